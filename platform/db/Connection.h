@@ -1,0 +1,77 @@
+#pragma once
+// A connection to one data folder: the tables it reads and writes, its transaction, and the table
+// locks it holds. The SQL layer (Query) works only through this class.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DbfTable.h"
+
+namespace zav::db {
+
+class Connection {
+ public:
+  /// A connection whose bare table names resolve in `folder`.
+  explicit Connection(std::filesystem::path folder);
+  ~Connection();  // rolls back an open transaction, releases its table locks
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const std::filesystem::path& folder() const;
+
+  /// The file a statement's table name means: a bare or relative name in the folder, or a full
+  /// path; the file is found without regard to letter case. Does not require the file to exist.
+  std::filesystem::path resolveTable(std::string_view name) const;
+  bool tableExists(std::string_view name) const;
+
+  /// The table as it is now, for reading (a crashed writer's journal is rolled back first).
+  /// Inside a transaction this is the same object the transaction writes, so reads see its writes.
+  std::shared_ptr<const DbfTable> readTable(std::string_view name);
+
+  /// The table for writing in the current statement. Outside a transaction the caller must hold a
+  /// StatementScope. Takes the table's write lock for the statement unless the connection holds it
+  /// already (lockTable); fails at once with a Romanian message when another writer holds it.
+  DbfTable& writeTable(std::string_view name);
+
+  /// CREATE TABLE: fails when the file exists.
+  void createTable(std::string_view name, const std::vector<FieldDef>& fields);
+  /// ALTER TABLE ADD: rewrites the table with one more (blank) column; every row and value kept.
+  void addColumn(std::string_view name, const FieldDef& field);
+  /// Drops deleted rows from the file.
+  void pack(std::string_view name);
+
+  void startTransaction();
+  void commit();
+  void rollback();
+  bool inTransaction() const;
+
+  /// Keeps the table's write lock until unlockTable or the connection's end (a live query of a
+  /// writing operation). Readers still read the table; other writers are refused.
+  void lockTable(std::string_view name);
+  void unlockTable(std::string_view name);
+
+  /// Makes one statement atomic: outside a transaction it begins an implicit one and commits it
+  /// when commit() is called, rolls back otherwise; inside a transaction it does nothing.
+  class StatementScope {
+   public:
+    explicit StatementScope(Connection& connection);
+    ~StatementScope();
+    void commit();
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+
+   private:
+    Connection& connection_;
+    bool owns_ = false;
+    bool done_ = false;
+  };
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zav::db

@@ -1,0 +1,21 @@
+#pragma once
+// Code page 1250, the code page of the tables, INI files and archive entry names. The Romanian
+// comma-below letters are stored in the places of the cedilla letters and read back as comma-below
+// letters, so Romanian text round-trips.
+
+#include <string>
+#include <string_view>
+
+namespace zav::cp1250 {
+
+/// Converts UTF-8 text to code page 1250. Throws zav::db::DbError with a Romanian message naming
+/// the first character that the code page cannot hold, or on malformed UTF-8.
+std::string fromUtf8(std::string_view utf8);
+
+/// Converts code page 1250 bytes to UTF-8. Every byte has a meaning, so this never fails.
+std::string toUtf8(std::string_view bytes);
+
+/// True when every character of the UTF-8 text can be stored in code page 1250.
+bool canEncode(std::string_view utf8);
+
+}  // namespace zav::cp1250
