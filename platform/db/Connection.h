@@ -54,7 +54,8 @@ class Connection {
   void unlockTable(std::string_view name);
 
   /// Makes one statement atomic: outside a transaction it begins an implicit one and commits it
-  /// when commit() is called, rolls back otherwise; inside a transaction it does nothing.
+  /// when commit() is called, rolls back otherwise; inside a transaction it keeps the transaction
+  /// open and, when commit() is not called, undoes only this statement's changes.
   class StatementScope {
    public:
     explicit StatementScope(Connection& connection);
@@ -67,9 +68,13 @@ class Connection {
     Connection& connection_;
     bool owns_ = false;
     bool done_ = false;
+    std::size_t savepoint_ = 0;  // inside a transaction: where this statement's changes begin
   };
 
  private:
+  std::size_t beginStatement();
+  void endStatement(std::size_t savepoint, bool succeeded);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

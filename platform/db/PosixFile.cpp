@@ -1,0 +1,120 @@
+#include "PosixFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "DbError.h"
+
+namespace zav::db {
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileHandle::release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const std::string& purpose) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    throw DbError("Fisierul \"" + path.string() + "\" nu poate fi deschis " + purpose + ": " +
+                  systemReason(errno) + ".");
+  }
+  return FileHandle(fd);
+}
+
+std::string systemReason(int error) { return std::strerror(error); }
+
+off_t fileSize(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) throw DbError("Dimensiunea fisierului nu poate fi aflata: " + systemReason(errno) + ".");
+  return st.st_size;
+}
+
+std::string readAt(int fd, off_t offset, std::size_t length) {
+  std::string out(length, '\0');
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pread(fd, out.data() + done, length - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw DbError("Fisierul nu poate fi citit: " + systemReason(errno) + ".");
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  FileHandle file = FileHandle::open(path, O_RDONLY, "pentru citire");
+  // Read until the end rather than trusting the size: the file may grow while it is read.
+  std::string out = readAt(file.get(), 0, static_cast<std::size_t>(fileSize(file.get())));
+  return out;
+}
+
+void writeAt(int fd, off_t offset, const char* data, std::size_t length, const std::string& fileName) {
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pwrite(fd, data + done, length - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw DbError("Fisierul \"" + fileName + "\" nu poate fi scris: " + systemReason(errno) + ".");
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void syncFile(int fd, const std::string& fileName) {
+  if (::fsync(fd) != 0) {
+    throw DbError("Fisierul \"" + fileName + "\" nu poate fi salvat pe disc: " + systemReason(errno) + ".");
+  }
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // some file systems do not open folders; the files themselves are flushed
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool tryLockExclusive(int fd, off_t start, off_t length) {
+  struct flock lock{};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    throw DbError("Fisierul nu poate fi blocat: " + systemReason(errno) + ".");
+  }
+  return true;
+}
+
+void unlock(int fd, off_t start, off_t length) {
+  struct flock lock{};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+}  // namespace zav::db

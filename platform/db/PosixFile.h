@@ -1,0 +1,56 @@
+#pragma once
+// The few POSIX file operations the engine needs: an owned descriptor, whole reads and writes
+// that retry short transfers, flushing to disk, and open-file-description locks (F_OFD_SETLK),
+// which exclude two descriptors of one process from each other as two processes are excluded.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace zav::db {
+
+/// An open file descriptor, closed with its owner.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(FileHandle&& other) noexcept : fd_(other.release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release();
+
+  /// Opens `path` with open(2) flags; throws DbError with `purpose` and the system's reason.
+  static FileHandle open(const std::filesystem::path& path, int flags, const std::string& purpose);
+
+ private:
+  int fd_ = -1;
+};
+
+/// The text of errno, for messages.
+std::string systemReason(int error);
+
+/// The whole file in one block. Throws DbError when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& path);
+/// Reads up to `length` bytes at `offset`; fewer only at the file's end.
+std::string readAt(int fd, off_t offset, std::size_t length);
+/// Writes all bytes at `offset`. Throws DbError naming `fileName`.
+void writeAt(int fd, off_t offset, const char* data, std::size_t length, const std::string& fileName);
+/// fsync; throws DbError naming `fileName`.
+void syncFile(int fd, const std::string& fileName);
+/// Flushes a folder, so that a file created, renamed or removed in it stays so after a crash.
+void syncFolder(const std::filesystem::path& folder);
+/// The size of the open file.
+off_t fileSize(int fd);
+
+/// Tries to take an exclusive open-file-description lock on `length` bytes at `start` (0: to the
+/// end); false when another description holds a conflicting lock. Never waits.
+bool tryLockExclusive(int fd, off_t start, off_t length);
+void unlock(int fd, off_t start, off_t length);
+
+}  // namespace zav::db

@@ -1,0 +1,40 @@
+#pragma once
+// A WHERE condition bound to one table and to the statement's parameter values, tested record by
+// record. Comparisons of a column with a value read the field's stored bytes where they can, so a
+// scan decodes nothing but the fields the condition needs.
+
+#include <cstdint>
+#include <memory>
+
+#include "DbfTable.h"
+#include "SqlParameters.h"
+#include "SqlStatement.h"
+
+namespace zav::db {
+
+class RowCondition {
+ public:
+  /// `where` may be null (every record matches). Throws DbError for an unknown column, an unset
+  /// parameter or values that cannot be compared with their column.
+  RowCondition(const SqlExpr* where, const DbfTable& table, const SqlParameters& parameters);
+  ~RowCondition();
+  RowCondition(RowCondition&&) noexcept;
+  RowCondition& operator=(RowCondition&&) noexcept;
+
+  /// True when the record satisfies the condition. A comparison with NULL is never true.
+  bool matches(std::uint32_t record) const;
+
+  struct Node;
+
+ private:
+  const DbfTable* table_;
+  std::unique_ptr<Node> root_;
+};
+
+/// The field index of `name` in `table`; throws DbError naming the column and the table.
+int requireField(const DbfTable& table, std::string_view name);
+
+/// The value of a Literal or Parameter node, a negated parameter negated.
+Value constantValue(const SqlExpr& expr, const SqlParameters& parameters);
+
+}  // namespace zav::db

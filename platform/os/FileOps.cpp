@@ -1,0 +1,121 @@
+#include "FileOps.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "OsError.h"
+
+namespace zav::os {
+
+namespace fs = std::filesystem;
+
+std::string systemErrorText(int errorNumber) { return std::strerror(errorNumber); }
+
+namespace {
+
+/// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  /// Closes now; returns false when close reported an error (a delayed write failure).
+  bool reset() {
+    if (fd_ < 0) return true;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void failWrite(const fs::path& target, int errorNumber) {
+  throw OsError("Nu se poate scrie fisierul " + target.string() + ": " +
+                systemErrorText(errorNumber));
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+fs::path temporarySibling(const fs::path& target) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  char suffix[40];
+  std::snprintf(suffix, sizeof suffix, ".%d.%08llx.tmp", static_cast<int>(::getpid()),
+                static_cast<unsigned long long>(generator() & 0xFFFFFFFFu));
+  return target.parent_path() / ("." + target.filename().string() + suffix);
+}
+
+void syncFolder(const fs::path& folder) {
+  Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());  // best effort: not every file system syncs folders
+}
+
+}  // namespace
+
+std::string readFile(const fs::path& path) {
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    throw OsError("Nu se poate citi fisierul " + path.string() + ": " + systemErrorText(errno));
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw OsError("Nu se poate citi fisierul " + path.string() + ": " + systemErrorText(errno));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void writeFileAtomically(const fs::path& target, std::string_view bytes) {
+  fs::path temporary = temporarySibling(target);
+  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd.valid()) failWrite(target, errno);
+  int error = 0;
+  // The new file keeps the permissions of the one it replaces (a folder shared by several users).
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd.get(), existing.st_mode & 07777);
+  if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) error = errno;
+  if (!fd.reset() && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    failWrite(target, error);
+  }
+  syncFolder(target.parent_path());
+}
+
+bool moveNoReplace(const fs::path& from, const fs::path& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+std::size_t maxFileNameLength(const fs::path& folder) {
+  long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+}  // namespace zav::os

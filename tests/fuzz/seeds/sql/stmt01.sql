@@ -1,0 +1,1 @@
+SELECT * FROM "Acte.dbf" WHERE IDACT=-1

@@ -1,0 +1,1 @@
+SELECT MAX(IDREG) AS MAXID FROM "Regimuri.dbf"

@@ -1,0 +1,1 @@
+DELETE FROM "Regimuri.dbf" WHERE IDREG=:IDREG

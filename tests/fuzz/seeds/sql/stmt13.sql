@@ -1,0 +1,2 @@
+SELECT MAX(IDDOS) AS MAX1
+FROM "/data/Dosare.dbf"

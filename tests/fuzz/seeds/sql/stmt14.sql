@@ -1,0 +1,3 @@
+INSERT INTO "/data/Log.dbf"
+(IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR)
+VALUES (15,"12.12.2026","10:11:12","Act adaugat","PC")

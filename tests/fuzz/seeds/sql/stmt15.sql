@@ -1,0 +1,2 @@
+DELETE FROM "/data/Log.dbf"
+WHERE IDLOG<-12

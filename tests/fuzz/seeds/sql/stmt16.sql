@@ -1,0 +1,2 @@
+SELECT * FROM "/data/Dosare.dbf"
+ORDER BY CNPSOL, IDDOS DESC

@@ -1,0 +1,1 @@
+SELECT MAX(M) AS X, COUNT(*) AS Y FROM "T.dbf" WHERE D>=:A AND M<=-1.5

@@ -1,0 +1,1 @@
+UPDATE T SET C=:P, D=NULL, M=-:Q WHERE N<>2

@@ -1,0 +1,1 @@
+INSERT INTO T (N, C, D, M) VALUES (:A, :B, :C, :D)

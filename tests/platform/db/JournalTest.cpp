@@ -1,0 +1,138 @@
+// A writer that dies in the middle of a commit leaves a hot journal; the next open puts the tables
+// back byte for byte. A live writer's journal is left alone.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DbError.h"
+#include "DbfTestSupport.h"
+#include "Journal.h"
+#include "TestEnv.h"
+
+namespace zav::db {
+namespace {
+
+using test::appendRows;
+using test::fileBytes;
+
+/// Runs `work` in a child process that kills itself when the commit has written `killAfterPages`
+/// pages of its tables. Returns true when the child died of SIGKILL.
+template <typename Work>
+bool runAndKillDuringCommit(int killAfterPages, Work work) {
+  pid_t child = fork();
+  if (child == 0) {
+    setCommitProgressHook([killAfterPages](int pages) {
+      if (pages == killAfterPages) ::raise(SIGKILL);
+    });
+    try {
+      work();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void changeManyPages(Connection& connection, const std::string& name) {
+  DbfTable& table = connection.writeTable(name);
+  for (std::uint32_t r = 0; r < table.recordCount(); r += 7) table.setValue(r, 3, Value("schimbat"));
+  for (int i = 0; i < 40; ++i) table.setValue(table.appendRecord(), 3, Value("adaugat"));
+}
+
+class JournalTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    Connection connection(dir.path());
+    connection.createTable("Log.dbf", test::sampleFields());
+    connection.createTable("Acte.dbf", test::sampleFields());
+    appendRows(connection, "Log.dbf", 400);
+    appendRows(connection, "Acte.dbf", 100);
+    logBefore = fileBytes(dir / "Log.dbf");
+    acteBefore = fileBytes(dir / "Acte.dbf");
+  }
+
+  zav::test::TempDir dir;
+  std::string logBefore, acteBefore;
+};
+
+TEST_P(JournalTest, KilledWriterOfOneTableIsRolledBackAtTheNextOpen) {
+  ASSERT_TRUE(runAndKillDuringCommit(GetParam(), [&] {
+    Connection connection(dir.path());
+    Connection::StatementScope scope(connection);
+    changeManyPages(connection, "Log.dbf");
+    scope.commit();
+  }));
+  ASSERT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+  Connection next(dir.path());
+  auto table = next.readTable("Log.dbf");
+  EXPECT_EQ(table->recordCount(), 400u);
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), logBefore);
+  EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+}
+
+TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
+  ASSERT_TRUE(runAndKillDuringCommit(GetParam(), [&] {
+    Connection connection(dir.path());
+    connection.startTransaction();
+    changeManyPages(connection, "Acte.dbf");
+    changeManyPages(connection, "Log.dbf");
+    connection.commit();
+  }));
+  Connection next(dir.path());
+  next.lockTable("Log.dbf");  // a writer recovers too
+  next.readTable("Acte.dbf");
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), logBefore);
+  EXPECT_EQ(fileBytes(dir / "Acte.dbf"), acteBefore);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().extension(), ".dbf") << entry.path();
+  }
+}
+
+// 0: journals on disk, no table page written yet; then torn table writes.
+INSTANTIATE_TEST_SUITE_P(PagesWrittenBeforeTheKill, JournalTest, ::testing::Values(0, 1, 3, 12));
+
+TEST(JournalLiveWriterTest, JournalOfALiveWriterIsNotRolledBack) {
+  zav::test::TempDir dir;
+  Connection writer(dir.path());
+  writer.createTable("Log.dbf", test::sampleFields());
+  appendRows(writer, "Log.dbf", 200);
+  bool checked = false;
+  setCommitProgressHook([&](int pages) {
+    if (pages != 2) return;
+    ASSERT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+    Connection reader(dir.path());
+    reader.readTable("Log.dbf");
+    EXPECT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+    checked = true;
+  });
+  {
+    Connection::StatementScope scope(writer);
+    changeManyPages(writer, "Log.dbf");
+    scope.commit();
+  }
+  setCommitProgressHook(nullptr);
+  EXPECT_TRUE(checked);
+  Connection reader(dir.path());
+  EXPECT_EQ(reader.readTable("Log.dbf")->recordCount(), 240u);
+  EXPECT_EQ(reader.readTable("Log.dbf")->value(0, 3), Value("schimbat"));
+}
+
+TEST(JournalLiveWriterTest, IncompleteJournalIsDiscardedAndTheTableLeftAlone) {
+  zav::test::TempDir dir;
+  Connection connection(dir.path());
+  connection.createTable("Log.dbf", test::sampleFields());
+  appendRows(connection, "Log.dbf", 5);
+  const std::string before = fileBytes(dir / "Log.dbf");
+  test::writeBytes(journalPathFor(dir / "Log.dbf"), "ZAV4JR");  // torn before its header was whole
+  connection.readTable("Log.dbf");
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), before);
+  EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+}
+
+}  // namespace
+}  // namespace zav::db

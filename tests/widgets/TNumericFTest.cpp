@@ -1,0 +1,132 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "QtTestApp.h"
+#include "TNumericF.h"
+
+using namespace zav::widgets;
+
+namespace {
+
+struct KeyCase {
+  const char* name;
+  int maskInt;
+  int maskZec;
+  const char* text;
+  int caret;
+  int selStart;  // -1: no selection
+  int selLength;
+  Qt::Key key;
+  const char* expectedText;
+  int expectedCaret;
+  bool beeps;
+};
+
+class NumericKeyTest : public zav::test::QtFixtureWithParam<KeyCase> {};
+
+TEST_P(NumericKeyTest, FiltersTheKey) {
+  const KeyCase& c = GetParam();
+  TNumericF box;
+  box.setMaskInt(c.maskInt);
+  box.setMaskZec(c.maskZec);
+  box.setText(QString::fromLatin1(c.text));
+  if (c.selStart >= 0)
+    box.setSelection(c.selStart, c.selLength);
+  else
+    box.setCursorPosition(c.caret);
+  QSignalSpy beeps(&box, &TNumericF::beeped);
+  QTest::keyClick(&box, c.key);
+  EXPECT_EQ(box.text(), QString::fromLatin1(c.expectedText));
+  EXPECT_EQ(box.cursorPosition(), c.expectedCaret);
+  EXPECT_EQ(beeps.count(), c.beeps ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NumericKeyTest,
+    ::testing::Values(
+        KeyCase{"digitReplacesTheInitialZero", 0, 0, "0", 1, -1, 0, Qt::Key_5, "5", 1, true},
+        KeyCase{"eighthIntegerDigitRefused", 7, 0, "1234567", 7, -1, 0, Qt::Key_8, "1234567", 7, true},
+        KeyCase{"secondDecimalAccepted", 9, 2, "123.4", 5, -1, 0, Qt::Key_5, "123.45", 6, false},
+        KeyCase{"thirdDecimalRefused", 9, 2, "123.45", 6, -1, 0, Qt::Key_6, "123.45", 6, true},
+        KeyCase{"secondSeparatorRefused", 9, 2, "123.4", 3, -1, 0, Qt::Key_Period, "123.4", 3, true},
+        KeyCase{"separatorWithoutDecimalsRefused", 9, 0, "12", 2, -1, 0, Qt::Key_Period, "12", 2, true},
+        KeyCase{"separatorTooFarRefused", 2, 2, "123", 3, -1, 0, Qt::Key_Period, "123", 3, true},
+        KeyCase{"letterRefused", 7, 0, "12", 2, -1, 0, Qt::Key_A, "12", 2, true},
+        KeyCase{"backspaceOnOneDigitLeavesZero", 7, 0, "5", 1, -1, 0, Qt::Key_Backspace, "0", 1, true},
+        KeyCase{"backspaceRemovesADigit", 7, 0, "12", 2, -1, 0, Qt::Key_Backspace, "1", 1, false},
+        KeyCase{"backspaceMakingLeadingZerosRefused", 7, 0, "1005", 1, -1, 0, Qt::Key_Backspace, "1005", 1, true},
+        KeyCase{"minusAtTheStartWithoutLimit", 0, 0, "12", 0, -1, 0, Qt::Key_Minus, "-12", 1, false},
+        KeyCase{"minusRefusedWithAnIntegerLimit", 7, 0, "12", 0, -1, 0, Qt::Key_Minus, "12", 0, true},
+        KeyCase{"minusInsideRefused", 0, 0, "12", 1, -1, 0, Qt::Key_Minus, "12", 1, true},
+        KeyCase{"minusAfterLeadingZeroEmpties", 0, 0, "05", 1, -1, 0, Qt::Key_Minus, "", 0, false},
+        KeyCase{"nothingBeforeTheMinus", 0, 0, "-12", 0, -1, 0, Qt::Key_3, "-12", 0, true},
+        KeyCase{"leadingZeroRefused", 7, 0, "15", 0, -1, 0, Qt::Key_0, "15", 0, true},
+        KeyCase{"zeroInsideAccepted", 7, 0, "15", 1, -1, 0, Qt::Key_0, "105", 2, false},
+        KeyCase{"typingOverASelection", 7, 0, "1234567", 0, 0, 7, Qt::Key_9, "9", 1, false},
+        KeyCase{"backspaceRemovesOnlyTheSelection", 7, 0, "1234", 0, 1, 2, Qt::Key_Backspace, "14", 1, false},
+        KeyCase{"deleteIsSwallowed", 7, 0, "12", 0, -1, 0, Qt::Key_Delete, "12", 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class NumericBoxTest : public zav::test::QtFixture {
+ protected:
+  TNumericF box;
+};
+
+TEST_F(NumericBoxTest, StartsAsARightAlignedZero) {
+  EXPECT_EQ(box.text(), QStringLiteral("0"));
+  EXPECT_TRUE(box.alignment() & Qt::AlignRight);
+  EXPECT_EQ(box.maxLength(), 10);
+}
+
+TEST_F(NumericBoxTest, ARefusedKeyLeavesTheSelectionAsItWas) {
+  box.setMaskInt(7);
+  box.setText(QStringLiteral("1234"));
+  box.setSelection(1, 2);
+  QTest::keyClick(&box, Qt::Key_X);
+  EXPECT_EQ(box.text(), QStringLiteral("1234"));
+  EXPECT_EQ(box.selectionStart(), 1);
+  EXPECT_EQ(box.selectedText(), QStringLiteral("23"));
+}
+
+TEST_F(NumericBoxTest, PastedOrDroppedTextIsCheckedLikeTypedText) {
+  box.setMaskInt(9);
+  box.setText(QStringLiteral("12"));
+  box.setCursorPosition(2);
+  box.insert(QStringLiteral("RO45"));
+  EXPECT_EQ(box.text(), QStringLiteral("12"));
+  box.insert(QStringLiteral("3456789"));
+  EXPECT_EQ(box.text(), QStringLiteral("123456789"));
+  box.insert(QStringLiteral("0"));  // a tenth digit
+  EXPECT_EQ(box.text(), QStringLiteral("123456789"));
+  box.selectAll();
+  box.insert(QStringLiteral("-5"));  // no sign with an integer limit
+  EXPECT_EQ(box.text(), QStringLiteral("123456789"));
+  box.insert(QStringLiteral("1.5"));  // no separator without decimals
+  EXPECT_EQ(box.text(), QStringLiteral("123456789"));
+}
+
+TEST_F(NumericBoxTest, ValidityFollowsTheMasks) {
+  box.setMaskInt(9);
+  box.setMaskZec(2);
+  EXPECT_TRUE(box.IsValid(QString()));
+  EXPECT_TRUE(box.IsValid(QStringLiteral("123456789.12")));
+  EXPECT_FALSE(box.IsValid(QStringLiteral("1234567890")));
+  EXPECT_FALSE(box.IsValid(QStringLiteral("1.123")));
+  EXPECT_FALSE(box.IsValid(QStringLiteral("00")));
+  EXPECT_FALSE(box.IsValid(QStringLiteral("-001")));
+  box.setMaskInt(0);
+  box.setMaskZec(0);
+  EXPECT_TRUE(box.IsValid(QStringLiteral("1234567890123")));
+}
+
+TEST_F(NumericBoxTest, ValueOfTheText) {
+  const std::pair<const char*, double> cases[] = {
+      {".5", 0.5}, {"-.5", -0.5}, {"12.25", 12.25}, {"abc", 0}, {"", 0}, {"-", 0}, {"7", 7}};
+  for (const auto& [text, value] : cases) {
+    box.setText(QString::fromLatin1(text));
+    EXPECT_DOUBLE_EQ(box.GetValue(), value) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "TNumericF.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QValidator>
+#include <charconv>
+#include <cstdlib>
+
+namespace zav::widgets {
+
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+const QChar kMinus = QLatin1Char('-');
+
+/// Checks text that arrives other than by typing (paste, drop, cut, undo).
+class NumericValidator : public QValidator {
+ public:
+  explicit NumericValidator(const TNumericF* box) : QValidator(const_cast<TNumericF*>(box)), box_(box) {}
+  State validate(QString& input, int&) const override {
+    return box_->isAcceptable(input) ? Acceptable : Invalid;
+  }
+
+ private:
+  const TNumericF* box_;
+};
+
+}  // namespace
+
+TNumericF::TNumericF(QWidget* parent) : QLineEdit(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  setMaxLength(10);
+  setText(QStringLiteral("0"));
+  setValidator(new NumericValidator(this));
+}
+
+bool TNumericF::IsValid(const QString& candidate) const {
+  if (candidate.isEmpty()) return true;
+  const QString text = candidate.startsWith(kMinus) ? candidate.mid(1) : candidate;
+  if (text.startsWith(QStringLiteral("00"))) return false;
+  if (maskInt_ == 0 && maskZec_ == 0) return true;
+  const int integerDigits = std::abs(maskInt_);
+  const qsizetype separator = text.indexOf(kSeparator);
+  if (separator < 0) return text.size() <= integerDigits;
+  return separator + 1 <= integerDigits + 1 && text.size() - separator - 1 <= maskZec_;
+}
+
+bool TNumericF::isAcceptable(const QString& text) const {
+  int separators = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == kMinus && i == 0 && maskInt_ <= 0) continue;
+    if (c == kSeparator && maskZec_ != 0 && ++separators == 1) continue;
+    if (!isDigit(c)) return false;
+  }
+  return IsValid(text) && text.size() <= maxLength();
+}
+
+double TNumericF::GetValue() const {
+  QString t = text();
+  if (t.startsWith(kSeparator)) t.prepend(QLatin1Char('0'));
+  if (t.startsWith(QString(kMinus) + kSeparator)) t.insert(1, QLatin1Char('0'));
+  for (QChar c : t)
+    if (!isDigit(c) && c != kMinus && c != kSeparator) return 0;
+  const QByteArray bytes = t.toLatin1();
+  double value = 0;
+  const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+  if (error != std::errc() || end != bytes.data() + bytes.size()) return 0;
+  return value;
+}
+
+void TNumericF::beep() {
+  QApplication::beep();
+  emit beeped();
+}
+
+TNumericF::KeyOutcome TNumericF::filterKey(QChar key, EditState& s) const {
+  const bool digit = isDigit(key);
+  if (!digit && key != kMinus && key != kSeparator) return KeyOutcome::Refused;
+  if (key == kSeparator && (maskZec_ == 0 || s.text.contains(kSeparator))) return KeyOutcome::Refused;
+  if (key == kMinus && (s.text.contains(kMinus) || maskInt_ > 0)) return KeyOutcome::Refused;
+  if (key == kMinus && s.caret != 0) {
+    if (s.caret == 1 && s.text.startsWith(QLatin1Char('0'))) {
+      s = EditState{};
+      return KeyOutcome::AppliedSilently;
+    }
+    return KeyOutcome::Refused;
+  }
+  if (s.text == QStringLiteral("0") && (digit || key == kMinus)) {
+    s = EditState{QString(key), 1};
+    return KeyOutcome::Applied;
+  }
+  if (s.caret == 0 && s.text.contains(kMinus)) return KeyOutcome::Refused;
+  const int c = s.caret;
+  const bool leadingZero = key == QLatin1Char('0') && c <= 1 && c < s.text.size() &&
+                           (c == 0 || s.text[c - 1] != kSeparator) && isDigit(s.text[c]) &&
+                           s.text[c] != QLatin1Char('0') && (c == 0 || s.text[0] == kMinus);
+  if (leadingZero) return KeyOutcome::Refused;
+  QString candidate = s.text;
+  candidate.insert(c, key);
+  if ((digit || key == kSeparator) && !IsValid(candidate)) return KeyOutcome::Refused;
+  if (candidate.size() > maxLength()) return KeyOutcome::Refused;
+  s = EditState{candidate, c + 1};
+  return KeyOutcome::Inserted;
+}
+
+TNumericF::KeyOutcome TNumericF::filterBackspace(EditState& s, bool hadSelection) const {
+  // With a selection, Backspace removes the selection and nothing more.
+  if (hadSelection) return IsValid(s.text) ? KeyOutcome::Inserted : KeyOutcome::Refused;
+  if (s.caret == 0) return KeyOutcome::Inserted;
+  if (s.text.size() == 1 && s.caret == 1) {
+    s = EditState{QStringLiteral("0"), 1};
+    return KeyOutcome::Applied;
+  }
+  QString candidate = s.text;
+  candidate.remove(s.caret - 1, 1);
+  if (!IsValid(candidate)) return KeyOutcome::Refused;
+  s = EditState{candidate, s.caret - 1};
+  return KeyOutcome::Inserted;
+}
+
+void TNumericF::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete) {
+    event->accept();
+    return;
+  }
+  const bool backspace = event->key() == Qt::Key_Backspace;
+  const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const QString typed = event->text();
+  const bool character = !commandKey && typed.size() == 1 && typed[0].isPrint();
+  if (!backspace && !character) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  EditState state{text(), cursorPosition()};
+  const bool hadSelection = hasSelectedText();
+  if (hadSelection) {
+    state.caret = selectionStart();
+    state.text.remove(selectionStart(), selectedText().size());
+  }
+  const KeyOutcome outcome = backspace ? filterBackspace(state, hadSelection) : filterKey(typed[0], state);
+  if (outcome == KeyOutcome::Refused) {
+    beep();
+    return;
+  }
+  setText(state.text);
+  setCursorPosition(state.caret);
+  if (outcome == KeyOutcome::Applied) beep();
+}
+
+void TNumericF::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+}  // namespace zav::widgets

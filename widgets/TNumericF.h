@@ -1,0 +1,56 @@
+#pragma once
+// A one-line, right-aligned edit for a non-negative number with limited integer and decimal
+// digits. Every typed key is checked against the limits, and pasted or dropped text is checked
+// the same way, so the text is always a number the limits allow.
+
+#include <QLineEdit>
+
+namespace zav::widgets {
+
+class TNumericF : public QLineEdit {
+  Q_OBJECT
+ public:
+  /// The decimal separator (the program works with '.').
+  static constexpr QChar kSeparator = QLatin1Char('.');
+
+  explicit TNumericF(QWidget* parent = nullptr);
+
+  /// The most integer digits (its absolute value counts); 0 with MaskZec 0 means no limit.
+  int MaskInt() const { return maskInt_; }
+  void setMaskInt(int value) { maskInt_ = value; }
+  /// The most decimal digits; 0 forbids the separator.
+  int MaskZec() const { return maskZec_; }
+  void setMaskZec(int value) { maskZec_ = value; }
+
+  /// The text as a number; ".5" reads as 0.5, a text that is no number as 0.
+  double GetValue() const;
+  /// Whether `text` keeps within the digit limits (length and separator place only).
+  bool IsValid(const QString& text) const;
+  /// Whether `text` may stand in the box: digits, one separator, a leading "-" where allowed,
+  /// within the limits.
+  bool isAcceptable(const QString& text) const;
+
+ signals:
+  /// A key was swallowed with the system's beep.
+  void beeped();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  struct EditState {
+    QString text;
+    int caret = 0;
+  };
+  enum class KeyOutcome { Refused, Inserted, Applied, AppliedSilently };
+
+  KeyOutcome filterKey(QChar key, EditState& state) const;
+  KeyOutcome filterBackspace(EditState& state, bool hadSelection) const;
+  void beep();
+
+  int maskInt_ = 0;
+  int maskZec_ = 0;
+};
+
+}  // namespace zav::widgets
