@@ -1,0 +1,316 @@
+// BIFF8 strings and the shared string table: reading across CONTINUE records at both widths,
+// writing the table split over records as xlrd reads it back, counting uses, refusing texts
+// that do not fit.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ExcelString.h"
+#include "LabelRecords.h"
+#include "RecordLoader.h"
+#include "Sst.h"
+#include "XlrdCheck.h"
+#include "XlsMessages.h"
+#include "XlsUtils.h"
+
+namespace zav::xls {
+namespace {
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EExcelException& e) {
+    return e.what();
+  }
+  return "no failure";
+}
+
+// A record of the given data followed by CONTINUE records of the given data.
+std::unique_ptr<TBaseRecord> Chain(std::vector<uint8_t> first, const std::vector<std::vector<uint8_t>>& continues) {
+  auto record = std::make_unique<TBaseRecord>(0x0207, std::move(first));
+  for (const auto& data : continues) record->AppendContinue(std::make_unique<TContinueRecord>(RecordId::Continue, data));
+  return record;
+}
+
+TEST(ExcelString, RoundTripsThroughItsBytes) {
+  const std::u16string texts[] = {u"", u"Autorizatie", u"\u0219tiin\u021b\u0103", std::u16string(255, u'x')};
+  for (const auto& text : texts) {
+    for (int lengthWidth : {1, 2}) {
+      const TExcelString original(lengthWidth, false, text);
+      const auto record = Chain(original.ToBytes(), {});
+      TRecordCursor cursor{record.get(), 0};
+      const auto read = TExcelString::CreateFromData(lengthWidth, cursor);
+      EXPECT_EQ(read.Value(), text);
+      EXPECT_EQ(read.OptionFlags(), original.OptionFlags());
+      EXPECT_EQ(read.TotalSize(), original.TotalSize());
+      EXPECT_EQ(cursor.position, record->DataSize());
+    }
+  }
+  EXPECT_EQ(TExcelString(2, true, u"ab").TotalSize(), 2u + 1 + 4);
+}
+
+TEST(ExcelString, KeepsRichRunsAndFarEastData) {
+  // count 2, options rich + far east, 1 run, 3 far-east bytes, "ab", run {1, 5}, far-east bytes.
+  const std::vector<uint8_t> bytes = {2, 0, 0x0C, 1, 0, 3, 0, 0, 0, 'a', 'b', 1, 0, 5, 0, 0xAA, 0xBB, 0xCC};
+  const auto record = Chain(bytes, {});
+  TRecordCursor cursor{record.get(), 0};
+  const auto read = TExcelString::CreateFromData(2, cursor);
+  EXPECT_EQ(read.Value(), u"ab");
+  EXPECT_EQ(read.RichRunCount(), 1);
+  EXPECT_EQ(read.FarEastData(), (std::vector<uint8_t>{0xAA, 0xBB, 0xCC}));
+  EXPECT_EQ(read.ToBytes(), bytes);
+}
+
+TEST(ExcelString, ReadsCharactersContinuedAtEitherWidth) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> first;
+    std::vector<std::vector<uint8_t>> continues;
+    std::u16string text;
+    bool sixteenBit;
+  };
+  const Case cases[] = {
+      {"8-bit then 8-bit", {4, 0, 0, 'a', 'b'}, {{0, 'c', 'd'}}, u"abcd", false},
+      {"8-bit widened by a 16-bit part", {3, 0, 0, 'a', 'b'}, {{1, 0x19, 0x02}}, u"ab\u0219", true},
+      {"16-bit then 8-bit", {3, 0, 1, 0x19, 0x02}, {{0, 'x', 'y'}}, u"\u0219xy", true},
+      {"three parts", {3, 0, 0, 'a'}, {{1, 'b', 0}, {0, 'c'}}, u"abc", true},
+  };
+  for (const auto& c : cases) {
+    const auto record = Chain(c.first, c.continues);
+    TRecordCursor cursor{record.get(), 0};
+    const auto read = TExcelString::CreateFromData(2, cursor);
+    EXPECT_EQ(read.Value(), c.text) << c.what;
+    EXPECT_EQ(read.IsSixteenBit(), c.sixteenBit) << c.what;
+  }
+}
+
+TEST(ExcelString, RefusesWhatDoesNotFit) {
+  EXPECT_EQ(MessageOf([] { TExcelString(1, false, std::u16string(256, u'a')); }), "Invalid String record");
+  EXPECT_EQ(MessageOf([] { TExcelString(2, false, std::u16string(kMaxCellTextLength + 1, u'a')); }),
+            "Invalid String record");
+  EXPECT_EQ(MessageOf([] { TSST().AddString(std::u16string(kMaxCellTextLength + 1, u'a')); }), "Invalid String record");
+  // Characters or runs beyond the record and its chain.
+  const auto cut = Chain({5, 0, 0, 'a', 'b'}, {});
+  EXPECT_EQ(MessageOf([&] {
+              TRecordCursor cursor{cut.get(), 0};
+              TExcelString::CreateFromData(2, cursor);
+            }),
+            "Error reading record");
+  const auto hugeRuns = Chain({1, 0, 0x08, 0xFF, 0xFF, 'a'}, {});
+  EXPECT_EQ(MessageOf([&] {
+              TRecordCursor cursor{hugeRuns.get(), 0};
+              TExcelString::CreateFromData(2, cursor);
+            }),
+            "Error reading record");
+}
+
+// Saves a table and returns its bytes.
+std::vector<uint8_t> Saved(TSST& sst) {
+  TXlsMemoryStream stream;
+  sst.SaveToStream(stream);
+  return stream.Bytes();
+}
+
+// The records of a byte stream as (id, data).
+std::vector<std::pair<uint16_t, std::vector<uint8_t>>> Records(const std::vector<uint8_t>& bytes) {
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> records;
+  for (size_t pos = 0; pos + 4 <= bytes.size();) {
+    const uint16_t size = GetWord(bytes.data(), pos + 2);
+    records.emplace_back(GetWord(bytes.data(), pos),
+                         std::vector<uint8_t>(bytes.begin() + pos + 4, bytes.begin() + pos + 4 + size));
+    pos += 4 + size;
+  }
+  return records;
+}
+
+std::string Lines(const std::vector<std::u16string>& texts) {
+  std::string lines;
+  for (const auto& text : texts) lines += WideToUtf8(text) + "\n";
+  return lines;
+}
+
+class SharedStringTable : public ::testing::Test {
+ protected:
+  // Texts that cross record boundaries at both widths, and one that changes width midway.
+  std::vector<std::u16string> texts() const {
+    std::vector<std::u16string> result;
+    for (int i = 0; i < 300; ++i) result.push_back(u"Dosar " + Utf8ToWide(std::to_string(i)));
+    result.push_back(std::u16string(5000, u'a'));
+    result.push_back(std::u16string(9000, u'\u021b'));
+    std::u16string mixed(7000, u'b');
+    mixed += u"\u0219\u0219";
+    result.push_back(mixed);
+    result.push_back(std::u16string(20000, u'c'));
+    return result;
+  }
+};
+
+TEST_F(SharedStringTable, IsReadBackByXlrdAndByItsOwnLoader) {
+  TSST sst;
+  const auto all = texts();
+  for (const auto& text : all) sst.AddString(text);
+  const auto bytes = Saved(sst);
+  EXPECT_EQ(sst.TotalSize(), static_cast<int64_t>(bytes.size()));
+
+  std::vector<std::u16string> inTableOrder;
+  for (int i = 0; i < sst.Count(); ++i) inTableOrder.push_back(sst.Text(sst.OffsetAt(i)));
+  EXPECT_EQ(test::XlrdSharedStrings(bytes), Lines(inTableOrder));
+
+  TXlsMemoryStream stream(bytes);
+  TRecordHeader header;
+  ASSERT_TRUE(ReadRecordHeader(stream, header));
+  const auto record = LoadRecord(stream, header);
+  TSST reloaded;
+  reloaded.Load(*record);
+  ASSERT_EQ(reloaded.Count(), sst.Count());
+  for (int i = 0; i < sst.Count(); ++i) EXPECT_EQ(reloaded.Text(reloaded.OffsetAt(i)), inTableOrder[i]);
+}
+
+TEST_F(SharedStringTable, SplitsRecordsWhereTheFormatAllows) {
+  TSST sst;
+  for (const auto& text : texts()) sst.AddString(text);
+  const auto records = Records(Saved(sst));
+  ASSERT_GT(records.size(), 3u);
+  EXPECT_EQ(records.front().first, RecordId::Sst);
+  EXPECT_EQ(records.back().first, RecordId::ExtSst);
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    EXPECT_LE(records[i].second.size(), 8224u);
+    if (i > 0) {
+      EXPECT_EQ(records[i].first, RecordId::Continue);
+    }
+  }
+  // The text of 9,000 wide characters starts 16-bit; the one that turns wide after 7,000
+  // characters starts with single bytes; a CONTINUE inside a 16-bit text starts with option 1.
+  bool sawWideContinue = false, sawNarrowContinue = false;
+  for (size_t i = 1; i + 1 < records.size(); ++i) {
+    const uint8_t option = records[i].second.at(0);
+    sawWideContinue = sawWideContinue || option == 1;
+    sawNarrowContinue = sawNarrowContinue || option == 0;
+  }
+  EXPECT_TRUE(sawWideContinue);
+  EXPECT_TRUE(sawNarrowContinue);
+}
+
+TEST(SharedStringTableIndex, PointsEveryBucketAtTheCountOfItsString) {
+  TSST sst;
+  for (int i = 0; i < 1000; ++i) sst.AddString(u"text " + Utf8ToWide(std::to_string(i)) + std::u16string(i % 50, u'z'));
+  const auto bytes = Saved(sst);
+  const auto records = Records(bytes);
+  const auto& ext = records.back().second;
+  ASSERT_EQ(records.back().first, RecordId::ExtSst);
+  EXPECT_EQ(GetWord(ext.data(), 0), 8);
+  EXPECT_EQ(ext.size(), 2u + 8 * 125);
+  for (int bucket = 0; bucket < 125; ++bucket) {
+    const uint32_t position = GetCardinal(ext.data(), 2 + 8 * bucket);
+    const uint32_t entry = sst.OffsetAt(bucket * 8);
+    EXPECT_EQ(GetWord(bytes.data(), position), sst.Text(entry).size()) << bucket;
+  }
+}
+
+TEST(SharedStringTableIndex, SizesBucketsByTheNumberOfStrings) {
+  struct Case {
+    int entries;
+    int perBucket;
+    int buckets;
+  };
+  for (const Case c : {Case{0, 8, 0}, Case{1000, 8, 125}, Case{2000, 16, 125}}) {
+    TSST sst;
+    for (int i = 0; i < c.entries; ++i) sst.AddString(Utf8ToWide(std::to_string(i)));
+    const auto records = Records(Saved(sst));
+    const auto& ext = records.back().second;
+    EXPECT_EQ(GetWord(ext.data(), 0), c.perBucket) << c.entries;
+    EXPECT_EQ(ext.size(), 2u + 8 * c.buckets) << c.entries;
+    EXPECT_EQ(GetCardinal(records.front().second.data(), 4), static_cast<uint32_t>(c.entries));
+  }
+}
+
+TEST(SharedStringUses, CountsEveryCellThatUsesAText) {
+  TSST sst;
+  std::vector<std::unique_ptr<TLabelSSTRecord>> cells;
+  for (int row = 0; row < 10000; ++row) {
+    cells.push_back(TLabelSSTRecord::CreateFromData(row, 0, 15, &sst));
+    cells.back()->SetText(u"Certificat de urbanism");
+  }
+  ASSERT_EQ(sst.Count(), 1);
+  EXPECT_EQ(sst.RefCount(sst.OffsetAt(0)), 10000u);
+  const auto records = Records(Saved(sst));
+  EXPECT_EQ(GetCardinal(records.front().second.data(), 0), 10000u);
+  EXPECT_EQ(GetCardinal(records.front().second.data(), 4), 1u);
+
+  // Reference counts are not limited to 16 bits.
+  for (int row = 0; row < 60000; ++row) sst.AddString(u"Certificat de urbanism");
+  EXPECT_EQ(sst.RefCount(sst.OffsetAt(0)), 70000u);
+}
+
+TEST(SharedStringUses, DropsATextNoCellUsesAndKeepsSharedOnes) {
+  TSST sst;
+  auto only = TLabelSSTRecord::CreateFromData(0, 0, 15, &sst);
+  only->SetText(u"vechi");
+  auto copy = only->DoCopyTo();
+  EXPECT_EQ(sst.RefCount(sst.OffsetAt(0)), 2u);
+  copy.reset();
+  EXPECT_EQ(sst.RefCount(sst.OffsetAt(0)), 1u);
+
+  only->SetText(u"nou");
+  EXPECT_EQ(sst.Count(), 2);
+  sst.ClearUnused();
+  ASSERT_EQ(sst.Count(), 1);
+  EXPECT_EQ(sst.Text(sst.OffsetAt(0)), u"nou");
+
+  // Values of other kinds become their text.
+  only->SetValue(XlsDateTime{45366});
+  EXPECT_EQ(only->Text(), u"15.03.2024");
+  only->SetValue(2.5);
+  EXPECT_EQ(only->Text(), u"2.5");
+  only->SetValue(u"nou");
+
+  // Setting the same text again keeps its only entry alive.
+  only->SetText(u"nou");
+  sst.ClearUnused();
+  EXPECT_EQ(sst.Count(), 1);
+  EXPECT_EQ(only->Text(), u"nou");
+}
+
+TEST(SharedStringUses, TellsTextsApartByTheirRuns) {
+  TSST sst;
+  const int plain = sst.AddString(u"abc");
+  sst.AddString(u"abc", {{1, 5}});
+  EXPECT_EQ(sst.Count(), 2);
+  EXPECT_EQ(sst.AddString(u"abc", {{1, 5}}), sst.AddString(u"abc", {{1, 5}}));
+  EXPECT_NE(plain, -1);
+  bool foundRuns = false;
+  for (int i = 0; i < sst.Count(); ++i)
+    if (sst.RichText(sst.OffsetAt(i)) == std::vector<TXlsRichRun>{{1, 5}}) foundRuns = true;
+  EXPECT_TRUE(foundRuns);
+}
+
+TEST(SharedStringUses, CellsWriteTheIndexOfTheirTextAsLastSaved) {
+  TSST sst;
+  auto b = TLabelSSTRecord::CreateFromData(3, 4, 15, &sst);
+  b->SetText(u"bbbb");
+  auto a = TLabelSSTRecord::CreateFromData(3, 5, 15, &sst);
+  a->SetText(u"a");
+  Saved(sst);
+  TXlsMemoryStream stream;
+  b->SaveToStream(stream);
+  EXPECT_EQ(GetCardinal(stream.Bytes().data(), 4 + 6), 1u);  // the shorter text sorts first
+}
+
+TEST(SharedStringUses, RefusesACellThatPointsOutsideTheTable) {
+  TSST sst;
+  sst.AddString(u"x");
+  std::vector<uint8_t> data = TCellRecord::MakeCellData(0, 0, 15, 10);
+  SetCardinal(data.data(), 6, 1);
+  TLabelSSTRecord cell(RecordId::LabelSst, data);
+  EXPECT_EQ(MessageOf([&] { cell.AttachToSST(&sst); }), "Error reading Excel records. File invalid");
+  SetCardinal(data.data(), 6, 0);
+  TLabelSSTRecord good(RecordId::LabelSst, data);
+  good.AttachToSST(&sst);
+  EXPECT_EQ(std::get<std::u16string>(good.GetValue()), u"x");
+}
+
+}  // namespace
+}  // namespace zav::xls

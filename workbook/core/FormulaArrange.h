@@ -1,0 +1,28 @@
+#pragma once
+// Moving the references inside formula tokens when rows or columns are inserted, deleted or
+// copied, so that formulas keep pointing at the same cells.
+
+#include <cstdint>
+#include <span>
+
+#include "RowColRecords.h"
+
+namespace zav::xls {
+
+/// What changes: rows (columns) at or after RowPos (ColPos) move by RowCount (ColCount), which
+/// are negative for deletions; copies move by the offsets (only relative coordinates when
+/// CopyMode is set); a base cell turns relative tokens of a shared formula into absolute ones.
+struct TArrangeChange {
+  int RowPos = 0, RowCount = 0, ColPos = 0, ColCount = 0;
+  int RowOffset = 0, ColOffset = 0;
+  bool CopyMode = false;
+  bool HasBase = false;
+  int BaseRow = 0, BaseCol = 0;
+};
+
+/// Moves every reference of the tokens that lies on the changed sheet. A reference whose cells
+/// are deleted or pushed past the last row or column becomes its "#REF!" form.
+void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> tokens, const TSheetInfo& sheetInfo,
+                                    const TArrangeChange& change);
+
+}  // namespace zav::xls

@@ -1,0 +1,102 @@
+#include "LabelRecords.h"
+
+#include <charconv>
+
+#include "ExcelString.h"
+#include "FormulaDecoder.h"
+#include "XlsMessages.h"
+#include "XlsUtils.h"
+
+namespace zav::xls {
+
+TLabelSSTRecord::TLabelSSTRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {
+  RequireSize(10);
+}
+
+std::unique_ptr<TLabelSSTRecord> TLabelSSTRecord::CreateFromData(int row, int column, int xf, TSST* sst) {
+  auto record = std::make_unique<TLabelSSTRecord>(RecordId::LabelSst, MakeCellData(row, column, xf, 10));
+  record->sst_ = sst;
+  return record;
+}
+
+TLabelSSTRecord::TLabelSSTRecord(const TLabelSSTRecord& other)
+    : TCellRecord(other), sst_(other.sst_), position_(other.position_) {
+  if (sst_ && position_ >= 0) sst_->AddRef(static_cast<uint32_t>(position_));
+}
+
+TLabelSSTRecord::~TLabelSSTRecord() {
+  if (sst_ && position_ >= 0) sst_->Release(static_cast<uint32_t>(position_));
+}
+
+void TLabelSSTRecord::AttachToSST(TSST* sst) {
+  const uint32_t index = GetCardinalAt(6);
+  if (!sst || index >= static_cast<uint32_t>(sst->Count())) RaiseXls(XlsMessage::InvalidRecords);
+  if (sst_ && position_ >= 0) sst_->Release(static_cast<uint32_t>(position_));
+  sst_ = sst;
+  position_ = sst->OffsetAt(static_cast<int>(index));
+  sst->AddRef(static_cast<uint32_t>(position_));
+}
+
+XlsVariant TLabelSSTRecord::GetValue() const { return Text(); }
+
+void TLabelSSTRecord::SetValue(const XlsVariant& value) {
+  if (const auto* text = std::get_if<std::u16string>(&value)) {
+    SetText(*text);
+  } else if (const auto* number = std::get_if<double>(&value)) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, *number).ptr;
+    SetText(Utf8ToWide(std::string_view(digits, end - digits)));
+  } else if (const auto* flag = std::get_if<bool>(&value)) {
+    SetText(*flag ? u"TRUE" : u"FALSE");
+  } else if (const auto* date = std::get_if<XlsDateTime>(&value)) {
+    SetText(DateTimeToText(date->serial));
+  } else if (const auto* error = std::get_if<XlsError>(&value)) {
+    SetText(ErrorCodeText(error->code));
+  } else {
+    SetText(u"");
+  }
+}
+
+void TLabelSSTRecord::SetText(std::u16string_view text) { SetRichText(text, {}); }
+
+void TLabelSSTRecord::SetRichText(std::u16string_view text, const std::vector<TXlsRichRun>& runs) {
+  if (!sst_) RaiseXls(XlsMessage::LogicalError);
+  // The new entry is taken before the old one is released, so an entry shared by both stays.
+  const uint32_t offset = sst_->OffsetAt(sst_->AddString(text, runs));
+  if (position_ >= 0) sst_->Release(static_cast<uint32_t>(position_));
+  position_ = offset;
+}
+
+std::u16string TLabelSSTRecord::Text() const {
+  return sst_ && position_ >= 0 ? sst_->Text(static_cast<uint32_t>(position_)) : std::u16string{};
+}
+
+std::vector<TXlsRichRun> TLabelSSTRecord::RichRuns() const {
+  return sst_ && position_ >= 0 ? sst_->RichText(static_cast<uint32_t>(position_)) : std::vector<TXlsRichRun>{};
+}
+
+void TLabelSSTRecord::SaveToStream(TXlsStream& stream) const {
+  std::vector<uint8_t> bytes(4 + DataSize());
+  SetWord(bytes.data(), 0, Id());
+  SetWord(bytes.data(), 2, DataSize());
+  std::copy(Data().begin(), Data().end(), bytes.begin() + 4);
+  if (sst_ && position_ >= 0) SetCardinal(bytes.data(), 4 + 6, sst_->SavedIndex(static_cast<uint32_t>(position_)));
+  WriteChecked(stream, bytes.data(), bytes.size());
+  if (Continue()) Continue()->SaveToStream(stream);
+}
+
+TLabelRecord::TLabelRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {
+  RequireSize(9);
+}
+
+XlsVariant TLabelRecord::GetValue() const {
+  TRecordCursor cursor{this, 6};
+  return TExcelString::CreateFromData(2, cursor).Value();
+}
+
+std::u16string TStringRecord::Value() const {
+  TRecordCursor cursor{this, 0};
+  return TExcelString::CreateFromData(2, cursor).Value();
+}
+
+}  // namespace zav::xls

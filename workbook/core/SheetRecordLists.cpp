@@ -1,0 +1,40 @@
+#include "SheetRecordLists.h"
+
+#include <algorithm>
+
+namespace zav::xls {
+
+void TBoundSheetRecordList::RenameSheet(int index, std::u16string_view name) {
+  TBoundSheetRecord* sheet = Sheet(index);
+  const int64_t before = sheet->TotalSize();
+  sheet->SetSheetName(name);
+  AdjustTotalSize(sheet->TotalSize() - before);
+}
+
+void TNameRecordList::ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos) {
+  for (int i = 0; i < Count(); ++i) Name(i)->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
+}
+
+void TNameRecordList::DeleteSheets(int first, int count) {
+  for (int i = Count() - 1; i >= 0; --i) {
+    const int sheet = Name(i)->SheetIndex();
+    if (sheet >= first && sheet < first + count) Delete(i);
+  }
+  for (int i = 0; i < Count(); ++i) Name(i)->ArrangeSheets(first + count, -count);
+}
+
+bool TShrFmlaRecordList::Find(uint32_t key, int& index) {
+  if (!sorted_) {
+    std::stable_sort(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
+      return static_cast<TShrFmlaRecord*>(a.get())->Key() < static_cast<TShrFmlaRecord*>(b.get())->Key();
+    });
+    sorted_ = true;
+  }
+  const auto it = std::lower_bound(records_.begin(), records_.end(), key, [](const auto& record, uint32_t value) {
+    return static_cast<TShrFmlaRecord*>(record.get())->Key() < value;
+  });
+  index = static_cast<int>(it - records_.begin());
+  return it != records_.end() && static_cast<TShrFmlaRecord*>(it->get())->Key() == key;
+}
+
+}  // namespace zav::xls

@@ -1,0 +1,332 @@
+#include "Sst.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ExcelString.h"
+#include "RecordReader.h"
+#include "XlsMessages.h"
+#include "XlsUtils.h"
+
+namespace zav::xls {
+
+namespace {
+
+// Entry layout: reference count u32, saved stream position u32, saved offset in its record u16,
+// saved index u32, then the string: count u16, option byte, [run count u16], [far-east size u32],
+// characters, runs, far-east data. Only the string part takes part in comparisons.
+constexpr size_t kRefCount = 0;
+constexpr size_t kStreamPosition = 4;
+constexpr size_t kRecordOffset = 8;
+constexpr size_t kSavedIndex = 10;
+constexpr size_t kHeaderSize = 14;
+
+constexpr size_t kRecordBufferSize = 8228;  // 4 header bytes and 8,224 data bytes
+constexpr size_t kMinRoomForEntry = 32;
+
+struct EntryView {
+  uint16_t count;
+  uint8_t options;
+  uint16_t runs;
+  uint32_t farEast;
+  size_t characters;  // offset of the characters
+  bool sixteenBit() const { return options & StringOption::SixteenBit; }
+  size_t characterBytes() const { return size_t{count} * (sixteenBit() ? 2 : 1); }
+};
+
+EntryView View(const std::vector<uint8_t>& data, uint32_t offset) {
+  EntryView view{};
+  size_t p = offset + kHeaderSize;
+  view.count = GetWord(data.data(), p);
+  view.options = data[p + 2];
+  p += 3;
+  if (view.options & StringOption::Rich) {
+    view.runs = GetWord(data.data(), p);
+    p += 2;
+  }
+  if (view.options & StringOption::FarEast) {
+    view.farEast = GetCardinal(data.data(), p);
+    p += 4;
+  }
+  view.characters = p;
+  return view;
+}
+
+// The record being filled while the table is written.
+class RecordWriter {
+ public:
+  RecordWriter(TXlsStream* stream) : stream_(stream), buffer_(kRecordBufferSize, 0) {
+    SetWord(buffer_.data(), 0, RecordId::Sst);
+    start_ = stream ? stream->Position() : 0;
+  }
+  size_t Room() const { return kRecordBufferSize - position_; }
+  size_t Position() const { return position_; }
+  uint64_t Start() const { return start_; }
+  uint8_t* At(size_t position) { return buffer_.data() + position; }
+  void Put(const uint8_t* bytes, size_t count) {
+    if (count == 0) return;
+    std::memcpy(buffer_.data() + position_, bytes, count);
+    position_ += count;
+  }
+  void PutByte(uint8_t value) { buffer_[position_++] = value; }
+  void PutWord(uint16_t value) {
+    SetWord(buffer_.data(), position_, value);
+    position_ += 2;
+  }
+  void PutCardinal(uint32_t value) {
+    SetCardinal(buffer_.data(), position_, value);
+    position_ += 4;
+  }
+  /// Writes the record and starts a CONTINUE.
+  void Close() {
+    SetWord(buffer_.data(), 2, static_cast<uint16_t>(position_ - 4));
+    if (stream_) {
+      WriteChecked(*stream_, buffer_.data(), position_);
+      start_ = stream_->Position();
+    }
+    written_ += position_;
+    SetWord(buffer_.data(), 0, RecordId::Continue);
+    SetWord(buffer_.data(), 4, 0);
+    position_ = 4;
+  }
+  int64_t Written() const { return static_cast<int64_t>(written_); }
+
+ private:
+  TXlsStream* stream_;
+  std::vector<uint8_t> buffer_;
+  size_t position_ = 4;
+  uint64_t start_ = 0;
+  uint64_t written_ = 0;
+};
+
+}  // namespace
+
+TSST::TSST() { data_.reserve(1 << 16); }
+
+uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, const std::u16string& text,
+                           const std::vector<uint8_t>& runs, const std::vector<uint8_t>& farEast) {
+  const auto offset = static_cast<uint32_t>(data_.size());
+  const bool sixteenBit = options & StringOption::SixteenBit;
+  size_t size = kHeaderSize + 3 + size_t{count} * (sixteenBit ? 2 : 1);
+  if (options & StringOption::Rich) size += 2 + runs.size();
+  if (options & StringOption::FarEast) size += 4 + farEast.size();
+  if (data_.size() + size > 0xFFFFFFFFull) RaiseXls(XlsMessage::InvalidStringRecord);
+  data_.resize(data_.size() + size, 0);
+  uint8_t* p = data_.data() + offset + kHeaderSize;
+  SetWord(p, 0, count);
+  p[2] = options;
+  p += 3;
+  if (options & StringOption::Rich) {
+    SetWord(p, 0, static_cast<uint16_t>(runs.size() / 4));
+    p += 2;
+  }
+  if (options & StringOption::FarEast) {
+    SetCardinal(p, 0, static_cast<uint32_t>(farEast.size()));
+    p += 4;
+  }
+  for (char16_t unit : text) {
+    if (sixteenBit) {
+      SetWord(p, 0, unit);
+      p += 2;
+    } else {
+      *p++ = static_cast<uint8_t>(unit);
+    }
+  }
+  if ((options & StringOption::Rich) && !runs.empty()) {
+    std::memcpy(p, runs.data(), runs.size());
+    p += runs.size();
+  }
+  if ((options & StringOption::FarEast) && !farEast.empty()) std::memcpy(p, farEast.data(), farEast.size());
+  return offset;
+}
+
+uint32_t TSST::AppendEntry(const TExcelString& text) {
+  return AppendEntry(text.Len(), text.OptionFlags(), text.Value(), text.RichRuns(), text.FarEastData());
+}
+
+size_t TSST::EntrySize(uint32_t offset) const {
+  const EntryView view = View(data_, offset);
+  return view.characters - offset + view.characterBytes() + size_t{4} * view.runs + view.farEast;
+}
+
+int TSST::Compare(uint32_t a, uint32_t b) const {
+  const size_t sizeA = EntrySize(a), sizeB = EntrySize(b);
+  if (sizeA != sizeB) return sizeA < sizeB ? -1 : 1;
+  const int result = std::memcmp(data_.data() + a + kHeaderSize, data_.data() + b + kHeaderSize, sizeA - kHeaderSize);
+  return result < 0 ? -1 : result > 0 ? 1 : 0;
+}
+
+int TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun>& runs) {
+  if (text.size() > kMaxCellTextLength) RaiseXls(XlsMessage::InvalidStringRecord);
+  uint8_t options = IsWide(text) ? StringOption::SixteenBit : 0;
+  std::vector<uint8_t> runBytes;
+  if (!runs.empty()) {
+    options |= StringOption::Rich;
+    runBytes.resize(runs.size() * 4);
+    for (size_t i = 0; i < runs.size(); ++i) {
+      SetWord(runBytes.data(), 4 * i, runs[i].FirstChar);
+      SetWord(runBytes.data(), 4 * i + 2, runs[i].Font);
+    }
+  }
+  const size_t usedBefore = data_.size();
+  const uint32_t offset =
+      AppendEntry(static_cast<uint16_t>(text.size()), options, std::u16string(text), runBytes, {});
+  int low = 0, high = Count() - 1;
+  bool found = false;
+  while (low <= high) {
+    const int middle = (low + high) / 2;
+    const int comparison = Compare(list_[middle], offset);
+    if (comparison >= 0) {
+      high = middle - 1;
+      if (comparison == 0) {
+        low = middle;
+        found = true;
+      }
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (found) {
+    AddRef(list_[low]);
+    data_.resize(usedBefore);
+  } else {
+    list_.insert(list_.begin() + low, offset);
+    SetCardinal(data_.data(), offset + kRefCount, 1);
+  }
+  return low;
+}
+
+void TSST::Load(const TBaseRecord& sstRecord) {
+  if (sstRecord.DataSize() < 8) sstRecord.RaiseInvalid();
+  const uint32_t unique = sstRecord.GetCardinalAt(4);
+  TRecordCursor cursor{&sstRecord, 8};
+  for (uint32_t i = 0; i < unique; ++i) {
+    if (RemainingBytes(cursor) == 0) RaiseXls(XlsMessage::ErrorReadingRecord);
+    list_.push_back(AppendEntry(TExcelString::CreateFromData(2, cursor)));
+  }
+}
+
+void TSST::Sort() {
+  std::sort(list_.begin(), list_.end(), [this](uint32_t a, uint32_t b) { return Compare(a, b) < 0; });
+}
+
+void TSST::ClearUnused() {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (RefCount(list_[i]) == 0) list_.erase(list_.begin() + i);
+}
+
+uint32_t TSST::RefCount(uint32_t offset) const { return GetCardinal(data_.data(), offset + kRefCount); }
+void TSST::AddRef(uint32_t offset) { IncCardinal(data_.data(), offset + kRefCount, 1); }
+void TSST::Release(uint32_t offset) {
+  if (RefCount(offset) > 0) IncCardinal(data_.data(), offset + kRefCount, -1);
+}
+uint32_t TSST::SavedIndex(uint32_t offset) const { return GetCardinal(data_.data(), offset + kSavedIndex); }
+
+std::u16string TSST::Text(uint32_t offset) const {
+  const EntryView view = View(data_, offset);
+  std::u16string text(view.count, u'\0');
+  for (size_t i = 0; i < view.count; ++i)
+    text[i] = view.sixteenBit() ? static_cast<char16_t>(GetWord(data_.data(), view.characters + 2 * i))
+                                : static_cast<char16_t>(data_[view.characters + i]);
+  return text;
+}
+
+std::vector<TXlsRichRun> TSST::RichText(uint32_t offset) const {
+  const EntryView view = View(data_, offset);
+  std::vector<TXlsRichRun> runs(view.runs);
+  const size_t start = view.characters + view.characterBytes();
+  for (size_t i = 0; i < runs.size(); ++i)
+    runs[i] = {GetWord(data_.data(), start + 4 * i), GetWord(data_.data(), start + 4 * i + 2)};
+  return runs;
+}
+
+// One routine writes the table and computes its size, so both always agree.
+int64_t TSST::WriteTable(TXlsStream* stream) {
+  uint32_t totalRefs = 0;
+  for (int i = 0; i < Count(); ++i) {
+    if (RefCount(list_[i]) == 0) RaiseXls(XlsMessage::LogicalError);
+    SetCardinal(data_.data(), list_[i] + kSavedIndex, static_cast<uint32_t>(i));
+    totalRefs += RefCount(list_[i]);
+  }
+  RecordWriter record(stream);
+  record.PutCardinal(totalRefs);
+  record.PutCardinal(static_cast<uint32_t>(Count()));
+
+  for (uint32_t offset : list_) {
+    if (record.Room() < kMinRoomForEntry) record.Close();
+    const EntryView view = View(data_, offset);
+    SetCardinal(data_.data(), offset + kStreamPosition, static_cast<uint32_t>(record.Start() + record.Position()));
+    SetWord(data_.data(), offset + kRecordOffset, static_cast<uint16_t>(record.Position()));
+    record.PutWord(view.count);
+    size_t optionAt = record.Position();
+    record.PutByte(view.options);
+    if (view.options & StringOption::Rich) record.PutWord(view.runs);
+    if (view.options & StringOption::FarEast) record.PutCardinal(view.farEast);
+
+    // Characters, in segments that each choose their own width.
+    size_t next = 0;
+    while (true) {
+      const size_t left = view.count - next;
+      const size_t room = record.Room();
+      const size_t wideCount = std::min(left, room / 2);
+      size_t byteCount = std::min(left, room);
+      if (view.sixteenBit()) {
+        for (size_t k = 0; k < byteCount; ++k)
+          if (data_[view.characters + 2 * (next + k) + 1] != 0) {
+            byteCount = k;
+            break;
+          }
+      }
+      uint8_t* option = record.At(optionAt);
+      if (byteCount < wideCount) {
+        *option |= StringOption::SixteenBit;
+        for (size_t k = 0; k < wideCount; ++k)
+          record.PutWord(view.sixteenBit() ? GetWord(data_.data(), view.characters + 2 * (next + k))
+                                           : data_[view.characters + next + k]);
+        next += wideCount;
+      } else {
+        *option &= static_cast<uint8_t>(~StringOption::SixteenBit);
+        for (size_t k = 0; k < byteCount; ++k)
+          record.PutByte(view.sixteenBit() ? data_[view.characters + 2 * (next + k)] : data_[view.characters + next + k]);
+        next += byteCount;
+      }
+      if (next >= view.count) break;
+      record.Close();
+      optionAt = record.Position();
+      record.PutByte(0);
+    }
+
+    // Runs and far-east data, in chunks of whole 4-byte units.
+    const size_t tailStart = view.characters + view.characterBytes();
+    const size_t tailSize = size_t{4} * view.runs + view.farEast;
+    size_t written = 0;
+    while (written < tailSize) {
+      size_t chunk = std::min(tailSize - written, record.Room() / 4 * 4);
+      record.Put(data_.data() + tailStart + written, chunk);
+      written += chunk;
+      if (written < tailSize) record.Close();
+    }
+  }
+  record.Close();
+
+  // EXTSST: where every n-th string starts.
+  const uint16_t perBucket = static_cast<uint16_t>(std::max(Count() / 128 + 1, 8));
+  const int buckets = Count() == 0 ? 0 : (Count() - 1) / perBucket + 1;
+  std::vector<uint8_t> ext(4 + 2 + 8 * static_cast<size_t>(buckets), 0);
+  SetWord(ext.data(), 0, RecordId::ExtSst);
+  SetWord(ext.data(), 2, static_cast<uint16_t>(2 + 8 * buckets));
+  SetWord(ext.data(), 4, perBucket);
+  for (int b = 0; b < buckets; ++b) {
+    const uint32_t offset = list_[static_cast<size_t>(b) * perBucket];
+    SetCardinal(ext.data(), 6 + 8 * b, GetCardinal(data_.data(), offset + kStreamPosition));
+    SetWord(ext.data(), 10 + 8 * b, GetWord(data_.data(), offset + kRecordOffset));
+  }
+  if (stream) WriteChecked(*stream, ext.data(), ext.size());
+  return record.Written() + static_cast<int64_t>(ext.size());
+}
+
+void TSST::SaveToStream(TXlsStream& stream) { WriteTable(&stream); }
+
+int64_t TSST::TotalSize() { return WriteTable(nullptr); }
+
+}  // namespace zav::xls

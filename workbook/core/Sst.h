@@ -1,0 +1,71 @@
+#pragma once
+// The workbook's shared string table: every distinct cell text once, with the number of cells
+// that use it, kept in one growing byte buffer with a sorted index. Cells hold the byte offset
+// of their entry, which never changes while the table lives.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BaseRecord.h"
+#include "XlsStream.h"
+
+namespace zav::xls {
+
+class TExcelString;
+
+/// A rich-text run: formatting with a font from a character on.
+struct TXlsRichRun {
+  uint16_t FirstChar = 0;
+  uint16_t Font = 0;
+  friend bool operator==(const TXlsRichRun&, const TXlsRichRun&) = default;
+};
+
+class TSST {
+ public:
+  TSST();
+
+  /// Number of live entries.
+  int Count() const { return static_cast<int>(list_.size()); }
+  /// The entry offset at a list position.
+  uint32_t OffsetAt(int position) const { return list_.at(position); }
+
+  /// Adds the text, or counts one more use of an equal entry; returns its list position.
+  /// A text longer than a cell may hold raises "Invalid String record".
+  int AddString(std::u16string_view text, const std::vector<TXlsRichRun>& runs = {});
+  /// Appends the strings of an SST record (and its CONTINUE records) in file order, unsorted,
+  /// each with no use yet.
+  void Load(const TBaseRecord& sstRecord);
+  /// Sorts the entries (done once after a workbook is loaded and its cells are bound).
+  void Sort();
+  /// Removes the entries that no cell uses any more.
+  void ClearUnused();
+
+  uint32_t RefCount(uint32_t offset) const;
+  void AddRef(uint32_t offset);
+  void Release(uint32_t offset);
+
+  std::u16string Text(uint32_t offset) const;
+  std::vector<TXlsRichRun> RichText(uint32_t offset) const;
+  /// The index of the entry in the table as last saved.
+  uint32_t SavedIndex(uint32_t offset) const;
+
+  /// Writes SST, its CONTINUE records and EXTSST. The unused entries must have been cleared.
+  void SaveToStream(TXlsStream& stream);
+  /// The bytes SaveToStream writes.
+  int64_t TotalSize();
+
+ private:
+  uint32_t AppendEntry(uint16_t count, uint8_t options, const std::u16string& text, const std::vector<uint8_t>& runs,
+                       const std::vector<uint8_t>& farEast);
+  uint32_t AppendEntry(const TExcelString& text);
+  size_t EntrySize(uint32_t offset) const;
+  int Compare(uint32_t a, uint32_t b) const;
+  int64_t WriteTable(TXlsStream* stream);
+
+  std::vector<uint32_t> list_;
+  std::vector<uint8_t> data_;
+};
+
+}  // namespace zav::xls

@@ -1,0 +1,63 @@
+#include "XlsImport.h"
+
+#include "XlsMessages.h"
+
+namespace zav::xls {
+
+TXlsImport::~TXlsImport() {
+  try {
+    CloseFile();
+  } catch (...) {
+    // A destructor cannot report a failure; the workbook object is freed regardless.
+  }
+}
+
+void TXlsImport::Notification(const TExcelAdapter* removed) {
+  if (removed && removed == adapter_) adapter_ = nullptr;
+}
+
+TExcelFile& TXlsImport::Open() {
+  if (!workbook_) RaiseXls(XlsMessage::NoOpenFile);
+  return *workbook_;
+}
+
+void TXlsImport::OpenFile(const std::string& fileName) {
+  if (!adapter_) RaiseXls(XlsMessage::NoAdapterLinked);
+  CloseFile();
+  workbook_ = adapter_->GetWorkbook();
+  workbook_->Connect();
+  workbook_->OpenFile(fileName);
+  fileName_ = fileName;
+  if (workbook_->GetActiveSheet() > workbook_->SheetCount()) workbook_->SelectSheet(1);
+  else workbook_->SelectSheet(workbook_->GetActiveSheet());
+}
+
+void TXlsImport::SetActiveSheet(int sheet) {
+  TExcelFile& workbook = Open();
+  workbook.SetActiveSheet(sheet);
+  workbook.SelectSheet(sheet);
+}
+
+void TXlsImport::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int count) {
+  Open().InsertAndCopyRows(firstRow, lastRow, destRow, count, false);
+}
+
+void TXlsImport::SetCellValue(int row, int col, const XlsVariant& value) { Open().SetCellValue(row, col, value); }
+
+void TXlsImport::DeleteRows(int row, int count) { Open().DeleteRows(row, count); }
+
+void TXlsImport::Save(const std::string& fileName) {
+  Open().Save(true, fileName, nullptr, nullptr, nullptr);
+  fileName_ = fileName;
+}
+
+void TXlsImport::CloseFile() {
+  fileName_.clear();
+  if (!workbook_) return;
+  // The workbook is freed even when closing it fails.
+  std::unique_ptr<TExcelFile> workbook = std::move(workbook_);
+  workbook->CloseFile();
+  workbook->Disconnect();
+}
+
+}  // namespace zav::xls
