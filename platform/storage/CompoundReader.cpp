@@ -218,6 +218,9 @@ std::vector<uint8_t> CompoundReader::readStream(uint32_t id) const {
     const std::vector<uint32_t> chain = miniChain(e.startSector, ceilDiv(e.size, kMiniSectorSize));
     for (size_t k = 0; k < chain.size(); ++k) {
       const uint64_t position = static_cast<uint64_t>(chain[k]) * kMiniSectorSize;
+      if ((position >> sectorShift_) >= miniStreamSectors_.size()) {
+        damaged("un sector mic se afla dupa sfarsitul fluxului mic");
+      }
       const uint64_t offset = sectorOffset(miniStreamSectors_[position >> sectorShift_]) + (position & (sectorSize_ - 1));
       const size_t length = static_cast<size_t>(std::min<uint64_t>(kMiniSectorSize, e.size - k * kMiniSectorSize));
       requireInImage(offset, length);
