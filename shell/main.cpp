@@ -1,13 +1,97 @@
+// The program: one copy per user, the splash that runs the start-up sequence, and the forms of
+// the run.
 #include <QApplication>
+#include <QIcon>
+#include <QToolTip>
+
+#include "Launcher.h"
 #include <QLabel>
-#include <QMainWindow>
+
+#include "AsociereExtensie.h"
+#include "DialoguriFisiere.h"
+#include "InstantaUnica.h"
+#include "Resurse.h"
+#include "SecventaPornire.h"
+#include "TContor.h"
+#include "TErori.h"
+#include "TForm1.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TLogView.h"
+#include "TPerSelect.h"
+#include "TZvSpeedButton.h"
+#include "ValidationBalloon.h"
+
+using namespace zav;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("ZAVOTA IV " ZAV4_VERSION);
-  window.setCentralWidget(new QLabel("Registrul de urbanism", &window));
-  window.resize(640, 400);
-  window.show();
-  return app.exec();
+  shell::InstantaUnica instanta(shell::InstantaUnica::NumeImplicit());
+  if (!instanta.Porneste()) return 0;
+  QApplication::setApplicationName("ZAV 4");
+  QApplication::setApplicationDisplayName("ZAV 4");
+  shell::IncarcaResurse();
+  QApplication::setWindowIcon(QIcon(":/zav4/icon.png"));
+  QPalette indicii = QToolTip::palette();
+  indicii.setColor(QPalette::ToolTipBase, Qt::white);
+  QToolTip::setPalette(indicii);
+
+  shell::ParametriPornire parametri;
+  for (int i = 1; i < argc; ++i) parametri.argumente.emplace_back(argv[i]);
+  parametri.program = QCoreApplication::applicationFilePath().toStdString();
+  parametri.folderDateXdg = shell::FolderDateXdg();
+
+  registry::MesajeTErori mesaje;
+  registry::BalonProblema balon;
+  shell::DialoguriQt dialoguri;
+  shell::TForm1* form1 = nullptr;
+  // The sequence reports to the splash, which exists only after it; forward through a pointer.
+  struct AfisareSplash : shell::IAfisarePornire {
+    shell::TForm1** splash;
+    void Stare(const QString& t) override { (*splash)->Stare(t); }
+    void Progres(int p, int m) override { (*splash)->Progres(p, m); }
+    void Proceseaza() override { (*splash)->Proceseaza(); }
+  } afisare;
+  afisare.splash = &form1;
+  shell::SecventaPornire secventa(parametri, mesaje, afisare);
+  auto& servicii = secventa.Servicii();
+  registry::ServiciiProgram::seteazaCurent(&servicii);
+  servicii.SeteazaAvertizor([&mesaje](const std::string& text) {
+    mesaje.Mesaj("Atentie", QString::fromStdString(text), registry::ButonOK, registry::TipAtentie);
+  });
+
+  shell::TForm1 splash(secventa, mesaje);
+  form1 = &splash;
+  shell::TContor contor;
+  shell::TForm4 form4(servicii, mesaje, balon, dialoguri);
+  shell::TForm5 form5;
+  shell::TForm6 form6(servicii, mesaje, dialoguri, contor);
+  shell::TLogView logView;
+  shell::TPerSelect perSelect(balon);
+  shell::TForm3 form3({servicii, mesaje, os::defaultLauncher(), form4, form5, form6, logView, contor});
+  form3.setWindowTitle(QStringLiteral("ZAVOTA IV  ver.") + shell::kVersiune);
+  form4.SeteazaInchideProgramul([&form3] {
+    form3.MBut1->setVisible(false);
+    form3.close();
+  });
+  QObject::connect(&instanta, &shell::InstantaUnica::AduInFata, &form3, [&form3, &splash] {
+    QWidget* fereastra = form3.isVisible() ? static_cast<QWidget*>(&form3) : &splash;
+    if (fereastra->isMinimized()) fereastra->showNormal();
+    fereastra->raise();
+    fereastra->activateWindow();
+  });
+
+  splash.SeteazaPasi(
+      [&] { form4.LoadSettings(); },
+      [&] {
+        if (!secventa.RulareLocala()) form4.CaleServer->setText(QString::fromStdString(servicii.Foldere().DataDir.string()));
+        form3.SeteazaStare(secventa.TextStare());
+        form3.Ruleaza();
+      });
+  splash.show();
+  int rezultat = app.exec();
+  registry::ServiciiProgram::seteazaCurent(nullptr);
+  return rezultat;
 }

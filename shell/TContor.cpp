@@ -1,0 +1,60 @@
+#include "TContor.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "TGradientPanel.h"
+#include "TZvProgressBar.h"
+
+namespace zav::shell {
+
+TContor::TContor(QWidget* parent) : QDialog(parent) {
+  setObjectName("Contor");
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  auto* exterior = new QVBoxLayout(this);
+  exterior->setContentsMargins(0, 0, 0, 0);
+  Panel = new widgets::TGradientPanel(this);
+  Panel->setObjectName("Panel");
+  exterior->addWidget(Panel);
+  auto* interior = new QVBoxLayout(Panel);
+  Descr = new QLabel(Panel);
+  Descr->setObjectName("Descr");
+  QFont font = Descr->font();
+  font.setBold(true);
+  Descr->setFont(font);
+  Bar = new widgets::TZvProgressBar(Panel);
+  Bar->setObjectName("Bar");
+  Bar->setMinimumHeight(20);
+  interior->addWidget(Descr);
+  interior->addWidget(Bar);
+  resize(360, 90);
+}
+
+void TContor::Arata() {
+  Bar->setPosition(0);
+  QCoreApplication::processEvents();
+  if (isVisible()) return;
+  formaActiva_ = QApplication::activeWindow();
+  if (formaActiva_ && formaActiva_ != this) {
+    formaActiva_->setEnabled(false);
+    formaActiva_->setCursor(Qt::WaitCursor);
+  }
+  show();
+  QCoreApplication::processEvents();
+}
+
+void TContor::Ascunde() {
+  if (!isVisible()) return;
+  hide();
+  QCoreApplication::processEvents();
+  if (formaActiva_ && formaActiva_ != this) {
+    formaActiva_->setEnabled(true);
+    formaActiva_->unsetCursor();
+    if (formaActiva_->isVisible()) formaActiva_->setFocus();
+  }
+  QCoreApplication::processEvents();
+  formaActiva_ = nullptr;
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,333 @@
+#include "TForm3.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "Autentificare.h"
+#include "FoldereTemporare.h"
+#include "IMesaje.h"
+#include "Launcher.h"
+#include "MeniuFormulare.h"
+#include "Resurse.h"
+#include "SalvareDate.h"
+#include "ServiciiProgram.h"
+#include "TContor.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TGradientPanel.h"
+#include "TLogView.h"
+#include "TZvProgressBar.h"
+#include "TZvSpeedButton.h"
+
+namespace zav::shell {
+
+using namespace registry;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& cale) { return QString::fromStdString(cale.string()); }
+
+widgets::TZvSpeedButton* butonNou(QWidget* parinte, const char* nume, const QString& text,
+                                  const QString& indiciu) {
+  auto* b = new widgets::TZvSpeedButton(parinte);
+  b->setObjectName(nume);
+  b->setCaption(text);
+  b->setToolTip(indiciu);
+  b->setStyle(widgets::TButtonStyle::bsModern);
+  b->setColorStyle(widgets::TButtonColorStyle::lcsBlue);
+  b->setSlowDecease(true);
+  b->setFixedSize(136, 40);
+  return b;
+}
+
+void adaugaGrupe(QMenu* meniu, const std::vector<GrupFormulare>& grupe,
+                 const std::function<void(QMenu*, const QString&)>& adaugaCod) {
+  for (const GrupFormulare& grup : grupe) {
+    QMenu* submeniu = meniu->addMenu(grup.titlu);
+    adaugaGrupe(submeniu, grup.subgrupe, adaugaCod);
+    for (const QString& cod : grup.coduri) adaugaCod(submeniu, cod);
+  }
+}
+
+}  // namespace
+
+TForm3::TForm3(DependenteTForm3 dependente, QWidget* parent) : QDialog(parent), d_(dependente) {
+  setObjectName("Form3");
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  construiesteBara();
+  construiesteMeniuri();
+  autentificare_ = std::make_unique<Autentificare>(
+      d_.servicii, d_.mesaje, [this](QString& parola) { return d_.form5.InputQuery2(parola); },
+      [this] { IntraAdministrare(); }, [this] { d_.form4.Execute(); });
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::construiesteBara() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bara = new widgets::TGradientPanel(this);
+  bara->setObjectName("Bara");
+  bara->setColorFrom(0x00703010);
+  bara->setColorTo(0x00D09050);
+  auto* butoane = new QHBoxLayout(bara);
+  butoane->setContentsMargins(8, 8, 8, 8);
+  ModelF = butonNou(bara, "ModelF", "Iesire", "Inchide programul.");
+  MButAdm = butonNou(bara, "MButAdm", "Administrare", "Administrare program.");
+  MBut1 = butonNou(bara, "MBut1", "Dosare", "Evidenta ajutoare.");
+  MBut2 = butonNou(bara, "MBut2", "Rapoarte", "Rapoarte diverse.");
+  MBut3 = butonNou(bara, "MBut3", "Utilitare", "Operatii cu datele. Sugestii. Explicatii. Legislatie.");
+  for (auto* b : {ModelF, MButAdm, MBut1, MBut2, MBut3}) butoane->addWidget(b);
+  for (auto* b : {MBut1, MBut2, MBut3}) b->setVisible(false);
+  butoane->addStretch();
+  DataAzi = new QLabel(bara);
+  DataAzi->setObjectName("DataAzi");
+  DataAzi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  DataAzi->setStyleSheet("color: white; font-weight: bold;");
+  butoane->addWidget(DataAzi);
+  layout->addWidget(bara, 1);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setSizeGripEnabled(false);
+  Panou0 = new QLabel("ESC - Iesire din program", StatusBar1);
+  Panou0->setMinimumWidth(130);
+  Panou1 = new QLabel(StatusBar1);
+  Panou1->setMinimumWidth(50);
+  StatusBar1->addWidget(Panou0);
+  StatusBar1->addWidget(Panou1, 1);
+  layout->addWidget(StatusBar1);
+  setFixedHeight(94);
+
+  connect(ModelF, &widgets::TZvSpeedButton::clicked, this, &QWidget::close);
+  connect(MButAdm, &widgets::TZvSpeedButton::clicked, this, &TForm3::MButAdmClick);
+  connect(MBut1, &widgets::TZvSpeedButton::clicked, this, &TForm3::MBut1Click);
+}
+
+void TForm3::construiesteMeniuri() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  // The reports come with their own forms; until then their items stay unavailable.
+  PopupMenu1->addAction("Lista A.C.")->setEnabled(false);
+  PopupMenu1->addAction("Lista C.U.")->setEnabled(false);
+  PopupMenu1->addSeparator();
+  QMenu* modele = PopupMenu1->addMenu("Modele de listare");
+  modele->setObjectName("Formulare1");
+  adaugaGrupe(modele, GrupeModele(), [this](QMenu* meniu, const QString& cod) {
+    QMenu* m = meniu->addMenu(EtichetaFormular(cod));
+    QAction* edit = m->addAction("Modifica modelul", this, [this, cod] { EditModel(cod); });
+    edit->setObjectName("Edit" + cod);
+    QAction* ini = m->addAction("Refa modelul initial", this, [this, cod] { RefaModel(cod); });
+    ini->setObjectName("Ini" + cod);
+  });
+  QMenu* legislatie = PopupMenu1->addMenu("Legi si Formulare");
+  legislatie->setObjectName("Legislatie1");
+  QMenu* legi = legislatie->addMenu("Legi");
+  legi->setObjectName("LegiB");
+  legi->addAction("Legea 169 / 2026", this, [this] { LegisClick(1); })->setObjectName("Lege1");
+  legi->addAction("Anexele 1-4 la Ordinul 975/2026", this, [this] { LegisClick(2); })
+      ->setObjectName("Lege2");
+  QMenu* formulare = legislatie->addMenu("Formulare");
+  formulare->setObjectName("Formulare2");
+  adaugaGrupe(formulare, GrupeFormulare(), [this](QMenu* meniu, const QString& cod) {
+    meniu->addAction(EtichetaFormular(cod), this, [this, cod] { ListFormulare(cod); })
+        ->setObjectName(cod);
+  });
+  MBut2->setPopupMenu(PopupMenu1);
+
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName("PopupMenu2");
+  PopupMenu2->addAction("Salvare / Incarcare baza de date", this, &TForm3::SaveBClick)
+      ->setObjectName("SaveB");
+  PopupMenu2->addAction("Manual de utilizare", this, &TForm3::Manualdeutilizare1Click);
+  // The suggestion form comes with the online services.
+  PopupMenu2->addAction("Condica de sugestii")->setEnabled(false);
+  PopupMenu2->addAction("Istoricul modificarii datelor", this, &TForm3::Istoricmodificaridate1Click);
+  MBut3->setPopupMenu(PopupMenu2);
+}
+
+void TForm3::SeteazaStare(const QString& text) { Panou1->setText(text); }
+
+void TForm3::Ruleaza() {
+  QCoreApplication::processEvents();
+  if (QScreen* ecran = screen()) {
+    setFixedWidth(ecran->availableGeometry().width());
+    move(ecran->availableGeometry().topLeft());
+  }
+  DataAzi->setText(QDate::currentDate().toString("dd.MM.yyyy"));
+  std::string avertisment = d_.servicii.JurnalDupaModificare("Pornire program");
+  if (!avertisment.empty()) d_.servicii.Avertizeaza(avertisment);
+  d_.form4.LoadSettings();
+  salveazaLaIesire_ = false;
+  exec();
+  avertisment = d_.servicii.JurnalDupaModificare("Inchidere Program.");
+  if (!avertisment.empty()) d_.servicii.Avertizeaza(avertisment);
+  if (salveazaLaIesire_) SalveazaLaIesire();
+}
+
+bool TForm3::SalveazaLaIesire() {
+  const auto& foldere = d_.servicii.Foldere();
+  const bool arhivaDeschisa = !foldere.BackupFile.empty();
+  fs::path tinta = foldere.BackupFile;
+  d_.contor.Descr->setText("Salvez datele...");
+  d_.contor.Arata();
+  try {
+    if (!arhivaDeschisa) {
+      fs::path folder = d_.form4.CaleSalvari->text().toStdString();
+      fs::create_directories(folder);
+      tinta = TintaSalvareAutomata(folder, QDate::currentDate().toString("yyyyMMdd").toStdString());
+    }
+    SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, [this](int pozitie, int maxim) {
+      d_.contor.Bar->setMaximum(maxim);
+      d_.contor.Bar->setPosition(pozitie);
+    });
+  } catch (const std::exception& e) {
+    d_.contor.Ascunde();
+    QString text = "\rEroare la salvare! Nu am putut salva.\r" + QString::fromStdString(e.what());
+    if (arhivaDeschisa) text += "\rDatele lucrate sunt pastrate in " + q(foldere.DataDir) + ".";
+    d_.mesaje.Mesaj("Salvare date", text, ButonOK, TipEroare);
+    return false;
+  }
+  d_.contor.Ascunde();
+  if (arhivaDeschisa) StergeFolder(foldere.ProgDir);
+  return true;
+}
+
+bool TForm3::intrebareInchidere() {
+  salveazaLaIesire_ = false;
+  if (!MBut1->isVisibleTo(this)) return true;
+  const auto& foldere = d_.servicii.Foldere();
+  auto intreabaSalvarea = [this](const QString& titlu, const QString& text) {
+    int raspuns = d_.mesaje.Mesaj(titlu, text, ButonDa | ButonNu, TipConfirmare);
+    if (raspuns == RezultatDa) salveazaLaIesire_ = true;
+    return raspuns == RezultatDa || raspuns == RezultatNu;
+  };
+  if (!foldere.BackupFile.empty()) {
+    return intreabaSalvarea("Salvare modificari", "Doriti sa pastrati modificarile facute?");
+  }
+  const QString caleSalvari = d_.form4.CaleSalvari->text().trimmed();
+  if (foldere.DataDir == foldere.LocalDataDir && caleSalvari != "-" && !caleSalvari.isEmpty() &&
+      QDir(caleSalvari).exists()) {
+    return intreabaSalvarea("Salvare Automata", "\rDoriti sa facem o copie la datele de azi?");
+  }
+  return d_.mesaje.Mesaj("Inchidere program", "\rDoriti sa inchideti programul?", ButonDa | ButonNu,
+                         TipConfirmare) == RezultatDa;
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+  if (intrebareInchidere()) {
+    event->accept();
+    QDialog::done(QDialog::Accepted);
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm3::reject() { close(); }
+
+void TForm3::MButAdmClick() { autentificare_->Click(); }
+
+void TForm3::IntraAdministrare() {
+  d_.servicii.Foldere().AdminMode = true;
+  MButAdm->setGlyph(QPixmap(":/zav4/icon.png"));
+  MButAdm->update();
+  for (auto* b : {MBut1, MBut2, MBut3}) b->setVisible(true);
+}
+
+void TForm3::MBut1Click() {
+  d_.form4.CheckUnitName(MButAdm->Caption());
+  // The dossier list window is opened here once it is part of the program.
+}
+
+void TForm3::SaveBClick() {
+  if (d_.form6.Execute()) {
+    MBut1->setVisible(false);
+    close();
+  }
+}
+
+void TForm3::Istoricmodificaridate1Click() {
+  try {
+    d_.logView.ShowLog(d_.servicii.Foldere().DataDir);
+  } catch (const std::exception& e) {
+    arataEroare("Istoric modificari date", e);
+  }
+}
+
+void TForm3::deschideDocument(const fs::path& fisier) {
+  QCoreApplication::processEvents();
+  d_.launcher.open(q(fisier), q(fisier.parent_path()));
+}
+
+void TForm3::arataEroare(const QString& titlu, const std::exception& e) {
+  d_.mesaje.Mesaj(titlu, QString::fromStdString(e.what()), ButonOK, TipEroare);
+}
+
+void TForm3::LegisClick(int numar) {
+  try {
+    fs::path fisier = NumeFisierTemp(d_.servicii.Foldere().TempDir, "Lege", ".pdf");
+    ResursaInFisier("Lege" + std::to_string(numar), "MODEL", fisier);
+    deschideDocument(fisier);
+  } catch (const std::exception& e) {
+    arataEroare("Legi si Formulare", e);
+  }
+}
+
+void TForm3::ListFormulare(const QString& cod) {
+  try {
+    fs::path fisier = d_.servicii.Foldere().DataDir / (cod.toStdString() + ".docx");
+    if (!fs::exists(fisier)) ResursaInFisier(cod.toStdString(), "LEGE", fisier);
+    deschideDocument(fisier);
+  } catch (const std::exception& e) {
+    arataEroare("Formulare", e);
+  }
+}
+
+void TForm3::EditModel(const QString& cod) {
+  try {
+    fs::path fisier = d_.servicii.Foldere().DataDir / ("Model" + cod.toStdString() + ".docx");
+    if (!fs::exists(fisier)) ResursaInFisier(cod.toStdString(), "MODEL", fisier);
+    deschideDocument(fisier);
+  } catch (const std::exception& e) {
+    arataEroare("Modele de listare", e);
+  }
+}
+
+void TForm3::RefaModel(const QString& cod) {
+  if (d_.mesaje.Mesaj("Initializare model listare", "\rDoriti refacerea modelului de listare initial ?",
+                      ButonDa | ButonNu, TipConfirmare) != RezultatDa) {
+    return;
+  }
+  try {
+    fs::path fisier = d_.servicii.Foldere().DataDir / ("Model" + cod.toStdString() + ".docx");
+    ResursaInFisier(cod.toStdString(), "MODEL", fisier);
+    deschideDocument(fisier);
+  } catch (const std::exception& e) {
+    arataEroare("Initializare model listare", e);
+  }
+}
+
+void TForm3::Manualdeutilizare1Click() {
+  try {
+    fs::path fisier = d_.servicii.Foldere().ProgDir / "Manual.pdf";
+    ResursaInFisier("MODEL", "Manual", fisier);
+    if (!fs::exists(fisier)) throw std::runtime_error("Manualul nu a putut fi extras din resurse.");
+    deschideDocument(fisier);
+  } catch (const std::exception& e) {
+    arataEroare("Eroare manual de utilizare", e);
+  }
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,98 @@
+#pragma once
+// "Administrare program": the identity of the authority, the operator, the server and backup
+// folders and the administrator password. Its edits are the program's live copy of these
+// settings; other forms read them from here.
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zav::registry {
+class IBalonProblema;
+class IMesaje;
+class ServiciiProgram;
+}  // namespace zav::registry
+
+namespace zav::widgets {
+class TNumericF;
+}
+
+namespace zav::shell {
+
+class IDialoguriFisiere;
+
+/// The counties in the order their index is stored.
+const QStringList& Judete();
+
+class TForm4 : public QDialog {
+  Q_OBJECT
+ public:
+  TForm4(registry::ServiciiProgram& servicii, registry::IMesaje& mesaje,
+         registry::IBalonProblema& balon, IDialoguriFisiere& dialoguri, QWidget* parent = nullptr);
+
+  /// Ends the program after the server folder changed (the next start uses it).
+  void SeteazaInchideProgramul(std::function<void()> inchide) { inchideProgramul_ = std::move(inchide); }
+
+  /// Shows the form modally; stores the settings when "&Memoreaza" accepted them, reloads them
+  /// otherwise. Returns whether they were stored.
+  bool Execute();
+  void LoadSettings();
+  void SaveSettings();
+  /// Offers to complete the authority's name when it is missing.
+  void CheckUnitName(const QString& captionAdministrare);
+  /// "PRIMARIA " and the locality, with "COMUNA " / "ORAS " / "MUNICIPIUL " in the genitive.
+  QString PrimariaName() const;
+  /// Where the automatic backups go when none was chosen yet.
+  static QString CaleSalvariImplicita();
+
+  QLineEdit* UnitateE;
+  QComboBox* JudetC;
+  QLineEdit* Localit;
+  QLineEdit* PrimarE;
+  QLineEdit* SecretarE;
+  QLineEdit* Adresa;
+  QLineEdit* OperatorE;
+  widgets::TNumericF* CodFiscalE;
+  QLineEdit* Telefon;
+  QLineEdit* Email;
+  QLabel* CaleServer;
+  QLabel* CaleSalvari;
+  QPushButton* ModiCaleB;
+  QPushButton* DelCaleB;
+  QPushButton* ModiSaveB;
+  QPushButton* DelSaveB;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QPushButton* MemoPassB;
+  QPushButton* SaveBut;
+  QPushButton* CloseBut;
+
+ public slots:
+  void SaveButClick();
+  void ModiCaleBClick();
+  void DelCaleBClick();
+  void ModiSaveBClick();
+  void DelSaveBClick();
+  void MemoPass();
+
+ protected:
+  /// Enter moves to the next field; on a button it presses the button.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void construiesteControale();
+  void inchideProgramul();
+
+  registry::ServiciiProgram& servicii_;
+  registry::IMesaje& mesaje_;
+  registry::IBalonProblema& balon_;
+  IDialoguriFisiere& dialoguri_;
+  std::function<void()> inchideProgramul_;
+  bool acceptat_ = false;
+};
+
+}  // namespace zav::shell

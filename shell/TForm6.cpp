@@ -1,0 +1,146 @@
+#include "TForm6.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "DialoguriFisiere.h"
+#include "IMesaje.h"
+#include "SalvareDate.h"
+#include "SecventaPornire.h"
+#include "ServiciiProgram.h"
+#include "TContor.h"
+#include "TZvProgressBar.h"
+
+namespace zav::shell {
+
+using namespace registry;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const fs::path& cale) { return QString::fromStdString(cale.string()); }
+
+}  // namespace
+
+TForm6::TForm6(ServiciiProgram& servicii, IMesaje& mesaje, IDialoguriFisiere& dialoguri,
+               TContor& contor, QWidget* parent)
+    : QDialog(parent), servicii_(servicii), mesaje_(mesaje), dialoguri_(dialoguri), contor_(contor) {
+  setObjectName("Form6");
+  setWindowTitle("Copie - inlocuieste baza de date");
+  auto* layout = new QVBoxLayout(this);
+  SaveBut = new QPushButton("Salveaza o copie a datelor", this);
+  SaveBut->setObjectName("SaveBut");
+  LoadBut = new QPushButton("Incarca o salvare anterioara", this);
+  LoadBut->setObjectName("LoadBut");
+  ServBut = new QPushButton("Copie / Recupereaza date la Distanta", this);
+  ServBut->setObjectName("ServBut");
+  // The online backup form is not part of this program yet.
+  ServBut->setEnabled(false);
+  for (QPushButton* b : {SaveBut, LoadBut, ServBut}) {
+    b->setMinimumHeight(36);
+    layout->addWidget(b);
+  }
+  connect(SaveBut, &QPushButton::clicked, this, &TForm6::SaveDate);
+  connect(LoadBut, &QPushButton::clicked, this, &TForm6::LoadDate);
+  resize(340, 160);
+}
+
+QString TForm6::filtru() const {
+  return QStringLiteral("Salvare ZAVOTA IV (*.%1)").arg(kExtensieArhiva);
+}
+
+bool TForm6::Execute() {
+  inlocuit_ = false;
+  exec();
+  return inlocuit_;
+}
+
+bool TForm6::MakeArchive(const fs::path& tinta) {
+  const auto& foldere = servicii_.Foldere();
+  contor_.Descr->setText("Salvez datele...");
+  contor_.Arata();
+  try {
+    SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, [this](int pozitie, int maxim) {
+      contor_.Bar->setMaximum(maxim);
+      contor_.Bar->setPosition(pozitie);
+    });
+  } catch (const std::exception& e) {
+    contor_.Ascunde();
+    mesaje_.Mesaj("Salvare", "\r" + QString::fromStdString(e.what()), ButonOK, TipEroare);
+    return false;
+  }
+  contor_.Ascunde();
+  return true;
+}
+
+void TForm6::SaveDate() {
+  QString ales = dialoguri_.FisierDeSalvat(this, "Unde salvam datele ?", filtru());
+  if (ales.isEmpty()) return;
+  if (QFileInfo(ales).suffix().isEmpty()) ales += QStringLiteral(".") + kExtensieArhiva;
+  const auto& foldere = servicii_.Foldere();
+  const QString folder = QFileInfo(ales).absolutePath().toUpper();
+  if (folder == q(foldere.DataDir).toUpper() || folder == q(foldere.LocalDataDir).toUpper()) {
+    mesaje_.Mesaj("Salvare date", "\rNu puteti salva aici!", ButonOK, TipEroare);
+    return;
+  }
+  if (QFileInfo::exists(ales) &&
+      mesaje_.Mesaj("Atentionare", "\rVreti sa inlocuiti salvarea " + ales + "?", ButonDa | ButonNu,
+                    TipAtentie) != RezultatDa) {
+    return;
+  }
+  hide();
+  if (MakeArchive(ales.toStdString())) {
+    mesaje_.Mesaj("Informatie", "\rSalvare incheiata cu succes !", ButonOK, TipInformatie);
+  }
+  accept();
+}
+
+void TForm6::LoadDate() {
+  if (!servicii_.Foldere().BackupFile.empty()) {
+    // Restoring into an opened archive would only change its throwaway working copy.
+    mesaje_.Mesaj("Incarcare date",
+                  "Lucrati intr-o salvare deschisa; restaurarea nu este posibila aici.\r"
+                  "Porniti programul fara salvare si incercati din nou.",
+                  ButonOK, TipEroare);
+    return;
+  }
+  if (mesaje_.Mesaj("Incarcare date",
+                    "Prin preluarea datelor dintr-o salvare anterioara,\rse sterg datele curente si "
+                    "sunt inlocuite cu cele din salvare!\rContinuam operatiunea?",
+                    ButonDa | ButonNu, TipAtentie) != RezultatDa) {
+    return;
+  }
+  QString ales = dialoguri_.FisierDeDeschis(this, "Indicati o salvare ZAVOTA IV!", filtru());
+  if (ales.isEmpty()) return;
+  hide();
+  Restore(ales.toStdString());
+  accept();
+}
+
+bool TForm6::Restore(const fs::path& arhiva) {
+  const auto& foldere = servicii_.Foldere();
+  if (!foldere.BackupFile.empty()) return false;
+  contor_.Descr->setText("Desfac baza de date...");
+  contor_.Arata();
+  try {
+    RestaureazaDate(arhiva, foldere.DataDir, foldere.ProgDir, foldere.TempDir,
+                    [this](int pozitie, int maxim) {
+                      contor_.Bar->setMaximum(maxim);
+                      contor_.Bar->setPosition(pozitie);
+                    });
+  } catch (const std::exception& e) {
+    contor_.Ascunde();
+    mesaje_.Mesaj("Restaurare date", "Restaurare esuata!\r" + QString::fromStdString(e.what()),
+                  ButonOK, TipEroare);
+    return false;
+  }
+  contor_.Ascunde();
+  mesaje_.Mesaj("Informatie", "Restaurare incheiata cu succes !\r\nVa rog sa porniti programul din nou !",
+                ButonOK, TipInformatie);
+  inlocuit_ = true;
+  return true;
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,54 @@
+#pragma once
+// "Copie - inlocuieste baza de date": saving a copy of the data folder into an archive and
+// restoring the data folder from one.
+
+#include <QDialog>
+#include <filesystem>
+
+class QPushButton;
+
+namespace zav::registry {
+class IMesaje;
+class ServiciiProgram;
+}  // namespace zav::registry
+
+namespace zav::shell {
+
+class IDialoguriFisiere;
+class TContor;
+
+class TForm6 : public QDialog {
+  Q_OBJECT
+ public:
+  TForm6(registry::ServiciiProgram& servicii, registry::IMesaje& mesaje,
+         IDialoguriFisiere& dialoguri, TContor& contor, QWidget* parent = nullptr);
+
+  /// Shows the form modally; true when a restore replaced the data folder (the program then
+  /// ends).
+  bool Execute();
+  /// Packs the data folder into `tinta` under the progress window; false after a failure,
+  /// which was shown.
+  bool MakeArchive(const std::filesystem::path& tinta);
+  /// Replaces the data folder by the archive's content; false after a failure, which was shown
+  /// (the data folder is then as before).
+  bool Restore(const std::filesystem::path& arhiva);
+
+  QPushButton* SaveBut;
+  QPushButton* LoadBut;
+  QPushButton* ServBut;
+
+ public slots:
+  void SaveDate();
+  void LoadDate();
+
+ private:
+  QString filtru() const;
+
+  registry::ServiciiProgram& servicii_;
+  registry::IMesaje& mesaje_;
+  IDialoguriFisiere& dialoguri_;
+  TContor& contor_;
+  bool inlocuit_ = false;
+};
+
+}  // namespace zav::shell

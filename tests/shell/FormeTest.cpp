@@ -1,0 +1,322 @@
+// The main window's close question and saving on exit, the administration form's checks, the
+// restore refusal in an opened archive, and the log viewer on a long log.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QDateEdit>
+#include <QLabel>
+
+#include "ArhivaZa4.h"
+#include "Connection.h"
+#include "DialoguriFisiere.h"
+#include "Launcher.h"
+#include "MesajeInregistrate.h"
+#include "Query.h"
+#include "SalvareDate.h"
+#include "ServiciiProgram.h"
+#include "ShellTestSupport.h"
+#include "TContor.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TLogView.h"
+#include "TPerSelect.h"
+#include "TNumericF.h"
+#include "TZvProgressBar.h"
+#include "TZvSpeedButton.h"
+#include "TestEnv.h"
+#include "ValidationBalloon.h"
+
+namespace fs = std::filesystem;
+using namespace zav::shell;
+using namespace zav::registry;
+
+namespace {
+
+class LauncherInregistrat : public zav::os::ILauncher {
+ public:
+  QStringList deschise;
+  void open(const QString& path, const QString&) override { deschise << path; }
+};
+
+class DialoguriInregistrate : public IDialoguriFisiere {
+ public:
+  QString folder, deschis, salvat;
+  QString AlegeFolder(QWidget*, const QString&) override { return folder; }
+  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return deschis; }
+  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return salvat; }
+};
+
+class FormeTest : public ::testing::Test {
+ protected:
+  zav::test::IsolatedEnv env;
+  ServiciiProgram servicii{foldere()};
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate baloane;
+  DialoguriInregistrate dialoguri;
+  LauncherInregistrat launcher;
+  TContor contor;
+  TForm4 form4{servicii, mesaje, baloane, dialoguri};
+  TForm5 form5;
+  TForm6 form6{servicii, mesaje, dialoguri, contor};
+  TLogView logView;
+  TForm3 form3{{servicii, mesaje, launcher, form4, form5, form6, logView, contor}};
+
+  FoldereRulare foldere() {
+    FoldereRulare f = FoldereRulare::initiale();
+    f.TempDir = f.ProgDir / "Temp";
+    for (const auto& folder : {f.DataDir, f.TempDir, f.WinDir}) fs::create_directories(folder);
+    zav::test::scrieFisier(f.DataDir / "Dosare.dbf", "date de lucru");
+    return f;
+  }
+  fs::path date() { return servicii.Foldere().DataDir; }
+  void autentificat() {
+    form3.show();
+    form3.IntraAdministrare();
+  }
+};
+
+TEST_F(FormeTest, ClosingBeforeLoginAsksNothing) {
+  form3.show();
+  EXPECT_TRUE(form3.close());
+  EXPECT_TRUE(mesaje.apeluri.empty());
+  EXPECT_FALSE(form3.SalvareCeruta());
+}
+
+TEST_F(FormeTest, WithoutABackupFolderTheCloseQuestionOnlyAsksToClose) {
+  servicii.ScrieSetareMasina("CALESALVARI", "-");
+  form4.LoadSettings();
+  autentificat();
+  mesaje.raspunsuri = {RezultatNu, RezultatDa};
+  EXPECT_FALSE(form3.close());
+  EXPECT_TRUE(form3.isVisible());
+  EXPECT_TRUE(form3.close());
+  ASSERT_EQ(mesaje.apeluri.size(), 2u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Inchidere program");
+  EXPECT_FALSE(form3.SalvareCeruta());
+}
+
+TEST_F(FormeTest, TwoSavesOnOneDayGetNumberedNames) {
+  fs::path salvari = env.dir() / "salvari";
+  fs::create_directories(salvari);
+  servicii.ScrieSetareMasina("CALESALVARI", salvari.string());
+  form4.LoadSettings();
+  autentificat();
+  EXPECT_TRUE(form3.close());
+  EXPECT_EQ(mesaje.apeluri.back().titlu, "Salvare Automata");
+  EXPECT_TRUE(form3.SalvareCeruta());
+  EXPECT_TRUE(form3.SalveazaLaIesire());
+  EXPECT_TRUE(form3.SalveazaLaIesire());
+  const std::string azi = QDate::currentDate().toString("yyyyMMdd").toStdString();
+  EXPECT_TRUE(fs::exists(salvari / (azi + "_0.za4")));
+  EXPECT_TRUE(fs::exists(salvari / (azi + "_1.za4")));
+}
+
+class ArhivaDeschisaTest : public FormeTest {
+ protected:
+  fs::path arhiva = env.dir() / "lucru.za4";
+  fs::path lucru = env.dir() / "DIR1";
+  void SetUp() override {
+    zav::test::scrieFisier(arhiva, "arhiva veche");
+    auto& f = servicii.Foldere();
+    f.BackupFile = arhiva;
+    f.ProgDir = lucru;
+    f.DataDir = f.LocalDataDir = lucru / "Data";
+    zav::test::scrieFisier(f.DataDir / "Dosare.dbf", "modificat in arhiva");
+  }
+};
+
+TEST_F(ArhivaDeschisaTest, SavingRewritesTheArchiveAndRemovesTheWorkFolder) {
+  autentificat();
+  EXPECT_TRUE(form3.close());
+  EXPECT_EQ(mesaje.apeluri.back().titlu, "Salvare modificari");
+  ASSERT_TRUE(form3.SalveazaLaIesire());
+  fs::path iesire = env.dir() / "iesire";
+  fs::create_directories(iesire);
+  DespacheteazaArhiva(arhiva, iesire);
+  EXPECT_EQ(zav::test::citesteFisier(iesire / "Dosare.dbf"), "modificat in arhiva");
+  EXPECT_FALSE(fs::exists(lucru));
+}
+
+TEST_F(ArhivaDeschisaTest, AFailedSaveIsReportedAndKeepsTheWorkFolderAndTheArchive) {
+  // The archive's folder is gone, so the new archive cannot be written beside it.
+  servicii.Foldere().BackupFile = env.dir() / "disparut/lucru.za4";
+  EXPECT_FALSE(form3.SalveazaLaIesire());
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Salvare date");
+  EXPECT_TRUE(mesaje.apeluri[0].text.contains("Eroare la salvare! Nu am putut salva."));
+  EXPECT_TRUE(fs::exists(lucru / "Data/Dosare.dbf"));
+  EXPECT_EQ(zav::test::citesteFisier(arhiva), "arhiva veche");
+}
+
+TEST_F(ArhivaDeschisaTest, RestoreIsRefusedInAnOpenedArchive) {
+  dialoguri.deschis = QString::fromStdString(arhiva.string());
+  form6.LoadDate();
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Incarcare date");
+  EXPECT_TRUE(mesaje.apeluri[0].text.contains("restaurarea nu este posibila"));
+  EXPECT_FALSE(form6.Restore(arhiva));
+  EXPECT_EQ(zav::test::citesteFisier(lucru / "Data/Dosare.dbf"), "modificat in arhiva");
+}
+
+TEST_F(FormeTest, RestoreReportsSuccessOnlyWhenTheDataWasReplaced) {
+  fs::path rea = env.dir() / "rea.za4";
+  zav::test::scrieFisier(rea, std::string("\x05\0\0\0", 4));
+  EXPECT_FALSE(form6.Restore(rea));
+  EXPECT_EQ(mesaje.apeluri.back().titlu, "Restaurare date");
+  EXPECT_TRUE(mesaje.apeluri.back().text.startsWith("Restaurare esuata!"));
+
+  fs::path sursa = env.dir() / "sursa";
+  zav::test::scrieFisier(sursa / "Dosare.dbf", "restaurat");
+  fs::path buna = env.dir() / "buna.za4";
+  ImpacheteazaFisiere(ListaFisiere(sursa), buna);
+  EXPECT_TRUE(form6.Restore(buna));
+  EXPECT_EQ(mesaje.apeluri.back().titlu, "Informatie");
+  EXPECT_EQ(zav::test::citesteFisier(date() / "Dosare.dbf"), "restaurat");
+  EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().ProgDir / "DataBAK/Dosare.dbf"), "date de lucru");
+}
+
+TEST_F(FormeTest, AdministrationChecksInOrder) {
+  struct Caz {
+    const char* unitate;
+    const char* localitate;
+    const char* codFiscal;
+    const char* email;
+    const char* problema;  // empty: accepted
+  };
+  const Caz cazuri[] = {
+      {"PRIMARIA X", "X", "18547291", "", "Cod Fiscal incorect!"},
+      {"", "X", "0", "", "Lipseste denumirea Unitatii!"},
+      {"  \"PRIMARIA\"  ", "", "18547290", "", "Lipseste Localitatea!"},
+      {"PRIMARIA X", "X", "0", "io@x.ro", "E-mail incorect!"},
+      {"PRIMARIA X", "X", "0", "", ""},
+      {"PRIMARIA X", "X", "18547290", "ion@primaria.ro", ""},
+  };
+  for (const Caz& c : cazuri) {
+    baloane.probleme.clear();
+    form4.UnitateE->setText(c.unitate);
+    form4.Localit->setText(c.localitate);
+    form4.CodFiscalE->setText(c.codFiscal);
+    form4.Email->setText(c.email);
+    form4.SaveButClick();
+    if (*c.problema == '\0') {
+      EXPECT_TRUE(baloane.probleme.empty()) << c.unitate;
+    } else {
+      ASSERT_EQ(baloane.probleme.size(), 1u) << c.problema;
+      EXPECT_EQ(baloane.probleme[0].mesaj, c.problema);
+    }
+  }
+  EXPECT_EQ(form4.UnitateE->text(), "PRIMARIA X");
+}
+
+TEST_F(FormeTest, AdministrationRefusesTheDataFolderAsServer) {
+  dialoguri.folder = QString::fromStdString(date().string()) + "/";
+  form4.ModiCaleBClick();
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].text, "Nu puteti salva aici!");
+  EXPECT_EQ(servicii.CitesteSetareMasina("SERVER", ""), "");
+}
+
+TEST_F(FormeTest, AuthorityTitleUsesTheGenitive) {
+  const std::pair<const char*, const char*> cazuri[] = {
+      {"COMUNA VALEA", "PRIMARIA COMUNEI VALEA"},
+      {"ORAS DEAL", "PRIMARIA ORASULUI DEAL"},
+      {"MUNICIPIUL ARAD", "PRIMARIA MUNICIPIULUI ARAD"},
+      {"COMUNAL", "PRIMARIA COMUNAL"}};
+  for (const auto& [localitate, titlu] : cazuri) {
+    form4.Localit->setText(localitate);
+    EXPECT_EQ(form4.PrimariaName(), titlu);
+  }
+}
+
+TEST_F(FormeTest, BlankFormsAndLawsAreWrittenFromTheResources) {
+  form3.ListFormulare("F_CU_01");
+  ASSERT_EQ(launcher.deschise.size(), 1);
+  EXPECT_TRUE(fs::exists(date() / "F_CU_01.docx"));
+  EXPECT_EQ(zav::test::citesteFisier(date() / "F_CU_01.docx").substr(0, 2), "PK");
+  zav::test::scrieFisier(date() / "F_05.docx", "editat");
+  form3.ListFormulare("F_05");
+  EXPECT_EQ(zav::test::citesteFisier(date() / "F_05.docx"), "editat") << "an existing form is opened as it is";
+  form3.LegisClick(2);
+  ASSERT_EQ(launcher.deschise.size(), 3);
+  EXPECT_EQ(zav::test::citesteFisier(launcher.deschise.back().toStdString()).substr(0, 5), "%PDF-");
+  form3.Manualdeutilizare1Click();
+  EXPECT_TRUE(fs::exists(servicii.Foldere().ProgDir / "Manual.pdf"));
+  EXPECT_TRUE(mesaje.apeluri.empty());
+}
+
+TEST_F(FormeTest, LogViewerOpensOnTheNewestOfAThousandRows) {
+  fs::remove(date() / "Dosare.dbf");
+  servicii.CreeazaTabele();
+  {
+    zav::db::Connection conexiune(date());
+    conexiune.startTransaction();
+    zav::db::Query q(conexiune);
+    q.setSql("INSERT INTO \"Log.dbf\" (IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR) VALUES (:ID, :D, :O, :A, :U)");
+    for (int i = 1; i <= 1000; ++i) {
+      q.params().set("ID", zav::db::Value(static_cast<double>(1001 - i)));
+      q.params().set("D", zav::db::Value(zav::db::Date{2026, 3, 1}));
+      q.params().set("O", zav::db::Value(std::string("10:00:00")));
+      q.params().set("A", zav::db::Value("Actiunea " + std::to_string(1001 - i)));
+      q.params().set("U", zav::db::Value(std::string("PC - ion")));
+      q.execSql();
+    }
+    conexiune.commit();
+  }
+  QElapsedTimer ceas;
+  ceas.start();
+  logView.DeschideJurnal(date());
+  logView.show();
+  QCoreApplication::processEvents();
+  EXPECT_LT(ceas.elapsed(), 3000);
+  ASSERT_EQ(logView.Lx()->recordCount(), 1000);
+  EXPECT_EQ(logView.Lx()->recNo(), 1000);
+  EXPECT_EQ(logView.Lx()->fieldByName("ACTIUNE").asString(), "Actiunea 1000");
+  logView.InchideJurnal();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TPerSelect, AcceptsAPeriodInOrderAndRefusesOneReversed) {
+  ProblemeInregistrate baloane;
+  TPerSelect forma(baloane);
+  EXPECT_EQ(forma.Data0->date(), QDate::currentDate().addMonths(-6));
+  forma.Data0->setDate(QDate(2026, 3, 10));
+  forma.Data1->setDate(QDate(2026, 3, 9));
+  forma.MemoButClick();
+  ASSERT_EQ(baloane.probleme.size(), 1u);
+  EXPECT_EQ(baloane.probleme[0].mesaj, "Perioada incorecta!");
+  EXPECT_FALSE(forma.Acceptat());
+  forma.Data1->setDate(QDate(2026, 3, 10));
+  forma.MemoButClick();
+  EXPECT_TRUE(forma.Acceptat());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TContor, TwoShowsAndOneHideEnableTheFormActiveAtTheFirstShow) {
+  QWidget forma;
+  forma.show();
+  forma.activateWindow();
+  QApplication::setActiveWindow(&forma);
+  ASSERT_EQ(QApplication::activeWindow(), &forma);
+  TContor contor;
+  contor.Arata();
+  EXPECT_FALSE(forma.isEnabled());
+  contor.Bar->setPosition(40);
+  contor.Arata();
+  EXPECT_EQ(contor.Bar->position(), 0);
+  contor.Ascunde();
+  EXPECT_TRUE(forma.isEnabled());
+  EXPECT_FALSE(contor.isVisible());
+}
+
+}  // namespace

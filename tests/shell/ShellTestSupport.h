@@ -1,0 +1,63 @@
+#pragma once
+// Helpers of the shell tests: files, the independent archive tool, and a message box that
+// answers from a script and records what it was asked.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SecventaPornire.h"
+
+namespace zav::test {
+
+inline void scrieFisier(const std::filesystem::path& cale, const std::string& continut) {
+  std::filesystem::create_directories(cale.parent_path());
+  std::ofstream(cale, std::ios::binary) << continut;
+}
+
+inline std::string citesteFisier(const std::filesystem::path& cale) {
+  std::ifstream in(cale, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct RezultatProces {
+  int cod = -1;
+  std::string iesire;
+  std::string erori;
+};
+
+/// Runs the independent archive tool with Debian's python3; fails the test when it cannot start.
+inline RezultatProces ruleazaZa4Tool(const QStringList& argumente) {
+  QProcess proces;
+  proces.start("/usr/bin/python3",
+               QStringList{QString(ZAV4_SOURCE_DIR) + "/tests/shell/za4_tool.py"} + argumente);
+  RezultatProces r;
+  if (!proces.waitForFinished(60000)) return r;
+  r.cod = proces.exitCode();
+  r.iesire = proces.readAllStandardOutput().toStdString();
+  r.erori = proces.readAllStandardError().toStdString();
+  return r;
+}
+
+/// Records what the start-up sequence shows.
+class AfisareInregistrata : public shell::IAfisarePornire {
+ public:
+  QStringList stari;
+  int ultimaPozitie = 0;
+  int ultimulMaxim = 0;
+  void Stare(const QString& text) override { stari << text; }
+  void Progres(int pozitie, int maxim) override {
+    ultimaPozitie = pozitie;
+    ultimulMaxim = maxim;
+  }
+  void Proceseaza() override {}
+};
+
+}  // namespace zav::test
