@@ -1,0 +1,255 @@
+// Benchmarks of the act store on a generated data folder of years of data: the end-to-end save of
+// a new act (write lock, checks, uniqueness scan of the year, insert, regime texts, stage and
+// deadline, change log, commit) and the delete of a dossier's last act. Each is printed as a ratio
+// to reading Acte.dbf once.
+//
+// zav4_act_store_bench [benchmark flags] [--data=<folder>] [--dossiers=N] [--acts=M] [--seed=S]
+// Without --data a data folder is generated in a temporary folder and deleted at the end; with it
+// the given folder is used, and the acts and dossiers the runs add stay in it.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "DataGenerator.h"
+#include "DepozitActe.h"
+#include "ListaCampuriAct.h"
+#include "Query.h"
+#include "RatioReport.h"
+#include "ServiciiProgram.h"
+#include "Tabele.h"
+#include "TempFolder.h"
+
+namespace zav::bench {
+namespace {
+
+using registry::ListaCampuriAct;
+
+struct Options {
+  std::optional<std::filesystem::path> data;
+  GeneratorOptions generator;
+};
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string_view flag) { return std::string(arg.substr(flag.size())); };
+    if (arg.starts_with("--data=")) options.data = value("--data=");
+    else if (arg.starts_with("--dossiers=")) options.generator.dossiers = std::stoi(value("--dossiers="));
+    else if (arg.starts_with("--acts=")) options.generator.acts = std::stoi(value("--acts="));
+    else if (arg.starts_with("--seed=")) options.generator.seed = std::stoull(value("--seed="));
+    else throw std::runtime_error("Unknown argument: " + std::string(arg));
+  }
+  return options;
+}
+
+// Reads the whole file sequentially in large blocks: the baseline.
+std::size_t readWholeFile(const std::filesystem::path& file) {
+  static std::vector<char> buffer(1 << 20);
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("Cannot open " + file.string());
+  std::size_t total = 0;
+  ssize_t n;
+  while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) total += static_cast<std::size_t>(n);
+  ::close(fd);
+  return total;
+}
+
+// A regime text of a certificate: a few hundred words over several lines.
+std::string regimeText(std::string_view regime, int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    text += "Regimul " + std::string(regime) + ", punctul " + std::to_string(i + 1) +
+            ": teren situat in intravilan, folosinta actuala curti-constructii, "
+            "conform PUG aprobat prin HCL nr. 12/2019.\r\n";
+  }
+  return text;
+}
+
+// The field list of an urbanism certificate, as the act editor builds it.
+ListaCampuriAct certificateFields() {
+  ListaCampuriAct list;
+  const std::pair<const char*, const char*> values[] = {
+      {"NUMESOL", "Popescu Ion"},        {"CNPSOL", "1800101123456"},
+      {"JUDSOL", "Cluj"},                {"LOCSOL", "Cluj-Napoca"},
+      {"STRSOL", "Str. Memorandumului"}, {"NRSOL", "21"},
+      {"JUDIMOB", "Cluj"},               {"LOCIMOB", "Cluj-Napoca"},
+      {"STRIMOB", "Str. Horea"},         {"NRIMOB", "7"},
+      {"NRCADIMOB", "324567"},           {"CARTEIMOB", "CF 324567 Cluj-Napoca"},
+      {"SUPIMOB", "450,5"},              {"NRCERERE", "1234"},
+      {"DATACERERE", "02.03.2026"},      {"TAXA", "25"},
+      {"CHITANTA", "CH 9876"},           {"DATACHIT", "02.03.2026"},
+      {"DOCURB", "PUG Cluj-Napoca"},     {"HOTARARE", "HCL 12/2019"},
+      {"TEREN", "X"},                    {"COMUNICARE", "1"},
+  };
+  for (const auto& [key, value] : values) list.Seteaza(key, value);
+  for (const char* regime : {"JURIDIC", "ECONOM", "TEHNIC", "RETELE"}) {
+    registry::SeteazaValoareRegim(list, regime, regimeText(regime, 12));
+  }
+  return list;
+}
+
+registry::FoldereRulare runFolders(const std::filesystem::path& work,
+                                   const std::filesystem::path& data) {
+  registry::FoldereRulare folders;
+  folders.ProgDir = work / "prog";
+  folders.TempDir = folders.ProgDir / "Temp";
+  folders.LocalDataDir = folders.ProgDir / "Data";
+  folders.WinDir = work / "config";
+  folders.DataDir = data;
+  folders.LogUser = "bench";
+  for (const auto& folder : {folders.ProgDir, folders.TempDir, folders.LocalDataDir, folders.WinDir}) {
+    std::filesystem::create_directories(folder);
+  }
+  return folders;
+}
+
+class ActStoreBench {
+ public:
+  ActStoreBench(std::filesystem::path data, const std::filesystem::path& work)
+      : data_(std::move(data)), services_(runFolders(work, data_)), fields_(certificateFields()) {
+    registry::PregatesteBazaDate(services_, data_);  // the upgrade's checks, once, untimed
+    nextDossier_ = maxDossierId() + 1;
+    readWholeFile(data_ / "Acte.dbf");                // warm the page cache
+  }
+
+  void registerAll(std::vector<RatioLine>& lines) {
+    std::filesystem::path acte = data_ / "Acte.dbf";
+    add("baseline/Acte.dbf", [acte](benchmark::State& state) {
+      for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(acte));
+    });
+    add("act_store/save new act", [this](benchmark::State& state) { runSave(state); });
+    add("act_store/delete last act", [this](benchmark::State& state) { runDelete(state); });
+    lines.push_back({"save of a new act (F_CU_05, 4 regime texts)", "act_store/save new act",
+                     "baseline/Acte.dbf", "", 1.0});
+    lines.push_back({"delete of a dossier's last act", "act_store/delete last act",
+                     "baseline/Acte.dbf", "", 1.0});
+  }
+
+ private:
+  struct SavedAct {
+    double act;
+    double dossier;
+  };
+
+  template <typename Function>
+  void add(const std::string& name, Function function) {
+    benchmark::RegisterBenchmark(name.c_str(), function)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+
+  double maxDossierId() {
+    db::Connection connection(data_);
+    db::Query query(connection);
+    query.setSql("SELECT MAX(IDDOS) AS MAXID FROM \"Dosare.dbf\"");
+    query.open();
+    return query.fieldByName("MAXID").asFloat();
+  }
+
+  // An "Informare" dossier whose request is registered, ready for its certificate.
+  double dossierWithRequest() {
+    double id = nextDossier_++;
+    {
+      db::Connection connection(data_);
+      db::Query insert(connection);
+      insert.setSql(
+          "INSERT INTO \"Dosare.dbf\" (IDDOS, DATADOS, TIPDOS, ETAPA) VALUES (:ID, :D, "
+          "'Informare', 'Dosar nou')");
+      insert.params().setFloat("ID", id);
+      insert.params().setDate("D", db::Date{2026, 3, 2});
+      insert.execSql();
+    }
+    registry::SalveazaAct(services_, data_, "F_CU_01", std::to_string(2 * static_cast<long long>(id)), id,
+                          db::Date{2026, 3, 2}, fields_, 0, false, &warnings_);
+    return id;
+  }
+
+  void runSave(benchmark::State& state) {
+    try {
+      for (auto _ : state) {
+        state.PauseTiming();
+        double dossier = dossierWithRequest();
+        state.ResumeTiming();
+        double act = registry::SalveazaAct(services_, data_, "F_CU_05",
+                                           std::to_string(2 * static_cast<long long>(dossier) + 1), dossier,
+                                           db::Date{2026, 3, 9}, fields_, 0, false, &warnings_);
+        saved_.push_back({act, dossier});
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+
+  void runDelete(benchmark::State& state) {
+    try {
+      for (auto _ : state) {
+        if (saved_.empty()) {
+          state.PauseTiming();
+          double dossier = dossierWithRequest();
+          double act = registry::SalveazaAct(services_, data_, "F_CU_05",
+                                             std::to_string(2 * static_cast<long long>(dossier) + 1), dossier,
+                                             db::Date{2026, 3, 9}, fields_, 0, false, &warnings_);
+          saved_.push_back({act, dossier});
+          state.ResumeTiming();
+        }
+        SavedAct last = saved_.back();
+        saved_.pop_back();
+        benchmark::DoNotOptimize(registry::StergeAct(services_, data_, last.act, last.dossier));
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+
+  std::filesystem::path data_;
+  registry::ServiciiProgram services_;
+  ListaCampuriAct fields_;
+  std::vector<std::string> warnings_;
+  std::vector<SavedAct> saved_;
+  double nextDossier_ = 1;
+};
+
+std::filesystem::path prepareData(const Options& options, const TempFolder& work) {
+  if (options.data) return *options.data;
+  std::filesystem::path data = work.path() / "Data";
+  GeneratedCounts counts = generateDataFolder(data, options.generator);
+  std::printf("Generated %d dossiers, %d acts; Acte.dbf is %.0f MB\n", counts.dossiers,
+              counts.acts, std::filesystem::file_size(data / "Acte.dbf") / 1e6);
+  return data;
+}
+
+int run(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Options options = parseOptions(argc, argv);
+  TempFolder work("zav4_act_store_bench_");
+  ActStoreBench bench(prepareData(options, work), work.path());
+  std::vector<RatioLine> lines;
+  bench.registerAll(lines);
+  TimeCollector times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  benchmark::Shutdown();
+  GoalCount goals = printRatioTable(times, lines, std::cout);
+  std::cout << "Goals met: " << goals.met << ", missed: " << goals.missed
+            << ", not measured: " << goals.unmeasured << '\n';
+  return 0;
+}
+
+}  // namespace
+}  // namespace zav::bench
+
+int main(int argc, char** argv) {
+  try {
+    return zav::bench::run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The act store: the only code that inserts, updates and deletes rows of Acte.dbf. A save checks
+// the act against its dossier and the succession rules, numbers it within its year, writes its
+// row and regime texts and recomputes the dossier's stage and deadline in one transaction under
+// the data folder's write lock, then writes the change log. The store also answers the act
+// editor's lookups over earlier acts.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ListaCampuriAct.h"
+#include "Query.h"
+#include "ServiciiProgram.h"
+#include "TDBFOperatie.h"
+
+namespace zav::registry {
+
+// --- Act numbers ---
+
+/// True when the trimmed number is an optional "+" or "-" followed by at least one digit, all
+/// digits, and its value fits a signed 64-bit integer; the value goes to `valoare` when given.
+bool NumarNumeric(std::string_view numar, std::int64_t* valoare = nullptr);
+
+/// The number key NRKEY: the canonical integer text of a numeric number ("007" and "+7" give
+/// "7"), else the trimmed number in upper case.
+std::string CheieNumar(std::string_view numar);
+
+// --- Save and delete ---
+
+/// Saves an act and returns its id: a new act when `idAct` is 0, else an edit of the dossier's
+/// act `idAct` (whose code cannot change). With `StergeDocx`, an edit also drops the act's
+/// document (deleted once the change is committed). Warnings of work that went through (temporary
+/// files left behind, a change-log line not written) go to `avertismente` when given, else to
+/// the services' warning receiver. Throws EroareRegistru with the rule's message on any refusal;
+/// nothing is written then.
+double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
+                   std::string_view tipAct, std::string_view numar, double idDos,
+                   db::Date dataAct, const ListaCampuriAct& campuri, double idAct,
+                   bool StergeDocx, std::vector<std::string>* avertismente = nullptr);
+
+/// Deletes the dossier's last act, its regime texts that no other act uses and its document, and
+/// puts the dossier back to the stage it had before the act. Returns a warning (empty when none).
+std::string StergeAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
+                      double idAct, double idDos);
+
+// --- Lookups ---
+
+/// The number proposed for a new act of the date's year: the year's next number, or "1".
+std::string UrmatorulNumarAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
+                              db::Date data);
+
+/// The greatest IDACT of the dossier; 0 when it has no acts.
+double UltimulIdActDosar(const std::filesystem::path& dataDir, double idDos);
+double UltimulIdActDosarOp(TDBFOperatie& operatie, double idDos);
+
+/// The document path stored with the act row, as stored: empty when the row has no DOCX1
+/// column; DOCX1, or DOCX1 padded to 254 characters followed by DOCX2.
+std::string CaleDocxAct(const db::Query& act);
+
+/// The act's document in the current data folder: the file name of the stored path, taken
+/// inside `dataDir`, so an archive opened elsewhere or a moved folder still finds it and nothing
+/// outside the data folder is ever touched. Empty when no usable name is stored, or when the
+/// name is not a .docx document (a damaged value must never name a table).
+std::filesystem::path CaleDocumentAct(const std::filesystem::path& dataDir,
+                                      std::string_view caleStocata);
+
+/// The trimmed fee of the newest act of the code that has one; empty when none has.
+std::string UltimaTaxa(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
+                       std::string_view tipAct);
+
+/// The act editor's suggestions, from the newest act to the oldest; values trimmed, empty ones
+/// skipped, repeated ones (ignoring letter case) kept in their newest form.
+struct ListeIstoric {
+  std::vector<std::string> documentatii;         // distinct DOCURB
+  std::vector<std::string> hotarariDocumentatii; // parallel: newest HOTARARE seen with each
+  std::vector<std::string> hotarari;             // distinct HOTARARE
+  std::vector<std::string> arhitectiSefi;        // distinct ARHSEF
+};
+void IncarcaListeIstoric(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
+                         ListeIstoric& liste);
+
+}  // namespace zav::registry
