@@ -20,7 +20,7 @@ namespace {
 /// A table this connection writes or has locked.
 struct WrittenTable {
   std::unique_ptr<TableWriteLock> lock;
-  std::shared_ptr<DbfFile> table;  // loaded under the lock; kept while the lock is held
+  std::shared_ptr<DbfFile> table;  // taken under the lock; kept while the lock is held
   bool heldByLockTable = false;    // lockTable: kept beyond the transaction
   bool inTransaction = false;      // written (or about to be) in the current transaction
 };
@@ -51,7 +51,7 @@ struct Connection::Impl {
   }
 
   DbfFile& loadedTable(WrittenTable& entry, const std::filesystem::path& path) {
-    if (!entry.table) entry.table = DbfFile::load(path);
+    if (!entry.table) entry.table = loadTableForWriting(path);
     return *entry.table;
   }
 
@@ -182,6 +182,8 @@ void Connection::commit() {
     rollback();
     throw;
   }
+  // Still under the tables' locks: readers of this process take the tables as committed.
+  for (const TableChange& change : changes) rememberCommittedTable(*change.table, change.fd);
   impl_->endTransaction();
 }
 

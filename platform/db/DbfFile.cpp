@@ -1,5 +1,8 @@
 #include "DbfFile.h"
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -9,6 +12,11 @@
 namespace zav::db {
 
 namespace {
+
+// Rows are held in blocks of at most this many bytes (at least one row): small enough that a
+// writer copies little when it changes a row, large enough that a table of 100,000 wide rows has
+// a few thousand blocks, whose sharing a copy of the table pays for one by one.
+constexpr std::size_t kBlockTargetBytes = 256 * 1024;
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -22,120 +30,327 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-DbfFile::DbfFile(std::filesystem::path path, std::string bytes)
-    : path_(std::move(path)), fileName_(path_.filename().string()), bytes_(std::move(bytes)) {
-  layout_ = dbf::parseLayout(bytes_, fileName_);
-  diskLength_ = bytes_.size();
+DbfFile::DbfFile(std::filesystem::path path, dbf::Layout layout)
+    : path_(std::move(path)), fileName_(path_.filename().string()) {
+  setLayout(std::move(layout));
+}
+
+void DbfFile::setLayout(dbf::Layout layout) {
+  content_.layout = std::move(layout);
+  unsigned shift = 0;
+  while ((std::size_t{2} << shift) * content_.layout.recordLength <= kBlockTargetBytes) ++shift;
+  content_.blockShift = shift;
+  content_.blockMask = (std::uint32_t{1} << shift) - 1;
 }
 
 std::shared_ptr<DbfFile> DbfFile::load(const std::filesystem::path& path) {
-  return fromBytes(path, readWholeFile(path));
+  FileHandle file = FileHandle::open(path, O_RDONLY, "pentru citire");
+  const std::string name = path.filename().string();
+  std::size_t size = static_cast<std::size_t>(fileSize(file.get()));
+  std::string head = readAt(file.get(), 0, std::min(size, dbf::kMaxHeaderLength));
+  if (head.size() < std::min(size, dbf::kMaxHeaderLength)) size = head.size();  // shortened meanwhile
+  auto table = std::shared_ptr<DbfFile>(new DbfFile(path, dbf::parseLayout(head, size, name)));
+  Content& content = table->content_;
+  const std::size_t headerLength = content.layout.headerLength;
+  content.header = head.substr(0, headerLength);
+  table->allocateBlocks();
+  const std::size_t recordLength = content.layout.recordLength;
+  std::size_t offset = headerLength;
+  std::uint32_t first = 0;
+  for (const Block& block : content.blocks) {
+    std::size_t rows = std::min<std::size_t>(table->blockRecords(), content.layout.recordCount - first);
+    std::size_t read = readInto(file.get(), static_cast<off_t>(offset), block.get(), rows * recordLength);
+    if (read < rows * recordLength) {
+      dbf::parseLayout(head, offset + read, name);  // refuses the file: rows are missing
+      throw DbError("Fisierul \"" + name + "\" s-a scurtat in timpul citirii.");
+    }
+    offset += rows * recordLength;
+    first += static_cast<std::uint32_t>(rows);
+  }
+  if (size > offset) content.tail = readAt(file.get(), static_cast<off_t>(offset), size - offset);
+  table->diskLength_ = table->length();
+  return table;
 }
 
 std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::string bytes) {
-  return std::shared_ptr<DbfFile>(new DbfFile(std::move(path), std::move(bytes)));
+  auto layout = dbf::parseLayout(bytes, path.filename().string());
+  auto table = std::shared_ptr<DbfFile>(new DbfFile(std::move(path), std::move(layout)));
+  table->adopt(bytes);
+  table->diskLength_ = table->length();
+  return table;
+}
+
+std::shared_ptr<DbfFile> DbfFile::copy() const {
+  auto table = std::shared_ptr<DbfFile>(new DbfFile(path_, content_.layout));
+  std::lock_guard lock(columnsMutex_);
+  table->content_ = content_;
+  table->diskLength_ = diskLength_;
+  return table;
+}
+
+DbfFile::Block DbfFile::newBlock() const {
+  return Block(new char[blockRecords() * content_.layout.recordLength]);
+}
+
+void DbfFile::allocateBlocks() {
+  std::size_t count = (std::size_t{content_.layout.recordCount} + content_.blockMask) >> content_.blockShift;
+  content_.blocks.clear();
+  content_.blocks.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) content_.blocks.push_back(newBlock());
+}
+
+void DbfFile::adopt(std::string_view bytes) {
+  content_.header.assign(bytes.substr(0, content_.layout.headerLength));
+  allocateBlocks();
+  const std::size_t rowBytes = std::size_t{content_.layout.recordCount} * content_.layout.recordLength;
+  const std::size_t blockBytes = blockRecords() * content_.layout.recordLength;
+  for (std::size_t i = 0; i < content_.blocks.size(); ++i) {
+    std::size_t from = i * blockBytes;
+    std::memcpy(content_.blocks[i].get(), bytes.data() + content_.layout.headerLength + from,
+                std::min(blockBytes, rowBytes - from));
+  }
+  content_.tail.assign(bytes.substr(content_.layout.headerLength + rowBytes));
 }
 
 int DbfFile::fieldIndex(std::string_view name) const {
-  for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
-    if (sameNameIgnoringCase(layout_.fields[i].name, name)) return static_cast<int>(i);
+  const auto& fields = content_.layout.fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (sameNameIgnoringCase(fields[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
 
 void DbfFile::checkRecord(std::uint32_t record) const {
-  if (record >= layout_.recordCount) {
+  if (record >= content_.layout.recordCount) {
     throw DbError("Inregistrarea " + std::to_string(record + 1) + " nu exista in tabelul \"" + fileName_ + "\".");
   }
 }
 
 void DbfFile::checkField(int field) const {
-  if (field < 0 || static_cast<std::size_t>(field) >= layout_.fields.size()) {
+  if (field < 0 || static_cast<std::size_t>(field) >= content_.layout.fields.size()) {
     throw DbError("Campul " + std::to_string(field) + " nu exista in tabelul \"" + fileName_ + "\".");
   }
 }
 
 bool DbfFile::isDeleted(std::uint32_t record) const {
   checkRecord(record);
-  return bytes_[layout_.recordOffset(record)] == dbf::kRecordDeleted;
+  return recordData(record)[0] == dbf::kRecordDeleted;
 }
 
 std::string_view DbfFile::rawField(std::uint32_t record, int field) const {
   checkRecord(record);
   checkField(field);
-  std::size_t at = layout_.recordOffset(record) + layout_.offsets[field];
-  return std::string_view(bytes_).substr(at, static_cast<std::size_t>(layout_.fields[field].length));
+  return std::string_view(recordData(record) + content_.layout.offsets[field],
+                          static_cast<std::size_t>(content_.layout.fields[field].length));
 }
 
 Value DbfFile::value(std::uint32_t record, int field) const {
-  return dbf::decodeField(layout_.fields[field], layout_.level, rawField(record, field));
+  return dbf::decodeField(content_.layout.fields[field], content_.layout.level, rawField(record, field));
+}
+
+std::uint32_t DbfFile::columnWidth(std::size_t field) const {
+  return field < content_.layout.fields.size() ? static_cast<std::uint32_t>(content_.layout.fields[field].length) : 1;
+}
+
+std::shared_ptr<const std::string> DbfFile::column(int field) const {
+  checkField(field == static_cast<int>(fields().size()) ? 0 : field);
+  std::lock_guard lock(columnsMutex_);
+  auto& columns = const_cast<Content&>(content_).columns;
+  if (columns.size() <= static_cast<std::size_t>(field)) columns.resize(fields().size() + 1);
+  auto& built = columns[field];
+  if (!built) {
+    const std::size_t width = columnWidth(field);
+    const std::size_t offset = static_cast<std::size_t>(field) < fields().size() ? content_.layout.offsets[field] : 0;
+    const std::uint32_t count = content_.layout.recordCount;
+    auto bytes = std::make_shared<std::string>(std::size_t{count} * width, ' ');
+    for (std::uint32_t r = 0; r < count; ++r) std::memcpy(bytes->data() + r * width, recordData(r) + offset, width);
+    built = std::move(bytes);
+  }
+  return built;
+}
+
+std::string* DbfFile::writableColumn(std::size_t field) {
+  std::lock_guard lock(columnsMutex_);
+  if (field >= content_.columns.size() || !content_.columns[field]) return nullptr;
+  auto& built = content_.columns[field];
+  if (built.use_count() != 1) built = std::make_shared<std::string>(*built);
+  return built.get();
+}
+
+std::size_t DbfFile::recordsEnd() const {
+  return content_.layout.headerLength + std::size_t{content_.layout.recordCount} * content_.layout.recordLength;
+}
+
+std::size_t DbfFile::length() const { return recordsEnd() + content_.tail.size(); }
+
+void DbfFile::copyBytes(std::size_t offset, std::size_t count, char* out) const {
+  const std::size_t headerLength = content_.header.size();
+  const std::size_t rowsEnd = recordsEnd();
+  const std::size_t recordLength = content_.layout.recordLength;
+  const std::size_t end = offset + count;
+  while (offset < end) {
+    std::size_t n;
+    if (offset < headerLength) {
+      n = std::min(end, headerLength) - offset;
+      std::memcpy(out, content_.header.data() + offset, n);
+    } else if (offset < rowsEnd) {
+      // The rest of the block holding this byte, as far as the rows go.
+      std::size_t record = (offset - headerLength) / recordLength;
+      std::size_t blockFirst = record & ~std::size_t{content_.blockMask};
+      std::size_t blockEnd = std::min(rowsEnd, headerLength + (blockFirst + blockRecords()) * recordLength);
+      n = std::min(end, blockEnd) - offset;
+      std::size_t inBlock = offset - headerLength - blockFirst * recordLength;
+      std::memcpy(out, content_.blocks[record >> content_.blockShift].get() + inBlock, n);
+    } else {
+      n = end - offset;
+      std::memcpy(out, content_.tail.data() + (offset - rowsEnd), n);
+    }
+    out += n;
+    offset += n;
+  }
+}
+
+std::string DbfFile::bytes() const {
+  std::string out(length(), '\0');
+  copyBytes(0, out.size(), out.data());
+  return out;
+}
+
+char* DbfFile::writableRecord(std::uint32_t record) {
+  Block& block = content_.blocks[record >> content_.blockShift];
+  if (block.use_count() != 1) {
+    // Another table (a reader's, or a point to undo to) shares the block: copy the rows it holds.
+    std::size_t first = record & ~std::size_t{content_.blockMask};
+    std::size_t rows = std::min(blockRecords(), std::size_t{content_.layout.recordCount} - first);
+    Block own = newBlock();
+    std::memcpy(own.get(), block.get(), rows * content_.layout.recordLength);
+    block = std::move(own);
+  }
+  return block.get() + static_cast<std::size_t>(record & content_.blockMask) * content_.layout.recordLength;
+}
+
+void DbfFile::overwrite(std::size_t offset, std::string_view bytes) {
+  const std::size_t headerLength = content_.header.size();
+  const std::size_t recordLength = content_.layout.recordLength;
+  while (!bytes.empty()) {
+    std::size_t n;
+    if (offset < headerLength) {
+      n = std::min(bytes.size(), headerLength - offset);
+      std::memcpy(content_.header.data() + offset, bytes.data(), n);
+    } else {
+      auto record = static_cast<std::uint32_t>((offset - headerLength) / recordLength);
+      std::size_t inRecord = (offset - headerLength) % recordLength;
+      n = std::min(bytes.size(), recordLength - inRecord);
+      std::memcpy(writableRecord(record) + inRecord, bytes.data(), n);
+    }
+    bytes.remove_prefix(n);
+    offset += n;
+  }
+}
+
+void DbfFile::dropColumns() {
+  std::lock_guard lock(columnsMutex_);
+  content_.columns.clear();
+}
+
+void DbfFile::setRecordCount(std::uint32_t count) {
+  content_.layout.recordCount = count;
+  content_.blocks.resize((std::size_t{count} + content_.blockMask) >> content_.blockShift);
+}
+
+void DbfFile::rememberBytes(std::size_t offset, std::size_t count) {
+  Undo undo;
+  undo.kind = Undo::Kind::Bytes;
+  undo.offset = offset;
+  undo.bytes.resize(count);
+  copyBytes(offset, count, undo.bytes.data());
+  undo_.push_back(std::move(undo));
 }
 
 void DbfFile::setValue(std::uint32_t record, int field, const Value& value) {
   checkRecord(record);
   checkField(field);
-  std::string encoded = dbf::encodeField(layout_.fields[field], layout_.level, value);
-  std::size_t at = layout_.recordOffset(record) + layout_.offsets[field];
-  if (bytes_.compare(at, encoded.size(), encoded) == 0) return;
-  remember(at, encoded.size());
-  bytes_.replace(at, encoded.size(), encoded);
+  std::string encoded = dbf::encodeField(content_.layout.fields[field], content_.layout.level, value);
+  const std::size_t inRecord = content_.layout.offsets[field];
+  if (std::memcmp(recordData(record) + inRecord, encoded.data(), encoded.size()) == 0) return;
+  const std::size_t at = content_.layout.recordOffset(record) + inRecord;
+  rememberBytes(at, encoded.size());
+  std::memcpy(writableRecord(record) + inRecord, encoded.data(), encoded.size());
+  if (std::string* built = writableColumn(static_cast<std::size_t>(field))) {
+    built->replace(std::size_t{record} * encoded.size(), encoded.size(), encoded);
+  }
   markDirty(at, at + encoded.size());
 }
 
 std::string DbfFile::blankRecord() const {
-  std::string record(layout_.recordLength, ' ');
-  for (std::size_t i = 0; i < layout_.fields.size(); ++i) {
-    auto type = layout_.fields[i].type;
+  const auto& layout = content_.layout;
+  std::string record(layout.recordLength, ' ');
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    auto type = layout.fields[i].type;
     if (type == FieldType::Integer || type == FieldType::Double) {
-      std::memset(&record[layout_.offsets[i]], 0, static_cast<std::size_t>(layout_.fields[i].length));
+      std::memset(&record[layout.offsets[i]], 0, static_cast<std::size_t>(layout.fields[i].length));
     }
   }
   return record;
 }
 
 std::uint32_t DbfFile::appendRecord() {
-  if (layout_.recordCount == 0xFFFFFFFFu) throw DbError("Tabelul \"" + fileName_ + "\" este plin.");
-  std::uint32_t record = layout_.recordCount;
-  std::size_t at = layout_.recordOffset(record);
-  remember(0, 8);
-  remember(at, bytes_.size() - std::min(at, bytes_.size()));
-  bytes_.resize(at);  // whatever followed the last row (the end-of-file mark) is written anew
-  bytes_ += blankRecord();
-  bytes_ += dbf::kEndOfFile;
-  layout_.recordCount = record + 1;
-  dbf::stampHeader(bytes_, layout_.recordCount);
+  if (content_.layout.recordCount == 0xFFFFFFFFu) throw DbError("Tabelul \"" + fileName_ + "\" este plin.");
+  const std::uint32_t record = content_.layout.recordCount;
+  const std::size_t at = recordsEnd();
+  rememberBytes(0, 8);
+  Undo append;
+  append.kind = Undo::Kind::Append;
+  append.bytes = content_.tail;
+  append.recordCount = record;
+  undo_.push_back(std::move(append));
+  if ((record >> content_.blockShift) == content_.blocks.size()) content_.blocks.push_back(newBlock());
+  std::string blank = blankRecord();
+  std::memcpy(writableRecord(record), blank.data(), blank.size());
+  for (std::size_t field = 0; field <= fields().size(); ++field) {
+    if (std::string* built = writableColumn(field)) {
+      const std::size_t offset = field < fields().size() ? content_.layout.offsets[field] : 0;
+      built->append(blank, offset, columnWidth(field));
+    }
+  }
+  content_.layout.recordCount = record + 1;
+  // Whatever followed the last row (the end-of-file mark) is written anew after the new one.
+  content_.tail.assign(1, dbf::kEndOfFile);
+  dbf::stampHeader(content_.header, content_.layout.recordCount);
   markDirty(0, 8);
-  markDirty(at, bytes_.size());
+  markDirty(at, length());
   return record;
 }
 
 void DbfFile::markDeleted(std::uint32_t record) {
   checkRecord(record);
-  std::size_t at = layout_.recordOffset(record);
-  if (bytes_[at] == dbf::kRecordDeleted) return;
-  remember(at, 1);
-  bytes_[at] = dbf::kRecordDeleted;
+  if (recordData(record)[0] == dbf::kRecordDeleted) return;
+  const std::size_t at = content_.layout.recordOffset(record);
+  rememberBytes(at, 1);
+  writableRecord(record)[0] = dbf::kRecordDeleted;
+  if (std::string* flags = writableColumn(fields().size())) (*flags)[record] = dbf::kRecordDeleted;
   markDirty(at, at + 1);
 }
 
 void DbfFile::markDirty(std::size_t from, std::size_t to) {
   if (to <= from) return;
-  std::size_t last = (to - 1) / kPageSize;
-  if (dirty_.size() <= last) dirty_.resize(last + 1, false);
-  for (std::size_t page = from / kPageSize; page <= last; ++page) dirty_[page] = true;
+  const std::size_t last = (to - 1) / kPageSize;
+  for (std::size_t page = from / kPageSize; page <= last; ++page) dirty_.insert(dirty_.end(), page);
   modified_ = true;
 }
 
 std::vector<std::size_t> DbfFile::dirtyPages() const {
   std::vector<std::size_t> pages;
-  for (std::size_t page = 0; page < dirty_.size(); ++page) {
-    if (dirty_[page] && page * kPageSize < std::max(bytes_.size(), diskLength_)) pages.push_back(page);
+  const std::size_t end = std::max(length(), diskLength_);
+  for (std::size_t page : dirty_) {
+    if (page * kPageSize >= end) break;
+    pages.push_back(page);
   }
   return pages;
 }
 
 void DbfFile::stampForWrite() {
-  dbf::stampHeader(bytes_, layout_.recordCount);
+  dbf::stampHeader(content_.header, content_.layout.recordCount);
   markDirty(0, 8);
 }
 
@@ -143,16 +358,17 @@ void DbfFile::markWritten() {
   clearUndo();
   dirty_.clear();
   modified_ = false;
-  diskLength_ = bytes_.size();
+  diskLength_ = length();
 }
 
 std::string DbfFile::rebuiltHeader(const std::vector<FieldDef>& fields, std::uint32_t recordCount) const {
-  std::string header = dbf::buildTableBytes(layout_.level == 7 ? 7 : 3, fields);
+  const int level = content_.layout.level;
+  std::string header = dbf::buildTableBytes(level == 7 ? 7 : 3, fields);
   header.pop_back();  // the end-of-file mark; rows follow
   // Keep what the old header says about the file beyond its fields: version, language driver.
-  header[0] = bytes_[0];
-  header[29] = bytes_[29];
-  if (layout_.level == 7) std::memcpy(&header[32], &bytes_[32], 32);
+  header[0] = content_.header[0];
+  header[29] = content_.header[29];
+  if (level == 7) std::memcpy(&header[32], &content_.header[32], 32);
   dbf::stampHeader(header, recordCount);
   return header;
 }
@@ -161,14 +377,15 @@ std::string DbfFile::withAddedField(const FieldDef& field) const {
   if (fieldIndex(field.name) >= 0) {
     throw DbError("Campul " + field.name + " exista deja in tabelul \"" + fileName_ + "\".");
   }
-  dbf::checkFieldDefinition(field, layout_.level == 7 ? 7 : 3);
-  auto fields = layout_.fields;
+  const auto& layout = content_.layout;
+  dbf::checkFieldDefinition(field, layout.level == 7 ? 7 : 3);
+  auto fields = layout.fields;
   fields.push_back(field);
-  std::string out = rebuiltHeader(fields, layout_.recordCount);
-  std::string blank = dbf::encodeField(field, layout_.level, Value());
-  out.reserve(out.size() + static_cast<std::size_t>(layout_.recordCount) * (layout_.recordLength + blank.size()) + 1);
-  for (std::uint32_t r = 0; r < layout_.recordCount; ++r) {
-    out.append(bytes_, layout_.recordOffset(r), layout_.recordLength);
+  std::string out = rebuiltHeader(fields, layout.recordCount);
+  std::string blank = dbf::encodeField(field, layout.level, Value());
+  out.reserve(out.size() + static_cast<std::size_t>(layout.recordCount) * (layout.recordLength + blank.size()) + 1);
+  for (std::uint32_t r = 0; r < layout.recordCount; ++r) {
+    out.append(recordData(r), layout.recordLength);
     out += blank;
   }
   out += dbf::kEndOfFile;
@@ -176,15 +393,16 @@ std::string DbfFile::withAddedField(const FieldDef& field) const {
 }
 
 std::string DbfFile::withoutDeletedRows() const {
+  const auto& layout = content_.layout;
   std::uint32_t kept = 0;
   std::string rows;
-  for (std::uint32_t r = 0; r < layout_.recordCount; ++r) {
-    std::size_t at = layout_.recordOffset(r);
-    if (bytes_[at] == dbf::kRecordDeleted) continue;
-    rows.append(bytes_, at, layout_.recordLength);
+  for (std::uint32_t r = 0; r < layout.recordCount; ++r) {
+    const char* record = recordData(r);
+    if (record[0] == dbf::kRecordDeleted) continue;
+    rows.append(record, layout.recordLength);
     ++kept;
   }
-  std::string out = rebuiltHeader(layout_.fields, kept);
+  std::string out = rebuiltHeader(layout.fields, kept);
   out += rows;
   out += dbf::kEndOfFile;
   return out;
@@ -192,31 +410,37 @@ std::string DbfFile::withoutDeletedRows() const {
 
 void DbfFile::replaceAll(std::string bytes) {
   auto layout = dbf::parseLayout(bytes, fileName_);
-  undo_.push_back({0, std::move(bytes_), 0, 0, std::make_shared<const dbf::Layout>(layout_)});
-  layout_ = std::move(layout);
-  bytes_ = std::move(bytes);
-  markDirty(0, std::max(bytes_.size(), diskLength_));
-}
-
-void DbfFile::remember(std::size_t offset, std::size_t length) {
-  undo_.push_back({offset, bytes_.substr(offset, length), bytes_.size(), layout_.recordCount, nullptr});
+  Undo undo;
+  undo.kind = Undo::Kind::Whole;
+  undo.whole = std::make_shared<const Content>(content_);
+  undo_.push_back(std::move(undo));
+  const std::size_t before = length();
+  content_ = Content{};
+  setLayout(std::move(layout));
+  adopt(bytes);
+  markDirty(0, std::max({before, length(), diskLength_}));
 }
 
 void DbfFile::undoTo(std::size_t mark) {
   while (undo_.size() > mark) {
     Undo& undo = undo_.back();
-    if (undo.wholeLayout) {
-      bytes_ = std::move(undo.bytes);
-      layout_ = *undo.wholeLayout;
-      markDirty(0, std::max(bytes_.size(), diskLength_));
-    } else {
-      std::size_t before = bytes_.size();
-      bytes_.resize(std::max(before, undo.offset + undo.bytes.size()));
-      bytes_.replace(undo.offset, undo.bytes.size(), undo.bytes);
-      bytes_.resize(undo.length);
-      layout_.recordCount = undo.recordCount;
-      markDirty(undo.offset, undo.offset + undo.bytes.size());
-      markDirty(std::min(before, undo.length), std::max(before, undo.length));
+    const std::size_t before = length();
+    switch (undo.kind) {
+      case Undo::Kind::Bytes:
+        dropColumns();
+        overwrite(undo.offset, undo.bytes);
+        markDirty(undo.offset, undo.offset + undo.bytes.size());
+        break;
+      case Undo::Kind::Append:
+        dropColumns();
+        setRecordCount(undo.recordCount);
+        content_.tail = std::move(undo.bytes);
+        markDirty(recordsEnd(), std::max(before, length()));
+        break;
+      case Undo::Kind::Whole:
+        content_ = *undo.whole;
+        markDirty(0, std::max({before, length(), diskLength_}));
+        break;
     }
     undo_.pop_back();
   }

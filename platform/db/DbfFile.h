@@ -1,10 +1,15 @@
 #pragma once
-// A dBase table held as the bytes of its file. Readers load the file in one block and decode only
-// the fields asked for; a writer changes the bytes in memory and remembers which pages changed, so
-// that a commit journals and writes only those pages.
+// A dBase table held in memory: its header, its rows in blocks of whole records, and whatever
+// follows the last row. Blocks are shared between copies of a table and copied only when one of
+// them writes into a block, so a writer that starts from the table readers hold costs nothing
+// until it changes a row, and then costs one block. A writer remembers which pages of the file it
+// changed, so that a commit journals and writes only those pages. Scans of a few fields over many
+// rows read them from columns built on demand and kept up to date by the writes.
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,12 +28,16 @@ class DbfFile : public DbfTable {
   /// A table over the given file bytes (tests and the fuzz target). Throws DbError when damaged.
   static std::shared_ptr<DbfFile> fromBytes(std::filesystem::path path, std::string bytes);
 
+  /// A copy of the table as it is now, sharing its rows until either side writes them; it starts
+  /// with no changes to commit or undo.
+  std::shared_ptr<DbfFile> copy() const;
+
   const std::filesystem::path& path() const override { return path_; }
-  int level() const override { return layout_.level; }
-  const std::vector<FieldDef>& fields() const override { return layout_.fields; }
+  int level() const override { return content_.layout.level; }
+  const std::vector<FieldDef>& fields() const override { return content_.layout.fields; }
   int fieldIndex(std::string_view name) const override;
 
-  std::uint32_t recordCount() const override { return layout_.recordCount; }
+  std::uint32_t recordCount() const override { return content_.layout.recordCount; }
   bool isDeleted(std::uint32_t record) const override;
   Value value(std::uint32_t record, int field) const override;
   std::string_view rawField(std::uint32_t record, int field) const override;
@@ -37,8 +46,27 @@ class DbfFile : public DbfTable {
   std::uint32_t appendRecord() override;
   void markDeleted(std::uint32_t record) override;
 
+  const dbf::Layout& layout() const { return content_.layout; }
+  /// The stored bytes of a record (the deleted flag first), without checks: for scans that keep
+  /// `record` below recordCount().
+  const char* recordData(std::uint32_t record) const {
+    return content_.blocks[record >> content_.blockShift].get() +
+           static_cast<std::size_t>(record & content_.blockMask) * content_.layout.recordLength;
+  }
+
+  /// One field of every record, one after another (the field's length apart), for scans that read
+  /// few fields of many records; the column fields().size() holds each record's deleted flag.
+  /// Built on first use; the table keeps it up to date as it changes.
+  std::shared_ptr<const std::string> column(int field) const;
+  std::shared_ptr<const std::string> deletedFlags() const { return column(static_cast<int>(fields().size())); }
+
+  /// The file's length as it stands in memory.
+  std::size_t length() const;
+  /// Copies the file's bytes [offset, offset + count) as they stand in memory; `offset + count`
+  /// must not pass length().
+  void copyBytes(std::size_t offset, std::size_t count, char* out) const;
   /// The whole file as it stands in memory.
-  const std::string& bytes() const { return bytes_; }
+  std::string bytes() const;
   /// The file's length on disk when it was loaded or last committed.
   std::size_t diskLength() const { return diskLength_; }
   bool modified() const { return modified_; }
@@ -64,32 +92,66 @@ class DbfFile : public DbfTable {
   void clearUndo() { undo_.clear(); }
 
  private:
-  DbfFile(std::filesystem::path path, std::string bytes);
+  using Block = std::shared_ptr<char[]>;
+
+  /// What the table holds. Block i holds records [i * blockRecords, (i + 1) * blockRecords), as
+  /// many of them as there are; every block has room for blockRecords records.
+  struct Content {
+    std::string header;  // the bytes before the first record
+    dbf::Layout layout;
+    std::vector<Block> blocks;
+    std::string tail;  // the bytes after the last record (the end-of-file mark)
+    unsigned blockShift = 0;       // blockRecords is 1 << blockShift
+    std::uint32_t blockMask = 0;   // blockRecords - 1
+    /// Columns built so far (see column()), by field; shared with copies, copied before a change.
+    std::vector<std::shared_ptr<std::string>> columns;
+  };
+
+  /// What a change overwrote, to put it back: bytes of the header or of records; the row count
+  /// and the tail before an append; the whole content before a replacement.
+  struct Undo {
+    enum class Kind { Bytes, Append, Whole };
+    Kind kind = Kind::Bytes;
+    std::size_t offset = 0;
+    std::string bytes;  // Bytes: what stood at offset; Append: the tail
+    std::uint32_t recordCount = 0;
+    std::shared_ptr<const Content> whole;
+  };
+
+  DbfFile(std::filesystem::path path, dbf::Layout layout);
+  void setLayout(dbf::Layout layout);
+
   void checkRecord(std::uint32_t record) const;
   void checkField(int field) const;
+  std::size_t blockRecords() const { return std::size_t{content_.blockMask} + 1; }
+  std::size_t recordsEnd() const;
+  Block newBlock() const;
+  void allocateBlocks();
+  /// Takes the header, rows and tail from the whole file's bytes (the layout already set).
+  void adopt(std::string_view bytes);
+  /// The record's bytes, writable: its block is copied first when another table shares it.
+  char* writableRecord(std::uint32_t record);
+  /// Writes `bytes` at `offset` of the header or the records (not the tail).
+  void overwrite(std::size_t offset, std::string_view bytes);
+  void setRecordCount(std::uint32_t count);
   void markDirty(std::size_t from, std::size_t to);
+  /// The column of `field` if it was built, ready to be changed (copied when shared); else null.
+  std::string* writableColumn(std::size_t field);
+  std::uint32_t columnWidth(std::size_t field) const;
+  /// Forgets the columns built (a change they would not follow, such as an undo).
+  void dropColumns();
+  void rememberBytes(std::size_t offset, std::size_t count);
   std::string blankRecord() const;
   std::string rebuiltHeader(const std::vector<FieldDef>& fields, std::uint32_t recordCount) const;
 
   std::filesystem::path path_;
   std::string fileName_;
-  std::string bytes_;
-  dbf::Layout layout_;
+  Content content_;
   std::size_t diskLength_ = 0;
-  void remember(std::size_t offset, std::size_t length);
-
-  /// What a change overwrote: the bytes at `offset`, and the file's length and row count before;
-  /// for a replacement of the whole content, that content and its layout.
-  struct Undo {
-    std::size_t offset;
-    std::string bytes;
-    std::size_t length;
-    std::uint32_t recordCount;
-    std::shared_ptr<const dbf::Layout> wholeLayout;
-  };
-  std::vector<bool> dirty_;
+  std::set<std::size_t> dirty_;  // indexes of changed pages
   bool modified_ = false;
   std::vector<Undo> undo_;
+  mutable std::mutex columnsMutex_;  // columns are built by readers that may share the table
 };
 
 }  // namespace zav::db

@@ -1,5 +1,6 @@
 #include "DbfFormat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -255,8 +256,12 @@ void checkFieldDefinition(const FieldDef& field, int level) {
 
 
 Layout parseLayout(std::string_view file, const std::string& fileName) {
-  if (file.empty()) damaged(fileName, "fisierul este gol.");
-  if (file.size() < kShortHeader) damaged(fileName, "antetul este incomplet.");
+  return parseLayout(file.substr(0, std::min(file.size(), kMaxHeaderLength)), file.size(), fileName);
+}
+
+Layout parseLayout(std::string_view file, std::uint64_t fileSize, const std::string& fileName) {
+  if (fileSize == 0) damaged(fileName, "fisierul este gol.");
+  if (fileSize < kShortHeader) damaged(fileName, "antetul este incomplet.");
   Layout layout;
   layout.version = static_cast<unsigned char>(file[0]);
   layout.level = levelOf(layout.version);
@@ -267,7 +272,7 @@ Layout parseLayout(std::string_view file, const std::string& fileName) {
   const std::size_t fixedPart = layout.level == 7 ? kLevel7Header : kShortHeader;
   const std::size_t descriptorSize = layout.level == 7 ? kLevel7Descriptor : kShortDescriptor;
   if (layout.headerLength < fixedPart + 1) damaged(fileName, "lungimea antetului este prea mica.");
-  if (file.size() < layout.headerLength) damaged(fileName, "antetul este mai scurt decat lungimea declarata.");
+  if (fileSize < layout.headerLength) damaged(fileName, "antetul este mai scurt decat lungimea declarata.");
   if (layout.recordLength < 1) damaged(fileName, "lungimea inregistrarii este nula.");
 
   std::uint32_t offset = 1;
@@ -303,7 +308,7 @@ Layout parseLayout(std::string_view file, const std::string& fileName) {
                           std::to_string(layout.recordLength) + ").");
   }
   std::uint64_t needed = layout.headerLength + static_cast<std::uint64_t>(layout.recordCount) * layout.recordLength;
-  if (needed > file.size()) {
+  if (needed > fileSize) {
     damaged(fileName, "antetul declara " + std::to_string(layout.recordCount) +
                           " inregistrari, mai multe decat contine fisierul.");
   }

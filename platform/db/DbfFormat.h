@@ -37,6 +37,13 @@ struct Layout {
 /// damaged: empty, header shorter than stated, lengths that do not add up, rows past the end.
 Layout parseLayout(std::string_view file, const std::string& fileName);
 
+/// The same from the start of a file of `fileSize` bytes: `head` holds its first
+/// min(fileSize, kMaxHeaderLength) bytes, which include the whole header.
+Layout parseLayout(std::string_view head, std::uint64_t fileSize, const std::string& fileName);
+
+/// The longest header the format can state (its length is a 16-bit number).
+constexpr std::size_t kMaxHeaderLength = 0xFFFF;
+
 /// The bytes of an empty table (header, field descriptors, end-of-file mark) at `level` (3, 4 or
 /// 7). Throws DbError for a field the level cannot hold (name too long, bad width or type).
 std::string buildEmptyTable(int level, const std::vector<FieldDef>& fields);

@@ -203,21 +203,23 @@ std::filesystem::path newMasterPath(const std::filesystem::path& folder) {
 /// Writes the table's changed pages, the header page last so that a reader never sees a row
 /// count before the rows, and gives the file its new length.
 void writeTable(DbfFile& table, int fd, int& pagesWritten) {
-  const std::string& bytes = table.bytes();
+  const std::size_t length = table.length();
   const std::string name = nameOf(table.path());
   auto pages = table.dirtyPages();
+  char buffer[DbfFile::kPageSize];
   auto writePage = [&](std::size_t page) {
     std::size_t offset = page * DbfFile::kPageSize;
-    if (offset >= bytes.size()) return;
-    std::size_t length = std::min(DbfFile::kPageSize, bytes.size() - offset);
-    writeAt(fd, static_cast<off_t>(offset), bytes.data() + offset, length, name);
+    if (offset >= length) return;
+    std::size_t count = std::min(DbfFile::kPageSize, length - offset);
+    table.copyBytes(offset, count, buffer);
+    writeAt(fd, static_cast<off_t>(offset), buffer, count, name);
     notifyProgress(++pagesWritten);
   };
   for (std::size_t page : pages) {
     if (page != 0) writePage(page);
   }
   if (!pages.empty() && pages.front() == 0) writePage(0);
-  if (bytes.size() < table.diskLength() && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+  if (length < table.diskLength() && ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
     throw DbError("Fisierul \"" + name + "\" nu poate fi scris: " + systemReason(errno) + ".");
   }
   syncFile(fd, name);

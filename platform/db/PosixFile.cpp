@@ -46,11 +46,10 @@ off_t fileSize(int fd) {
   return st.st_size;
 }
 
-std::string readAt(int fd, off_t offset, std::size_t length) {
-  std::string out(length, '\0');
+std::size_t readInto(int fd, off_t offset, char* out, std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
-    ssize_t n = ::pread(fd, out.data() + done, length - done, offset + static_cast<off_t>(done));
+    ssize_t n = ::pread(fd, out + done, length - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw DbError("Fisierul nu poate fi citit: " + systemReason(errno) + ".");
@@ -58,7 +57,12 @@ std::string readAt(int fd, off_t offset, std::size_t length) {
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  out.resize(done);
+  return done;
+}
+
+std::string readAt(int fd, off_t offset, std::size_t length) {
+  std::string out(length, '\0');
+  out.resize(readInto(fd, offset, out.data(), length));
   return out;
 }
 

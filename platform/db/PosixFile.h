@@ -39,6 +39,8 @@ std::string systemReason(int error);
 std::string readWholeFile(const std::filesystem::path& path);
 /// Reads up to `length` bytes at `offset`; fewer only at the file's end.
 std::string readAt(int fd, off_t offset, std::size_t length);
+/// The same into `out`; returns the number of bytes read.
+std::size_t readInto(int fd, off_t offset, char* out, std::size_t length);
 /// Writes all bytes at `offset`. Throws DbError naming `fileName`.
 void writeAt(int fd, off_t offset, const char* data, std::size_t length, const std::string& fileName);
 /// fsync; throws DbError naming `fileName`.

@@ -1,6 +1,9 @@
 #include "SqlCondition.h"
 
+#include <cstring>
+
 #include "Cp1250.h"
+#include "DbfFile.h"
 #include "DbError.h"
 #include "SqlValues.h"
 
@@ -48,6 +51,21 @@ CompareOp mirrored(CompareOp op) {
   }
 }
 
+/// Two fields of one column hold the same bytes. Fields of 8 to 16 bytes (the usual numbers and
+/// dates) are compared as two machine words.
+bool sameBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 8);
+    std::memcpy(&b1, b.data(), 8);
+    std::memcpy(&a2, a.data() + n - 8, 8);
+    std::memcpy(&b2, b.data() + n - 8, 8);
+    return a1 == b1 && a2 == b2;
+  }
+  return a == b;
+}
+
 int compareBytes(std::string_view a, std::string_view b) {
   int result = a.compare(b);
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
@@ -72,46 +90,61 @@ Access accessFor(FieldType type) {
 
 }  // namespace
 
+/// The record a condition is tested on. For a table held in memory as a file, the record's bytes
+/// are read directly (no virtual call, no checks per field); other tables go through rawField.
+struct RowCondition::Row {
+  const DbfTable& table;
+  std::uint32_t record;
+  const char* data;  // the record's stored bytes, or null
+};
+
 struct RowCondition::Node {
   enum class Kind { Constant, And, Or, Not, IsNull, CompareConstant, CompareColumns };
   Kind kind = Kind::Constant;
   Truth constant = Truth::Unknown;
   std::unique_ptr<Node> left, right;
   int field = -1, otherField = -1;
+  std::uint32_t fieldOffset = 0, fieldLength = 0;  // inside the record, when it is read directly
   Access access = Access::Decoded;
   CompareOp op = CompareOp::Equal;
   bool isNotNull = false;
-  std::string bytes;  // the constant as stored: code page 1250 text or "yyyyMMdd"
+  std::string bytes;  // a text constant as stored: code page 1250, trailing blanks dropped
   double number = 0;
+  std::int32_t dateKey = 0;  // a date constant as yyyymmdd
   Value value;  // the constant, for decoded comparisons
 
-  Truth evaluate(const DbfTable& table, std::uint32_t record) const {
+  std::string_view raw(const Row& row) const {
+    if (row.data) return std::string_view(row.data + fieldOffset, fieldLength);
+    return row.table.rawField(row.record, field);
+  }
+
+  Truth evaluate(const Row& row) const {
     switch (kind) {
       case Kind::Constant:
         return constant;
       case Kind::And: {
-        Truth a = left->evaluate(table, record);
+        Truth a = left->evaluate(row);
         if (a == Truth::False) return a;
-        Truth b = right->evaluate(table, record);
+        Truth b = right->evaluate(row);
         return b == Truth::False ? b : (a == Truth::True && b == Truth::True ? b : Truth::Unknown);
       }
       case Kind::Or: {
-        Truth a = left->evaluate(table, record);
+        Truth a = left->evaluate(row);
         if (a == Truth::True) return a;
-        Truth b = right->evaluate(table, record);
+        Truth b = right->evaluate(row);
         return b == Truth::True ? b : (a == Truth::False && b == Truth::False ? b : Truth::Unknown);
       }
       case Kind::Not: {
-        Truth a = left->evaluate(table, record);
+        Truth a = left->evaluate(row);
         return a == Truth::Unknown ? a : truthOf(a == Truth::False);
       }
       case Kind::IsNull:
-        return truthOf(isNullField(table, record, field) != isNotNull);
+        return truthOf(isNullField(row) != isNotNull);
       case Kind::CompareConstant:
-        return compareWithConstant(table, record);
+        return compareWithConstant(row);
       case Kind::CompareColumns: {
-        Value a = table.value(record, field);
-        Value b = table.value(record, otherField);
+        Value a = row.table.value(row.record, field);
+        Value b = row.table.value(row.record, otherField);
         if (a.isNull() || b.isNull()) return Truth::Unknown;
         return truthOf(holds(op, compareValues(a, b)));
       }
@@ -119,43 +152,54 @@ struct RowCondition::Node {
     return Truth::Unknown;
   }
 
-  static bool isNullField(const DbfTable& table, std::uint32_t record, int field) {
-    switch (accessFor(table.fields()[field].type)) {
+  bool isNullField(const Row& row) const {
+    switch (access) {
       case Access::Text:
-        return trimRight(table.rawField(record, field)).find_first_not_of(' ') ==
-               std::string_view::npos;
+        return trimRight(raw(row)).find_first_not_of(' ') == std::string_view::npos;
       case Access::Date:
-        return !holdsStoredDate(table.rawField(record, field));
+        return storedDateKey(raw(row)) < 0;
       default:
-        return table.value(record, field).isNull();
+        return row.table.value(row.record, field).isNull();
     }
   }
 
-  Truth compareWithConstant(const DbfTable& table, std::uint32_t record) const {
+  Truth compareWithConstant(const Row& row) const { return compareStored(raw(row), row); }
+
+  /// Compares the field's stored bytes (of the row's record) with the constant.
+  Truth compareStored(std::string_view fieldBytes, const Row& row) const {
     switch (access) {
       case Access::Text: {
-        std::string_view raw = trimRight(table.rawField(record, field));
-        if (raw.empty()) return Truth::Unknown;
-        return truthOf(holds(op, compareBytes(raw, bytes)));
+        std::string_view stored = trimRight(fieldBytes);
+        if (stored.empty()) return Truth::Unknown;
+        return truthOf(holds(op, compareBytes(stored, bytes)));
       }
       case Access::Date: {
-        std::string_view raw = table.rawField(record, field);
-        if (!holdsStoredDate(raw)) return Truth::Unknown;
-        return truthOf(holds(op, compareBytes(raw, bytes)));
+        std::int32_t stored = storedDateKey(fieldBytes);
+        if (stored < 0) return Truth::Unknown;
+        return truthOf(holds(op, stored < dateKey ? -1 : (stored > dateKey ? 1 : 0)));
       }
       case Access::Number: {
+        std::string_view stored = fieldBytes;
+        std::int64_t whole = 0;
+        StoredNumber kind = readWholeNumber(stored, whole);
+        if (kind == StoredNumber::Blank) return Truth::Unknown;
+        if (kind == StoredNumber::Whole) return compareNumber(static_cast<double>(whole));
         bool ok = true;
-        auto stored = parseStoredNumber(table.rawField(record, field), ok);
+        auto parsed = parseStoredNumber(stored, ok);
         if (!ok) break;
-        if (!stored) return Truth::Unknown;
-        return truthOf(holds(op, *stored < number ? -1 : (*stored > number ? 1 : 0)));
+        if (!parsed) return Truth::Unknown;
+        return compareNumber(*parsed);
       }
       case Access::Decoded:
         break;
     }
-    Value stored = table.value(record, field);
+    Value stored = row.table.value(row.record, field);
     if (stored.isNull()) return Truth::Unknown;
     return truthOf(holds(op, compareValues(stored, value)));
+  }
+
+  Truth compareNumber(double stored) const {
+    return truthOf(holds(op, stored < number ? -1 : (stored > number ? 1 : 0)));
   }
 };
 
@@ -165,8 +209,8 @@ using Node = RowCondition::Node;
 
 class Compiler {
  public:
-  Compiler(const DbfTable& table, const SqlParameters& parameters)
-      : table_(table), parameters_(parameters) {}
+  Compiler(const DbfTable& table, const DbfFile* file, const SqlParameters& parameters)
+      : table_(table), file_(file), parameters_(parameters) {}
 
   std::unique_ptr<Node> compile(const SqlExpr& expr) {
     auto node = std::make_unique<Node>();
@@ -194,7 +238,18 @@ class Compiler {
 
  private:
   const DbfTable& table_;
+  const DbfFile* file_;
   const SqlParameters& parameters_;
+
+  /// Binds the node to a column: its index, how its bytes are read, where they lie in a record.
+  void bindField(Node& node, std::string_view name) {
+    node.field = requireField(table_, name);
+    node.access = accessFor(table_.fields()[node.field].type);
+    if (file_) {
+      node.fieldOffset = file_->layout().offsets[node.field];
+      node.fieldLength = static_cast<std::uint32_t>(file_->layout().fields[node.field].length);
+    }
+  }
 
   std::unique_ptr<Node> constant(Truth truth) {
     auto node = std::make_unique<Node>();
@@ -209,7 +264,7 @@ class Compiler {
     }
     auto node = std::make_unique<Node>();
     node->kind = Node::Kind::IsNull;
-    node->field = requireField(table_, operand.name);
+    bindField(*node, operand.name);
     node->isNotNull = expr.isNotNull;
     return node;
   }
@@ -230,7 +285,7 @@ class Compiler {
     }
     auto node = std::make_unique<Node>();
     node->op = op;
-    node->field = requireField(table_, column->name);
+    bindField(*node, column->name);
     if (other->kind == SqlExpr::Kind::Column) {
       node->kind = Node::Kind::CompareColumns;
       node->otherField = requireField(table_, other->name);
@@ -246,7 +301,6 @@ class Compiler {
   // Turns the constant into the form the column's stored bytes compare with.
   void prepareConstant(Node& node, const Value& value) {
     const FieldDef& field = table_.fields()[node.field];
-    node.access = accessFor(field.type);
     node.value = value;
     switch (node.access) {
       case Access::Text: {
@@ -266,7 +320,7 @@ class Compiler {
         Value date = convertForField(value, field);
         if (date.isNull())
           throw DbError("Valoarea nu este o data pentru campul " + field.name + ".");
-        node.bytes = storedDate(date.asDate());
+        node.dateKey = storedDateKey(storedDate(date.asDate()));
         return;
       }
       case Access::Decoded:
@@ -299,16 +353,104 @@ Value constantValue(const SqlExpr& expr, const SqlParameters& parameters) {
 
 RowCondition::RowCondition(const SqlExpr* where, const DbfTable& table,
                            const SqlParameters& parameters)
-    : table_(&table) {
-  if (where) root_ = Compiler(table, parameters).compile(*where);
+    : table_(&table), file_(dynamic_cast<const DbfFile*>(&table)) {
+  if (where) root_ = Compiler(table, file_, parameters).compile(*where);
 }
 
 RowCondition::~RowCondition() = default;
 RowCondition::RowCondition(RowCondition&&) noexcept = default;
 RowCondition& RowCondition::operator=(RowCondition&&) noexcept = default;
 
+namespace {
+
+/// The comparisons with constants of a condition made only of them and AND; false for any other.
+bool collectComparisons(const Node& node, std::vector<const Node*>& terms) {
+  if (node.kind == Node::Kind::CompareConstant) {
+    terms.push_back(&node);
+    return true;
+  }
+  return node.kind == Node::Kind::And && collectComparisons(*node.left, terms) &&
+         collectComparisons(*node.right, terms);
+}
+
+/// One comparison tested down its field's column. Neighbouring records often hold the same value
+/// (the lines of one text, the acts of one dossier): the same bytes give the same answer.
+class ColumnScan {
+ public:
+  ColumnScan(const Node& node, std::shared_ptr<const std::string> column)
+      : node_(node), column_(std::move(column)), bytes_(column_->data()), width_(node.fieldLength) {}
+
+  bool matches(const DbfTable& table, std::uint32_t record) {
+    std::string_view stored(bytes_ + std::size_t{record} * width_, width_);
+    if (last_.data() == nullptr || !sameBytes(stored, last_)) {
+      last_ = stored;
+      lastMatched_ = node_.compareStored(stored, RowCondition::Row{table, record, nullptr}) == Truth::True;
+    }
+    return lastMatched_;
+  }
+
+ private:
+  const Node& node_;
+  std::shared_ptr<const std::string> column_;
+  const char* bytes_;
+  std::size_t width_;
+  std::string_view last_;
+  bool lastMatched_ = false;
+};
+
+}  // namespace
+
+std::vector<std::uint32_t> RowCondition::matchingRecords() const {
+  std::vector<std::uint32_t> records;
+  const std::uint32_t count = table_->recordCount();
+  if (!file_) {
+    for (std::uint32_t record = 0; record < count; ++record) {
+      if (!table_->isDeleted(record) && matches(record)) records.push_back(record);
+    }
+    return records;
+  }
+  // A table held as a file is walked through its columns of deleted flags and compared fields,
+  // which lie together in memory, rather than through its wide records.
+  std::vector<const Node*> terms;
+  if (root_ && !collectComparisons(*root_, terms)) {
+    const auto flags = file_->deletedFlags();
+    for (std::uint32_t record = 0; record < count; ++record) {
+      if ((*flags)[record] == dbf::kRecordDeleted) continue;
+      if (root_->evaluate(Row{*table_, record, file_->recordData(record)}) == Truth::True) {
+        records.push_back(record);
+      }
+    }
+    return records;
+  }
+  // No condition, or comparisons joined by AND: a record matches when every one is true.
+  const auto flags = file_->deletedFlags();
+  const char* deleted = flags->data();
+  if (terms.empty()) {
+    for (std::uint32_t record = 0; record < count; ++record) {
+      if (deleted[record] != dbf::kRecordDeleted) records.push_back(record);
+    }
+    return records;
+  }
+  std::vector<ColumnScan> scans;
+  for (const Node* term : terms) scans.emplace_back(*term, file_->column(term->field));
+  for (std::uint32_t record = 0; record < count; ++record) {
+    if (deleted[record] == dbf::kRecordDeleted) continue;
+    bool matched = true;
+    for (ColumnScan& scan : scans) {
+      if (!scan.matches(*table_, record)) {
+        matched = false;
+        break;
+      }
+    }
+    if (matched) records.push_back(record);
+  }
+  return records;
+}
+
 bool RowCondition::matches(std::uint32_t record) const {
-  return !root_ || root_->evaluate(*table_, record) == Truth::True;
+  if (!root_) return true;
+  const char* data = file_ && record < file_->recordCount() ? file_->recordData(record) : nullptr;
+  return root_->evaluate(Row{*table_, record, data}) == Truth::True;
 }
 
 }  // namespace zav::db

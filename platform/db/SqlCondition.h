@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "DbfTable.h"
 #include "SqlParameters.h"
 #include "SqlStatement.h"
 
 namespace zav::db {
+
+class DbfFile;
 
 class RowCondition {
  public:
@@ -24,10 +27,15 @@ class RowCondition {
   /// True when the record satisfies the condition. A comparison with NULL is never true.
   bool matches(std::uint32_t record) const;
 
+  /// The table's records that are not deleted and satisfy the condition, in file order.
+  std::vector<std::uint32_t> matchingRecords() const;
+
   struct Node;
+  struct Row;
 
  private:
   const DbfTable* table_;
+  const DbfFile* file_;  // the same table when it is held as a file: its records are read directly
   std::unique_ptr<Node> root_;
 };
 

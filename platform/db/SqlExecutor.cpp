@@ -1,8 +1,10 @@
 #include "SqlExecutor.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "DbError.h"
+#include "DbfFile.h"
 #include "SqlCondition.h"
 #include "SqlValues.h"
 
@@ -10,12 +12,13 @@ namespace zav::db {
 
 namespace {
 
-/// The sortable form of one field of one record: stored bytes for texts and dates ("yyyyMMdd"),
-/// the number for numbers, the decoded value otherwise.
+/// The sortable form of one field of one record: the stored text (trailing blanks dropped), a
+/// date as yyyymmdd or a number, or the decoded value when the bytes are not in their usual form.
 struct SortCell {
   bool null = true;
+  bool decoded = false;
   double number = 0;
-  std::string bytes;
+  std::string_view text;
   Value value;
 };
 
@@ -35,75 +38,125 @@ KeyAccess keyAccessFor(FieldType type) {
   }
 }
 
+/// A key that orders as a whole number: a date as yyyymmdd, or a number of at most 15 digits.
+/// kNullKey, below every other, stands for NULL. False when the field's bytes are not so simple.
+constexpr std::int64_t kNullKey = std::numeric_limits<std::int64_t>::min();
+
+bool wholeKey(std::string_view raw, KeyAccess access, std::int64_t& key) {
+  if (access == KeyAccess::Date) {
+    std::int32_t date = storedDateKey(raw);
+    key = date < 0 ? kNullKey : date;
+    return true;
+  }
+  if (access != KeyAccess::Number) return false;
+  switch (readWholeNumber(raw, key)) {
+    case StoredNumber::Blank:
+      key = kNullKey;
+      return true;
+    case StoredNumber::Whole:
+      return true;
+    case StoredNumber::Other:
+      return false;
+  }
+  return false;
+}
+
 SortCell sortCell(const DbfTable& table, std::uint32_t record, int field, KeyAccess access) {
   SortCell cell;
+  std::string_view raw = access == KeyAccess::Decoded ? std::string_view() : table.rawField(record, field);
   if (access == KeyAccess::Text) {
-    std::string_view raw = trimRight(table.rawField(record, field));
-    cell.null = raw.find_first_not_of(' ') == std::string_view::npos;
-    if (!cell.null) cell.bytes.assign(raw);
+    cell.text = trimRight(raw);
+    cell.null = cell.text.find_first_not_of(' ') == std::string_view::npos;
     return cell;
   }
-  if (access == KeyAccess::Date) {
-    std::string_view raw = table.rawField(record, field);
-    cell.null = !holdsStoredDate(raw);
-    if (!cell.null) cell.bytes.assign(raw);
+  std::int64_t key = 0;
+  if (wholeKey(raw, access, key)) {
+    cell.null = key == kNullKey;
+    cell.number = static_cast<double>(key);
     return cell;
   }
   if (access == KeyAccess::Number) {
     bool ok = true;
-    auto number = parseStoredNumber(table.rawField(record, field), ok);
+    auto number = parseStoredNumber(raw, ok);
     if (ok) {
       cell.null = !number;
       cell.number = number.value_or(0);
       return cell;
     }
   }
+  cell.decoded = true;
   cell.value = table.value(record, field);
   cell.null = cell.value.isNull();
   return cell;
 }
 
 // A cell's value for a comparison across kinds (a number field whose bytes were not plain digits).
-Value cellValue(const SortCell& cell) {
-  return cell.value.isNull() ? Value(cell.number) : cell.value;
-}
+Value cellValue(const SortCell& cell) { return cell.decoded ? cell.value : Value(cell.number); }
 
 // NULL is below every value.
 int compareCells(const SortCell& a, const SortCell& b, KeyAccess access) {
   if (a.null || b.null) return a.null == b.null ? 0 : (a.null ? -1 : 1);
-  if (access == KeyAccess::Text || access == KeyAccess::Date) {
-    int result = a.bytes.compare(b.bytes);
+  if (access == KeyAccess::Text) {
+    int result = a.text.compare(b.text);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
   }
-  if (access == KeyAccess::Number && a.value.isNull() && b.value.isNull()) {
-    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-  }
+  if (!a.decoded && !b.decoded) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
   return compareValues(cellValue(a), cellValue(b));
 }
 
 std::vector<std::uint32_t> matchingRecords(const DbfTable& table, const SqlExpr* where,
                                            const SqlParameters& parameters) {
-  RowCondition condition(where, table, parameters);
-  std::vector<std::uint32_t> records;
-  std::uint32_t count = table.recordCount();
-  for (std::uint32_t record = 0; record < count; ++record) {
-    if (!table.isDeleted(record) && condition.matches(record)) records.push_back(record);
+  return RowCondition(where, table, parameters).matchingRecords();
+}
+
+struct SortKey {
+  int field;
+  KeyAccess access;
+  bool descending;
+};
+
+/// Sorts by one date or whole-number key as (key, position) pairs; false, leaving the records
+/// as they are, when a row's bytes are not in that simple form.
+bool sortByWholeKey(const DbfTable& table, const SortKey& key, std::vector<std::uint32_t>& records) {
+  struct Pair {
+    std::int64_t key;
+    std::uint32_t position;
+  };
+  std::vector<Pair> pairs(records.size());
+  // A table held as a file gives the key's column, which lies together in memory.
+  const auto* file = dynamic_cast<const DbfFile*>(&table);
+  const auto column = file ? file->column(key.field) : nullptr;
+  const std::size_t width = static_cast<std::size_t>(table.fields()[key.field].length);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string_view raw = column ? std::string_view(column->data() + records[i] * width, width)
+                                  : table.rawField(records[i], key.field);
+    if (!wholeKey(raw, key.access, pairs[i].key)) return false;
+    pairs[i].position = static_cast<std::uint32_t>(i);
   }
-  return records;
+  // Equal keys keep the records' order, as a stable sort would.
+  if (key.descending) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+      return a.key != b.key ? a.key > b.key : a.position < b.position;
+    });
+  } else {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+      return a.key != b.key ? a.key < b.key : a.position < b.position;
+    });
+  }
+  std::vector<std::uint32_t> sorted(records.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) sorted[i] = records[pairs[i].position];
+  records = std::move(sorted);
+  return true;
 }
 
 void sortRecords(const DbfTable& table, const std::vector<OrderItem>& orderBy,
                  std::vector<std::uint32_t>& records) {
-  struct Key {
-    int field;
-    KeyAccess access;
-    bool descending;
-  };
-  std::vector<Key> keys;
+  std::vector<SortKey> keys;
   for (const OrderItem& item : orderBy) {
     int field = requireField(table, item.column);
     keys.push_back({field, keyAccessFor(table.fields()[field].type), item.descending});
   }
+  if (keys.size() == 1 && sortByWholeKey(table, keys.front(), records)) return;
   const std::size_t width = keys.size();
   std::vector<SortCell> cells(records.size() * width);
   for (std::size_t row = 0; row < records.size(); ++row) {

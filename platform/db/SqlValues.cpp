@@ -75,19 +75,7 @@ std::string storedDate(const Date& date) {
   return buffer;
 }
 
-bool holdsStoredDate(std::string_view raw) {
-  if (raw.size() != 8) return false;
-  int parts[3] = {0, 0, 0};
-  const int widths[3] = {4, 2, 2};
-  std::size_t at = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int k = 0; k < widths[i]; ++k, ++at) {
-      if (raw[at] < '0' || raw[at] > '9') return false;
-      parts[i] = parts[i] * 10 + (raw[at] - '0');
-    }
-  }
-  return Date{parts[0], parts[1], parts[2]}.isValid();
-}
+bool holdsStoredDate(std::string_view raw) { return storedDateKey(raw) >= 0; }
 
 int compareValues(const Value& a, const Value& b) {
   ValueKind ka = a.kind();
