@@ -1,23 +1,11 @@
 #pragma once
-// The files the program carries as Qt resources, found by a resource type and name as the
-// program's menus and start-up name them, without regard to letter case.
-
-#include <QString>
-#include <filesystem>
-#include <string>
-#include <string_view>
+// The files the program carries are compiled into this library as Qt resources; a static
+// library's resources are registered only when the program asks for them.
 
 namespace zav::shell {
 
-/// Registers the program's resources; call once before the first lookup (main and tests).
+/// Registers the program's resources, so registry::CaleResursa and registry::ResursaInFisier find
+/// them; call once before the first lookup (main and tests). Calling it again does no harm.
 void IncarcaResurse();
-
-/// The Qt path of the resource, or an empty text when the program does not carry it.
-QString CaleResursa(std::string_view tip, std::string_view nume);
-
-/// Writes the resource's bytes to `fisier` (beside it first, then renamed over it). Throws
-/// os::OsError for a missing resource or a file that cannot be written.
-void ResursaInFisier(std::string_view tip, std::string_view nume,
-                     const std::filesystem::path& fisier);
 
 }  // namespace zav::shell

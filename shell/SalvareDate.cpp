@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "EroareArhiva.h"
-#include "FoldereTemporare.h"
+#include "NumeTemporare.h"
+#include "StergereFisiere.h"
 
 namespace zav::shell {
 
@@ -22,7 +23,8 @@ bool esteTabel(const fs::path& fisier) {
 /// A work folder removed with its content when the object goes.
 class FolderDeLucru {
  public:
-  FolderDeLucru(const fs::path& baza, std::string_view nume) : cale_(DirTempNou(baza, nume)) {}
+  FolderDeLucru(const fs::path& baza, std::string_view nume)
+      : cale_(registry::DirTempNou(baza, nume)) {}
   ~FolderDeLucru() {
     if (!cale_.empty()) StergeFolder(cale_);
   }

@@ -9,9 +9,9 @@
 #include "AsociereExtensie.h"
 #include "Connection.h"
 #include "EroareArhiva.h"
-#include "FoldereTemporare.h"
-#include "Resurse.h"
+#include "ResurseProgram.h"
 #include "RunFolders.h"
+#include "StergereFisiere.h"
 #include "Tabele.h"
 
 namespace zav::shell {
@@ -205,7 +205,7 @@ void SecventaPornire::pregatesteDateleLocale() {
 void SecventaPornire::extrageResurseStart() {
   fs::path icon = servicii_->Foldere().ProgDir / "ico1.ico";
   std::error_code ec;
-  if (!fs::exists(icon, ec)) ResursaInFisier("ICO", "POZA", icon);
+  if (!fs::exists(icon, ec)) registry::ResursaInFisier("ICO", "POZA", icon);
 }
 
 void SecventaPornire::impacheteazaSaptamanal() {

@@ -12,13 +12,14 @@
 #include <QVBoxLayout>
 
 #include "Autentificare.h"
-#include "FoldereTemporare.h"
 #include "IMesaje.h"
 #include "Launcher.h"
 #include "MeniuFormulare.h"
-#include "Resurse.h"
+#include "NumeTemporare.h"
+#include "ResurseProgram.h"
 #include "SalvareDate.h"
 #include "ServiciiProgram.h"
+#include "StergereFisiere.h"
 #include "TContor.h"
 #include "TForm4.h"
 #include "TForm5.h"

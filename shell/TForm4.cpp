@@ -18,11 +18,12 @@
 #include "Connection.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
+#include "PrelucrareText.h"
 #include "SecventaPornire.h"
 #include "ServiciiProgram.h"
 #include "TNumericF.h"
 #include "ValidationBalloon.h"
-#include "VerificariText.h"
+#include "VerificariCampuri.h"
 
 namespace zav::shell {
 

@@ -64,8 +64,7 @@ bool TZvDBGrid::linkActive() const { return source_ && source_->isActive(); }
 
 void TZvDBGrid::onDataChanged() {
   if (defaultColumns_) makeDefaultColumns();
-  const int count = linkActive() ? source_->recordCount() : 0;
-  topRow_ = std::clamp(topRow_, 0, std::max(0, count - 1));
+  topRow_ = std::clamp(topRow_, 0, lastTopRow());
   const int fixed = std::min(fixedCols_, columnCount());
   leftCol_ = std::clamp(leftCol_, fixed, std::max(fixed, columnCount() - 1));
   selectedCol_ = std::clamp(selectedCol_, 0, std::max(0, columnCount() - 1));
@@ -127,8 +126,14 @@ void TZvDBGrid::scrollToCurrent() {
   const int visible = std::max(1, VisibleRowCount());
   if (row < topRow_) topRow_ = row;
   else if (row >= topRow_ + visible) topRow_ = row - visible + 1;
-  const int count = source_->recordCount();
-  topRow_ = std::clamp(topRow_, 0, std::max(0, count - 1));
+  topRow_ = std::clamp(topRow_, 0, lastTopRow());
+}
+
+int TZvDBGrid::lastTopRow() const {
+  // A window that is not laid out yet counts as one row: once it is shown, the next call pulls
+  // the rows back down so that they fill it.
+  const int count = linkActive() ? source_->recordCount() : 0;
+  return std::max(0, count - std::max(1, VisibleRowCount()));
 }
 
 void TZvDBGrid::moveToRecord(int row) {

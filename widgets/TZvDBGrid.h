@@ -234,7 +234,11 @@ class TZvDBGrid : public QAbstractScrollArea {
   void makeDefaultColumns();
   void syncModelColumns();
   int fieldOf(const TZvDBColumn& column) const;
+  /// Scrolls only as far as needed to show the current row, and never so far that rows are
+  /// left out above while the grid has room below.
   void scrollToCurrent();
+  /// The highest first shown row that still fills the grid down to the last record.
+  int lastTopRow() const;
   void moveToRecord(int row);
   void moveBy(int distance);
 

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QDateEdit>
 #include <QLabel>
+#include <QTest>
 
 #include "ArhivaZa4.h"
 #include "Connection.h"
@@ -26,6 +27,7 @@
 #include "TLogView.h"
 #include "TPerSelect.h"
 #include "TNumericF.h"
+#include "TZvDBGrid.h"
 #include "TZvProgressBar.h"
 #include "TZvSpeedButton.h"
 #include "TestEnv.h"
@@ -249,24 +251,28 @@ TEST_F(FormeTest, BlankFormsAndLawsAreWrittenFromTheResources) {
   EXPECT_TRUE(mesaje.apeluri.empty());
 }
 
+/// A change log of `randuri` actions, written newest first as the program numbers them.
+void scrieJurnal(const fs::path& date, int randuri) {
+  zav::db::Connection conexiune(date);
+  conexiune.startTransaction();
+  zav::db::Query q(conexiune);
+  q.setSql("INSERT INTO \"Log.dbf\" (IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR)"
+           " VALUES (:ID, :D, :O, :A, :U)");
+  for (int i = 1; i <= randuri; ++i) {
+    q.params().set("ID", zav::db::Value(static_cast<double>(randuri + 1 - i)));
+    q.params().set("D", zav::db::Value(zav::db::Date{2026, 3, 1}));
+    q.params().set("O", zav::db::Value(std::string("10:00:00")));
+    q.params().set("A", zav::db::Value("Actiunea " + std::to_string(randuri + 1 - i)));
+    q.params().set("U", zav::db::Value(std::string("PC - ion")));
+    q.execSql();
+  }
+  conexiune.commit();
+}
+
 TEST_F(FormeTest, LogViewerOpensOnTheNewestOfAThousandRows) {
   fs::remove(date() / "Dosare.dbf");
   servicii.CreeazaTabele();
-  {
-    zav::db::Connection conexiune(date());
-    conexiune.startTransaction();
-    zav::db::Query q(conexiune);
-    q.setSql("INSERT INTO \"Log.dbf\" (IDLOG, DATAL, ORA, ACTIUNE, UTILIZATOR) VALUES (:ID, :D, :O, :A, :U)");
-    for (int i = 1; i <= 1000; ++i) {
-      q.params().set("ID", zav::db::Value(static_cast<double>(1001 - i)));
-      q.params().set("D", zav::db::Value(zav::db::Date{2026, 3, 1}));
-      q.params().set("O", zav::db::Value(std::string("10:00:00")));
-      q.params().set("A", zav::db::Value("Actiunea " + std::to_string(1001 - i)));
-      q.params().set("U", zav::db::Value(std::string("PC - ion")));
-      q.execSql();
-    }
-    conexiune.commit();
-  }
+  scrieJurnal(date(), 1000);
   QElapsedTimer ceas;
   ceas.start();
   logView.DeschideJurnal(date());
@@ -276,6 +282,19 @@ TEST_F(FormeTest, LogViewerOpensOnTheNewestOfAThousandRows) {
   ASSERT_EQ(logView.Lx()->recordCount(), 1000);
   EXPECT_EQ(logView.Lx()->recNo(), 1000);
   EXPECT_EQ(logView.Lx()->fieldByName("ACTIUNE").asString(), "Actiunea 1000");
+  EXPECT_EQ(logView.Grid->TopRow(), 1000 - logView.Grid->VisibleRowCount());  // newest lowest
+  logView.InchideJurnal();
+}
+
+TEST_F(FormeTest, LogViewerShowsAShortLogFromItsFirstRow) {
+  fs::remove(date() / "Dosare.dbf");
+  servicii.CreeazaTabele();
+  scrieJurnal(date(), 3);
+  logView.DeschideJurnal(date());
+  logView.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&logView));
+  EXPECT_EQ(logView.Lx()->recNo(), 3);
+  EXPECT_EQ(logView.Grid->TopRow(), 0);
   logView.InchideJurnal();
 }
 

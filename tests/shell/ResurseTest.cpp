@@ -1,15 +1,18 @@
-// The resources the program carries: every blank form of the menu, read by an independent
-// .docx reader, names its code and title; the law texts and the manual are PDF documents.
+// The resources the program carries, found through the registry's lookup: every blank form of
+// the menu, read by an independent .docx reader, names its code and title; the law texts and the
+// manual are PDF documents.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 
 #include "MeniuFormulare.h"
-#include "Resurse.h"
+#include "ResurseProgram.h"
 #include "ShellTestSupport.h"
 #include "TestEnv.h"
 
 using namespace zav::shell;
+using zav::registry::CaleResursa;
+using zav::registry::ResursaInFisier;
 
 namespace {
 
@@ -21,7 +24,6 @@ void coduri(const std::vector<GrupFormulare>& grupe, QStringList& toate) {
 }
 
 TEST(Resurse, BlankFormsNameTheirCodeAndTitle) {
-  IncarcaResurse();
   zav::test::TempDir dir;
   QStringList toate;
   coduri(GrupeFormulare(), toate);
@@ -51,7 +53,6 @@ TEST(Resurse, BlankFormsNameTheirCodeAndTitle) {
 }
 
 TEST(Resurse, LawsManualAndIconAreCarriedAndLookedUpWithoutCase) {
-  IncarcaResurse();
   zav::test::TempDir dir;
   for (const auto& [tip, nume] : {std::pair{"Lege1", "MODEL"}, {"LEGE2", "model"}, {"MODEL", "Manual"}}) {
     ResursaInFisier(tip, nume, dir / "doc.pdf");

@@ -2,6 +2,8 @@
 // Helpers of the shell tests: files, the independent archive tool, and a message box that
 // answers from a script and records what it was asked.
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "Resurse.h"
 #include "SecventaPornire.h"
 
 namespace zav::test {
+
+/// Registers the program's resources once for the whole test program, as main does for the
+/// program: the start-up sequence, the forms and the resource tests read them.
+class ResurseInregistrate : public ::testing::Environment {
+ public:
+  void SetUp() override { zav::shell::IncarcaResurse(); }
+};
+inline const ::testing::Environment* const kResurseInregistrate =
+    ::testing::AddGlobalTestEnvironment(new ResurseInregistrate);
 
 inline void scrieFisier(const std::filesystem::path& cale, const std::string& continut) {
   std::filesystem::create_directories(cale.parent_path());

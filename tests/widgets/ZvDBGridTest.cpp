@@ -121,6 +121,37 @@ TEST_F(GridFixture, MovingInTheGridMovesTheCursorAndTheOtherWayRound) {
   EXPECT_EQ(query.recNo(), 4);
 }
 
+// The change-log viewer binds its grid while the window is still hidden, goes to the last row,
+// and only then shows the window: the grid scrolls no more than it must to show that row.
+TEST_F(GridFixture, LastRowShownLowestWithoutScrollingRowsThatFit) {
+  for (int rows : {40, 3}) {
+    SCOPED_TRACE(rows);
+    exec("DELETE FROM T WHERE ID > " + std::to_string(rows));
+    query.close();
+    query.open();
+    QWidget window;
+    auto* hidden = new TZvDBGrid(&window);
+    hidden->setDefaultRowHeight(17);
+    hidden->addColumn("ID", "Nr.", 60);
+    hidden->setDataSource(&source);
+    query.last();
+    window.resize(420, 300);
+    hidden->setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int visible = hidden->VisibleRowCount();
+    ASSERT_GT(visible, 3);
+    ASSERT_LT(visible, 40);
+    EXPECT_EQ(hidden->TopRow(), std::max(0, rows - visible));
+    EXPECT_EQ(hidden->verticalScrollBar()->value(), hidden->TopRow());
+
+    query.prior();  // a row already shown: nothing scrolls
+    EXPECT_EQ(hidden->TopRow(), std::max(0, rows - visible));
+    query.first();
+    EXPECT_EQ(hidden->TopRow(), 0);
+  }
+}
+
 TEST_F(GridFixture, TheWheelMovesOneRecordPerNotch) {
   query.setRecNo(10);
   QWheelEvent down(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton,

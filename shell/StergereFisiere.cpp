@@ -1,4 +1,4 @@
-#include "FoldereTemporare.h"
+#include "StergereFisiere.h"
 
 #include <fstream>
 #include <string>
@@ -12,26 +12,6 @@ bool StergeFolder(const fs::path& folder) {
   std::error_code ec;
   fs::remove_all(folder, ec);
   return !ec && !fs::exists(folder, ec);
-}
-
-fs::path DirTempNou(const fs::path& baza, std::string_view nume) {
-  for (int n = 0; n < 50; ++n) {
-    fs::path candidat = baza / (std::string(nume) + std::to_string(n));
-    std::error_code ec;
-    if (fs::exists(candidat, ec) && !StergeFolder(candidat)) continue;
-    if (fs::create_directories(candidat, ec) || fs::is_directory(candidat, ec)) return candidat;
-  }
-  return {};
-}
-
-fs::path NumeFisierTemp(const fs::path& baza, std::string_view prefix, std::string_view extensie) {
-  std::error_code ec;
-  fs::create_directories(baza, ec);
-  for (int n = 0; n < 1000; ++n) {
-    fs::path candidat = baza / (std::string(prefix) + std::to_string(n) + std::string(extensie));
-    if (!fs::exists(candidat, ec) || fs::remove(candidat, ec)) return candidat;
-  }
-  return {};
 }
 
 void StergeIndexMDX(const fs::path& tabel) {
