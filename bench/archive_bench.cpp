@@ -16,6 +16,7 @@
 
 #include "ArhivaZa4.h"
 #include "DataGenerator.h"
+#include "BenchSupport.h"
 #include "RatioReport.h"
 #include "TempFolder.h"
 
@@ -82,25 +83,9 @@ void BM_ZlibInflate(benchmark::State& state) {
   }
 }
 
-GeneratorOptions parseOptions(int& argc, char** argv) {
-  GeneratorOptions options;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--dossiers=", 11) == 0) {
-      options.dossiers = std::stoi(argv[i] + 11);
-    } else if (std::strncmp(argv[i], "--acts=", 7) == 0) {
-      options.acts = std::stoi(argv[i] + 7);
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  return options;
-}
-
 int run(int argc, char** argv) {
-  GeneratorOptions options = parseOptions(argc, argv);
   benchmark::Initialize(&argc, argv);
+  GeneratorOptions options = parseDataOptions(argc, argv).generator;
   TempFolder work("zav4_archive_bench_");
   Corpus c;
   c.data = work.path() / "Data";
@@ -130,25 +115,12 @@ int run(int argc, char** argv) {
   benchmark::RegisterBenchmark("ZlibCompress", BM_ZlibCompress)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::RegisterBenchmark("Unpack", BM_Unpack)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::RegisterBenchmark("ZlibInflate", BM_ZlibInflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
-  TimeCollector times;
-  benchmark::RunSpecifiedBenchmarks(&times);
-  benchmark::Shutdown();
-  std::vector<RatioLine> lines = {{"pack the data folder to za4", "Pack", "ZlibCompress", "", 1.1},
-                                  {"unpack za4 to a folder", "Unpack", "ZlibInflate", "", 1.1}};
-  GoalCount goals = printRatioTable(times, lines, std::cout);
-  std::cout << "Goals met: " << goals.met << ", missed: " << goals.missed
-            << ", not measured: " << goals.unmeasured << '\n';
+  runAndReport({{"pack the data folder to za4", "Pack", "ZlibCompress", "", 1.1},
+                {"unpack za4 to a folder", "Unpack", "ZlibInflate", "", 1.1}});
   return 0;
 }
 
 }  // namespace
 }  // namespace zav::bench
 
-int main(int argc, char** argv) {
-  try {
-    return zav::bench::run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return zav::bench::benchMain(argc, argv, zav::bench::run); }

@@ -20,43 +20,13 @@
 #include "BenchCases.h"
 #include "DataGenerator.h"
 #include "Query.h"
+#include "BenchSupport.h"
 #include "RatioReport.h"
 #include "SqlitePeer.h"
 #include "TempFolder.h"
 
 namespace zav::bench {
 namespace {
-
-struct Options {
-  std::optional<std::filesystem::path> data;
-  GeneratorOptions generator;
-};
-
-Options parseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    auto value = [&](std::string_view flag) { return std::string(arg.substr(flag.size())); };
-    if (arg.starts_with("--data=")) options.data = value("--data=");
-    else if (arg.starts_with("--dossiers=")) options.generator.dossiers = std::stoi(value("--dossiers="));
-    else if (arg.starts_with("--acts=")) options.generator.acts = std::stoi(value("--acts="));
-    else if (arg.starts_with("--seed=")) options.generator.seed = std::stoull(value("--seed="));
-    else throw std::runtime_error("Unknown argument: " + std::string(arg));
-  }
-  return options;
-}
-
-// Reads the whole file sequentially in large blocks; the baseline every statement is set against.
-std::size_t readWholeFile(const std::filesystem::path& file) {
-  static std::vector<char> buffer(1 << 20);
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("Cannot open " + file.string());
-  std::size_t total = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) total += static_cast<std::size_t>(n);
-  ::close(fd);
-  return total;
-}
 
 // Opens the SELECT and reads every field of its rows (the first `rowLimit` ones when not 0), as a
 // grid or a loop over the rows would.
@@ -196,42 +166,18 @@ class Bench {
   std::map<std::string, std::size_t> runs_;
 };
 
-std::filesystem::path prepareData(const Options& options, const TempFolder& work) {
-  if (options.data) return *options.data;
-  std::filesystem::path data = work.path() / "Data";
-  auto start = std::chrono::steady_clock::now();
-  GeneratedCounts counts = generateDataFolder(data, options.generator);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("Generated %d dossiers, %d acts, %d regime lines in %.1f s; Acte.dbf is %.0f MB\n",
-              counts.dossiers, counts.acts, counts.regimeLines, seconds,
-              std::filesystem::file_size(data / "Acte.dbf") / 1e6);
-  return data;
-}
-
 int run(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Options options = parseOptions(argc, argv);
+  DataOptions options = parseDataOptions(argc, argv);
   TempFolder work("zav4_bench_");
-  Bench bench(prepareData(options, work), work.path() / "peer.sqlite");
+  Bench bench(prepareDataFolder(options, work), work.path() / "peer.sqlite");
   if (!bench.checkSameResults()) return 1;
   std::vector<RatioLine> lines = bench.registerAll();
-  TimeCollector times;
-  benchmark::RunSpecifiedBenchmarks(&times);
-  benchmark::Shutdown();
-  GoalCount goals = printRatioTable(times, lines, std::cout);
-  std::cout << "Goals met: " << goals.met << ", missed: " << goals.missed
-            << ", not measured: " << goals.unmeasured << '\n';
+  runAndReport(lines);
   return 0;
 }
 
 }  // namespace
 }  // namespace zav::bench
 
-int main(int argc, char** argv) {
-  try {
-    return zav::bench::run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return zav::bench::benchMain(argc, argv, zav::bench::run); }
