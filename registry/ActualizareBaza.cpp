@@ -186,23 +186,12 @@ void PregatesteBazaDate(ServiciiProgram& servicii, const fs::path& dataDir) {
   operatie.BlocheazaTabel("Acte.dbf");
   operatie.BlocheazaTabel("Regimuri.dbf");
   operatie.BlocheazaTabel("Dosare.dbf");
-  auto& conexiune = operatie.Database();
-  conexiune.startTransaction();
-  try {
+  operatie.InTranzactie([&] {
     MigreazaActe(operatie);
     if (termenAdaugat) reimprospateazaEtape(operatie, {"Informare", "Operatiuni cadastrale"});
     reimprospateazaEtape(operatie, {"Aviz de amplasare", "Avizul primarului",
                                     "Control si contraventii", "Lucrari prin notificare"});
-    conexiune.commit();
-  } catch (...) {
-    try {
-      conexiune.rollback();
-    } catch (...) {
-      // The failure that stopped the work is the one to report; the tables are untouched on
-      // disk until a commit.
-    }
-    throw;
-  }
+  });
   bazaPregatita = folder;
 }
 

@@ -342,16 +342,14 @@ double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataD
 
   TStareStergereFisiere documentDeSters(
       [&servicii](const std::string& mesaj) { servicii.Avertizeaza(mesaj); });
-  auto& baza = operatie.Database();
-  baza.startTransaction();
   try {
-    if (!s.actNou && StergeDocx) {
-      depozit::PregatesteStergereDocument(documentDeSters, dataDir, *actEditat);
-    }
-    scrieActul(operatie, s, campuri, sql);
-    baza.commit();
+    operatie.InTranzactie([&] {
+      if (!s.actNou && StergeDocx) {
+        depozit::PregatesteStergereDocument(documentDeSters, dataDir, *actEditat);
+      }
+      scrieActul(operatie, s, campuri, sql);
+    });
   } catch (...) {
-    if (baza.inTransaction()) baza.rollback();  // a failed commit has rolled back already
     documentDeSters.Restaureaza();  // a file it cannot put back replaces the error
     throw;
   }

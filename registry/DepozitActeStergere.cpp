@@ -67,14 +67,10 @@ std::string StergeAct(ServiciiProgram& servicii, const std::filesystem::path& da
 
   TStareStergereFisiere documentDeSters(
       [&servicii](const std::string& mesaj) { servicii.Avertizeaza(mesaj); });
-  auto& baza = operatie.Database();
   try {
     depozit::PregatesteStergereDocument(documentDeSters, dataDir, *act.rand);
-    baza.startTransaction();
-    stergeActul(operatie, act, idAct, idDos);
-    baza.commit();
+    operatie.InTranzactie([&] { stergeActul(operatie, act, idAct, idDos); });
   } catch (...) {
-    if (baza.inTransaction()) baza.rollback();  // a failed commit has rolled back already
     documentDeSters.Restaureaza();  // a file it cannot put back replaces the error
     throw;
   }

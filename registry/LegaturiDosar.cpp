@@ -122,9 +122,7 @@ void StergeLink(ServiciiProgram& servicii, const fs::path& dataDir, const std::s
       }
     }
     if (deSters.empty()) return;
-    auto& conexiune = operatie.Database();
-    conexiune.startTransaction();
-    try {
+    operatie.InTranzactie([&] {
       auto sterge =
           operatie.NouQuery("DELETE FROM \"DosLink.dbf\" WHERE IDLINK=:IDLINK AND IDDOS=:IDDOS");
       sterge->params().setFloat("IDDOS", idDosar);
@@ -132,15 +130,7 @@ void StergeLink(ServiciiProgram& servicii, const fs::path& dataDir, const std::s
         sterge->params().setFloat("IDLINK", idLink);
         sterge->execSql();
       }
-      conexiune.commit();
-    } catch (...) {
-      try {
-        conexiune.rollback();
-      } catch (...) {
-        // The failure that stopped the work is the one to report.
-      }
-      throw;
-    }
+    });
   }
   servicii.Avertizeaza(servicii.JurnalDupaModificare("Link sters dosar=" + textId(idDosar)));
 }

@@ -150,17 +150,9 @@ std::string StergeDosar(ServiciiProgram& servicii, const fs::path& dataDir, doub
       if (!restaurareRaportata) servicii.Avertizeaza(text);
     });
     std::vector<std::string> pastrate = pregatesteFisiere(stare, continut);
-    auto& conexiune = operatie.Database();
     try {
-      conexiune.startTransaction();
-      stergeRanduri(operatie, idDosar, continut);
-      conexiune.commit();
+      operatie.InTranzactie([&] { stergeRanduri(operatie, idDosar, continut); });
     } catch (...) {
-      try {
-        if (conexiune.inTransaction()) conexiune.rollback();
-      } catch (...) {
-        // The failure that stopped the work is the one to report.
-      }
       // A file that cannot come back turns the error into the report of where it was left.
       restaurareRaportata = true;
       stare.Restaureaza();

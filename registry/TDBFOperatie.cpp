@@ -46,4 +46,21 @@ long TDBFOperatie::Executa(std::string sql) {
   return query->rowsAffected();
 }
 
+void TDBFOperatie::InTranzactie(const std::function<void()>& lucru) {
+  db::Connection& baza = *FDatabase_;
+  baza.startTransaction();
+  try {
+    lucru();
+    baza.commit();
+  } catch (...) {
+    try {
+      if (baza.inTransaction()) baza.rollback();
+    } catch (...) {
+      // The failure that stopped the work is the one to report. The journal beside each table
+      // stays, so the table is put back when it is next opened.
+    }
+    throw;
+  }
+}
+
 }  // namespace zav::registry

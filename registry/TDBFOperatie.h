@@ -4,6 +4,7 @@
 // held until the operation is destroyed.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ class TDBFOperatie {
 
   /// Runs one statement and returns the number of rows it changed.
   long Executa(std::string sql);
+
+  /// Runs `lucru` in a transaction of the operation's connection and commits it. On any failure
+  /// the transaction is rolled back (unless a failed commit did so already) and the error passes
+  /// on.
+  void InTranzactie(const std::function<void()>& lucru);
 
   db::Connection& Database() { return *FDatabase_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }

@@ -70,23 +70,17 @@ void PregatesteDosLink(const fs::path& dataDir) {
   legaturi->setRequestLive(true);
   legaturi->open();
   auto idLink = legaturi->fieldByName("IDLINK");
-  conexiune.startTransaction();
   try {
-    for (; !legaturi->eof(); legaturi->next()) {
-      if (!idLink.isNull() && idLink.asFloat() > 0) continue;
-      legaturi->edit();
-      idLink.setValue(urmator++);
-      legaturi->post();
-    }
-    conexiune.commit();
+    operatie.InTranzactie([&] {
+      for (; !legaturi->eof(); legaturi->next()) {
+        if (!idLink.isNull() && idLink.asFloat() > 0) continue;
+        legaturi->edit();
+        idLink.setValue(urmator++);
+        legaturi->post();
+      }
+    });
   } catch (...) {
     if (legaturi->state() == db::DatasetState::Edit) legaturi->cancel();
-    try {
-      conexiune.rollback();
-    } catch (...) {
-      // The failure that stopped the work is the one to report; the tables are untouched on
-      // disk until a commit.
-    }
     throw;
   }
 }
