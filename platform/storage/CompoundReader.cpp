@@ -31,6 +31,7 @@ CompoundReader::CompoundReader(std::vector<uint8_t> image) : image_(std::move(im
   linkDirectoryTree();
   // The mini stream lives in the regular sectors named by the root entry.
   miniStreamSize_ = entries_[0].size;
+  if (miniStreamSize_ > image_.size()) damaged("fluxul mic declarat este mai mare decat fisierul");
   const uint64_t miniSectors = ceilDiv(miniStreamSize_, sectorSize_);
   if (miniSectors > sectorCount_) damaged("fluxul mic declarat este mai mare decat fisierul");
   miniStreamSectors_ = regularChain(entries_[0].startSector, miniSectors, true);
@@ -228,6 +229,8 @@ std::vector<uint8_t> CompoundReader::readStream(uint32_t id) const {
     }
     return data;
   }
+  // Compared before any rounding, so a size near 2^64 cannot wrap around to a small one.
+  if (e.size > image_.size()) damaged("un flux declarat este mai mare decat fisierul");
   const uint64_t sectorsNeeded = ceilDiv(e.size, sectorSize_);
   if (sectorsNeeded > sectorCount_) damaged("un flux declarat este mai mare decat fisierul");
   const std::vector<uint32_t> chain = regularChain(e.startSector, sectorsNeeded, true);
