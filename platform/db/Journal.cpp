@@ -187,7 +187,10 @@ void removeMasterWhenDone(const std::filesystem::path& master) {
     if (end == std::string::npos) end = list.size();
     std::filesystem::path child = list.substr(start, end - start);
     std::error_code ec;
-    if (!child.empty() && std::filesystem::exists(child, ec)) return;
+    if (!child.empty() &&
+        std::filesystem::exists(master.parent_path() / child.filename(), ec)) {
+      return;
+    }
     start = end + 1;
   }
   ::unlink(master.c_str());
@@ -239,14 +242,18 @@ bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
   std::string journal = readAt(journalFile.get(), 0, static_cast<std::size_t>(fileSize(journalFile.get())));
   ParsedHeader header;
   bool restore = parseHeader(journal, header);
+  // The master lies beside the table; only its name counts, so a data folder moved or copied
+  // after a crash is still put back.
+  std::filesystem::path master;
+  if (!header.master.empty()) master = table.parent_path() / std::filesystem::path(header.master).filename();
   std::error_code ec;
-  if (restore && !header.master.empty() && !std::filesystem::exists(header.master, ec)) {
+  if (restore && !master.empty() && !std::filesystem::exists(master, ec)) {
     restore = false;  // the master is gone: that commit took effect
   }
   if (restore) applyJournal(journal, header, tableFd, nameOf(table));
   ::unlink(path.c_str());
   syncFolder(path.parent_path());
-  if (!header.master.empty()) removeMasterWhenDone(header.master);
+  if (!master.empty()) removeMasterWhenDone(master);
   return restore;
 }
 

@@ -93,6 +93,25 @@ TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
   }
 }
 
+TEST_P(JournalTest, AFolderMovedAfterTheCrashIsStillPutBack) {
+  ASSERT_TRUE(runAndKillDuringCommit(GetParam(), [&] {
+    Connection connection(dir.path());
+    connection.startTransaction();
+    changeManyPages(connection, "Acte.dbf");
+    changeManyPages(connection, "Log.dbf");
+    connection.commit();
+  }));
+  zav::test::TempDir elsewhere;
+  const auto moved = elsewhere / "Data";
+  std::filesystem::rename(dir.path(), moved);
+  Connection next(moved);
+  next.readTable("Log.dbf");
+  next.readTable("Acte.dbf");
+  EXPECT_EQ(fileBytes(moved / "Log.dbf"), logBefore);
+  EXPECT_EQ(fileBytes(moved / "Acte.dbf"), acteBefore);
+  std::filesystem::create_directory(dir.path());  // for the fixture's clean-up
+}
+
 // 0: journals on disk, no table page written yet; then torn table writes.
 INSTANTIATE_TEST_SUITE_P(PagesWrittenBeforeTheKill, JournalTest, ::testing::Values(0, 1, 3, 12));
 
