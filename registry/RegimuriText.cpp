@@ -222,13 +222,4 @@ void StergeRegimNefolosit(TDBFOperatie& operatie, double id) {
   sterge->execSql();
 }
 
-void StergeRegimuriNefolosite(TDBFOperatie& operatie, const db::Query& act) {
-  std::vector<double> ids;
-  for (auto regim : NumeRegimuri()) {
-    int index = act.fieldIndex(CampIdRegim(regim));
-    ids.push_back(index >= 0 ? act.field(index).asFloat() : 0);
-  }
-  for (double id : ids) StergeRegimNefolosit(operatie, id);
-}
-
 }  // namespace zav::registry

@@ -47,7 +47,4 @@ std::string TextRegimVechi(const db::Query& act, std::string_view regim);
 /// Deletes the text of the id when no act refers to it.
 void StergeRegimNefolosit(TDBFOperatie& operatie, double id);
 
-/// StergeRegimNefolosit for each of the four ids of the act row.
-void StergeRegimuriNefolosite(TDBFOperatie& operatie, const db::Query& act);
-
 }  // namespace zav::registry
