@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "AsciiCase.h"
 #include "DbError.h"
 #include "PosixFile.h"
 
@@ -17,16 +18,6 @@ namespace {
 // writer copies little when it changes a row, large enough that a table of 100,000 wide rows has
 // a few thousand blocks, whose sharing a copy of the table pays for one by one.
 constexpr std::size_t kBlockTargetBytes = 256 * 1024;
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -115,7 +106,7 @@ void DbfFile::adopt(std::string_view bytes) {
 int DbfFile::fieldIndex(std::string_view name) const {
   const auto& fields = content_.layout.fields;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (sameNameIgnoringCase(fields[i].name, name)) return static_cast<int>(i);
+    if (equalIgnoringAsciiCase(fields[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "Cp1250.h"
+#include "AsciiCase.h"
 #include "DbError.h"
 
 namespace zav::db::dbf {
@@ -330,10 +331,9 @@ std::string buildTableBytes(int level, const std::vector<FieldDef>& fields) {
       throw DbError("Campul " + fields[i].name + " nu poate fi scris in acest format de tabel.");
     }
     for (std::size_t k = 0; k < i; ++k) {
-      std::string a = fields[i].name, b = fields[k].name;
-      for (auto& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      for (auto& c : b) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (a == b) throw DbError("Campul " + fields[i].name + " apare de doua ori.");
+      if (equalIgnoringAsciiCase(fields[i].name, fields[k].name)) {
+        throw DbError("Campul " + fields[i].name + " apare de doua ori.");
+      }
     }
     recordLength += fields[i].length;
   }

@@ -1,5 +1,6 @@
 #include "SqlTokenizer.h"
 
+#include "AsciiCase.h"
 #include "DbError.h"
 
 namespace zav::db {
@@ -16,10 +17,6 @@ bool isWordChar(char c) {
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 /// Walks the text keeping line and column up to date.
@@ -93,13 +90,7 @@ Token readSymbol(Scanner& scanner, const SourcePosition& start) {
 
 }  // namespace
 
-bool sameSqlName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
+bool sameSqlName(std::string_view a, std::string_view b) { return equalIgnoringAsciiCase(a, b); }
 
 bool Token::isKeyword(std::string_view keyword) const {
   return kind == TokenKind::Word && sameSqlName(text, keyword);

@@ -4,23 +4,10 @@
 #include <string>
 #include <system_error>
 
+#include "AsciiCase.h"
 #include "DbError.h"
 
 namespace zav::db {
-
-namespace {
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 std::filesystem::path resolveTablePath(const std::filesystem::path& folder, std::string_view name) {
   std::string text(name);
@@ -40,7 +27,7 @@ std::filesystem::path resolveTablePath(const std::filesystem::path& folder, std:
   const std::string wanted = path.filename().string();
   std::filesystem::directory_iterator entry(path.parent_path(), ec);
   for (; !ec && entry != std::filesystem::directory_iterator(); entry.increment(ec)) {
-    if (equalIgnoringCase(entry->path().filename().string(), wanted)) return entry->path();
+    if (equalIgnoringAsciiCase(entry->path().filename().string(), wanted)) return entry->path();
   }
   return path;
 }

@@ -83,6 +83,16 @@ void TBaseRecord::RequireSize(size_t size) const {
 
 void TBaseRecord::RaiseInvalid() const { RaiseXls(XlsMessage::InvalidRecord, {static_cast<long long>(id_)}); }
 
+std::u16string TBaseRecord::GetStringAt(size_t offset, int strLenLength) const {
+  if (DataSize() < offset + strLenLength + 1) RaiseInvalid();
+  size_t position = offset;
+  try {
+    return ReadStrFromBuffer(strLenLength, data_.data(), data_.size(), position);
+  } catch (const EExcelException&) {
+    RaiseInvalid();
+  }
+}
+
 uint8_t TBaseRecord::GetByte(size_t offset) const {
   RequireSize(offset + 1);
   return data_[offset];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "XlsStream.h"
@@ -79,6 +80,9 @@ class TBaseRecord {
   uint16_t GetWordAt(size_t offset) const;
   uint32_t GetCardinalAt(size_t offset) const;
   double GetDoubleAt(size_t offset) const;
+  /// The whole string at offset, whose length takes strLenLength bytes (1 or 2); a string that
+  /// runs past the data raises "Record with ID 0x%x is invalid".
+  std::u16string GetStringAt(size_t offset, int strLenLength) const;
   void SetByte(size_t offset, uint8_t value);
   void SetWordAt(size_t offset, uint16_t value);
   void SetCardinalAt(size_t offset, uint32_t value);

@@ -17,23 +17,13 @@ constexpr int kColorOffset = 7;
 int FileColor(int colorIndex) { return colorIndex + kColorOffset; }
 int HeldColor(int colorIndex) { return std::clamp(colorIndex + kColorOffset, 8, 64); }
 
-std::u16string StringAt(const TBaseRecord& record, size_t offset, int strLenLength) {
-  if (record.DataSize() < offset + strLenLength + 1) record.RaiseInvalid();
-  size_t position = offset;
-  try {
-    return ReadStrFromBuffer(strLenLength, record.Data().data(), record.DataSize(), position);
-  } catch (const EExcelException&) {
-    record.RaiseInvalid();
-  }
-}
-
 uint32_t Bits(uint32_t value, int shift, int width) { return (value >> shift) & ((1u << width) - 1); }
 uint32_t Put(uint32_t value, int shift, int width) { return (value & ((1u << width) - 1)) << shift; }
 
 }  // namespace
 
 TFontRecord::TFontRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
-  StringAt(*this, 14, 1);
+  GetStringAt(14, 1);
 }
 
 std::unique_ptr<TFontRecord> TFontRecord::CreateFromXlsFont(const TXlsFont& font) {
@@ -74,12 +64,12 @@ TXlsFont TFontRecord::FillFont() const {
   }
   font.Family = GetByte(11);
   font.CharSet = GetByte(12);
-  font.Name = StringAt(*this, 14, 1);
+  font.Name = GetStringAt(14, 1);
   return font;
 }
 
 TFormatRecord::TFormatRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
-  StringAt(*this, 2, 2);
+  GetStringAt(2, 2);
 }
 
 std::unique_ptr<TFormatRecord> TFormatRecord::Create(int index, std::u16string_view format) {
@@ -90,7 +80,7 @@ std::unique_ptr<TFormatRecord> TFormatRecord::Create(int index, std::u16string_v
   return std::make_unique<TFormatRecord>(RecordId::Format, std::move(data));
 }
 
-std::u16string TFormatRecord::FormatString() const { return StringAt(*this, 2, 2); }
+std::u16string TFormatRecord::FormatString() const { return GetStringAt(2, 2); }
 
 TStyleRecord::TStyleRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
   RequireSize(4);

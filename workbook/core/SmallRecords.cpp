@@ -13,18 +13,6 @@ namespace {
 
 std::vector<uint8_t> Zeros(size_t size) { return std::vector<uint8_t>(size, 0); }
 
-// Reads a whole string at offset, so that a record whose string runs past its data is refused
-// when it is loaded rather than when it is used.
-std::u16string StringAt(const TBaseRecord& record, size_t offset, int strLenLength) {
-  if (record.DataSize() < offset + strLenLength + 1) record.RaiseInvalid();
-  size_t position = offset;
-  try {
-    return ReadStrFromBuffer(strLenLength, record.Data().data(), record.DataSize(), position);
-  } catch (const EExcelException&) {
-    record.RaiseInvalid();
-  }
-}
-
 }  // namespace
 
 TBOFRecord::TBOFRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
@@ -49,7 +37,7 @@ std::unique_ptr<TTXORecord> TTXORecord::CreateEmpty() {
 TSSTRecord::TSSTRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) { RequireSize(8); }
 
 TBoundSheetRecord::TBoundSheetRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
-  StringAt(*this, 6, 1);
+  GetStringAt(6, 1);
 }
 
 std::unique_ptr<TBoundSheetRecord> TBoundSheetRecord::CreateNew(int options, std::u16string_view name) {
@@ -59,7 +47,7 @@ std::unique_ptr<TBoundSheetRecord> TBoundSheetRecord::CreateNew(int options, std
   return record;
 }
 
-std::u16string TBoundSheetRecord::GetSheetName() const { return StringAt(*this, 6, 1); }
+std::u16string TBoundSheetRecord::GetSheetName() const { return GetStringAt(6, 1); }
 
 void TBoundSheetRecord::SetSheetName(std::u16string_view name) {
   const auto bytes = TExcelString(1, false, std::u16string(name)).ToBytes();
@@ -76,14 +64,14 @@ int TBoundSheetRecord::Visibility() const {
 void TBoundSheetRecord::SetVisibility(int visibility) { SetOptions((GetOptions() & ~0x03) | (visibility & 0x03)); }
 
 TCodeNameRecord::TCodeNameRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
-  StringAt(*this, 0, 2);
+  GetStringAt(0, 2);
 }
 
 std::unique_ptr<TCodeNameRecord> TCodeNameRecord::Create(std::u16string_view name) {
   return std::make_unique<TCodeNameRecord>(0x01BA, TExcelString(2, false, std::u16string(name)).ToBytes());
 }
 
-std::u16string TCodeNameRecord::Value() const { return StringAt(*this, 0, 2); }
+std::u16string TCodeNameRecord::Value() const { return GetStringAt(0, 2); }
 
 TGutsRecord::TGutsRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) { RequireSize(8); }
 
@@ -173,10 +161,10 @@ TDefRowHeightRecord::TDefRowHeightRecord(uint16_t id, std::vector<uint8_t> data)
 
 TPageHeaderFooterRecord::TPageHeaderFooterRecord(uint16_t id, std::vector<uint8_t> data)
     : TBaseRecord(id, std::move(data)) {
-  if (DataSize() > 0) StringAt(*this, 0, 2);
+  if (DataSize() > 0) GetStringAt(0, 2);
 }
 
-std::u16string TPageHeaderFooterRecord::Text() const { return DataSize() == 0 ? u"" : StringAt(*this, 0, 2); }
+std::u16string TPageHeaderFooterRecord::Text() const { return DataSize() == 0 ? u"" : GetStringAt(0, 2); }
 
 void TPageHeaderFooterRecord::SetText(std::u16string_view text) {
   SetData(TExcelString(2, false, std::u16string(text)).ToBytes());

@@ -56,6 +56,17 @@ class JournalTest : public ::testing::TestWithParam<int> {
     acteBefore = fileBytes(dir / "Acte.dbf");
   }
 
+  /// A child changes both tables in one transaction and dies while committing them.
+  bool killDuringCommitOfBothTables() {
+    return runAndKillDuringCommit(GetParam(), [&] {
+      Connection connection(dir.path());
+      connection.startTransaction();
+      changeManyPages(connection, "Acte.dbf");
+      changeManyPages(connection, "Log.dbf");
+      connection.commit();
+    });
+  }
+
   zav::test::TempDir dir;
   std::string logBefore, acteBefore;
 };
@@ -76,13 +87,7 @@ TEST_P(JournalTest, KilledWriterOfOneTableIsRolledBackAtTheNextOpen) {
 }
 
 TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
-  ASSERT_TRUE(runAndKillDuringCommit(GetParam(), [&] {
-    Connection connection(dir.path());
-    connection.startTransaction();
-    changeManyPages(connection, "Acte.dbf");
-    changeManyPages(connection, "Log.dbf");
-    connection.commit();
-  }));
+  ASSERT_TRUE(killDuringCommitOfBothTables());
   Connection next(dir.path());
   next.lockTable("Log.dbf");  // a writer recovers too
   next.readTable("Acte.dbf");
@@ -94,13 +99,7 @@ TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
 }
 
 TEST_P(JournalTest, AFolderMovedAfterTheCrashIsStillPutBack) {
-  ASSERT_TRUE(runAndKillDuringCommit(GetParam(), [&] {
-    Connection connection(dir.path());
-    connection.startTransaction();
-    changeManyPages(connection, "Acte.dbf");
-    changeManyPages(connection, "Log.dbf");
-    connection.commit();
-  }));
+  ASSERT_TRUE(killDuringCommitOfBothTables());
   zav::test::TempDir elsewhere;
   const auto moved = elsewhere / "Data";
   std::filesystem::rename(dir.path(), moved);

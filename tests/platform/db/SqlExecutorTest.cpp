@@ -9,14 +9,9 @@
 namespace {
 
 using namespace zav::db;
+using zav::db::test::params;
 using zav::db::test::SqlFolder;
 using Texts = std::vector<std::string>;
-
-SqlParameters params(std::initializer_list<std::pair<const char*, Value>> values) {
-  SqlParameters parameters;
-  for (const auto& [name, value] : values) parameters.set(name, value);
-  return parameters;
-}
 
 /// A small act table: ids, dossier, code, a text that may be blank, a date.
 class SqlActs : public ::testing::Test {

@@ -11,14 +11,9 @@
 namespace {
 
 using namespace zav::db;
+using zav::db::test::params;
 using zav::db::test::SqlFolder;
 using Texts = std::vector<std::string>;
-
-SqlParameters params(std::initializer_list<std::pair<const char*, Value>> values) {
-  SqlParameters parameters;
-  for (const auto& [name, value] : values) parameters.set(name, value);
-  return parameters;
-}
 
 // T: ID DECIMAL(4,0), N DECIMAL(6,0), D DATE. Rows are 19 bytes after a 213-byte header; N
 // starts 5 bytes into a row, D 11 bytes.

@@ -1,7 +1,9 @@
 #pragma once
 // A data folder with a connection, and short ways to run statements in tests of the SQL layer.
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Connection.h"
@@ -11,6 +13,13 @@
 #include "TestEnv.h"
 
 namespace zav::db::test {
+
+/// Parameters from name/value pairs.
+inline SqlParameters params(std::initializer_list<std::pair<const char*, Value>> values) {
+  SqlParameters parameters;
+  for (const auto& [name, value] : values) parameters.set(name, value);
+  return parameters;
+}
 
 class SqlFolder {
  public:
