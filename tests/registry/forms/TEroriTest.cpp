@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "../widgets/QtTestApp.h"
+#include "../../widgets/QtTestApp.h"
 #include "MesajeInregistrate.h"
 #include "TErori.h"
 #include "TGradientPanel.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "../widgets/QtTestApp.h"
+#include "../../widgets/QtTestApp.h"
 #include "ValidationBalloon.h"
 
 using namespace zav::registry;
