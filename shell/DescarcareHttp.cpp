@@ -1,0 +1,81 @@
+#include "DescarcareHttp.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+#include <optional>
+
+#include "EroareArhiva.h"
+#include "FisierScrisAtomic.h"
+
+namespace zav::shell {
+
+namespace {
+
+QNetworkRequest cerere(const QString& url, const OptiuniHttp& optiuni) {
+  QNetworkRequest cerere{QUrl(url)};
+  cerere.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Sugestii"));
+  // Always from the server: the address file and the answers must not come from a cache.
+  cerere.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  cerere.setTransferTimeout(optiuni.asteptareMs);
+  return cerere;
+}
+
+bool raspunsIntreg(QNetworkReply& raspuns, std::int64_t primiti) {
+  if (raspuns.error() != QNetworkReply::NoError) return false;
+  const int stare = raspuns.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (stare < 200 || stare > 299) return false;
+  const QVariant lungime = raspuns.header(QNetworkRequest::ContentLengthHeader);
+  return !lungime.isValid() || lungime.toLongLong() == primiti;
+}
+
+}  // namespace
+
+int HttpGetToFile(const QString& url, const std::filesystem::path& fisier, const OptiuniHttp& optiuni) {
+  std::optional<FisierScrisAtomic> iesire;
+  try {
+    iesire.emplace(fisier, false);
+  } catch (const EroareArhiva&) {
+    return HttpFaraFisier;
+  }
+  QUrl adresa(url);
+  if (!adresa.isValid() || adresa.scheme().isEmpty() || adresa.host().isEmpty()) return HttpFaraRaspuns;
+
+  QNetworkAccessManager retea;
+  std::unique_ptr<QNetworkReply> raspuns(retea.get(cerere(url, optiuni)));
+  std::int64_t primiti = 0;
+  bool scriereEsuata = false;
+  auto primeste = [&] {
+    const QByteArray bloc = raspuns->readAll();
+    if (bloc.isEmpty() || scriereEsuata || primiti > optiuni.marimeMaxima) return;
+    primiti += bloc.size();
+    if (primiti > optiuni.marimeMaxima) {
+      raspuns->abort();
+      return;
+    }
+    try {
+      iesire->Scrie(std::string_view(bloc.constData(), static_cast<std::size_t>(bloc.size())));
+    } catch (const EroareArhiva&) {
+      scriereEsuata = true;
+      raspuns->abort();
+    }
+  };
+  QEventLoop bucla;
+  QObject::connect(raspuns.get(), &QNetworkReply::readyRead, &bucla, primeste);
+  QObject::connect(raspuns.get(), &QNetworkReply::finished, &bucla, &QEventLoop::quit);
+  if (!raspuns->isFinished()) bucla.exec();
+  primeste();
+
+  if (scriereEsuata) return HttpFaraFisier;
+  if (primiti > optiuni.marimeMaxima || !raspunsIntreg(*raspuns, primiti)) return HttpFaraRaspuns;
+  try {
+    iesire->Confirma();
+  } catch (const EroareArhiva&) {
+    return HttpFaraFisier;
+  }
+  return HttpDescarcat;
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,92 @@
+#include "ServerHttpLoopback.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace zav::test {
+
+ServerHttpLoopback::ServerHttpLoopback() {
+  ascultare_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in adresa{};
+  adresa.sin_family = AF_INET;
+  adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t lungime = sizeof adresa;
+  if (ascultare_ < 0 || ::bind(ascultare_, reinterpret_cast<sockaddr*>(&adresa), sizeof adresa) != 0 ||
+      ::listen(ascultare_, 8) != 0 ||
+      ::getsockname(ascultare_, reinterpret_cast<sockaddr*>(&adresa), &lungime) != 0) {
+    throw std::runtime_error("the test HTTP server cannot listen");
+  }
+  port_ = ntohs(adresa.sin_port);
+  fir_ = std::thread([this] { ruleaza(); });
+}
+
+ServerHttpLoopback::~ServerHttpLoopback() {
+  opreste_ = true;
+  fir_.join();
+  ::close(ascultare_);
+}
+
+std::string ServerHttpLoopback::Adresa() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void ServerHttpLoopback::Seteaza(const std::string& cale, RaspunsHttp raspuns) {
+  std::lock_guard<std::mutex> blocare(mutex_);
+  raspunsuri_[cale] = std::move(raspuns);
+}
+
+std::vector<std::string> ServerHttpLoopback::Cereri() {
+  std::lock_guard<std::mutex> blocare(mutex_);
+  return cereri_;
+}
+
+void ServerHttpLoopback::ruleaza() {
+  while (!opreste_) {
+    pollfd p{ascultare_, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    int client = ::accept4(ascultare_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    serveste(client);
+    ::close(client);
+  }
+}
+
+void ServerHttpLoopback::serveste(int client) {
+  std::string cerere;
+  for (int asteptat = 0; cerere.find("\r\n\r\n") == std::string::npos && asteptat < 5000 && !opreste_;) {
+    pollfd p{client, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) {
+      asteptat += 50;
+      continue;
+    }
+    char bloc[4096];
+    ssize_t n = ::recv(client, bloc, sizeof bloc, 0);
+    if (n <= 0) return;
+    cerere.append(bloc, static_cast<std::size_t>(n));
+  }
+  const std::string linie = cerere.substr(0, cerere.find("\r\n"));
+  RaspunsHttp raspuns{404, "negasit"};
+  {
+    std::lock_guard<std::mutex> blocare(mutex_);
+    cereri_.push_back(linie);
+    const std::size_t inceput = linie.find(' ') + 1;
+    const std::string tinta = linie.substr(inceput, linie.find(' ', inceput) - inceput);
+    auto gasit = raspunsuri_.find(tinta.substr(0, tinta.find('?')));
+    if (gasit != raspunsuri_.end()) raspuns = gasit->second;
+  }
+  if (raspuns.pauzaMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(raspuns.pauzaMs));
+  const std::string text = "HTTP/1.1 " + std::to_string(raspuns.stare) + " X\r\nContent-Type: text/plain\r\n" +
+                           "Content-Length: " + std::to_string(raspuns.corp.size() + raspuns.lipsa) +
+                           "\r\nConnection: close\r\n\r\n" + raspuns.corp;
+  for (std::size_t trimisi = 0; trimisi < text.size();) {
+    ssize_t n = ::send(client, text.data() + trimisi, text.size() - trimisi, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    trimisi += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace zav::test

@@ -1,0 +1,299 @@
+// The backup session against the loopback servers: every operation of the account through the
+// backup_client program (a separate process), the exact identification bytes, the password
+// change, and each way the server can misbehave, which must end with the operator's message and
+// leave no work file behind.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <filesystem>
+
+#include "ServerBackupLoopback.h"
+#include "ServerHttpLoopback.h"
+#include "SesiuneBackup.h"
+#include "ShellTestSupport.h"
+#include "TestEnv.h"
+
+namespace fs = std::filesystem;
+using namespace zav::shell;
+using zav::test::Comportament;
+using zav::test::ContFictiv;
+using zav::test::RaspunsHttp;
+
+namespace {
+
+struct Iesire {
+  int cod = -1;
+  std::string text;
+};
+
+/// What a folder holds, by name (recursively), so a test can see that nothing was left.
+std::vector<std::string> continut(const fs::path& folder) {
+  std::vector<std::string> nume;
+  for (const auto& intrare : fs::recursive_directory_iterator(folder)) {
+    nume.push_back(fs::relative(intrare.path(), folder).string());
+  }
+  std::sort(nume.begin(), nume.end());
+  return nume;
+}
+
+class SesiuneBackupTest : public ::testing::Test {
+ protected:
+  zav::test::TempDir dir;
+  zav::test::ServerHttpLoopback web;
+  std::unique_ptr<zav::test::ServerBackupLoopback> server =
+      std::make_unique<zav::test::ServerBackupLoopback>();
+  fs::path temp = dir / "Temp";
+
+  SesiuneBackupTest() {
+    fs::create_directories(temp);
+    web.Seteaza("/demo/BackUpS/adr.txt", {200, "127.0.0.1\r\n"});
+  }
+
+  void Porneste(Comportament comportament) {
+    server.reset();
+    server = std::make_unique<zav::test::ServerBackupLoopback>(comportament);
+  }
+
+  Iesire Client(const QStringList& operatie, const QStringList& inPlus = {}) {
+    QProcess proces;
+    QStringList argumente = {"--web", QString::fromStdString(web.Adresa()),
+                             "--port", QString::number(server->Port()),
+                             "--email", "ion.popescu@primarie.ro",
+                             "--parola", "PAROLA1",
+                             "--localitate", "Pascani/Iasi",
+                             "--temp", QString::fromStdString(temp.string()),
+                             "--asteptare", "400"};
+    proces.start(BACKUP_CLIENT, argumente + inPlus + operatie);
+    Iesire iesire;
+    if (!proces.waitForFinished(20000)) {
+      proces.kill();
+      proces.waitForFinished();
+      return iesire;
+    }
+    iesire.cod = proces.exitCode();
+    iesire.text = proces.readAllStandardOutput().toStdString();
+    return iesire;
+  }
+
+  ConfigurareBackup Configurare() {
+    ConfigurareBackup c;
+    c.serverWeb = QString::fromStdString(web.Adresa());
+    c.port = server->Port();
+    c.asteptareMs = 400;
+    return c;
+  }
+};
+
+TEST_F(SesiuneBackupTest, LoginConfirmationCodeAndPasswordByEmail) {
+  server->CuCont([](ContFictiv& c) { c.confirmat = false; });
+  Iesire login = Client({"login"});
+  EXPECT_EQ(login.cod, 0) << login.text;
+  EXPECT_NE(login.text.find("CODCONF NO"), std::string::npos) << login.text;
+  EXPECT_NE(login.text.find("DATAEXP 31.12.2099"), std::string::npos);
+
+  Iesire cod = Client({"cod", "123"});
+  EXPECT_EQ(cod.cod, 0) << cod.text;
+  EXPECT_NE(cod.text.find("CODCONF DA"), std::string::npos) << cod.text;
+  const auto conexiuni = server->Conexiuni();
+  ASSERT_EQ(conexiuni.size(), 2u);
+  EXPECT_EQ(conexiuni[1].comanda.linii, (std::vector<std::string>{"/CHECKCOD 000123", "/INFO"}));
+  EXPECT_EQ(conexiuni[1].fisierComanda, "/CHECKCOD 000123\r\n/INFO\r\n/END\r\n");
+
+  Iesire email = Client({"parola-email"});
+  EXPECT_NE(email.text.find("Mesaj de la Server: Parola a fost trimisa"), std::string::npos) << email.text;
+
+  Iesire gresit = Client({"login"}, {"--parola", "ALTA"});
+  EXPECT_EQ(gresit.cod, 1);
+  EXPECT_NE(gresit.text.find("Parola este incorecta!"), std::string::npos) << gresit.text;
+  EXPECT_EQ(continut(temp), std::vector<std::string>{});
+}
+
+TEST_F(SesiuneBackupTest, TheIdentificationFrameHasItsExactBytes) {
+  using namespace std::string_literals;
+  ASSERT_EQ(Client({"login"}).cod, 0);
+  Client({"login"}, {"--localitate", "Pa\xC8\x99" "cani/Ia\xC8\x99i", "--email", "ana@mail.ro"});
+  const auto conexiuni = server->Conexiuni();
+  ASSERT_EQ(conexiuni.size(), 2u);
+  const std::string camera = std::string("PAROLA1") + std::string(33, ' ') + "Pascani/Iasi" +
+                             std::string(140 - 52, ' ');
+  EXPECT_EQ(conexiuni[0].identificare,
+            "\x06\x1A" "107ion.popescu@primarie.ro" "\x06\x8C"s + camera);
+  // Non-ASCII text goes as UTF-8 with the cedilla letters; the length counts its bytes.
+  const std::string cameraRo = std::string("PAROLA1") + std::string(33, ' ') +
+                               "Pa\xC5\x9F" "cani/Ia\xC5\x9Fi" + std::string(140 - 52, ' ');
+  EXPECT_EQ(conexiuni[1].identificare,
+            "\x06\x0E" "107ana@mail.ro" "\x14\x8E\x00\x00\x00"s + cameraRo);
+}
+
+TEST_F(SesiuneBackupTest, UploadListDeleteAndDownloadStoredCopies) {
+  const fs::path arhive = dir / "arhive";
+  zav::test::scrieFisier(arhive / "Srv", std::string("ARHIVA\0\x01\x02", 9));
+  Iesire trimite = Client({"trimite", QString::fromStdString((arhive / "Srv").string()), "Salvare de test"});
+  ASSERT_EQ(trimite.cod, 0) << trimite.text;
+  Client({"trimite", QString::fromStdString((arhive / "Srv").string()), "A doua"});
+  server->CuCont([](ContFictiv& c) {
+    ASSERT_EQ(c.salvari.size(), 2u);
+    EXPECT_EQ(c.salvari[0].obs, "Salvare de test");
+    EXPECT_EQ(c.salvari[0].octeti, std::string("ARHIVA\0\x01\x02", 9));
+  });
+  EXPECT_EQ(server->Conexiuni()[0].comanda.atasamente[0].first, "Srv");
+
+  Iesire lista = Client({"lista"});
+  ASSERT_EQ(lista.cod, 0) << lista.text;
+  EXPECT_TRUE(fs::exists(temp / "Stoc.dbf"));
+
+  ASSERT_EQ(Client({"sterge", "1"}).cod, 0);
+  server->CuCont([](ContFictiv& c) { EXPECT_EQ(c.salvari.size(), 1u); });
+
+  Iesire descarca = Client({"descarca", "2"});
+  ASSERT_EQ(descarca.cod, 0) << descarca.text;
+  EXPECT_EQ(zav::test::citesteFisier(temp / "2"), std::string("ARHIVA\0\x01\x02", 9));
+  // The attachments replace what an earlier reply left in the folder; work files are gone.
+  EXPECT_EQ(continut(temp), std::vector<std::string>{"2"});
+}
+
+TEST_F(SesiuneBackupTest, AfterAPasswordChangeTheNewPasswordIsUsed) {
+  SesiuneBackup sesiune(Configurare(), temp);
+  sesiune.Cont = {"ion.popescu@primarie.ro", "PAROLA1", "Pascani/Iasi"};
+  RaspunsServer r = sesiune.SchimbaParola("NOUA2");
+  EXPECT_FALSE(r.parolaIncorecta);
+  EXPECT_EQ(sesiune.Cont.parola, "NOUA2");
+  EXPECT_FALSE(sesiune.Info().parolaIncorecta);
+  server->CuCont([](ContFictiv& c) { EXPECT_EQ(c.parola, "NOUA2"); });
+}
+
+TEST_F(SesiuneBackupTest, AReplyArrivingSlowlyIsWaitedForFrameByFrame) {
+  // Each frame comes 150 ms after the last; the whole reply takes far longer than the 400 ms
+  // wait, which every frame restarts.
+  Porneste(Comportament::Lent);
+  server->SeteazaMarimePachet(20);
+  QElapsedTimer ceas;
+  ceas.start();
+  Iesire login = Client({"login"});
+  EXPECT_EQ(login.cod, 0) << login.text;
+  EXPECT_GT(ceas.elapsed(), 800);
+}
+
+TEST_F(SesiuneBackupTest, EveryMisbehaviourOfTheServerEndsWithItsMessage) {
+  struct Caz {
+    Comportament comportament;
+    const char* mesaj;
+  };
+  const Caz cazuri[] = {
+      {Comportament::Tacut, "Serverul nu raspunde!"},
+      {Comportament::Refuza, "Serverul nu raspunde!"},
+      {Comportament::TacutDupaComanda, "Serverul nu raspunde!"},
+      {Comportament::InchideDupaAdmitere, "Eroare la transmisie."},
+      {Comportament::InchideInRaspuns, "Eroare la transmisie."},
+      {Comportament::CadruScurt, "Eroare la transmisie."},
+      {Comportament::CadruPreaLung, "Eroare la transmisie."},
+      {Comportament::RaspunsMaiLung, "Eroare la transmisie."},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(static_cast<int>(caz.comportament));
+    Porneste(caz.comportament);
+    server->SeteazaMarimePachet(16);
+    Iesire iesire = Client({"lista"});
+    EXPECT_EQ(iesire.cod, 1) << iesire.text;
+    EXPECT_EQ(iesire.text, std::string("Transmitere date: ") + caz.mesaj + "\n");
+    EXPECT_EQ(continut(temp), std::vector<std::string>{});
+  }
+}
+
+TEST_F(SesiuneBackupTest, AnUnansweredPingBreaksTheExchange) {
+  Porneste(Comportament::FaraPong);
+  server->SeteazaPauzaMs(120);
+  Iesire iesire = Client({"login"}, {"--ping", "30", "--asteptare", "2000"});
+  EXPECT_EQ(iesire.cod, 1);
+  EXPECT_NE(iesire.text.find("Transmitere date: "), std::string::npos) << iesire.text;
+  EXPECT_EQ(continut(temp), std::vector<std::string>{});
+}
+
+TEST_F(SesiuneBackupTest, AWholeReplyCountsEvenWhenTheServerClosesAtOnceOrNever) {
+  for (Comportament c : {Comportament::TotulIntr_unCadru, Comportament::NuInchide}) {
+    Porneste(c);
+    server->SeteazaMarimePachet(16);
+    Iesire iesire = Client({"login"});
+    EXPECT_EQ(iesire.cod, 0) << iesire.text;
+    EXPECT_NE(iesire.text.find("DATAEXP 31.12.2099"), std::string::npos);
+  }
+}
+
+TEST_F(SesiuneBackupTest, HostileAttachmentsAreRefusedAndNothingIsWrittenOutside) {
+  const std::vector<std::vector<std::string>> linii = {
+      {"#ATTACH ../iesire : 3"}, {"#ATTACH /tmp/iesire : 3"}, {"#ATTACH a\\b : 3"},
+      {"#ATTACH .. : 3"},        {"#ATTACH x : 999999"},      {"#ATTACH x : -3"},
+      {"#ATTACH x : 3a"},        {"#ATTACH x"},               {"#ATTACH x : 9223372036854775807", "#ATTACH y : 2"},
+  };
+  for (const auto& l : linii) {
+    SCOPED_TRACE(l[0]);
+    server->CuCont([&](ContFictiv& c) {
+      c.liniiInPlus = l;
+      c.atasamenteInPlus = {{"z", "abc"}};
+    });
+    Iesire iesire = Client({"login"});
+    EXPECT_EQ(iesire.text, "Transmitere date: Eroare la transmisie.\n");
+    EXPECT_EQ(continut(temp), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir / "iesire"));
+  }
+}
+
+TEST_F(SesiuneBackupTest, AWrongPasswordStopsTheReadingAtOnce) {
+  server->CuCont([](ContFictiv& c) { c.parola = "ALTA"; });
+  SesiuneBackup sesiune(Configurare(), temp);
+  sesiune.Cont = {"ion.popescu@primarie.ro", "PAROLA1", "Pascani/Iasi"};
+  RaspunsServer r = sesiune.SchimbaParola("NOUA2");
+  EXPECT_TRUE(r.parolaIncorecta);
+  EXPECT_EQ(sesiune.Cont.parola, "PAROLA1");
+}
+
+TEST_F(SesiuneBackupTest, AnAddressFileOfTheWrongLengthMeansNoInternet) {
+  struct Caz {
+    RaspunsHttp raspuns;
+    bool adresa;
+  };
+  const Caz cazuri[] = {
+      {{200, "1234"}, false},                       // 4 characters and a line break: 6
+      {{200, "1234567890123456789"}, false},        // 19 + 2 = 21
+      {{200, "  127.0.0.1  \r\n\r\n"}, true},       // trimmed first
+      {{200, "12345"}, true},                       // 7
+      {{200, "123456789012345678"}, true},          // 20
+      {{404, "127.0.0.1"}, false},                  // an error status is no address
+      {{200, "127.0.0.1", 5}, false},               // a body cut short
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.raspuns.corp);
+    web.Seteaza("/demo/BackUpS/adr.txt", caz.raspuns);
+    SesiuneBackup sesiune(Configurare(), temp);
+    EXPECT_EQ(!sesiune.AdresaServer().empty(), caz.adresa);
+    EXPECT_EQ(continut(temp), std::vector<std::string>{});
+  }
+  web.Seteaza("/demo/BackUpS/adr.txt", {200, "1234"});
+  EXPECT_EQ(Client({"login"}).text, "Transmitere date: Nu aveti internet!\n");
+}
+
+TEST_F(SesiuneBackupTest, AfterATimeoutEveryOperationFailsAtOnceUntilTheNextLogin) {
+  Porneste(Comportament::Tacut);
+  SesiuneBackup sesiune(Configurare(), temp);
+  sesiune.Cont = {"ion.popescu@primarie.ro", "PAROLA1", "Pascani/Iasi"};
+  auto mesaj = [&] {
+    try {
+      sesiune.Info();
+    } catch (const EroareBackup& e) {
+      return std::string(e.what());
+    }
+    return std::string("reusit");
+  };
+  EXPECT_EQ(mesaj(), "Serverul nu raspunde!");
+  QElapsedTimer ceas;
+  ceas.start();
+  EXPECT_EQ(mesaj(), "Timp de asteptare prea mare!");
+  EXPECT_LT(ceas.elapsed(), 300);
+  sesiune.ReiaDupaOprire();
+  ceas.restart();
+  EXPECT_EQ(mesaj(), "Serverul nu raspunde!");
+  EXPECT_GE(ceas.elapsed(), 350);
+}
+
+}  // namespace
