@@ -26,6 +26,7 @@
 #include "TForm6.h"
 #include "TGradientPanel.h"
 #include "TLogView.h"
+#include "TSugestii.h"
 #include "TZvProgressBar.h"
 #include "TZvSpeedButton.h"
 
@@ -153,8 +154,8 @@ void TForm3::construiesteMeniuri() {
   PopupMenu2->addAction("Salvare / Incarcare baza de date", this, &TForm3::SaveBClick)
       ->setObjectName("SaveB");
   PopupMenu2->addAction("Manual de utilizare", this, &TForm3::Manualdeutilizare1Click);
-  // The suggestion form comes with the online services.
-  PopupMenu2->addAction("Condica de sugestii")->setEnabled(false);
+  PopupMenu2->addAction("Condica de sugestii", this, &TForm3::Condicadesugestii1Click)
+      ->setObjectName("Condicadesugestii1");
   PopupMenu2->addAction("Istoricul modificarii datelor", this, &TForm3::Istoricmodificaridate1Click);
   MBut3->setPopupMenu(PopupMenu2);
 }
@@ -265,6 +266,10 @@ void TForm3::Istoricmodificaridate1Click() {
   } catch (const std::exception& e) {
     arataEroare("Istoric modificari date", e);
   }
+}
+
+void TForm3::Condicadesugestii1Click() {
+  if (sugestii_ != nullptr) sugestii_->Execute();
 }
 
 void TForm3::deschideDocument(const fs::path& fisier) {

@@ -30,6 +30,7 @@ class TForm4;
 class TForm5;
 class TForm6;
 class TLogView;
+class TSugestii;
 
 /// The forms and services the main window works with.
 struct DependenteTForm3 {
@@ -51,6 +52,8 @@ class TForm3 : public QDialog {
 
   /// Runs the window modally and saves on exit when that was asked for.
   void Ruleaza();
+  /// The suggestion form that "Condica de sugestii" opens.
+  void SeteazaSugestii(TSugestii& sugestii) { sugestii_ = &sugestii; }
   /// Panel 1 of the status bar: the working mode.
   void SeteazaStare(const QString& text);
   /// Saves the data after the window closed: into the opened archive, or a dated archive in the
@@ -76,6 +79,7 @@ class TForm3 : public QDialog {
   void MBut1Click();
   void SaveBClick();
   void Istoricmodificaridate1Click();
+  void Condicadesugestii1Click();
   void LegisClick(int numar);
   void ListFormulare(const QString& cod);
   void EditModel(const QString& cod);
@@ -97,6 +101,7 @@ class TForm3 : public QDialog {
   DependenteTForm3 d_;
   std::unique_ptr<Autentificare> autentificare_;
   bool salveazaLaIesire_ = false;
+  TSugestii* sugestii_ = nullptr;
 };
 
 }  // namespace zav::shell

@@ -16,6 +16,7 @@
 
 #include "Autentificare.h"
 #include "Connection.h"
+#include "ControaleForma.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
 #include "PrelucrareText.h"
@@ -28,12 +29,7 @@
 namespace zav::shell {
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
-    focusNextChild();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
 }
 
 using namespace registry;
@@ -90,15 +86,7 @@ void TForm4::construiesteControale() {
   auto edit = [this](const char* nume, bool majuscule) {
     auto* e = new QLineEdit(this);
     e->setObjectName(nume);
-    if (majuscule) {
-      connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
-        if (text != text.toUpper()) {
-          int pozitie = e->cursorPosition();
-          e->setText(text.toUpper());
-          e->setCursorPosition(pozitie);
-        }
-      });
-    }
+    if (majuscule) ScrieCuMajuscule(e);
     return e;
   };
   UnitateE = edit("UnitateE", true);

@@ -36,14 +36,13 @@ TForm6::TForm6(ServiciiProgram& servicii, IMesaje& mesaje, IDialoguriFisiere& di
   LoadBut->setObjectName("LoadBut");
   ServBut = new QPushButton("Copie / Recupereaza date la Distanta", this);
   ServBut->setObjectName("ServBut");
-  // The online backup form is not part of this program yet.
-  ServBut->setEnabled(false);
   for (QPushButton* b : {SaveBut, LoadBut, ServBut}) {
     b->setMinimumHeight(36);
     layout->addWidget(b);
   }
   connect(SaveBut, &QPushButton::clicked, this, &TForm6::SaveDate);
   connect(LoadBut, &QPushButton::clicked, this, &TForm6::LoadDate);
+  connect(ServBut, &QPushButton::clicked, this, &TForm6::ServButClick);
   resize(340, 160);
 }
 
@@ -53,6 +52,8 @@ QString TForm6::filtru() const {
 
 bool TForm6::Execute() {
   inlocuit_ = false;
+  // The copies on the server are of the local data, never of an opened archive.
+  ServBut->setEnabled(deschideBackup_ && servicii_.Foldere().BackupFile.empty());
   exec();
   return inlocuit_;
 }
@@ -93,7 +94,19 @@ void TForm6::SaveDate() {
   hide();
   if (MakeArchive(ales.toStdString())) {
     mesaje_.Mesaj("Informatie", "\rSalvare incheiata cu succes !", ButonOK, TipInformatie);
+    if (deschideBackup_ &&
+        mesaje_.Mesaj("Copie la Distanta", "\rDoriti sa transmiteti salvarea si pe Server?",
+                      ButonDa | ButonNu, TipConfirmare) == RezultatDa) {
+      deschideBackup_(ales.toStdString());
+    }
   }
+  accept();
+}
+
+void TForm6::ServButClick() {
+  if (!deschideBackup_) return;
+  hide();
+  deschideBackup_({});
   accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 
 class QPushButton;
 
@@ -32,6 +33,10 @@ class TForm6 : public QDialog {
   /// Replaces the data folder by the archive's content; false after a failure, which was shown
   /// (the data folder is then as before).
   bool Restore(const std::filesystem::path& arhiva);
+  /// Opens the online backup window, with an archive to upload or none.
+  void SeteazaBackupOnline(std::function<void(const std::filesystem::path&)> deschide) {
+    deschideBackup_ = std::move(deschide);
+  }
 
   QPushButton* SaveBut;
   QPushButton* LoadBut;
@@ -40,6 +45,7 @@ class TForm6 : public QDialog {
  public slots:
   void SaveDate();
   void LoadDate();
+  void ServButClick();
 
  private:
   QString filtru() const;
@@ -49,6 +55,7 @@ class TForm6 : public QDialog {
   IDialoguriFisiere& dialoguri_;
   TContor& contor_;
   bool inlocuit_ = false;
+  std::function<void(const std::filesystem::path&)> deschideBackup_;
 };
 
 }  // namespace zav::shell

@@ -13,6 +13,7 @@
 #include "Resurse.h"
 #include "SecventaPornire.h"
 #include "TContor.h"
+#include "TEditPassF.h"
 #include "TErori.h"
 #include "TForm1.h"
 #include "TForm3.h"
@@ -20,7 +21,9 @@
 #include "TForm5.h"
 #include "TForm6.h"
 #include "TLogView.h"
+#include "TNetF.h"
 #include "TPerSelect.h"
+#include "TSugestii.h"
 #include "TZvSpeedButton.h"
 #include "ValidationBalloon.h"
 
@@ -69,9 +72,14 @@ int main(int argc, char* argv[]) {
   shell::TForm5 form5;
   shell::TForm6 form6(servicii, mesaje, dialoguri, contor);
   shell::TLogView logView;
+  shell::TSugestii sugestii(servicii, mesaje, balon, form4, contor);
   shell::TPerSelect perSelect(balon);
   shell::TForm3 form3({servicii, mesaje, os::defaultLauncher(), form4, form5, form6, logView, contor});
   form3.setWindowTitle(QStringLiteral("ZAVOTA IV  ver.") + shell::kVersiune);
+  shell::TEditPassF editPass(balon);
+  shell::TNetF netF({servicii, mesaje, balon, form4, form6, editPass});
+  form6.SeteazaBackupOnline([&netF](const std::filesystem::path& fisier) { netF.Execute(fisier); });
+  form3.SeteazaSugestii(sugestii);
   form4.SeteazaInchideProgramul([&form3] {
     form3.MBut1->setVisible(false);
     form3.close();
