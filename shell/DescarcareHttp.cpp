@@ -48,6 +48,7 @@ int HttpGetToFile(const QString& url, const std::filesystem::path& fisier, const
   std::int64_t primiti = 0;
   bool scriereEsuata = false;
   auto primeste = [&] {
+    if (!raspuns->isOpen()) return;
     const QByteArray bloc = raspuns->readAll();
     if (bloc.isEmpty() || scriereEsuata || primiti > optiuni.marimeMaxima) return;
     primiti += bloc.size();

@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to the backup client's two readers: to the frame decoder, cut where the
+// input says, and to the reply reader as a reply file whose attachments are then written. The
+// frames must come out whole or raise EroareProtocol; the reply must read or raise EroareBackup,
+// and whatever it writes must stay plain files directly inside the target folder.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CadreTCP.h"
+#include "ComenziBackup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FolderDeLucru {
+ public:
+  FolderDeLucru() {
+    std::string model = (fs::temp_directory_path() / "fuzz_backup.XXXXXX").string();
+    if (::mkdtemp(model.data()) == nullptr) std::abort();
+    cale_ = model;
+  }
+  ~FolderDeLucru() {
+    std::error_code ignorat;
+    fs::remove_all(cale_, ignorat);
+  }
+  const fs::path& Cale() const { return cale_; }
+
+ private:
+  fs::path cale_;
+};
+
+void decodeaza(std::string_view octeti) {
+  using namespace zav::shell::tcp;
+  DecodorCadre decodor;
+  std::size_t pas = octeti.empty() ? 1 : static_cast<unsigned char>(octeti[0]) % 17 + 1;
+  try {
+    for (std::size_t i = 0; i < octeti.size(); i += pas) {
+      decodor.Adauga(octeti.substr(i, pas));
+      while (auto cadru = decodor.Urmatorul()) {
+        if (cadru->date.size() > static_cast<std::size_t>(kLungimeMaximaCadru)) std::abort();
+        if (cadru->cod == CodFluxNou) CitesteAnuntFlux(cadru->date);
+        if (cadru->cod == CodPachetDeLaClient) CitestePachetDeLaClient(cadru->date);
+        if (cadru->cod == CodListaNume) CitesteListaNume(cadru->date);
+      }
+    }
+  } catch (const EroareProtocol&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const FolderDeLucru lucru;
+  const std::string_view octeti(reinterpret_cast<const char*>(data), size);
+  decodeaza(octeti);
+
+  const fs::path raspuns = lucru.Cale() / "Primit.cmd";
+  const fs::path tinta = lucru.Cale() / "Temp";
+  fs::remove_all(tinta);
+  fs::create_directory(tinta);
+  {
+    std::ofstream iesire(raspuns, std::ios::binary | std::ios::trunc);
+    iesire.write(octeti.data(), static_cast<std::streamsize>(octeti.size()));
+  }
+  try {
+    zav::shell::RaspunsServer r = zav::shell::CitesteRaspuns(raspuns);
+    zav::shell::ExtrageAtasamente(raspuns, r, tinta);
+  } catch (const zav::shell::EroareBackup&) {
+  }
+  for (const auto& intrare : fs::directory_iterator(lucru.Cale())) {
+    if (intrare.path() != raspuns && intrare.path() != tinta) std::abort();
+  }
+  for (const auto& intrare : fs::directory_iterator(tinta)) {
+    if (!intrare.is_regular_file() || intrare.is_symlink()) std::abort();
+  }
+  return 0;
+}
