@@ -43,7 +43,7 @@ TForm6::TForm6(ServiciiProgram& servicii, IMesaje& mesaje, IDialoguriFisiere& di
   connect(SaveBut, &QPushButton::clicked, this, &TForm6::SaveDate);
   connect(LoadBut, &QPushButton::clicked, this, &TForm6::LoadDate);
   connect(ServBut, &QPushButton::clicked, this, &TForm6::ServButClick);
-  resize(340, 160);
+  resize(440, 160);
 }
 
 QString TForm6::filtru() const {

@@ -77,8 +77,14 @@ TNetF::TNetF(DependenteTNetF dependente, QWidget* parent)
   setWindowTitle("BackUp");
   construiesteControale();
   CereObservatii = [this](QString& text) {
-    bool ok = false;
-    text = QInputDialog::getText(this, "Transmitere salvare", "Observatii", QLineEdit::Normal, {}, &ok);
+    QInputDialog intrebare(this);
+    intrebare.setWindowTitle("Transmitere salvare");
+    intrebare.setLabelText("Observatii");
+    intrebare.setOkButtonText("&OK");
+    intrebare.setCancelButtonText("&Renunt");
+    intrebare.resize(420, intrebare.sizeHint().height());
+    const bool ok = intrebare.exec() == QDialog::Accepted;
+    text = intrebare.textValue();
     return ok;
   };
 }
@@ -112,6 +118,7 @@ void TNetF::construiesteControale() {
   LoginB = butonNou(Panel2, "LoginB", "Conectare la cont");
   SendPassB = butonNou(Panel2, "SendPassB", "Trimte-mi parola pe email !");
   SendPassB->hide();
+  Panel2->setMinimumWidth(440);
   login->addWidget(new QLabel("Email:", Panel2), 0, 0);
   login->addWidget(Email, 0, 1);
   login->addWidget(new QLabel("Parola:", Panel2), 1, 0);
@@ -144,6 +151,7 @@ void TNetF::construiesteControale() {
   DataExpL = new QLabel(Panel4);
   DataExpL->setObjectName("DataExpL");
   PassChangeB = butonNou(Panel4, "PassChangeB", "Schimba Parola");
+  PassChangeB->setMinimumWidth(150);
   EroTxt = new QLabel(
       "Contul dvs. a expirat! Salvarile pe server nu mai pot fi facute sau folosite pana la "
       "prelungirea contului.",
@@ -187,7 +195,10 @@ void TNetF::construiesteControale() {
   LoadSB = butonNou(Panel6, "LoadSB", "Incarca datele in program");
   DelSB = butonNou(Panel6, "DelSB", "Sterge salvarea");
   BackBut = butonNou(Panel6, "BackBut", "Inapoi");
-  for (QPushButton* b : {LoadSB, DelSB, BackBut}) butoaneLista->addWidget(b);
+  for (QPushButton* b : {LoadSB, DelSB, BackBut}) {
+    b->setMinimumWidth(180);
+    butoaneLista->addWidget(b);
+  }
   lista->addLayout(butoaneLista);
 
   Panel3 = new widgets::TGradientPanel(this);
@@ -213,7 +224,6 @@ void TNetF::construiesteControale() {
   connect(BackBut, &QPushButton::clicked, this, &TNetF::BackButClick);
   connect(DelSB, &QPushButton::clicked, this, &TNetF::DelSBClick);
   connect(LoadSB, &QPushButton::clicked, this, &TNetF::LoadSBClick);
-  setMinimumWidth(420);
 }
 
 void TNetF::ShowPanels(const QString& masca) {
