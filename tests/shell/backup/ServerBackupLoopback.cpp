@@ -1,8 +1,7 @@
 #include "ServerBackupLoopback.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include "AscultareLoopback.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -254,18 +253,7 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
 }
 
 ServerBackupLoopback::ServerBackupLoopback(Comportament comportament) : comportament_(comportament) {
-  ascultare_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in adresa{};
-  adresa.sin_family = AF_INET;
-  adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  adresa.sin_port = 0;
-  socklen_t lungime = sizeof adresa;
-  if (ascultare_ < 0 || ::bind(ascultare_, reinterpret_cast<sockaddr*>(&adresa), sizeof adresa) != 0 ||
-      ::listen(ascultare_, 8) != 0 ||
-      ::getsockname(ascultare_, reinterpret_cast<sockaddr*>(&adresa), &lungime) != 0) {
-    throw std::runtime_error("the test backup server cannot listen");
-  }
-  port_ = ntohs(adresa.sin_port);
+  ascultare_ = AscultaPeLoopback(port_);
   fir_ = std::thread([this] { ruleaza(); });
 }
 
@@ -291,14 +279,7 @@ void ServerBackupLoopback::pauza() const {
 }
 
 void ServerBackupLoopback::ruleaza() {
-  while (!opreste_) {
-    pollfd p{ascultare_, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0) continue;
-    int client = ::accept4(ascultare_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    serveste(client);
-    ::close(client);
-  }
+  ServesteConexiuni(ascultare_, opreste_, [this](int client) { serveste(client); });
 }
 
 void ServerBackupLoopback::serveste(int client) {

@@ -1,8 +1,7 @@
 #include "ServerHttpLoopback.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include "AscultareLoopback.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,17 +11,7 @@
 namespace zav::test {
 
 ServerHttpLoopback::ServerHttpLoopback() {
-  ascultare_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in adresa{};
-  adresa.sin_family = AF_INET;
-  adresa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t lungime = sizeof adresa;
-  if (ascultare_ < 0 || ::bind(ascultare_, reinterpret_cast<sockaddr*>(&adresa), sizeof adresa) != 0 ||
-      ::listen(ascultare_, 8) != 0 ||
-      ::getsockname(ascultare_, reinterpret_cast<sockaddr*>(&adresa), &lungime) != 0) {
-    throw std::runtime_error("the test HTTP server cannot listen");
-  }
-  port_ = ntohs(adresa.sin_port);
+  ascultare_ = AscultaPeLoopback(port_);
   fir_ = std::thread([this] { ruleaza(); });
 }
 
@@ -45,14 +34,7 @@ std::vector<std::string> ServerHttpLoopback::Cereri() {
 }
 
 void ServerHttpLoopback::ruleaza() {
-  while (!opreste_) {
-    pollfd p{ascultare_, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0) continue;
-    int client = ::accept4(ascultare_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    serveste(client);
-    ::close(client);
-  }
+  ServesteConexiuni(ascultare_, opreste_, [this](int client) { serveste(client); });
 }
 
 void ServerHttpLoopback::serveste(int client) {

@@ -14,7 +14,7 @@
 
 #include "CerereSugestie.h"
 #include "DescarcareHttp.h"
-#include "DialoguriFisiere.h"
+#include "FormeOnlineSupport.h"
 #include "Launcher.h"
 #include "MesajeInregistrate.h"
 #include "ServerHttpLoopback.h"
@@ -118,14 +118,6 @@ TEST_F(HttpTest, AnAnswerCountsAsSentOnlyWhenItHoldsSucces) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-class FaraDialoguri : public IDialoguriFisiere {
- public:
-  QString salvat;
-  QString AlegeFolder(QWidget*, const QString&) override { return {}; }
-  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return {}; }
-  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return salvat; }
-};
-
 class LauncherGol : public zav::os::ILauncher {
  public:
   void open(const QString&, const QString&) override {}
@@ -137,7 +129,7 @@ class FormeOnlineTest : public ::testing::Test {
   ServiciiProgram servicii{foldere()};
   MesajeInregistrate mesaje;
   ProblemeInregistrate baloane;
-  FaraDialoguri dialoguri;
+  zav::test::DialoguriFixe dialoguri;
   LauncherGol launcher;
   TContor contor;
   TForm4 form4{servicii, mesaje, baloane, dialoguri};
@@ -152,31 +144,14 @@ class FormeOnlineTest : public ::testing::Test {
     form4.Localit->setText("PASCANI");
   }
 
-  static FoldereRulare foldere() {
-    FoldereRulare f = FoldereRulare::initiale();
-    f.TempDir = f.ProgDir / "Temp";
-    for (const auto& folder : {f.DataDir, f.TempDir, f.WinDir}) fs::create_directories(folder);
-    zav::test::scrieFisier(f.DataDir / "Dosare.dbf", "date");
-    return f;
-  }
+  static FoldereRulare foldere() { return zav::test::FoldereCuDate("date"); }
 
-  void cuFormaDeschisa(QWidget* forma, std::function<void()> pas) {
-    auto* t = new QTimer(forma);
-    QObject::connect(t, &QTimer::timeout, forma, [t, forma, pas = std::move(pas)] {
-      if (!forma->isVisible()) return;
-      t->stop();
-      t->deleteLater();
-      pas();
-      forma->close();
-    });
-    t->start(10);
-  }
 };
 
 TEST_F(FormeOnlineTest, ASentSuggestionIsRememberedAndThanked) {
   web.Seteaza("/sugestii.php", {200, "SUCCES"});
   servicii.ScrieSetareMasina("Mail", "ion.popescu@primarie.ro");
-  cuFormaDeschisa(&sugestii, [&] {
+  zav::test::InFereastra(&sugestii, [&] {
     EXPECT_EQ(sugestii.windowTitle(), "Trimitere sugestie");
     EXPECT_EQ(sugestii.comuna->text(), "PASCANI / " + form4.JudetC->currentText());
     sugestii.nume->setText("  Ion  Popescu ");
@@ -204,7 +179,7 @@ TEST_F(FormeOnlineTest, ASentSuggestionIsRememberedAndThanked) {
 
 TEST_F(FormeOnlineTest, AFailedSuggestionIsReportedAndNotRemembered) {
   web.Seteaza("/sugestii.php", {404, "SUCCES"});
-  cuFormaDeschisa(&sugestii, [&] {
+  zav::test::InFereastra(&sugestii, [&] {
     sugestii.nume->setText("Ion Popescu");
     sugestii.telefon_fax->setText("0722222777");
     sugestii.mail->setText("ion.popescu@primarie.ro");
@@ -226,7 +201,7 @@ TEST_F(FormeOnlineTest, TheMainWindowOpensTheSuggestionForm) {
   ASSERT_NE(condica, nullptr);
   EXPECT_TRUE(condica->isEnabled());
   bool deschis = false;
-  cuFormaDeschisa(&sugestii, [&] { deschis = true; });
+  zav::test::InFereastra(&sugestii, [&] { deschis = true; });
   condica->trigger();
   EXPECT_TRUE(deschis);
 }
@@ -235,7 +210,7 @@ TEST_F(FormeOnlineTest, TheCopyFormOffersTheServerAfterASaveAndOpensTheBackup) {
   std::vector<fs::path> deschideri;
   form6.SeteazaBackupOnline([&](const fs::path& f) { deschideri.push_back(f); });
   dialoguri.salvat = QString::fromStdString((env.dir() / "copie.za4").string());
-  cuFormaDeschisa(&form6, [&] {
+  zav::test::InFereastra(&form6, [&] {
     EXPECT_TRUE(form6.ServBut->isEnabled());
     form6.SaveBut->click();
   });
@@ -243,7 +218,7 @@ TEST_F(FormeOnlineTest, TheCopyFormOffersTheServerAfterASaveAndOpensTheBackup) {
   ASSERT_EQ(mesaje.apeluri.size(), 2u);
   EXPECT_EQ(mesaje.apeluri[1].titlu, "Copie la Distanta");
   EXPECT_EQ(mesaje.apeluri[1].text, "\rDoriti sa transmiteti salvarea si pe Server?");
-  cuFormaDeschisa(&form6, [&] { form6.ServBut->click(); });
+  zav::test::InFereastra(&form6, [&] { form6.ServBut->click(); });
   form6.Execute();
   EXPECT_EQ(deschideri, (std::vector<fs::path>{env.dir() / "copie.za4", fs::path()}));
 }

@@ -15,7 +15,7 @@
 
 #include "ArhivaZa4.h"
 #include "CodeazaStr.h"
-#include "DialoguriFisiere.h"
+#include "FormeOnlineSupport.h"
 #include "MesajeInregistrate.h"
 #include "Query.h"
 #include "SalvareDate.h"
@@ -42,34 +42,13 @@ using zav::test::ContFictiv;
 
 namespace {
 
-class FaraDialoguri : public IDialoguriFisiere {
- public:
-  QString AlegeFolder(QWidget*, const QString&) override { return {}; }
-  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return {}; }
-  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return {}; }
-};
-
-/// Runs `pas` once the modal window that is about to open runs its loop, then closes the
-/// window, also when an assertion left `pas` early.
-void inFereastra(QWidget* fereastra, std::function<void()> pas) {
-  auto* asteapta = new QTimer(fereastra);
-  QObject::connect(asteapta, &QTimer::timeout, fereastra, [asteapta, fereastra, pas = std::move(pas)] {
-    if (!fereastra->isVisible()) return;
-    asteapta->stop();
-    asteapta->deleteLater();
-    pas();
-    fereastra->close();
-  });
-  asteapta->start(10);
-}
-
 class TNetFTest : public ::testing::Test {
  protected:
   zav::test::IsolatedEnv env;
   ServiciiProgram servicii{foldere()};
   MesajeInregistrate mesaje;
   ProblemeInregistrate baloane;
-  FaraDialoguri dialoguri;
+  zav::test::DialoguriFixe dialoguri;
   TContor contor;
   TForm4 form4{servicii, mesaje, baloane, dialoguri};
   TForm6 form6{servicii, mesaje, dialoguri, contor};
@@ -85,13 +64,7 @@ class TNetFTest : public ::testing::Test {
     netF = fereastra(mesaje);
   }
 
-  static FoldereRulare foldere() {
-    FoldereRulare f = FoldereRulare::initiale();
-    f.TempDir = f.ProgDir / "Temp";
-    for (const auto& folder : {f.DataDir, f.TempDir, f.WinDir}) fs::create_directories(folder);
-    zav::test::scrieFisier(f.DataDir / "Dosare.dbf", "datele de azi");
-    return f;
-  }
+  static FoldereRulare foldere() { return zav::test::FoldereCuDate("datele de azi"); }
 
   std::unique_ptr<TNetF> fereastra(IMesaje& m) {
     auto f = std::make_unique<TNetF>(DependenteTNetF{servicii, m, baloane, form4, form6, editPass});
@@ -126,7 +99,7 @@ TEST_F(TNetFTest, ANewAccountIsConfirmedThenACopyIsUploadedListedAndDeleted) {
     c.confirmat = false;
     c.mesajeInfo = {"Bine ati venit!"};
   });
-  inFereastra(netF.get(), [&] {
+  zav::test::InFereastra(netF.get(), [&] {
     netF->MemoCheck->setChecked(true);
     Autentificare();
     EXPECT_TRUE(netF->Panel1->isVisible());
@@ -187,11 +160,11 @@ TEST_F(TNetFTest, AfterAPasswordChangeTheWindowGoesOnWithTheNewPassword) {
   servicii.ScrieSetare("CONST", "MEMOPASS", "DA");
   servicii.ScrieLocalSet("CONST", "EM", CodeazaCifre("ion.popescu@primarie.ro"));
   servicii.ScrieLocalSet("CONST", "PS", CodeazaCifre("PAROLA1"));
-  inFereastra(netF.get(), [&] {
+  zav::test::InFereastra(netF.get(), [&] {
     EXPECT_EQ(netF->Email->text(), "ion.popescu@primarie.ro");
     EXPECT_EQ(netF->Pass->text(), "PAROLA1");
     netF->LoginB->click();
-    inFereastra(&editPass, [&] {
+    zav::test::InFereastra(&editPass, [&] {
       QTest::keyClicks(editPass.PassN, "noua parola");
       editPass.MemoBut->click();
     });
@@ -214,7 +187,7 @@ TEST_F(TNetFTest, ADownloadedCopyReplacesTheDataAndEndsTheRun) {
   server->CuCont([&](ContFictiv& c) {
     c.salvari.push_back({7, 46000.25, "Ieri", zav::test::citesteFisier(arhiva)});
   });
-  inFereastra(netF.get(), [&] {
+  zav::test::InFereastra(netF.get(), [&] {
     Autentificare();
     netF->LoadBut->click();
     netF->LoadSB->click();
@@ -230,7 +203,7 @@ TEST_F(TNetFTest, AnExpiredAccountShowsTheNoticeAndRefusesUploads) {
   server->CuCont([](ContFictiv& c) {
     c.dataExp = "08.12.2025";  // the server's day is 09.12.2025
   });
-  inFereastra(netF.get(), [&] {
+  zav::test::InFereastra(netF.get(), [&] {
     Autentificare();
     EXPECT_TRUE(netF->EroTxt->isVisible());
     netF->SaveBut->click();
@@ -245,7 +218,7 @@ TEST_F(TNetFTest, AnExpiredAccountShowsTheNoticeAndRefusesUploads) {
 TEST_F(TNetFTest, AnArchiveGivenAtOpeningIsUploadedRightAfterTheLogin) {
   const fs::path arhiva = env.dir() / "20260315_0.za4";
   zav::test::scrieFisier(arhiva, "ARHIVA");
-  inFereastra(netF.get(), [&] { Autentificare(); });
+  zav::test::InFereastra(netF.get(), [&] { Autentificare(); });
   netF->Execute(arhiva);
   EXPECT_FALSE(netF->isVisible());
   server->CuCont([](ContFictiv& c) {
@@ -260,7 +233,7 @@ TEST_F(TNetFTest, WhileAnExchangeRunsEveryOperationIsDisabledAndClosingStopsIt) 
   server = std::make_unique<zav::test::ServerBackupLoopback>(Comportament::TacutDupaComanda);
   netF = fereastra(mesaje);
   std::vector<bool> activ;
-  inFereastra(netF.get(), [&] {
+  zav::test::InFereastra(netF.get(), [&] {
     QTimer::singleShot(150, [&] {
       for (QWidget* w : {static_cast<QWidget*>(netF->LoginB), static_cast<QWidget*>(netF->SaveBut),
                          static_cast<QWidget*>(netF->LoadBut), static_cast<QWidget*>(netF->CheckCodB)}) {
@@ -278,7 +251,7 @@ TEST_F(TNetFTest, WhileAnExchangeRunsEveryOperationIsDisabledAndClosingStopsIt) 
 }
 
 TEST_F(TNetFTest, FieldChecksPointAtTheField) {
-  inFereastra(netF.get(), [&] {
+  zav::test::InFereastra(netF.get(), [&] {
     netF->Email->setText("ion@x");
     netF->LoginB->click();
     netF->Email->setText("ion.popescu@primarie.ro");
@@ -298,7 +271,7 @@ TEST_F(TNetFTest, AWrongPasswordIsToldInTheRealMessageBox) {
   MesajeTErori reale;
   netF = fereastra(reale);
   QString vazut;
-  inFereastra(netF.get(), [&] {
+  zav::test::InFereastra(netF.get(), [&] {
     QTimer* apasa = new QTimer(netF.get());
     QObject::connect(apasa, &QTimer::timeout, [&, apasa] {
       auto* cutie = qobject_cast<TErori*>(QApplication::activeModalWidget());
