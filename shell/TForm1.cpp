@@ -1,12 +1,14 @@
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "IMesaje.h"
+#include "LucruInFundal.h"
 #include "TZvProgressBar.h"
 
 namespace zav::shell {
@@ -17,6 +19,7 @@ TForm1::TForm1(SecventaPornire& secventa, IMesaje& mesaje, QWidget* parent)
     : QDialog(parent), secventa_(secventa), mesaje_(mesaje) {
   setObjectName("Form1");
   setWindowTitle("Start...");
+  // A title bar without border icons.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
   setCursor(Qt::WaitCursor);
@@ -61,6 +64,8 @@ void TForm1::showEvent(QShowEvent* event) {
   Timer1.start();
 }
 
+void TForm1::closeEvent(QCloseEvent* event) { event->ignore(); }
+
 void TForm1::Stare(const QString& text) {
   Label5->setText(text);
   Label5->repaint();
@@ -72,6 +77,10 @@ void TForm1::Progres(int pozitie, int maxim) {
 }
 
 void TForm1::Proceseaza() { QCoreApplication::processEvents(); }
+
+void TForm1::Lucreaza(const std::function<void(const ProgresArhiva&)>& lucru) {
+  RuleazaInFundal(lucru, [this](int pozitie, int maxim) { Progres(pozitie, maxim); });
+}
 
 void TForm1::Timer1Timer() {
   Timer1.stop();

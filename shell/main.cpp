@@ -4,8 +4,12 @@
 #include <QIcon>
 #include <QToolTip>
 
-#include "Launcher.h"
+#include <QDir>
 #include <QLabel>
+#include <QTranslator>
+
+#include "ErrorReport.h"
+#include "Launcher.h"
 
 #include "AsociereExtensie.h"
 #include "DialoguriFisiere.h"
@@ -30,9 +34,14 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   shell::InstantaUnica instanta(shell::InstantaUnica::NumeImplicit());
   if (!instanta.Porneste()) return 0;
+  // No display name: Qt would append it to every window title.
   QApplication::setApplicationName("ZAV 4");
-  QApplication::setApplicationDisplayName("ZAV 4");
+  // The program ends when its run is over, not when no window is visible: the message about a
+  // failed save on exit comes after the main window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
   shell::IncarcaResurse();
+  QTranslator textRomanesti;
+  if (textRomanesti.load(QStringLiteral(":/zav4/qtbase_ro.qm"))) app.installTranslator(&textRomanesti);
   QApplication::setWindowIcon(QIcon(":/zav4/icon.png"));
   QPalette indicii = QToolTip::palette();
   indicii.setColor(QPalette::ToolTipBase, Qt::white);
@@ -44,6 +53,9 @@ int main(int argc, char* argv[]) {
   parametri.folderDateXdg = shell::FolderDateXdg();
 
   registry::MesajeTErori mesaje;
+  widgets::setErrorReporter([&mesaje](QWidget*, const QString& text) {
+    mesaje.Mesaj("Eroare", text, registry::ButonOK, registry::TipEroare);
+  });
   registry::BalonProblema balon;
   shell::DialoguriQt dialoguri;
   shell::TForm1* form1 = nullptr;
@@ -53,6 +65,9 @@ int main(int argc, char* argv[]) {
     void Stare(const QString& t) override { (*splash)->Stare(t); }
     void Progres(int p, int m) override { (*splash)->Progres(p, m); }
     void Proceseaza() override { (*splash)->Proceseaza(); }
+    void Lucreaza(const std::function<void(const shell::ProgresArhiva&)>& lucru) override {
+      (*splash)->Lucreaza(lucru);
+    }
   } afisare;
   afisare.splash = &form1;
   shell::SecventaPornire secventa(parametri, mesaje, afisare);
@@ -61,6 +76,12 @@ int main(int argc, char* argv[]) {
   servicii.SeteazaAvertizor([&mesaje](const std::string& text) {
     mesaje.Mesaj("Atentie", QString::fromStdString(text), registry::ButonOK, registry::TipAtentie);
   });
+
+  dialoguri.FolderInitial = [&servicii]() {
+    const QString salvari = QString::fromStdString(servicii.CitesteSetareMasina("CALESALVARI", ""));
+    if (!salvari.isEmpty() && salvari != "-" && QDir(salvari).exists()) return salvari;
+    return QString::fromStdString(servicii.Foldere().DataDir.string());
+  };
 
   shell::TForm1 splash(secventa, mesaje);
   form1 = &splash;
