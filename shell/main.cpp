@@ -1,18 +1,14 @@
 // The program: one copy per user, the splash that runs the start-up sequence, and the forms of
 // the run.
 #include <QApplication>
-#include <QIcon>
-#include <QToolTip>
-
 #include <QDir>
 #include <QLabel>
-#include <QTranslator>
 
-#include "ErrorReport.h"
-#include "Launcher.h"
-
+#include "Aplicatie.h"
 #include "AsociereExtensie.h"
 #include "DialoguriFisiere.h"
+#include "ErrorReport.h"
+#include "Launcher.h"
 #include "InstantaUnica.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
@@ -34,18 +30,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   shell::InstantaUnica instanta(shell::InstantaUnica::NumeImplicit());
   if (!instanta.Porneste()) return 0;
-  // No display name: Qt would append it to every window title.
-  QApplication::setApplicationName("ZAV 4");
-  // The program ends when its run is over, not when no window is visible: the message about a
-  // failed save on exit comes after the main window closed.
-  QApplication::setQuitOnLastWindowClosed(false);
   shell::IncarcaResurse();
-  QTranslator textRomanesti;
-  if (textRomanesti.load(QStringLiteral(":/zav4/qtbase_ro.qm"))) app.installTranslator(&textRomanesti);
-  QApplication::setWindowIcon(QIcon(":/zav4/icon.png"));
-  QPalette indicii = QToolTip::palette();
-  indicii.setColor(QPalette::ToolTipBase, Qt::white);
-  QToolTip::setPalette(indicii);
+  shell::ConfigureazaAplicatia();
 
   shell::ParametriPornire parametri;
   for (int i = 1; i < argc; ++i) parametri.argumente.emplace_back(argv[i]);

@@ -88,7 +88,7 @@ bool TZvDBGrid::toggleBooleanCell(int dataCol) {
   if (readOnly_ || column(dataCol).ReadOnly() || !(options_ & dgEditing) || !source_->canModify())
     return true;  // a check box of a grid that cannot edit only swallows the key
   db::Query& dataset = *source_->DataSet();
-  const db::Value value = source_->value(source_->currentRow(), field);
+  const db::Value value = dataset.field(field).value();  // the row being edited, if it is
   const bool checked = !value.isNull() && value.asBoolean();
   if (dataset.state() == db::DatasetState::Browse) dataset.edit();
   dataset.field(field).setValue(db::Value::boolean(!checked));
