@@ -23,6 +23,7 @@ TContor::TContor(QWidget* parent) : QDialog(parent) {
   Panel->setDirection(widgets::TGradientDirection::HCenterToEdges);
   exterior->addWidget(Panel);
   auto* interior = new QVBoxLayout(Panel);
+  interior->setContentsMargins(10, 4, 10, 10);  // the caption in the dark band at the top
   Descr = new QLabel(Panel);
   Descr->setObjectName("Descr");
   QFont font = Descr->font();

@@ -60,9 +60,16 @@ widgets::TZvSpeedButton* butonNou(QWidget* parinte, const char* nume, const QStr
   b->setHotTrackColor(12516064);
   b->setShadowColor(16384);
   b->setFontColor(4864045);
-  b->setHotTrackFontColor(0x00FFFF);  // yellow
   b->setUseHotTrackFont(true);
   b->setGlyph(Glyph(glyph));
+  b->setAlignment(widgets::TCaptionAlignment::taCenter);
+  QFont litere = b->font();
+  litere.setPointSize(8);  // "Administrare" fits the 80-pixel button
+  b->setFont(litere);
+  QFont litereActive = litere;
+  litereActive.setBold(true);
+  b->setHotTrackFont(litereActive);
+  b->setHotTrackFontColor(0x00FFFF);  // yellow
   b->setFixedSize(80, 76);
   return b;
 }

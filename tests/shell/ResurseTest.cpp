@@ -62,6 +62,18 @@ TEST(Resurse, BlankFormsAreFormsWithTheirCodeTitleAndEmptyFields) {
   EXPECT_EQ(EtichetaFormular("F_A_09"), "F_A_09 - Instiintare incepere lucrari - ISC");
 }
 
+TEST(Resurse, TheLawDocumentsNameTheActAndSayItsTextIsNotCarried) {
+  zav::test::TempDir dir;
+  for (const auto& [tip, act] : {std::pair{"Lege1", "Legea 169 / 2026"},
+                                 std::pair{"Lege2", "Anexele 1-4 la Ordinul 975/2026"}}) {
+    ResursaInFisier(tip, "MODEL", dir / "lege.pdf");
+    const std::string pdf = zav::test::citesteFisier(dir / "lege.pdf");
+    EXPECT_NE(pdf.find(act), std::string::npos) << tip;
+    EXPECT_NE(pdf.find("nu este inclus"), std::string::npos) << tip;
+    EXPECT_NE(pdf.find("Monitorul Oficial"), std::string::npos) << tip;
+  }
+}
+
 TEST(Resurse, LawsManualAndIconAreCarriedAndLookedUpWithoutCase) {
   zav::test::TempDir dir;
   for (const auto& [tip, nume] : {std::pair{"Lege1", "MODEL"}, {"LEGE2", "model"}, {"MODEL", "Manual"}}) {
