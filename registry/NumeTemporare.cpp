@@ -82,8 +82,7 @@ fs::path NumeFisierTemp(const fs::path& temp, std::string_view prefix, std::stri
   std::error_code ec;
   fs::create_directories(temp, ec);
   if (!fs::is_directory(temp, ec)) {
-    throw std::runtime_error("Nu pot crea folderul temporar " + temp.string() +
-                             (ec ? ": " + ec.message() : std::string()) + ".");
+    throw std::runtime_error("Nu pot crea folderul temporar " + temp.string() + ".");
   }
   MesajeInTimpulCautarii mesaje;
   for (int n = 0; n < kFisiereIncercate; ++n) {

@@ -12,6 +12,7 @@
 #include "Cp1250.h"
 #include "EroareArhiva.h"
 #include "FisierScrisAtomic.h"
+#include "TextEroareSistem.h"
 
 namespace zav::shell {
 
@@ -30,7 +31,7 @@ struct InchideFisier {
 };
 using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 
-std::string eroareSistem() { return std::generic_category().message(errno); }
+std::string eroareSistem() { return TextEroareSistem(errno); }
 
 [[noreturn]] void deteriorata(const std::string& detaliu) {
   throw EroareArhiva("Arhiva este deteriorata: " + detaliu + ".");
@@ -231,7 +232,7 @@ void ImpacheteazaFisiere(const std::vector<fs::path>& fisiere, const fs::path& t
     const fs::path& fisier = fisiere[i];
     std::error_code ec;
     std::uint64_t marime = fs::file_size(fisier, ec);
-    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + ec.message());
+    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + TextEroareSistem(ec));
     if (marime > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
       throw EroareArhiva("Fisierul " + fisier.string() + " este prea mare pentru arhiva.");
     }

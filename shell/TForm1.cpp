@@ -19,9 +19,9 @@ TForm1::TForm1(SecventaPornire& secventa, IMesaje& mesaje, QWidget* parent)
     : QDialog(parent), secventa_(secventa), mesaje_(mesaje) {
   setObjectName("Form1");
   setWindowTitle("Start...");
-  // A title bar without border icons.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowStaysOnTopHint);
+  // No border icons: window managers keep a close button on any titled window, so the splash
+  // has no title bar of its own (its caption stays the window's name).
+  setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setCursor(Qt::WaitCursor);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 6);

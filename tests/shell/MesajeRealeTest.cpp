@@ -110,6 +110,7 @@ TEST_F(FereastraReala, AFailedSaveAfterTheLastWindowClosedIsShownAndKeepsTheWork
   EXPECT_EQ(raspuns.vazute[1].titlu, "Salvare date");
   EXPECT_TRUE(raspuns.vazute[1].text.contains("Eroare la salvare! Nu am putut salva."));
   EXPECT_TRUE(raspuns.vazute[1].text.contains("pastrate in"));
+  EXPECT_TRUE(raspuns.vazute[1].text.contains("acces interzis")) << "the reason in Romanian";
   EXPECT_EQ(raspuns.vazute[1].butoane, QStringList{"&OK"});
   EXPECT_FALSE(form3.isVisible());
   EXPECT_FALSE(ListaFisiere(lucru / "Data").empty()) << "the work stays";
