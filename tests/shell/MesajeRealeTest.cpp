@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "Aplicatie.h"
+#include "Autentificare.h"
 #include "ArhivaZa4.h"
 #include "DialoguriFisiere.h"
 #include "FolderNumaiCitire.h"
@@ -39,6 +40,7 @@
 #include "TNumericF.h"
 #include "TZvDBGrid.h"
 #include "TZvProgressBar.h"
+#include "TZvSpeedButton.h"
 #include "TestEnv.h"
 #include "ValidationBalloon.h"
 
@@ -116,6 +118,22 @@ TEST_F(FereastraReala, AFailedSaveAfterTheLastWindowClosedIsShownAndKeepsTheWork
   EXPECT_FALSE(ListaFisiere(lucru / "Data").empty()) << "the work stays";
   EXPECT_TRUE(EsteLucruPastrat(lucru));
   EXPECT_EQ(zav::test::citesteFisier(arhiva), "arhiva veche");
+}
+
+TEST_F(FereastraReala, AWrongPasswordTypedInTheLoginIsRefusedInTheMessageBox) {
+  servicii.ScrieSetare("INIT", "WIN", ParolaCodata("secret"));
+  form3.show();
+  RaspunsMesajReal raspuns({Qt::Key_Return});
+  QTimer::singleShot(100, &form5, [this] {
+    ASSERT_TRUE(form5.isVisible());
+    QTest::keyClicks(form5.Edit1, "gresit");
+    QTest::keyClick(form5.Edit1, Qt::Key_Return);
+  });
+  form3.MButAdmClick();
+  ASSERT_EQ(raspuns.vazute.size(), 1u);
+  EXPECT_EQ(raspuns.vazute[0].titlu, "Greseala!");
+  EXPECT_EQ(raspuns.vazute[0].text, "PAROLA INCORECTA !");
+  EXPECT_FALSE(form3.MBut1->isVisibleTo(&form3));
 }
 
 TEST_F(FereastraReala, AManualThatCannotBeOpenedSaysSo) {
