@@ -51,14 +51,6 @@ using zav::test::RaspunsMesajReal;
 
 namespace {
 
-class DialoguriFixe : public IDialoguriFisiere {
- public:
-  QString folder, deschis, salvat;
-  QString AlegeFolder(QWidget*, const QString&) override { return folder; }
-  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return deschis; }
-  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return salvat; }
-};
-
 /// The main window and its forms with the program's real message box.
 class FereastraReala : public ::testing::Test {
  protected:
@@ -67,7 +59,7 @@ class FereastraReala : public ::testing::Test {
   ServiciiProgram servicii{foldere()};
   MesajeTErori mesaje;
   ProblemeInregistrate baloane;
-  DialoguriFixe dialoguri;
+  zav::test::DialoguriInregistrate dialoguri;
   zav::os::XdgLauncher launcher{"/nu/exista/deschizator"};
   TContor contor;
   TForm4 form4{servicii, mesaje, baloane, dialoguri};
