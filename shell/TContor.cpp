@@ -34,6 +34,7 @@ TContor::TContor(QWidget* parent) : QDialog(parent) {
   Descr->setPalette(alb);
   Bar = new widgets::TZvProgressBar(Panel);
   Bar->setObjectName("Bar");
+  widgets::applyProgramLook(*Bar);
   Bar->setMinimumHeight(20);
   interior->addWidget(Descr);
   interior->addWidget(Bar);

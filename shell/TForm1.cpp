@@ -42,6 +42,7 @@ TForm1::TForm1(SecventaPornire& secventa, IMesaje& mesaje, QWidget* parent)
   layout->addWidget(Label5);
   Bar1 = new widgets::TZvProgressBar(this);
   Bar1->setObjectName("Bar1");
+  widgets::applyProgramLook(*Bar1);
   Bar1->setMaximum(100);
   Bar1->setFixedHeight(18);
   layout->addWidget(Bar1);

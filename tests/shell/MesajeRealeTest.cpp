@@ -262,7 +262,7 @@ TEST(TContorLucru, TheBarMovesAndTheWindowPaintsWhileTheWorkRuns) {
     int n = 0;
     for (int x = 0; x < bara.width(); ++x) {
       const QColor c = bara.pixelColor(x, y);
-      if (c.green() > 120 && c.red() < 120 && c.blue() < 120) ++n;  // the lime of the bar
+      if (c.green() - std::max(c.red(), c.blue()) > 60) ++n;  // the lime of the bar
     }
     umplut.push_back(n);
   });
