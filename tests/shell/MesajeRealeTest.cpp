@@ -213,6 +213,29 @@ TEST_F(FereastraReala, TheLogViewersGridOpensNoMenuAndEscClosesTheViewer) {
   EXPECT_FALSE(logView.Grid->ExOptions() & zav::widgets::eoStandardPopup);
 }
 
+TEST(DialoguriQt, TheChoosersOpenInTheGivenFolderNotTheWorkingDirectory) {
+  ConfigureazaAplicatia();
+  zav::test::TempDir dir;
+  DialoguriQt dialoguri;
+  dialoguri.FolderInitial = [&dir] { return QString::fromStdString(dir.str()); };
+  QString deschisIn;
+  QStringList texte;
+  QTimer::singleShot(100, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      deschisIn = dialog->directory().absolutePath();
+      for (QLabel* eticheta : dialog->findChildren<QLabel*>()) texte << eticheta->text();
+      dialog->reject();
+    }
+  });
+  EXPECT_TRUE(dialoguri.FisierDeSalvat(nullptr, "Unde salvam datele ?", "Salvare ZAVOTA IV (*.za4)")
+                  .isEmpty());
+  EXPECT_EQ(deschisIn, QDir(QString::fromStdString(dir.str())).absolutePath());
+  EXPECT_TRUE(texte.contains("Cauta in:")) << texte.join('|').toStdString();
+  EXPECT_FALSE(texte.contains("Look in:"));
+}
+
 TEST(Splash, EscAndTheCloseButtonDoNotEndIt) {
   zav::test::IsolatedEnv env;
   MesajeInregistrate mesaje;
