@@ -317,7 +317,10 @@ void TForm3::arataEroare(const QString& titlu, const std::exception& e) {
 void TForm3::LegisClick(int numar) {
   try {
     fs::path fisier = NumeFisierTemp(d_.servicii.Foldere().TempDir, "Lege", ".pdf");
-    if (fisier.empty()) throw std::runtime_error("Nu gasesc un nume liber in " + d_.servicii.Foldere().TempDir.string() + ".");
+    if (fisier.empty()) {
+      throw std::runtime_error("Nu gasesc un nume liber in " +
+                               d_.servicii.Foldere().TempDir.string() + ".");
+    }
     ResursaInFisier("Lege" + std::to_string(numar), "MODEL", fisier);
     deschideDocument(fisier, "PDF");
   } catch (const std::exception& e) {
