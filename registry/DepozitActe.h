@@ -67,6 +67,15 @@ std::string CaleDocxAct(const db::Query& act);
 std::filesystem::path CaleDocumentAct(const std::filesystem::path& dataDir,
                                       std::string_view caleStocata);
 
+/// True for a file name the act store gives act documents: Act_<IDACT>_<TIPACT>.docx.
+bool EsteNumeDocumentAct(std::string_view nume);
+
+/// The act's document that deleting or re-printing the act may delete: CaleDocumentAct, and only
+/// when its name is one the act store gives act documents. A damaged value naming a document
+/// model (Model<code>.docx) or any other file gives an empty path, so it is never deleted.
+std::filesystem::path DocumentActDeSters(const std::filesystem::path& dataDir,
+                                         std::string_view caleStocata);
+
 /// The trimmed fee of the newest act of the code that has one; empty when none has.
 std::string UltimaTaxa(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
                        std::string_view tipAct);

@@ -38,11 +38,34 @@ fs::path CaleDocumentAct(const fs::path& dataDir, std::string_view caleStocata) 
   return document;
 }
 
+bool EsteNumeDocumentAct(std::string_view nume) {
+  // Act_<IDACT>_<TIPACT>.docx, as printing names the documents it makes.
+  constexpr std::string_view prefix = "Act_";
+  constexpr std::string_view sufix = ".docx";
+  if (nume.size() <= prefix.size() + sufix.size() || nume.substr(0, prefix.size()) != prefix) return false;
+  std::string extensie(nume.substr(nume.size() - sufix.size()));
+  std::transform(extensie.begin(), extensie.end(), extensie.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extensie != sufix) return false;
+  std::string_view mijloc = nume.substr(prefix.size(), nume.size() - prefix.size() - sufix.size());
+  std::size_t cifre = 0;
+  while (cifre < mijloc.size() && std::isdigit(static_cast<unsigned char>(mijloc[cifre]))) ++cifre;
+  if (cifre == 0 || cifre + 1 >= mijloc.size() || mijloc[cifre] != '_') return false;
+  return std::all_of(mijloc.begin() + static_cast<std::ptrdiff_t>(cifre) + 1, mijloc.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+fs::path DocumentActDeSters(const fs::path& dataDir, std::string_view caleStocata) {
+  fs::path document = CaleDocumentAct(dataDir, caleStocata);
+  if (document.empty() || !EsteNumeDocumentAct(document.filename().string())) return {};
+  return document;
+}
+
 namespace depozit {
 
 void PregatesteStergereDocument(TStareStergereFisiere& stare, const fs::path& dataDir,
                                 const db::Query& act) {
-  fs::path document = CaleDocumentAct(dataDir, CaleDocxAct(act));
+  fs::path document = DocumentActDeSters(dataDir, CaleDocxAct(act));
   if (!document.empty()) stare.Adauga(document.string());
 }
 

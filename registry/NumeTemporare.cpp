@@ -1,6 +1,7 @@
 #include "NumeTemporare.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -15,9 +16,11 @@ namespace {
 constexpr int kFoldereIncercate = 50;
 constexpr int kFisiereIncercate = 1000;
 
-/// Lets the windows repaint while the disk is busy; nothing happens without an application.
+/// Lets the windows repaint while the disk is busy; nothing happens without an application, or
+/// on a worker thread (the GUI thread paints by itself meanwhile).
 void proceseazaMesaje() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  QCoreApplication* aplicatie = QCoreApplication::instance();
+  if (aplicatie && QThread::currentThread() == aplicatie->thread()) QCoreApplication::processEvents();
 }
 
 /// Processes pending messages during a long search, at most every 50 ms: once per try would
@@ -78,6 +81,9 @@ fs::path NumeFisierTemp(const fs::path& temp, std::string_view prefix, std::stri
   verificaNumeSimplu(std::string(prefix) + std::string(extensie));
   std::error_code ec;
   fs::create_directories(temp, ec);
+  if (!fs::is_directory(temp, ec)) {
+    throw std::runtime_error("Nu pot crea folderul temporar " + temp.string() + ".");
+  }
   MesajeInTimpulCautarii mesaje;
   for (int n = 0; n < kFisiereIncercate; ++n) {
     fs::path candidat = temp / (std::string(prefix) + std::to_string(n) + std::string(extensie));

@@ -13,8 +13,8 @@ namespace zav::registry {
 std::filesystem::path DirTempNou(const std::filesystem::path& temp, std::string_view nume);
 
 /// `temp`/`prefix`<n>`extensie` for the first n from 0 to 999 whose file does not exist or could
-/// be deleted. `temp` is created when missing. Empty when every name is taken. The file itself is
-/// not created.
+/// be deleted. `temp` is created when missing; when it cannot be, std::runtime_error says so.
+/// Empty when every name is taken. The file itself is not created.
 std::filesystem::path NumeFisierTemp(const std::filesystem::path& temp, std::string_view prefix,
                                      std::string_view extensie);
 

@@ -65,7 +65,7 @@ void citesteActe(TDBFOperatie& operatie, const fs::path& dataDir, double idDosar
     if (index >= 0) coloaneRegim.push_back(index);
   }
   for (; !acte->eof(); acte->next()) {
-    fs::path document = CaleDocumentAct(dataDir, CaleDocxAct(*acte));
+    fs::path document = DocumentActDeSters(dataDir, CaleDocxAct(*acte));
     if (!document.empty()) continut.fisiere.push_back(document.string());
     for (int index : coloaneRegim) {
       double id = acte->field(index).asFloat();

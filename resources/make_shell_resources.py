@@ -1,59 +1,20 @@
 #!/usr/bin/python3
 """Makes the resources the program carries for its start-up and main window: the splash picture,
-the program and archive icon, the blank legal forms (short .docx documents with the form's code and
-title), the two law texts and the user manual (short PDF documents). The output is deterministic, so
-running the script again changes no committed file.
+the program and archive icon, and the two law documents (short PDF documents, from the Romanian
+text sources resources/legi/Lege<n>.txt, that name each act and where it is published: the texts of
+the acts themselves are not carried). The output is deterministic, so running the script again
+changes no committed file. The blank forms are made by make_forms.py, the manual by
+make_manual.py.
 
 Run from anywhere: /usr/bin/python3 resources/make_shell_resources.py
 """
 import math
 import os
 import struct
-import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "shell")
-
-# The blank forms of the main window's menu: code and title.
-FORMS = [
-    ("F_CU_01", "Cerere certificat de urbanism de informare"),
-    ("F_CU_02", "Cerere certificat de urbanism pentru operatiuni cadastrale"),
-    ("F_CU_04", "Cerere certificat de urbanism pentru construire/desfiintare"),
-    ("F_CU_03", "Cerere prelungire certificat de urbanism"),
-    ("F_A_01", "Cerere autorizatie de construire/desfiintare"),
-    ("F_A_02", "Cerere prelungire autorizatie / durata de executie"),
-    ("F_AM_01", "Cerere autorizatie de modificare"),
-    ("F_AR_01", "Cerere autorizatie de regularizare"),
-    ("F_A_05", "Cerere pentru emiterea avizului primarului"),
-    ("F_05", "Cerere aviz de amplasare"),
-    ("F_CU_05", "Certificat de urbanism de informare"),
-    ("F_CU_06", "Certificat de urbanism pentru operatiuni cadastrale"),
-    ("F_CU_07_0", "Certificat de urbanism pentru construire/desfiintare"),
-    ("F_CU_07_1", "Anexa de completare a certificatului de urbanism"),
-    ("F_A_04", "Autorizatie de construire/desfiintare"),
-    ("F_AM_02", "Autorizatie de modificare"),
-    ("F_AR_02", "Autorizatie de regularizare"),
-    ("F_A_06", "Avizul primarului"),
-    ("F_06", "Aviz de amplasare"),
-    ("F_A_03", "Declaratie pe propria raspundere pentru aprobarea tacita"),
-    ("F_A_08", "Instiintare incepere lucrari - autoritatea locala"),
-    ("F_A_09", "Instiintare incepere lucrari - ISC"),
-    ("F_A_10", "Instiintare incheiere lucrari - autoritatea locala"),
-    ("F_A_11", "Instiintare incheiere lucrari - ISC"),
-    ("F_NOT_01", "Notificare executare lucrari"),
-    ("F_NOT_02", "Confirmare inregistrare notificare"),
-    ("F_NOT_03", "Solicitare clarificari si completari notificare"),
-    ("F_NOT_04", "Informare privind necesitatea autorizatiei"),
-    ("F_NOT_05", "Informare privind respingerea notificarii"),
-    ("F_NOT_06", "Extras stadiu si termene notificare"),
-    ("F_NOT_07", "Instiintare finalizare lucrari notificate si receptie"),
-    ("F_03", "Proces-verbal de constatare si sanctionare a contraventiilor - autoritatea locala"),
-    ("F_04", "Proces-verbal contraventii - ISC"),
-    ("F_01", "Cartus pentru planse"),
-    ("F_02", "Panou de identificare a investitiei / lucrarilor"),
-    ("F_A_07", "Modele stampile - vizat spre neschimbare / anexa CU"),
-]
 
 # ---------------------------------------------------------------- pictures
 
@@ -123,41 +84,6 @@ def ico_from_png(data, size):
 # ---------------------------------------------------------------- documents
 
 
-def xml_escape(text):
-    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-
-
-def docx(paragraphs):
-    """A minimal .docx: the first paragraph bold and large, the rest plain."""
-    body = []
-    for i, text in enumerate(paragraphs):
-        run_props = "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr>" if i == 0 else ""
-        body.append("<w:p><w:r>%s<w:t xml:space=\"preserve\">%s</w:t></w:r></w:p>"
-                    % (run_props, xml_escape(text)))
-    document = ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                "<w:body>" + "".join(body) + "<w:sectPr/></w:body></w:document>")
-    content_types = ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                     "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                     "</Types>")
-    rels = ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-            "</Relationships>")
-    import io
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
-        for name, text in (("[Content_Types].xml", content_types), ("_rels/.rels", rels),
-                           ("word/document.xml", document)):
-            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-            info.compress_type = zipfile.ZIP_DEFLATED
-            z.writestr(info, text)
-    return buffer.getvalue()
-
-
 def pdf(title, lines):
     """A minimal PDF: one or more A4 pages of Helvetica text, the title larger."""
     per_page = 48
@@ -216,17 +142,15 @@ def wrap(text, width=90):
     return lines
 
 
-def manual_lines():
-    path = os.path.join(HERE, "shell_manual.txt")
+def law_document(number):
+    """The title and the wrapped lines of resources/legi/Lege<number>.txt."""
+    with open(os.path.join(HERE, "legi", "Lege%d.txt" % number), encoding="utf-8") as source:
+        first, rest = source.read().split("\n", 1)
     lines = []
-    with open(path, encoding="utf-8") as source:
-        for paragraph in source.read().split("\n\n"):
-            paragraph = paragraph.strip()
-            if paragraph.startswith("# "):
-                lines += ["", paragraph[2:].upper()]
-            elif paragraph:
-                lines += wrap(paragraph) + [""]
-    return lines
+    for paragraph in rest.split("\n\n"):
+        if paragraph.strip():
+            lines += wrap(paragraph.strip()) + [""]
+    return first.split(":", 1)[1].strip(), lines
 
 
 def write(name, data):
@@ -235,24 +159,14 @@ def write(name, data):
 
 
 def main():
-    os.makedirs(os.path.join(OUT, "forms"), exist_ok=True)
+    os.makedirs(OUT, exist_ok=True)
     write("splash.png", png(400, 240, splash_pixel))
     icon = png(32, 32, icon_pixel)
     write("icon.png", icon)
     write("ico1.ico", ico_from_png(icon, 32))
-    for code, title in FORMS:
-        write(os.path.join("forms", code + ".docx"),
-              docx([code + " - " + title, "Formular necompletat.",
-                    "Completati campurile formularului si semnati."]))
-    write("Lege1.pdf", pdf("Legea 169 / 2026", wrap(
-        "Textul Legii 169 / 2026 privind autorizarea executarii lucrarilor de constructii. "
-        "Acest document este un inlocuitor scurt purtat de program; textul oficial al legii "
-        "se consulta in Monitorul Oficial.")))
-    write("Lege2.pdf", pdf("Anexele 1-4 la Ordinul 975/2026", wrap(
-        "Anexele 1-4 la Ordinul 975/2026 pentru aprobarea normelor metodologice si a formularelor. "
-        "Acest document este un inlocuitor scurt purtat de program; textul oficial al ordinului "
-        "se consulta in Monitorul Oficial.")))
-    write("Manual.pdf", pdf("ZAVOTA IV - Manual de utilizare", manual_lines()))
+    for number in (1, 2):
+        title, lines = law_document(number)
+        write("Lege%d.pdf" % number, pdf(title, lines))
 
 
 if __name__ == "__main__":

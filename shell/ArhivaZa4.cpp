@@ -12,6 +12,7 @@
 #include "Cp1250.h"
 #include "EroareArhiva.h"
 #include "FisierScrisAtomic.h"
+#include "TextEroareSistem.h"
 
 namespace zav::shell {
 
@@ -30,7 +31,7 @@ struct InchideFisier {
 };
 using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 
-std::string eroareSistem() { return std::generic_category().message(errno); }
+std::string eroareSistem() { return TextEroareSistem(errno); }
 
 [[noreturn]] void deteriorata(const std::string& detaliu) {
   throw EroareArhiva("Arhiva este deteriorata: " + detaliu + ".");
@@ -46,7 +47,9 @@ class Compresor {
  public:
   Compresor() : intrare_(kBloc), iesire_(kBloc) {}
 
-  void Adauga(const fs::path& fisier, std::uint64_t marime, FisierScrisAtomic& tinta) {
+  /// `citit` learns how many bytes of the file were read so far.
+  void Adauga(const fs::path& fisier, std::uint64_t marime, FisierScrisAtomic& tinta,
+              const std::function<void(std::uint64_t)>& citit) {
     Fisier sursa(std::fopen(fisier.c_str(), "rb"));
     if (!sursa) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + eroareSistem());
     z_stream z{};
@@ -60,6 +63,7 @@ class Compresor {
         throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + eroareSistem());
       }
       cititi += n;
+      citit(cititi);
       golire = std::feof(sursa.get()) ? Z_FINISH : Z_NO_FLUSH;
       z.next_in = intrare_.data();
       z.avail_in = static_cast<uInt>(n);
@@ -118,7 +122,8 @@ class CititorArhiva {
 
   /// Inflates the zlib stream at the current position into `tinta`; it must hold exactly
   /// `marime` bytes.
-  void Inflateaza(std::uint64_t marime, const std::string& nume, FisierScrisAtomic& tinta) {
+  void Inflateaza(std::uint64_t marime, const std::string& nume, FisierScrisAtomic& tinta,
+                  const std::function<void(std::uint64_t)>& scris) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) throw EroareArhiva("Eroare zlib.");
     std::unique_ptr<z_stream, int (*)(z_stream*)> paza(&z, inflateEnd);
@@ -140,6 +145,7 @@ class CititorArhiva {
       produsi += n;
       if (produsi > marime) deteriorata("fisierul " + nume + " este mai mare decat dimensiunea declarata");
       tinta.Scrie({reinterpret_cast<const char*>(iesire.data()), n});
+      scris(produsi);
     }
     if (produsi != marime) deteriorata("fisierul " + nume + " este mai mic decat dimensiunea declarata");
   }
@@ -159,6 +165,22 @@ class CititorArhiva {
   std::size_t lungime_ = 0;
   std::uint64_t necititi_ = 0;
 };
+
+/// The bar moves inside a file too: each entry counts as this many steps.
+constexpr int kPasiPeIntrare = 100;
+
+/// Reports entry `index` of `total` with `facuti` of its `marime` bytes done.
+void raporteaza(const ProgresArhiva& progres, int index, int total, std::uint64_t facuti,
+                std::uint64_t marime) {
+  if (!progres) return;
+  const int parte = marime == 0 ? 0 : static_cast<int>(facuti * kPasiPeIntrare / marime);
+  const long long maxim = static_cast<long long>(total) * kPasiPeIntrare;
+  if (maxim > std::numeric_limits<int>::max()) {
+    progres(index, total);
+    return;
+  }
+  progres(index * kPasiPeIntrare + std::min(parte, kPasiPeIntrare), static_cast<int>(maxim));
+}
 
 std::string numeInArhiva(const fs::path& fisier) {
   const std::string nume = fisier.filename().string();
@@ -206,11 +228,11 @@ void ImpacheteazaFisiere(const std::vector<fs::path>& fisiere, const fs::path& t
   arhiva.Scrie(antet);
   const int total = static_cast<int>(fisiere.size());
   for (int i = 0; i < total; ++i) {
-    if (progres) progres(i, total);
+    raporteaza(progres, i, total, 0, 1);
     const fs::path& fisier = fisiere[i];
     std::error_code ec;
     std::uint64_t marime = fs::file_size(fisier, ec);
-    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + ec.message());
+    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + TextEroareSistem(ec));
     if (marime > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
       throw EroareArhiva("Fisierul " + fisier.string() + " este prea mare pentru arhiva.");
     }
@@ -220,7 +242,9 @@ void ImpacheteazaFisiere(const std::vector<fs::path>& fisiere, const fs::path& t
     antet += nume;
     scrieInt32(antet, static_cast<std::int32_t>(marime));
     arhiva.Scrie(antet);
-    compresor.Adauga(fisier, marime, arhiva);
+    compresor.Adauga(fisier, marime, arhiva, [&](std::uint64_t cititi) {
+      raporteaza(progres, i, total, cititi, marime);
+    });
   }
   arhiva.Confirma();
 }
@@ -233,7 +257,7 @@ void DespacheteazaArhiva(const fs::path& arhiva, const fs::path& folder,
     deteriorata("numarul de fisiere " + std::to_string(numar) + " nu este posibil");
   }
   for (int k = 1; k <= numar; ++k) {
-    if (progres) progres(k, numar);
+    raporteaza(progres, k - 1, numar, 0, 1);
     std::int32_t lungime = cititor.Int32("lungimea numelui");
     if (lungime < 1 || lungime > kLungimeMaximaNume) {
       deteriorata("numele fisierului " + std::to_string(k) + " are lungimea " + std::to_string(lungime));
@@ -246,7 +270,9 @@ void DespacheteazaArhiva(const fs::path& arhiva, const fs::path& folder,
       deteriorata("dimensiunea fisierului " + nume + " (" + std::to_string(marime) + ") nu este posibila");
     }
     FisierScrisAtomic fisier(folder / nume, false);
-    cititor.Inflateaza(static_cast<std::uint64_t>(marime), nume, fisier);
+    cititor.Inflateaza(static_cast<std::uint64_t>(marime), nume, fisier, [&](std::uint64_t scrisi) {
+      raporteaza(progres, k - 1, numar, scrisi, static_cast<std::uint64_t>(marime));
+    });
     fisier.Confirma();
   }
 }

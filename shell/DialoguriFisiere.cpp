@@ -1,20 +1,51 @@
 #include "DialoguriFisiere.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace zav::shell {
 
+namespace {
+
+QString folderExistent(const std::function<QString()>& folderInitial) {
+  QString folder = folderInitial ? folderInitial() : QString();
+  return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
+/// Runs the chooser large enough that its columns (name, size, type, date) are not cut.
+QString alege(QFileDialog& dialog) {
+  dialog.resize(860, 520);
+  if (auto* lista = dialog.findChild<QTreeView*>()) {
+    lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lista->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
 QString DialoguriQt::AlegeFolder(QWidget* parinte, const QString& titlu) {
-  return QFileDialog::getExistingDirectory(parinte, titlu);
+  QFileDialog dialog(parinte, titlu, folderExistent(FolderInitial));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  return alege(dialog);
 }
 
 QString DialoguriQt::FisierDeDeschis(QWidget* parinte, const QString& titlu, const QString& filtru) {
-  return QFileDialog::getOpenFileName(parinte, titlu, {}, filtru);
+  QFileDialog dialog(parinte, titlu, folderExistent(FolderInitial), filtru);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  return alege(dialog);
 }
 
 QString DialoguriQt::FisierDeSalvat(QWidget* parinte, const QString& titlu, const QString& filtru) {
-  return QFileDialog::getSaveFileName(parinte, titlu, {}, filtru, nullptr,
-                                      QFileDialog::DontConfirmOverwrite);
+  QFileDialog dialog(parinte, titlu, folderExistent(FolderInitial), filtru);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  return alege(dialog);
 }
 
 }  // namespace zav::shell

@@ -2,6 +2,7 @@
 // The file and folder choosers the forms ask through; replaceable, so tests answer them.
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -18,9 +19,12 @@ class IDialoguriFisiere {
   virtual QString FisierDeSalvat(QWidget* parinte, const QString& titlu, const QString& filtru) = 0;
 };
 
-/// The desktop's choosers.
+/// The desktop's choosers. They open in the folder `FolderInitial` gives (the backup or the data
+/// folder), never in the program's working directory.
 class DialoguriQt : public IDialoguriFisiere {
  public:
+  std::function<QString()> FolderInitial;
+
   QString AlegeFolder(QWidget* parinte, const QString& titlu) override;
   QString FisierDeDeschis(QWidget* parinte, const QString& titlu, const QString& filtru) override;
   QString FisierDeSalvat(QWidget* parinte, const QString& titlu, const QString& filtru) override;

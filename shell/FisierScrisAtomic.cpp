@@ -9,12 +9,13 @@
 #include <system_error>
 
 #include "EroareArhiva.h"
+#include "TextEroareSistem.h"
 
 namespace zav::shell {
 
 namespace {
 
-std::string textEroare(int cod) { return std::generic_category().message(cod); }
+std::string textEroare(int cod) { return TextEroareSistem(cod); }
 
 /// The mode a newly created file gets from the user's mask (mkstemp alone gives 0600).
 mode_t modImplicit() {

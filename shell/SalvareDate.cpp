@@ -7,6 +7,7 @@
 #include "EroareArhiva.h"
 #include "NumeTemporare.h"
 #include "StergereFisiere.h"
+#include "TextEroareSistem.h"
 
 namespace zav::shell {
 
@@ -46,7 +47,7 @@ void copiazaPeste(const fs::path& sursa, const fs::path& tinta) {
     std::error_code ignorat;
     fs::remove(temporar, ignorat);
     throw EroareArhiva("Nu pot copia " + tinta.filename().string() + " in " +
-                       tinta.parent_path().string() + ": " + ec.message());
+                       tinta.parent_path().string() + ": " + TextEroareSistem(ec));
   }
 }
 
@@ -66,7 +67,7 @@ class InlocuireDate {
     fs::rename(fisier, tinta, ec);
     if (ec) {
       throw EroareArhiva("Nu pot muta " + fisier.filename().string() + " in " + dataBak_.string() +
-                         ": " + ec.message());
+                         ": " + TextEroareSistem(ec));
     }
     mutate_.push_back(fisier.filename());
   }
@@ -103,7 +104,7 @@ void golesteFolder(const fs::path& folder) {
     std::error_code ecFisier;
     fs::remove_all(intrare.path(), ecFisier);
     if (ecFisier) {
-      throw EroareArhiva("Nu pot sterge " + intrare.path().string() + ": " + ecFisier.message());
+      throw EroareArhiva("Nu pot sterge " + intrare.path().string() + ": " + TextEroareSistem(ecFisier));
     }
   }
 }
@@ -121,7 +122,7 @@ void SalveazaDate(const fs::path& dataDir, const fs::path& folderTemp, const fs:
     fs::path tintaCopie = copie.Cale() / fisier.filename();
     std::error_code ec;
     fs::copy_file(fisier, tintaCopie, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw EroareArhiva("Nu pot copia " + fisier.string() + ": " + ec.message());
+    if (ec) throw EroareArhiva("Nu pot copia " + fisier.string() + ": " + TextEroareSistem(ec));
     copiate.push_back(tintaCopie);
   }
   for (const fs::path& copiat : copiate) {

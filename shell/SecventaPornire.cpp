@@ -9,6 +9,7 @@
 #include "AsociereExtensie.h"
 #include "Connection.h"
 #include "EroareArhiva.h"
+#include "LucruPastrat.h"
 #include "ResurseProgram.h"
 #include "RunFolders.h"
 #include "StergereFisiere.h"
@@ -130,7 +131,10 @@ bool SecventaPornire::deschideArhiva() {
   for (int n = 1; n <= 99 && folderArhiva.empty(); ++n) {
     fs::path candidat = foldere.TempSistem / ("DIR" + std::to_string(n));
     std::error_code ec;
-    if (!fs::exists(candidat, ec) || StergeFolder(candidat)) folderArhiva = candidat;
+    // A folder whose save failed holds the user's work: it is never taken.
+    if (!fs::exists(candidat, ec) || (!EsteLucruPastrat(candidat) && StergeFolder(candidat))) {
+      folderArhiva = candidat;
+    }
   }
   if (folderArhiva.empty()) {
     mesajEroare("Deschidere Salvare", "\rNu pot scrie in " + q(foldere.TempSistem) + " !");
@@ -141,8 +145,9 @@ bool SecventaPornire::deschideArhiva() {
   afisare_.Stare("Deschid baza de date...");
   try {
     os::ensureFolder(foldere.DataDir);
-    DespacheteazaArhiva(foldere.BackupFile, foldere.DataDir,
-                        [this](int pozitie, int maxim) { afisare_.Progres(pozitie, maxim); });
+    afisare_.Lucreaza([&](const ProgresArhiva& progres) {
+      DespacheteazaArhiva(foldere.BackupFile, foldere.DataDir, progres);
+    });
   } catch (const std::exception& e) {
     // A damaged archive is never worked on: saving on exit would write the damaged copy back.
     StergeFolder(folderArhiva);
@@ -213,13 +218,15 @@ void SecventaPornire::impacheteazaSaptamanal() {
   const long ultima = static_cast<long>(servicii_->CitesteSetareNum("CONST", "LASTPACK") / 10000);
   if (ultima == saptamana) return;
   servicii_->ScrieSetareNum("CONST", "LASTPACK", static_cast<registry::NumarFix4>(saptamana) * 10000);
-  db::Connection conexiune(servicii_->Foldere().DataDir);
-  const int total = static_cast<int>(NumeTabele().size());
-  for (int i = 0; i < total; ++i) {
-    conexiune.pack(NumeTabele()[i] + ".dbf");
-    afisare_.Progres(i + 1, total);
-    afisare_.Proceseaza();
-  }
+  const fs::path dataDir = servicii_->Foldere().DataDir;
+  afisare_.Lucreaza([&dataDir](const ProgresArhiva& progres) {
+    db::Connection conexiune(dataDir);
+    const int total = static_cast<int>(NumeTabele().size());
+    for (int i = 0; i < total; ++i) {
+      conexiune.pack(NumeTabele()[i] + ".dbf");
+      progres(i + 1, total);
+    }
+  });
 }
 
 void SecventaPornire::Curata() {

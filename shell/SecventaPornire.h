@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ArhivaZa4.h"
 #include "FoldereRulare.h"
 #include "IMesaje.h"
 #include "ServiciiProgram.h"
@@ -33,6 +34,11 @@ class IAfisarePornire {
   virtual void Progres(int pozitie, int maxim) = 0;
   /// Lets the windows repaint between steps.
   virtual void Proceseaza() = 0;
+  /// Runs long work (unpacking, the weekly pack), reporting its progress; the splash runs it on
+  /// a worker thread so that it keeps painting.
+  virtual void Lucreaza(const std::function<void(const ProgresArhiva&)>& lucru) {
+    lucru([this](int pozitie, int maxim) { Progres(pozitie, maxim); });
+  }
 };
 
 struct ParametriPornire {

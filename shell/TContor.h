@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
+
+#include "ArhivaZa4.h"
 
 class QLabel;
 
@@ -23,6 +26,13 @@ class TContor : public QDialog {
   void Arata();
   /// Hides the window and enables the form disabled by the first show.
   void Ascunde();
+
+  /// Shows the window captioned `descriere`, runs `lucru` on a worker thread while the bar
+  /// follows its progress and the windows repaint, and hides the window again, also when the
+  /// work fails (the failure is then thrown again). When `descriereLaProgres` is given, the
+  /// caption changes to it at the first progress reported (a copy, then the packing).
+  void Lucreaza(const QString& descriere, const std::function<void(const ProgresArhiva&)>& lucru,
+                const QString& descriereLaProgres = {});
 
   widgets::TGradientPanel* Panel;
   QLabel* Descr;

@@ -1,12 +1,14 @@
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "IMesaje.h"
+#include "LucruInFundal.h"
 #include "TZvProgressBar.h"
 
 namespace zav::shell {
@@ -17,8 +19,9 @@ TForm1::TForm1(SecventaPornire& secventa, IMesaje& mesaje, QWidget* parent)
     : QDialog(parent), secventa_(secventa), mesaje_(mesaje) {
   setObjectName("Form1");
   setWindowTitle("Start...");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowStaysOnTopHint);
+  // No border icons: window managers keep a close button on any titled window, so the splash
+  // has no title bar of its own (its caption stays the window's name).
+  setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setCursor(Qt::WaitCursor);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 6);
@@ -39,6 +42,7 @@ TForm1::TForm1(SecventaPornire& secventa, IMesaje& mesaje, QWidget* parent)
   layout->addWidget(Label5);
   Bar1 = new widgets::TZvProgressBar(this);
   Bar1->setObjectName("Bar1");
+  widgets::applyProgramLook(*Bar1);
   Bar1->setMaximum(100);
   Bar1->setFixedHeight(18);
   layout->addWidget(Bar1);
@@ -61,6 +65,8 @@ void TForm1::showEvent(QShowEvent* event) {
   Timer1.start();
 }
 
+void TForm1::closeEvent(QCloseEvent* event) { event->ignore(); }
+
 void TForm1::Stare(const QString& text) {
   Label5->setText(text);
   Label5->repaint();
@@ -72,6 +78,10 @@ void TForm1::Progres(int pozitie, int maxim) {
 }
 
 void TForm1::Proceseaza() { QCoreApplication::processEvents(); }
+
+void TForm1::Lucreaza(const std::function<void(const ProgresArhiva&)>& lucru) {
+  RuleazaInFundal(lucru, [this](int pozitie, int maxim) { Progres(pozitie, maxim); });
+}
 
 void TForm1::Timer1Timer() {
   Timer1.stop();

@@ -29,9 +29,13 @@ class TForm1 : public QDialog, public IAfisarePornire {
   void Stare(const QString& text) override;
   void Progres(int pozitie, int maxim) override;
   void Proceseaza() override;
+  void Lucreaza(const std::function<void(const ProgresArhiva&)>& lucru) override;
 
   /// The start-up sequence, the run and the clean-up; ends the application.
   void Timer1Timer();
+
+  /// The splash has no close control: Esc and the window manager's close do nothing.
+  void reject() override {}
 
   QLabel* Image1;
   QLabel* Ver1;
@@ -41,6 +45,7 @@ class TForm1 : public QDialog, public IAfisarePornire {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   SecventaPornire& secventa_;

@@ -14,6 +14,8 @@
 #include "Autentificare.h"
 #include "IMesaje.h"
 #include "Launcher.h"
+#include "LucruPastrat.h"
+#include "GlyphuriBara.h"
 #include "MeniuFormulare.h"
 #include "NumeTemporare.h"
 #include "ResurseProgram.h"
@@ -26,6 +28,7 @@
 #include "TForm6.h"
 #include "TGradientPanel.h"
 #include "TLogView.h"
+#include "TRTFReplace.h"
 #include "TSugestii.h"
 #include "TZvProgressBar.h"
 #include "TZvSpeedButton.h"
@@ -37,18 +40,38 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// How long a toolbar button's hint stays.
+constexpr int kPauzaIndiciuMs = 6000;
+
 QString q(const fs::path& cale) { return QString::fromStdString(cale.string()); }
 
 widgets::TZvSpeedButton* butonNou(QWidget* parinte, const char* nume, const QString& text,
-                                  const QString& indiciu) {
+                                  const QString& indiciu, GlyphBara glyph) {
   auto* b = new widgets::TZvSpeedButton(parinte);
   b->setObjectName(nume);
   b->setCaption(text);
   b->setToolTip(indiciu);
+  b->setToolTipDuration(kPauzaIndiciuMs);
   b->setStyle(widgets::TButtonStyle::bsModern);
-  b->setColorStyle(widgets::TButtonColorStyle::lcsBlue);
+  b->setLayout(widgets::TButtonLayout::blGlyphTop);
   b->setSlowDecease(true);
-  b->setFixedSize(136, 40);
+  b->setWordWrap(true);
+  b->setColor(10938044);
+  b->setColorWhenDown(11326906);
+  b->setHotTrackColor(12516064);
+  b->setShadowColor(16384);
+  b->setFontColor(4864045);
+  b->setUseHotTrackFont(true);
+  b->setGlyph(Glyph(glyph));
+  b->setAlignment(widgets::TCaptionAlignment::taCenter);
+  QFont litere = b->font();
+  litere.setPointSize(8);  // "Administrare" fits the 80-pixel button
+  b->setFont(litere);
+  QFont litereActive = litere;
+  litereActive.setBold(true);
+  b->setHotTrackFont(litereActive);
+  b->setHotTrackFontColor(0x00FFFF);  // yellow
+  b->setFixedSize(80, 76);
   return b;
 }
 
@@ -67,6 +90,9 @@ TForm3::TForm3(DependenteTForm3 dependente, QWidget* parent) : QDialog(parent), 
   setObjectName("Form3");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  RTF1 = new widgets::TRTFReplace(this, &d_.launcher);
+  RTF1->setObjectName("RTF1");
+  Image1 = Glyph(GlyphBara::Administrator);
   construiesteBara();
   construiesteMeniuri();
   autentificare_ = std::make_unique<Autentificare>(
@@ -85,12 +111,14 @@ void TForm3::construiesteBara() {
   bara->setColorFrom(0x00703010);
   bara->setColorTo(0x00D09050);
   auto* butoane = new QHBoxLayout(bara);
-  butoane->setContentsMargins(8, 8, 8, 8);
-  ModelF = butonNou(bara, "ModelF", "Iesire", "Inchide programul.");
-  MButAdm = butonNou(bara, "MButAdm", "Administrare", "Administrare program.");
-  MBut1 = butonNou(bara, "MBut1", "Dosare", "Evidenta ajutoare.");
-  MBut2 = butonNou(bara, "MBut2", "Rapoarte", "Rapoarte diverse.");
-  MBut3 = butonNou(bara, "MBut3", "Utilitare", "Operatii cu datele. Sugestii. Explicatii. Legislatie.");
+  butoane->setContentsMargins(4, 0, 8, 0);
+  butoane->setSpacing(0);
+  ModelF = butonNou(bara, "ModelF", "Iesire", "Inchide programul.", GlyphBara::Iesire);
+  MButAdm = butonNou(bara, "MButAdm", "Administrare", "Administrare program.", GlyphBara::Administrare);
+  MBut1 = butonNou(bara, "MBut1", "Dosare", "Evidenta ajutoare.", GlyphBara::Dosare);
+  MBut2 = butonNou(bara, "MBut2", "Rapoarte", "Rapoarte diverse.", GlyphBara::Rapoarte);
+  MBut3 = butonNou(bara, "MBut3", "Utilitare", "Operatii cu datele. Sugestii. Explicatii. Legislatie.",
+                   GlyphBara::Utilitare);
   for (auto* b : {ModelF, MButAdm, MBut1, MBut2, MBut3}) butoane->addWidget(b);
   for (auto* b : {MBut1, MBut2, MBut3}) b->setVisible(false);
   butoane->addStretch();
@@ -182,27 +210,31 @@ void TForm3::Ruleaza() {
 bool TForm3::SalveazaLaIesire() {
   const auto& foldere = d_.servicii.Foldere();
   const bool arhivaDeschisa = !foldere.BackupFile.empty();
-  fs::path tinta = foldere.BackupFile;
-  d_.contor.Descr->setText("Salvez datele...");
-  d_.contor.Arata();
   try {
+    fs::path tinta = foldere.BackupFile;
     if (!arhivaDeschisa) {
       fs::path folder = d_.form4.CaleSalvari->text().toStdString();
       fs::create_directories(folder);
       tinta = TintaSalvareAutomata(folder, QDate::currentDate().toString("yyyyMMdd").toStdString());
     }
-    SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, [this](int pozitie, int maxim) {
-      d_.contor.Bar->setMaximum(maxim);
-      d_.contor.Bar->setPosition(pozitie);
-    });
+    d_.contor.Lucreaza(
+        "Pregatesc datele...",
+        [&](const ProgresArhiva& progres) {
+          SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, progres);
+        },
+        "Salvez datele...");
   } catch (const std::exception& e) {
-    d_.contor.Ascunde();
     QString text = "\rEroare la salvare! Nu am putut salva.\r" + QString::fromStdString(e.what());
-    if (arhivaDeschisa) text += "\rDatele lucrate sunt pastrate in " + q(foldere.DataDir) + ".";
+    if (arhivaDeschisa) {
+      // The working folder now holds the only copy of the work: it stays, marked, until saved.
+      text += MarcheazaLucruPastrat(foldere.ProgDir, foldere.BackupFile)
+                  ? "\rDatele lucrate sunt pastrate in " + q(foldere.DataDir) + "."
+                  : "\rDatele lucrate au ramas in " + q(foldere.DataDir) +
+                        "; copiati-le inainte de a deschide din nou salvarea.";
+    }
     d_.mesaje.Mesaj("Salvare date", text, ButonOK, TipEroare);
     return false;
   }
-  d_.contor.Ascunde();
   if (arhivaDeschisa) StergeFolder(foldere.ProgDir);
   return true;
 }
@@ -243,7 +275,7 @@ void TForm3::MButAdmClick() { autentificare_->Click(); }
 
 void TForm3::IntraAdministrare() {
   d_.servicii.Foldere().AdminMode = true;
-  MButAdm->setGlyph(QPixmap(":/zav4/icon.png"));
+  MButAdm->setGlyph(Image1);
   MButAdm->update();
   for (auto* b : {MBut1, MBut2, MBut3}) b->setVisible(true);
 }
@@ -272,9 +304,15 @@ void TForm3::Condicadesugestii1Click() {
   if (sugestii_ != nullptr) sugestii_->Execute();
 }
 
-void TForm3::deschideDocument(const fs::path& fisier) {
+void TForm3::deschideDocument(const fs::path& fisier, const char* tipFisiere) {
   QCoreApplication::processEvents();
-  d_.launcher.open(q(fisier), q(fisier.parent_path()));
+  RTF1->RTFDest = q(fisier);
+  try {
+    RTF1->OpenDest(false);
+  } catch (const os::EroareDeschidere& e) {
+    throw std::runtime_error(std::string("Documentul nu a putut fi deschis. Verificati aplicatia "
+                                         "asociata fisierelor ") + tipFisiere + ".\r" + e.what());
+  }
 }
 
 void TForm3::arataEroare(const QString& titlu, const std::exception& e) {
@@ -284,8 +322,12 @@ void TForm3::arataEroare(const QString& titlu, const std::exception& e) {
 void TForm3::LegisClick(int numar) {
   try {
     fs::path fisier = NumeFisierTemp(d_.servicii.Foldere().TempDir, "Lege", ".pdf");
+    if (fisier.empty()) {
+      throw std::runtime_error("Nu gasesc un nume liber in " +
+                               d_.servicii.Foldere().TempDir.string() + ".");
+    }
     ResursaInFisier("Lege" + std::to_string(numar), "MODEL", fisier);
-    deschideDocument(fisier);
+    deschideDocument(fisier, "PDF");
   } catch (const std::exception& e) {
     arataEroare("Legi si Formulare", e);
   }
@@ -295,7 +337,7 @@ void TForm3::ListFormulare(const QString& cod) {
   try {
     fs::path fisier = d_.servicii.Foldere().DataDir / (cod.toStdString() + ".docx");
     if (!fs::exists(fisier)) ResursaInFisier(cod.toStdString(), "LEGE", fisier);
-    deschideDocument(fisier);
+    deschideDocument(fisier, "DOCX");
   } catch (const std::exception& e) {
     arataEroare("Formulare", e);
   }
@@ -305,7 +347,7 @@ void TForm3::EditModel(const QString& cod) {
   try {
     fs::path fisier = d_.servicii.Foldere().DataDir / ("Model" + cod.toStdString() + ".docx");
     if (!fs::exists(fisier)) ResursaInFisier(cod.toStdString(), "MODEL", fisier);
-    deschideDocument(fisier);
+    deschideDocument(fisier, "DOCX");
   } catch (const std::exception& e) {
     arataEroare("Modele de listare", e);
   }
@@ -318,8 +360,14 @@ void TForm3::RefaModel(const QString& cod) {
   }
   try {
     fs::path fisier = d_.servicii.Foldere().DataDir / ("Model" + cod.toStdString() + ".docx");
+    if (fs::exists(fisier) && os::documentInUse(q(fisier))) {
+      d_.mesaje.Mesaj("Initializare model listare",
+                      "\rFisierul este deschis in Word!\rInchideti documentul si incercati din nou!",
+                      ButonOK, TipEroare);
+      return;
+    }
     ResursaInFisier(cod.toStdString(), "MODEL", fisier);
-    deschideDocument(fisier);
+    deschideDocument(fisier, "DOCX");
   } catch (const std::exception& e) {
     arataEroare("Initializare model listare", e);
   }
@@ -327,10 +375,22 @@ void TForm3::RefaModel(const QString& cod) {
 
 void TForm3::Manualdeutilizare1Click() {
   try {
-    fs::path fisier = d_.servicii.Foldere().ProgDir / "Manual.pdf";
+    const fs::path folder = d_.servicii.Foldere().ProgDir;
+    const fs::path fisier = folder / "Manual.pdf";
+    std::error_code ec;
+    if (fs::exists(fisier, ec) && (os::documentInUse(q(fisier)) || !fs::remove(fisier, ec))) {
+      throw std::runtime_error(
+          "Manual.pdf exista, dar nu poate fi sters. Inchideti fisierul si reincercati.");
+    }
     ResursaInFisier("MODEL", "Manual", fisier);
     if (!fs::exists(fisier)) throw std::runtime_error("Manualul nu a putut fi extras din resurse.");
-    deschideDocument(fisier);
+    try {
+      d_.launcher.open(q(fisier), q(folder));
+    } catch (const os::EroareDeschidere& e) {
+      throw std::runtime_error(
+          std::string("Manualul nu a putut fi deschis. Verificati aplicatia asociata fisierelor PDF.\r") +
+          e.what());
+    }
   } catch (const std::exception& e) {
     arataEroare("Eroare manual de utilizare", e);
   }

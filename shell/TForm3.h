@@ -4,6 +4,7 @@
 // working run; when it closes, the data are optionally packed into an archive.
 
 #include <QDialog>
+#include <QPixmap>
 #include <filesystem>
 #include <memory>
 
@@ -19,8 +20,9 @@ class IMesaje;
 class ServiciiProgram;
 }  // namespace zav::registry
 namespace zav::widgets {
+class TRTFReplace;
 class TZvSpeedButton;
-}
+}  // namespace zav::widgets
 
 namespace zav::shell {
 
@@ -73,6 +75,10 @@ class TForm3 : public QDialog {
   QLabel* Panou1;
   QMenu* PopupMenu1;
   QMenu* PopupMenu2;
+  /// Opens the document models, blank forms and law texts.
+  widgets::TRTFReplace* RTF1;
+  /// The glyph "Administrare" takes after login.
+  QPixmap Image1;
 
  public slots:
   void MButAdmClick();
@@ -95,7 +101,8 @@ class TForm3 : public QDialog {
   bool intrebareInchidere();
   void construiesteBara();
   void construiesteMeniuri();
-  void deschideDocument(const std::filesystem::path& fisier);
+  /// Opens a document through RTF1; a failure names the kind of files whose program is missing.
+  void deschideDocument(const std::filesystem::path& fisier, const char* tipFisiere);
   void arataEroare(const QString& titlu, const std::exception& e);
 
   DependenteTForm3 d_;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,6 +47,13 @@ QString curatat(const QLineEdit* edit) { return q(CurataText(s(edit->text()))); 
 QString faraSeparatorFinal(QString folder) {
   while (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\'))) folder.chop(1);
   return folder;
+}
+
+QString numeTestScriere(const QString& folder) {
+  for (int n = 0;; ++n) {
+    QString nume = folder + "/.zav4_test_scriere_" + QString::number(n) + ".tmp";
+    if (!QFileInfo::exists(nume)) return nume;
+  }
 }
 
 bool toateTabelele(const QString& folder) {
@@ -207,7 +216,12 @@ void TForm4::LoadSettings() {
   JudetC->setCurrentIndex(judet >= 0 && judet < JudetC->count() ? judet : 0);
   PrimarE->setText(q(servicii_.CitesteSetare("CONST", "PRIMAR", "")));
   SecretarE->setText(q(servicii_.CitesteSetare("CONST", "SECRETAR", "")));
-  CodFiscalE->setText(q(servicii_.CitesteSetare("CONST", "CODFISCAL", "0")));
+  // The field holds only a number of at most nine digits; anything else stored shows as none.
+  const QString codFiscal = q(servicii_.CitesteSetare("CONST", "CODFISCAL", "0")).trimmed();
+  static const QRegularExpression cifre(QStringLiteral("^[0-9]{1,9}$"));
+  CodFiscalE->setText(cifre.match(codFiscal).hasMatch() && CodFiscalE->IsValid(codFiscal)
+                          ? codFiscal
+                          : QStringLiteral("0"));
   Adresa->setText(q(servicii_.CitesteSetare("CONST", "ADRESA", "")));
   Telefon->setText(q(servicii_.CitesteSetare("CONST", "TELEFON", "")));
   Email->setText(q(servicii_.CitesteSetare("CONST", "EMAIL", "")));
@@ -304,8 +318,10 @@ void TForm4::ModiSaveBClick() {
   QString folder = dialoguri_.AlegeFolder(this, "Indicati calea salvarilor automate");
   if (folder.isEmpty()) return;
   folder = faraSeparatorFinal(folder);
-  QFile test(folder + "/test.txt");
-  if (!test.open(QIODevice::WriteOnly)) {
+  // The write test uses a name of ours that does not exist yet, so no file of the user's is
+  // ever truncated or deleted.
+  QFile test(numeTestScriere(folder));
+  if (!test.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     mesaje_.Mesaj("Stabilire cale salvari",
                   "Nu pot scrie in " + folder + " !" + "\r" + "Alegeti alta cale, unde sa pot scrie!",
                   ButonOK, TipEroare);

@@ -11,7 +11,6 @@
 #include "SecventaPornire.h"
 #include "ServiciiProgram.h"
 #include "TContor.h"
-#include "TZvProgressBar.h"
 
 namespace zav::shell {
 
@@ -60,19 +59,17 @@ bool TForm6::Execute() {
 
 bool TForm6::MakeArchive(const fs::path& tinta) {
   const auto& foldere = servicii_.Foldere();
-  contor_.Descr->setText("Salvez datele...");
-  contor_.Arata();
   try {
-    SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, [this](int pozitie, int maxim) {
-      contor_.Bar->setMaximum(maxim);
-      contor_.Bar->setPosition(pozitie);
-    });
+    contor_.Lucreaza(
+        "Pregatesc datele...",
+        [&](const ProgresArhiva& progres) {
+          SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, progres);
+        },
+        "Salvez datele...");
   } catch (const std::exception& e) {
-    contor_.Ascunde();
     mesaje_.Mesaj("Salvare", "\r" + QString::fromStdString(e.what()), ButonOK, TipEroare);
     return false;
   }
-  contor_.Ascunde();
   return true;
 }
 
@@ -135,21 +132,15 @@ void TForm6::LoadDate() {
 bool TForm6::Restore(const fs::path& arhiva) {
   const auto& foldere = servicii_.Foldere();
   if (!foldere.BackupFile.empty()) return false;
-  contor_.Descr->setText("Desfac baza de date...");
-  contor_.Arata();
   try {
-    RestaureazaDate(arhiva, foldere.DataDir, foldere.ProgDir, foldere.TempDir,
-                    [this](int pozitie, int maxim) {
-                      contor_.Bar->setMaximum(maxim);
-                      contor_.Bar->setPosition(pozitie);
-                    });
+    contor_.Lucreaza("Desfac baza de date...", [&](const ProgresArhiva& progres) {
+      RestaureazaDate(arhiva, foldere.DataDir, foldere.ProgDir, foldere.TempDir, progres);
+    });
   } catch (const std::exception& e) {
-    contor_.Ascunde();
     mesaje_.Mesaj("Restaurare date", "Restaurare esuata!\r" + QString::fromStdString(e.what()),
                   ButonOK, TipEroare);
     return false;
   }
-  contor_.Ascunde();
   mesaje_.Mesaj("Informatie", "Restaurare incheiata cu succes !\r\nVa rog sa porniti programul din nou !",
                 ButonOK, TipInformatie);
   inlocuit_ = true;

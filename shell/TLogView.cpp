@@ -5,7 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QHBoxLayout>
+
 #include "Connection.h"
+#include "ProgramGridLook.h"
+#include "TGradientPanel.h"
 #include "Query.h"
 #include "TZvDBColumn.h"
 #include "TZvDBGrid.h"
@@ -17,20 +21,26 @@ TLogView::TLogView(QWidget* parent) : QDialog(parent) {
   setObjectName("LogView");
   setWindowTitle("Istoric modificari date");
   auto* layout = new QVBoxLayout(this);
-  auto* titlu = new QLabel("Ultimele actiuni facute in program", this);
+  layout->setContentsMargins(0, 0, 0, 8);
+  auto* antet = new widgets::TGradientPanel(this);
+  antet->setObjectName("Antet");
+  antet->setColorFrom(widgets::clWhite);
+  antet->setColorTo(11259323);
+  antet->setColorCount(64);
+  antet->setDirection(widgets::TGradientDirection::EdgesToHCenter);
+  antet->setFixedHeight(36);
+  auto* titlu = new QLabel("Ultimele actiuni facute in program", antet);
   QFont font = titlu->font();
   font.setBold(true);
   font.setPointSize(font.pointSize() + 2);
   titlu->setFont(font);
-  layout->addWidget(titlu);
+  auto* antetLayout = new QHBoxLayout(antet);
+  antetLayout->addWidget(titlu);
+  layout->addWidget(antet);
   sursa_ = new widgets::ZvDataSource(this);
   Grid = new widgets::TZvDBGrid(this);
   Grid->setObjectName("Grid");
-  Grid->setReadOnly(true);
-  Grid->setOptions(widgets::dgTitles | widgets::dgIndicator | widgets::dgColumnResize |
-                   widgets::dgColLines | widgets::dgRowLines | widgets::dgRowSelect |
-                   widgets::dgAlwaysShowSelection);
-  Grid->setExOptions(Grid->ExOptions() | widgets::eoDrawBands);
+  widgets::applyProgramLook(*Grid, {0xD9ECEB, 0xABCDBB}, true);
   Grid->setBands({"Data si ora"});
   auto& data = Grid->addColumn("DATAL", "Data", 80);
   data.setAlignment(widgets::TAlignment::taCenter);
@@ -41,10 +51,13 @@ TLogView::TLogView(QWidget* parent) : QDialog(parent) {
   Grid->addColumn("ACTIUNE", "Actiunea", 496);
   Grid->addColumn("UTILIZATOR", "Operator", 77);
   Grid->setDataSource(sursa_);
-  layout->addWidget(Grid, 1);
+  auto* mijloc = new QVBoxLayout;
+  mijloc->setContentsMargins(8, 0, 8, 0);
+  mijloc->addWidget(Grid, 1);
   InchideBut = new QPushButton("&Inchide", this);
   InchideBut->setObjectName("InchideBut");
-  layout->addWidget(InchideBut, 0, Qt::AlignRight);
+  mijloc->addWidget(InchideBut, 0, Qt::AlignRight);
+  layout->addLayout(mijloc, 1);
   connect(InchideBut, &QPushButton::clicked, this, &QDialog::accept);
   resize(800, 500);
 }

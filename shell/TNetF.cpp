@@ -21,6 +21,7 @@
 #include "ControaleForma.h"
 #include "IMesaje.h"
 #include "PrelucrareText.h"
+#include "ProgramGridLook.h"
 #include "Query.h"
 #include "ServiciiProgram.h"
 #include "TEditPassF.h"
@@ -181,10 +182,7 @@ void TNetF::construiesteControale() {
   sursa_ = new widgets::ZvDataSource(this);
   Grid = new widgets::TZvDBGrid(Panel6);
   Grid->setObjectName("Grid");
-  Grid->setReadOnly(true);
-  Grid->setOptions(widgets::dgTitles | widgets::dgIndicator | widgets::dgColumnResize |
-                   widgets::dgColLines | widgets::dgRowLines | widgets::dgRowSelect |
-                   widgets::dgAlwaysShowSelection);
+  widgets::applyProgramLook(*Grid, {}, false);
   Grid->addColumn("DATA", "Data", 80).setAlignment(widgets::TAlignment::taCenter);
   Grid->addColumn("ORA", "Ora", 70).setAlignment(widgets::TAlignment::taCenter);
   Grid->addColumn("OBS", "Observatii", 300);

@@ -1,14 +1,14 @@
 // The program: one copy per user, the splash that runs the start-up sequence, and the forms of
 // the run.
 #include <QApplication>
-#include <QIcon>
-#include <QToolTip>
-
-#include "Launcher.h"
+#include <QDir>
 #include <QLabel>
 
+#include "Aplicatie.h"
 #include "AsociereExtensie.h"
 #include "DialoguriFisiere.h"
+#include "ErrorReport.h"
+#include "Launcher.h"
 #include "InstantaUnica.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
@@ -33,13 +33,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   shell::InstantaUnica instanta(shell::InstantaUnica::NumeImplicit());
   if (!instanta.Porneste()) return 0;
-  QApplication::setApplicationName("ZAV 4");
-  QApplication::setApplicationDisplayName("ZAV 4");
   shell::IncarcaResurse();
-  QApplication::setWindowIcon(QIcon(":/zav4/icon.png"));
-  QPalette indicii = QToolTip::palette();
-  indicii.setColor(QPalette::ToolTipBase, Qt::white);
-  QToolTip::setPalette(indicii);
+  shell::ConfigureazaAplicatia();
 
   shell::ParametriPornire parametri;
   for (int i = 1; i < argc; ++i) parametri.argumente.emplace_back(argv[i]);
@@ -47,6 +42,9 @@ int main(int argc, char* argv[]) {
   parametri.folderDateXdg = shell::FolderDateXdg();
 
   registry::MesajeTErori mesaje;
+  widgets::setErrorReporter([&mesaje](QWidget*, const QString& text) {
+    mesaje.Mesaj("Eroare", text, registry::ButonOK, registry::TipEroare);
+  });
   registry::BalonProblema balon;
   shell::DialoguriQt dialoguri;
   shell::TForm1* form1 = nullptr;
@@ -56,6 +54,9 @@ int main(int argc, char* argv[]) {
     void Stare(const QString& t) override { (*splash)->Stare(t); }
     void Progres(int p, int m) override { (*splash)->Progres(p, m); }
     void Proceseaza() override { (*splash)->Proceseaza(); }
+    void Lucreaza(const std::function<void(const shell::ProgresArhiva&)>& lucru) override {
+      (*splash)->Lucreaza(lucru);
+    }
   } afisare;
   afisare.splash = &form1;
   shell::SecventaPornire secventa(parametri, mesaje, afisare);
@@ -64,6 +65,12 @@ int main(int argc, char* argv[]) {
   servicii.SeteazaAvertizor([&mesaje](const std::string& text) {
     mesaje.Mesaj("Atentie", QString::fromStdString(text), registry::ButonOK, registry::TipAtentie);
   });
+
+  dialoguri.FolderInitial = [&servicii]() {
+    const QString salvari = QString::fromStdString(servicii.CitesteSetareMasina("CALESALVARI", ""));
+    if (!salvari.isEmpty() && salvari != "-" && QDir(salvari).exists()) return salvari;
+    return QString::fromStdString(servicii.Foldere().DataDir.string());
+  };
 
   shell::TForm1 splash(secventa, mesaje);
   form1 = &splash;

@@ -22,6 +22,7 @@ class TRTFReplace : public QObject {
 
   /// Opens RTFDest when it names an existing file with its folder. No word-processor automation
   /// exists here, so `useWord` changes nothing: the desktop's association opens every type.
+  /// A document the desktop cannot open throws os::EroareDeschidere; the caller says so.
   void OpenDest(bool useWord);
 
  private:

@@ -223,7 +223,7 @@ class TZvDBGrid : public QAbstractScrollArea {
   friend class TZvDBColumn;
 
   struct HitTest {
-    enum Kind { Nowhere, Title, IndicatorTitle, Indicator, Cell, ColumnBorder } kind = Nowhere;
+    enum Kind { Nowhere, Title, IndicatorTitle, Indicator, Cell, ColumnBorder, RowBorder } kind = Nowhere;
     int dataCol = -1;
     int bufferRow = -1;
   };
@@ -268,6 +268,15 @@ class TZvDBGrid : public QAbstractScrollArea {
   bool isHighlighted(int dataCol, int row) const;
 
   // input (TZvDBGridInput.cpp)
+  void handleKey(QKeyEvent* event);
+  void handlePress(QMouseEvent* event);
+  void handleMove(QMouseEvent* event);
+  void handleRelease(QMouseEvent* event);
+  void handleDoubleClick(QMouseEvent* event);
+  void handleWheel(QWheelEvent* event);
+  /// Inverts the current row's Boolean cell of `dataCol` under eoBooleanAsCheckBox; false when
+  /// the cell is no check box.
+  bool toggleBooleanCell(int dataCol);
   void nextColumn(bool backwards, bool wrapInRow);
   void showCellHint(QHelpEvent* event);
   void showRecordHint();
@@ -319,9 +328,13 @@ class TZvDBGrid : public QAbstractScrollArea {
   int resizingCol_ = -1;
   int resizeStartX_ = 0;
   int resizeStartWidth_ = 0;
+  bool resizingRow_ = false;
+  int resizeStartY_ = 0;
+  int resizeStartHeight_ = 0;
 
   ZvGridFooter* footer_ = nullptr;
   QMenu* menu_ = nullptr;
+  std::vector<QAction*> menuItems_;  // the record menu's items, by what they do
 };
 
 }  // namespace zav::widgets

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "ErrorReport.h"
 #include "Query.h"
 #include "TZvDBGrid.h"
 #include "ZvBlobEditor.h"
@@ -38,6 +39,13 @@ TZvDBGrid::HitTest TZvDBGrid::hitTest(QPoint pos) const {
   hit.bufferRow = bufferRow;
   if ((options_ & dgIndicator) && pos.x() < widthOfIndicator_ + lineWidth(dgColLines)) {
     hit.kind = inTitle ? HitTest::IndicatorTitle : HitTest::Indicator;
+    // Under eoRowSizing the line below a row's indicator can be dragged.
+    if (!inTitle && (exOptions_ & eoRowSizing) && !(exOptions_ & eoRowHeightAutofit)) {
+      const int top = titleBottom + ((options_ & dgTitles) ? lineWidth(dgRowLines) : 0);
+      const int pitch = defaultRowHeight_ + lineWidth(dgRowLines);
+      const int bottom = top + (bufferRow + 1) * pitch - lineWidth(dgRowLines);
+      if (std::abs(pos.y() - bottom) <= kResizeMargin) hit.kind = HitTest::RowBorder;
+    }
     return hit;
   }
   for (int dataCol : shownColumns()) {
@@ -53,6 +61,39 @@ TZvDBGrid::HitTest TZvDBGrid::hitTest(QPoint pos) const {
     return hit;
   }
   return hit;
+}
+
+// --- the handlers Qt calls: a failure is shown, never passed on to the event loop ---
+
+void TZvDBGrid::keyPressEvent(QKeyEvent* event) { runGuarded(this, [&] { handleKey(event); }); }
+void TZvDBGrid::mousePressEvent(QMouseEvent* event) { runGuarded(this, [&] { handlePress(event); }); }
+void TZvDBGrid::mouseMoveEvent(QMouseEvent* event) { runGuarded(this, [&] { handleMove(event); }); }
+void TZvDBGrid::mouseReleaseEvent(QMouseEvent* event) {
+  runGuarded(this, [&] { handleRelease(event); });
+}
+void TZvDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  runGuarded(this, [&] { handleDoubleClick(event); });
+}
+void TZvDBGrid::wheelEvent(QWheelEvent* event) { runGuarded(this, [&] { handleWheel(event); }); }
+
+// --- Boolean cells ---
+
+bool TZvDBGrid::toggleBooleanCell(int dataCol) {
+  if (!(exOptions_ & eoBooleanAsCheckBox) || !linkActive() || dataCol < 0 ||
+      dataCol >= columnCount()) {
+    return false;
+  }
+  const int field = fieldOf(column(dataCol));
+  if (field < 0 || !source_->fieldInfo(field).boolean) return false;
+  if (readOnly_ || column(dataCol).ReadOnly() || !(options_ & dgEditing) || !source_->canModify())
+    return true;  // a check box of a grid that cannot edit only swallows the key
+  db::Query& dataset = *source_->DataSet();
+  const db::Value value = dataset.field(field).value();  // the row being edited, if it is
+  const bool checked = !value.isNull() && value.asBoolean();
+  if (dataset.state() == db::DatasetState::Browse) dataset.edit();
+  dataset.field(field).setValue(db::Value::boolean(!checked));
+  viewport()->update();
+  return true;
 }
 
 // --- keys ---
@@ -71,7 +112,7 @@ void TZvDBGrid::nextColumn(bool backwards, bool wrapInRow) {
   setSelectedIndex(col);
 }
 
-void TZvDBGrid::keyPressEvent(QKeyEvent* event) {
+void TZvDBGrid::handleKey(QKeyEvent* event) {
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   const int key = event->key();
@@ -103,6 +144,7 @@ void TZvDBGrid::keyPressEvent(QKeyEvent* event) {
   }
   const int row = source_->currentRow();
   const int count = source_->recordCount();
+  if (key == Qt::Key_Space && !ctrl && toggleBooleanCell(selectedCol_)) return;
   switch (key) {
     case Qt::Key_Down: {
       if (row >= count - 1) {
@@ -190,13 +232,19 @@ void TZvDBGrid::keyPressEvent(QKeyEvent* event) {
 
 // --- mouse ---
 
-void TZvDBGrid::mousePressEvent(QMouseEvent* event) {
+void TZvDBGrid::handlePress(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   const HitTest hit = hitTest(event->position().toPoint());
   if (hit.kind == HitTest::ColumnBorder && event->button() == Qt::LeftButton) {
     resizingCol_ = hit.dataCol;
     resizeStartX_ = event->position().toPoint().x();
     resizeStartWidth_ = column(hit.dataCol).Width();
+    return;
+  }
+  if (hit.kind == HitTest::RowBorder && event->button() == Qt::LeftButton) {
+    resizingRow_ = true;
+    resizeStartY_ = event->position().toPoint().y();
+    resizeStartHeight_ = defaultRowHeight_;
     return;
   }
   if (!linkActive()) return;
@@ -239,8 +287,14 @@ void TZvDBGrid::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void TZvDBGrid::mouseMoveEvent(QMouseEvent* event) {
+void TZvDBGrid::handleMove(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
+  if (resizingRow_) {
+    // Resizing a row gives every row the new height, never less than a line of text.
+    const int least = QFontMetrics(font()).height() + 2;
+    setDefaultRowHeight(std::max(least, resizeStartHeight_ + pos.y() - resizeStartY_));
+    return;
+  }
   if (resizingCol_ >= 0) {
     column(resizingCol_).width_ = std::max(1, resizeStartWidth_ + pos.x() - resizeStartX_);
     viewport()->update();
@@ -248,7 +302,9 @@ void TZvDBGrid::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   const HitTest hit = hitTest(pos);
-  viewport()->setCursor(hit.kind == HitTest::ColumnBorder ? Qt::SplitHCursor : Qt::ArrowCursor);
+  viewport()->setCursor(hit.kind == HitTest::ColumnBorder ? Qt::SplitHCursor
+                        : hit.kind == HitTest::RowBorder  ? Qt::SplitVCursor
+                                                          : Qt::ArrowCursor);
   if (pressedTitle_ >= 0) {
     const bool inside = hit.kind == HitTest::Title && hit.dataCol == pressedTitle_;
     if (inside != titlePressedDrawn_) {
@@ -260,8 +316,12 @@ void TZvDBGrid::mouseMoveEvent(QMouseEvent* event) {
     moveToRecord(topRow_ + hit.bufferRow);
 }
 
-void TZvDBGrid::mouseReleaseEvent(QMouseEvent* event) {
+void TZvDBGrid::handleRelease(QMouseEvent* event) {
   const HitTest hit = hitTest(event->position().toPoint());
+  if (resizingRow_) {
+    resizingRow_ = false;
+    return;
+  }
   if (resizingCol_ >= 0) {
     finishColumnResize();
     return;
@@ -286,8 +346,10 @@ void TZvDBGrid::mouseReleaseEvent(QMouseEvent* event) {
     for (int r = std::min(row, pressAnchor_); r <= std::max(row, pressAnchor_); ++r) selectRow(r, true);
     if (OnChangeSelection) OnChangeSelection();
   }
-  if (hit.kind == HitTest::Cell && event->button() == Qt::LeftButton && OnCellClick)
-    OnCellClick(column(hit.dataCol));
+  if (hit.kind == HitTest::Cell && event->button() == Qt::LeftButton) {
+    toggleBooleanCell(hit.dataCol);
+    if (OnCellClick) OnCellClick(column(hit.dataCol));
+  }
 }
 
 void TZvDBGrid::finishColumnResize() {
@@ -297,7 +359,7 @@ void TZvDBGrid::finishColumnResize() {
   if (OnColWidthsChanged) OnColWidthsChanged();
 }
 
-void TZvDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void TZvDBGrid::handleDoubleClick(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !linkActive() || source_->recordCount() == 0) return;
   const HitTest hit = hitTest(event->position().toPoint());
   if (hit.kind != HitTest::Cell) return;
@@ -312,7 +374,7 @@ void TZvDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   ZvBlobEditor::edit(*this, *source_, field, writable);
 }
 
-void TZvDBGrid::wheelEvent(QWheelEvent* event) {
+void TZvDBGrid::handleWheel(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta == 0) return;
   bool handled = false;

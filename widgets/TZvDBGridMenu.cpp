@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include "ErrorReport.h"
 #include "Query.h"
 #include "TZvDBGrid.h"
 #include "ZvDataSource.h"
@@ -18,11 +19,7 @@ enum MenuItem {
   miRestoreLayout, miSetup
 };
 
-QAction* item(QMenu* menu, MenuItem which) {
-  for (QAction* action : menu->findChildren<QAction*>())
-    if (action->data().toInt() == which && !action->isSeparator()) return action;
-  return nullptr;
-}
+constexpr int kMenuItems = miSetup + 1;
 
 }  // namespace
 
@@ -30,11 +27,13 @@ QMenu* TZvDBGrid::recordMenu() {
   if (menu_) return menu_;
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("RecordMenu"));
+  menuItems_.assign(kMenuItems, nullptr);
+  // Each item is kept by what it does: the menu's own action and the separators carry no item.
   auto add = [this](QMenu* into, const char* caption, MenuItem which, std::function<void()> run) {
     QAction* action = into->addAction(QString::fromLatin1(caption));
     action->setParent(menu_);
-    action->setData(static_cast<int>(which));
-    connect(action, &QAction::triggered, this, [run] { run(); });
+    menuItems_[which] = action;
+    connect(action, &QAction::triggered, this, [this, run] { runGuarded(this, run); });
   };
   auto fire = [](const std::function<void()>& handler) { if (handler) handler(); };
   auto dataset = [this]() -> db::Query* { return source_ ? source_->DataSet() : nullptr; };
@@ -53,7 +52,7 @@ QMenu* TZvDBGrid::recordMenu() {
   add(menu_, "Refresh", miRefresh, [this] { OnRefreshData ? OnRefreshData() : RefreshData(); });
   menu_->addSeparator()->setData(-3);
   QMenu* selection = menu_->addMenu(QStringLiteral("Select/Unselect records"));
-  selection->menuAction()->setData(static_cast<int>(miSelection));
+  menuItems_[miSelection] = selection->menuAction();
   auto changed = [this] { if (OnChangeSelection) OnChangeSelection(); };
   add(selection, "Select record", miSelect, [=, this] { selectRow(source_->currentRow(), true); changed(); });
   add(selection, "Select All records", miSelectAll, [=, this] {
@@ -77,6 +76,7 @@ QMenu* TZvDBGrid::recordMenu() {
 
 void TZvDBGrid::prepareRecordMenu() {
   QMenu* menu = recordMenu();
+  auto item = [this](QMenu*, MenuItem which) { return menuItems_[which]; };
   const bool linked = source_ && source_->DataSet();
   const db::DatasetState state = source_ ? source_->state() : db::DatasetState::Inactive;
   const bool browsing = state == db::DatasetState::Browse;

@@ -286,4 +286,21 @@ void TZvProgressBar::paintEvent(QPaintEvent*) {
   p.drawText(QRect(x, y, textWidth + 1, metrics.height()), Qt::AlignLeft | Qt::AlignTop, text);
 }
 
+void applyProgramLook(TZvProgressBar& bar) {
+  bar.setOrientation(TBarOrientation::boHorizontal);
+  bar.setBarKind(TBarKind::bkCylinder);
+  bar.setBarLook(TBarLook::blMetal);
+  bar.setRoundCorner(true);
+  bar.setBackgroundColor(clSilver);
+  bar.setBarColor(clLime);
+  bar.setShowInactivePos(true);
+  bar.setInvertInactPos(false);
+  bar.setInactivePosColor(15395562);
+  bar.setShaped(true);
+  bar.setShapeColor(clWhite);
+  bar.setBlockSize(4);
+  bar.setSpaceSize(1);
+  bar.setShowFullBlock(false);
+}
+
 }  // namespace zav::widgets

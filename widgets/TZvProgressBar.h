@@ -141,4 +141,8 @@ class TZvProgressBar : public QWidget {
   int minFilledLength_ = 3;
 };
 
+/// The look of the program's progress bars (start-up, progress window, online backup): a metal
+/// cylinder of lime blocks on silver, the part still to do shaded grey, a white frame.
+void applyProgramLook(TZvProgressBar& bar);
+
 }  // namespace zav::widgets

@@ -57,8 +57,9 @@ db::Value ZvDataSource::value(int row, int field) const {
 
 QString ZvDataSource::displayText(int row, int field) const {
   const db::Value v = value(row, field);
-  if (v.kind() == db::ValueKind::Boolean) return v.asBoolean() ? QStringLiteral("True")
-                                                                : QStringLiteral("False");
+  // Shown in Romanian, like every text on screen.
+  if (v.kind() == db::ValueKind::Boolean) return v.asBoolean() ? QStringLiteral("Da")
+                                                                : QStringLiteral("Nu");
   return QString::fromStdString(v.asText());
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "TGradientPanel.h"
 #include "WidgetIcons.h"
@@ -27,6 +28,8 @@ constexpr int kButtonWidth = 72;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonPitch = 73;
 constexpr int kButtonRowWidth = 342;
+constexpr int kTextWidth = 321;
+constexpr int kTextHeight = 65;
 
 struct KindLook {
   const char* caption;
@@ -96,7 +99,7 @@ TErori::TErori(QWidget* parent) : QDialog(parent), beep_([] { QApplication::beep
   EroText->setTextFormat(Qt::PlainText);
   EroText->setWordWrap(true);
   EroText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  EroText->setGeometry(8, 56, 321, 65);
+  EroText->setGeometry(8, 56, kTextWidth, kTextHeight);
 
   const int bottomTop = kClientHeight - kBottomBandHeight;
   GradientPanel2 = band(this, bottomTop, kBottomBandHeight);
@@ -105,6 +108,15 @@ TErori::TErori(QWidget* parent) : QDialog(parent), beep_([] { QApplication::beep
   BE2 = button(GradientPanel2, "BE2", QStringLiteral("&Nu"), RezultatNu, this);
   BE3 = button(GradientPanel2, "BE3", QStringLiteral("&Renunt"), RezultatRenunt, this);
   BE4 = button(GradientPanel2, "BE4", QStringLiteral("&OK"), RezultatOK, this);
+}
+
+void TErori::fitText() {
+  // A text longer than the layout's four lines makes the box taller instead of being cut.
+  const int needed = std::max(kTextHeight, EroText->heightForWidth(kTextWidth));
+  const int extra = needed - kTextHeight;
+  setFixedSize(kClientWidth, kClientHeight + extra);
+  EroText->setGeometry(8, 56, kTextWidth, needed);
+  GradientPanel2->move(0, kClientHeight - kBottomBandHeight + extra);
 }
 
 void TErori::applyKind(std::uint8_t kind) {
@@ -128,7 +140,7 @@ int TErori::placeButtons(std::uint16_t buttons) {
     return 0;
   }
   const int gap = (kButtonRowWidth - kButtonPitch * shown) / (shown + 1);
-  const int top = kButtonTop - GradientPanel2->y();
+  const int top = kButtonTop - (kClientHeight - kBottomBandHeight);
   int k = 0;
   for (const auto& [b, flag] : order) {
     b->setVisible(buttons & flag);
@@ -144,8 +156,11 @@ int TErori::Pregateste(const QString& title, const QString& text, std::uint16_t 
                        std::uint8_t kind) {
   Label1->setText(title);
   QString shownText = text;
+  // Both CR LF and a lone CR (many messages begin with one) break the line.
   shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shownText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   EroText->setText(shownText);
+  fitText();
   applyKind(kind);
   return placeButtons(buttons);
 }

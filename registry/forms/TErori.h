@@ -50,6 +50,7 @@ class TErori : public QDialog {
 
  private:
   void applyKind(std::uint8_t kind);
+  void fitText();
   int placeButtons(std::uint16_t buttons);
 
   std::function<void()> beep_;

@@ -209,6 +209,33 @@ TEST(DocumentAct, AStoredPathMeansItsFileNameInTheDataFolder) {
   for (const auto& c : cazuri) EXPECT_EQ(CaleDocumentAct(date, c.stocat), c.document) << c.stocat;
 }
 
+TEST(DocumentAct, OnlyAnActDocumentsNameIsEverDeleted) {
+  const fs::path date = "/date/zav4";
+  const std::pair<std::string, fs::path> cazuri[] = {
+      {"C:\\ZAV4\\Data\\Act_5_F_06.docx", date / "Act_5_F_06.docx"},
+      {"Act_12_F_CU_07_0.DOCX", date / "Act_12_F_CU_07_0.DOCX"},
+      {"C:\\ZAV4\\Data\\ModelF_06.docx", {}},
+      {"/date/zav4/F_CU_01.docx", {}},
+      {"Act__F_06.docx", {}},
+      {"Act_5_.docx", {}},
+      {"Act_x_F_06.docx", {}},
+      {"Raport.docx", {}},
+      {"Act_5_F 06.docx", {}},
+  };
+  for (const auto& [stocat, document] : cazuri)
+    EXPECT_EQ(DocumentActDeSters(date, stocat), document) << stocat;
+}
+
+TEST_F(StergereActe, ADamagedPathNamingAModelDeletesNothing) {
+  double dos = dosar("Informare");
+  double id = salveaza("F_CU_01", "1", dos);
+  scrieFisier(date() / "ModelF_CU_01.docx", "modelul editat");
+  seteazaDocument(id, "C:\\ZAV4\\Data\\ModelF_CU_01.docx");
+  EXPECT_EQ(mesajStergere(id, dos), "avertisment: ");
+  EXPECT_TRUE(fs::exists(date() / "ModelF_CU_01.docx"));
+  EXPECT_EQ(fs::file_size(date() / "ModelF_CU_01.docx"), 14u);
+}
+
 TEST_F(StergereActe, ALongDocumentPathIsReadFromBothColumns) {
   double dos = dosar("Informare");
   double id = salveaza("F_CU_01", "1", dos);

@@ -60,4 +60,11 @@ TEST(NumeTemporare, AThousandTakenNamesGiveNone) {
   EXPECT_EQ(NumeFisierTemp(dir.path(), "f", ""), dir / "f999");
 }
 
+TEST(NumeTemporare, ATemporaryFolderThatCannotBeMadeIsReported) {
+  zav::test::TempDir dir;
+  zav::test::IsolatedEnv env;
+  std::ofstream(dir / "TEMP") << "un fisier in locul folderului";
+  EXPECT_THROW(NumeFisierTemp(dir / "TEMP", "Lege", ".pdf"), std::runtime_error);
+}
+
 }  // namespace

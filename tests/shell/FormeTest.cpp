@@ -45,21 +45,13 @@ class LauncherInregistrat : public zav::os::ILauncher {
   void open(const QString& path, const QString&) override { deschise << path; }
 };
 
-class DialoguriInregistrate : public IDialoguriFisiere {
- public:
-  QString folder, deschis, salvat;
-  QString AlegeFolder(QWidget*, const QString&) override { return folder; }
-  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return deschis; }
-  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return salvat; }
-};
-
 class FormeTest : public ::testing::Test {
  protected:
   zav::test::IsolatedEnv env;
   ServiciiProgram servicii{foldere()};
   MesajeInregistrate mesaje;
   ProblemeInregistrate baloane;
-  DialoguriInregistrate dialoguri;
+  zav::test::DialoguriInregistrate dialoguri;
   LauncherInregistrat launcher;
   TContor contor;
   TForm4 form4{servicii, mesaje, baloane, dialoguri};

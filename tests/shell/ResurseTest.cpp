@@ -23,7 +23,7 @@ void coduri(const std::vector<GrupFormulare>& grupe, QStringList& toate) {
   }
 }
 
-TEST(Resurse, BlankFormsNameTheirCodeAndTitle) {
+TEST(Resurse, BlankFormsAreFormsWithTheirCodeTitleAndEmptyFields) {
   zav::test::TempDir dir;
   QStringList toate;
   coduri(GrupeFormulare(), toate);
@@ -37,9 +37,19 @@ TEST(Resurse, BlankFormsNameTheirCodeAndTitle) {
   QProcess python;
   python.start("/usr/bin/python3",
                {"-c",
-                "import docx, sys, glob\n"
+                "import docx, sys, glob, os\n"
                 "for f in sorted(glob.glob(sys.argv[1] + '/*.docx')):\n"
-                "    print(docx.Document(f).paragraphs[0].text)\n",
+                "    d = docx.Document(f)\n"
+                "    code = os.path.basename(f)[:-5]\n"
+                "    title = d.core_properties.title\n"
+                "    texts = [p.text for p in d.paragraphs]\n"
+                "    assert texts[0] == 'Formular ' + code, texts[0]\n"
+                "    assert title.split(' - ', 1)[1].upper() in texts, title\n"
+                "    boxes = [r.cells[1].text.strip() for t in d.tables for r in t.rows\n"
+                "             if len(r.cells) == 2 and '___' not in r.cells[1].text\n"
+                "             and r.cells[0].text.strip() not in ('Data', '')]\n"
+                "    assert len(boxes) >= 3 and not any(boxes), code\n"
+                "    print(title)\n",
                 QString::fromStdString(dir.str())});
   ASSERT_TRUE(python.waitForFinished(60000));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
@@ -50,6 +60,18 @@ TEST(Resurse, BlankFormsNameTheirCodeAndTitle) {
   asteptate.sort();
   EXPECT_EQ(titluri, asteptate);
   EXPECT_EQ(EtichetaFormular("F_A_09"), "F_A_09 - Instiintare incepere lucrari - ISC");
+}
+
+TEST(Resurse, TheLawDocumentsNameTheActAndSayItsTextIsNotCarried) {
+  zav::test::TempDir dir;
+  for (const auto& [tip, act] : {std::pair{"Lege1", "Legea 169 / 2026"},
+                                 std::pair{"Lege2", "Anexele 1-4 la Ordinul 975/2026"}}) {
+    ResursaInFisier(tip, "MODEL", dir / "lege.pdf");
+    const std::string pdf = zav::test::citesteFisier(dir / "lege.pdf");
+    EXPECT_NE(pdf.find(act), std::string::npos) << tip;
+    EXPECT_NE(pdf.find("nu este inclus"), std::string::npos) << tip;
+    EXPECT_NE(pdf.find("Monitorul Oficial"), std::string::npos) << tip;
+  }
 }
 
 TEST(Resurse, LawsManualAndIconAreCarriedAndLookedUpWithoutCase) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DialoguriFisiere.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
 
@@ -57,6 +58,15 @@ inline RezultatProces ruleazaZa4Tool(const QStringList& argumente) {
   r.erori = proces.readAllStandardError().toStdString();
   return r;
 }
+
+/// File choosers that answer what the test set.
+class DialoguriInregistrate : public shell::IDialoguriFisiere {
+ public:
+  QString folder, deschis, salvat;
+  QString AlegeFolder(QWidget*, const QString&) override { return folder; }
+  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return deschis; }
+  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return salvat; }
+};
 
 /// Records what the start-up sequence shows.
 class AfisareInregistrata : public shell::IAfisarePornire {

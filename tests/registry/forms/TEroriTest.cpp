@@ -67,6 +67,18 @@ TEST_F(EroriTest, EachKindHasItsCaptionColoursAndSound) {
   EXPECT_EQ(box.EroText->text(), QStringLiteral("Linia 1\nLinia 2"));
 }
 
+TEST_F(EroriTest, ALoneCarriageReturnBreaksTheLineToo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\rNu pot scrie in /tmp !", "\nNu pot scrie in /tmp !"},
+      {"Prin preluarea datelor,\rse sterg datele curente\r\nContinuam?",
+       "Prin preluarea datelor,\nse sterg datele curente\nContinuam?"},
+      {"\r    ATENTIE!\r\nNu aveti nici o parola!", "\n    ATENTIE!\nNu aveti nici o parola!"}};
+  for (const auto& [text, shown] : cases) {
+    box.Pregateste(QStringLiteral("T"), QString::fromLatin1(text), ButonOK, TipEroare);
+    EXPECT_EQ(box.EroText->text(), QString::fromLatin1(shown));
+  }
+}
+
 TEST_F(EroriTest, NoButtonsAnswersCancelWithoutShowing) {
   EXPECT_EQ(box.Mesaj(QStringLiteral("T"), QStringLiteral("x"), 0, TipInformatie), RezultatRenunt);
   EXPECT_FALSE(box.isVisible());

@@ -1,0 +1,31 @@
+#include "Aplicatie.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QPalette>
+#include <QToolTip>
+#include <QTranslator>
+
+namespace zav::shell {
+
+void ConfigureazaAplicatia() {
+  // No display name: Qt would append it to every window title.
+  QApplication::setApplicationName("ZAV 4");
+  // The program ends when its run is over, not when no window is visible: the message about a
+  // failed save on exit comes after the main window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own texts (file dialogs, edit menus) in Romanian, and dates in its file lists as
+  // Romanians write them. The program formats its own numbers and dates itself.
+  QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));
+  static QTranslator texteQt;
+  if (texteQt.isEmpty() && texteQt.load(QStringLiteral(":/zav4/qtbase_ro.qm"))) {
+    QCoreApplication::installTranslator(&texteQt);
+  }
+  QApplication::setWindowIcon(QIcon(":/zav4/icon.png"));
+  QPalette indicii = QToolTip::palette();
+  indicii.setColor(QPalette::ToolTipBase, Qt::white);
+  QToolTip::setPalette(indicii);
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,10 @@
+#pragma once
+// What the program sets on its application object before any window: its name, Romanian texts
+// for Qt's own dialogs and menus, and that it ends only when its run is over.
+
+namespace zav::shell {
+
+/// Call once, after the application object exists and the resources are registered.
+void ConfigureazaAplicatia();
+
+}  // namespace zav::shell
