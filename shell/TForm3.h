@@ -17,6 +17,7 @@ class ILauncher;
 namespace zav::registry {
 class IMesaje;
 class ServiciiProgram;
+class TEvidenta;
 }  // namespace zav::registry
 namespace zav::widgets {
 class TZvSpeedButton;
@@ -51,6 +52,8 @@ class TForm3 : public QDialog {
 
   /// Runs the window modally and saves on exit when that was asked for.
   void Ruleaza();
+  /// The dossier list that "Dosare" opens.
+  void SeteazaEvidenta(registry::TEvidenta* evidenta) { evidenta_ = evidenta; }
   /// Panel 1 of the status bar: the working mode.
   void SeteazaStare(const QString& text);
   /// Saves the data after the window closed: into the opened archive, or a dated archive in the
@@ -97,6 +100,7 @@ class TForm3 : public QDialog {
   DependenteTForm3 d_;
   std::unique_ptr<Autentificare> autentificare_;
   bool salveazaLaIesire_ = false;
+  registry::TEvidenta* evidenta_ = nullptr;
 };
 
 }  // namespace zav::shell

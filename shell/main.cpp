@@ -12,7 +12,11 @@
 #include "InstantaUnica.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
+#include "ActeInAsteptare.h"
+#include "AlegereFisiere.h"
+#include "TAddDosar.h"
 #include "TContor.h"
+#include "TEvidenta.h"
 #include "TErori.h"
 #include "TForm1.h"
 #include "TForm3.h"
@@ -72,6 +76,12 @@ int main(int argc, char* argv[]) {
   shell::TPerSelect perSelect(balon);
   shell::TForm3 form3({servicii, mesaje, os::defaultLauncher(), form4, form5, form6, logView, contor});
   form3.setWindowTitle(QStringLiteral("ZAVOTA IV  ver.") + shell::kVersiune);
+  registry::TAddDosar addDosar(servicii, mesaje, balon);
+  // The act editor and printing plug in here through the list's act seam.
+  registry::ActeInAsteptare acte(mesaje);
+  registry::AlegereFisiereQt alegereFisiere;
+  registry::TEvidenta evidenta({servicii, mesaje, addDosar, acte, alegereFisiere, os::defaultLauncher()});
+  form3.SeteazaEvidenta(&evidenta);
   form4.SeteazaInchideProgramul([&form3] {
     form3.MBut1->setVisible(false);
     form3.close();
