@@ -105,6 +105,7 @@ void TAddDosar::construiesteControale() {
   TipDos = new QComboBox(this);
   TipDos->setObjectName("TipDos");
   TipDos->addItems(TipuriOferite());
+  TipDos->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   Etapa = new QLabel(this);
   Etapa->setObjectName("Etapa");
   QFont aldin = Etapa->font();
@@ -120,6 +121,7 @@ void TAddDosar::construiesteControale() {
   JudSol = new QComboBox(this);
   JudSol->setObjectName("JudSol");
   JudSol->addItems(Judete());
+  JudSol->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   LocSol = text("LocSol");
   SatSol = text("SatSol");
   StrSol = text("StrSol");

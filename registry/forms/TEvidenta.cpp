@@ -69,6 +69,7 @@ void pregatesteGrila(widgets::TZvDBGrid* grila, const char* nume) {
 widgets::TZvDBColumn& coloana(widgets::TZvDBGrid* grila, const char* camp, const QString& titlu,
                               int latime, int banda = -1) {
   auto& c = grila->addColumn(camp, titlu, latime);
+  c.setTextEllipsis(widgets::teEnd);
   if (banda >= 0) c.setBandIndex(banda);
   return c;
 }
@@ -85,6 +86,7 @@ TEvidenta::TEvidenta(DependenteTEvidenta dependente, QWidget* parent)
   sursaAc_ = new widgets::ZvDataSource(this);
   construiesteControale();
   construiesteGrile();
+  // The columns above fit this width whole.
   resize(1180, 760);
 }
 
@@ -157,11 +159,11 @@ void TEvidenta::construiesteGrile() {
   pregatesteGrila(ZvDBGrid3, "ZvDBGrid3");
   ZvDBGrid3->setExOptions(ZvDBGrid3->ExOptions() | widgets::eoDrawBands);
   ZvDBGrid3->setBands({"Date dosar", "Solicitant"});
-  coloana(ZvDBGrid3, "DATADOS", "Data", 80, 0).setAlignment(TAlignment::taCenter);
-  coloana(ZvDBGrid3, "TIPDOS", "Tip", 170, 0);
-  coloana(ZvDBGrid3, "ETAPA", "Statut", 230, 0);
-  coloana(ZvDBGrid3, "TERMEN", "Termen", 80, 0).setAlignment(TAlignment::taCenter);
-  auto& depasit = coloana(ZvDBGrid3, "DEPASIT", "Exp.", 40, 0);
+  coloana(ZvDBGrid3, "DATADOS", "Data", 78, 0).setAlignment(TAlignment::taCenter);
+  coloana(ZvDBGrid3, "TIPDOS", "Tip", 150, 0);
+  coloana(ZvDBGrid3, "ETAPA", "Statut", 200, 0);
+  coloana(ZvDBGrid3, "TERMEN", "Termen", 78, 0).setAlignment(TAlignment::taCenter);
+  auto& depasit = coloana(ZvDBGrid3, "DEPASIT", "Exp.", 36, 0);
   depasit.setAlignment(TAlignment::taCenter);
   depasit.setFontColor(kRosu);
   QFont aldin = depasit.Font();
@@ -181,15 +183,15 @@ void TEvidenta::construiesteGrile() {
   };
 
   pregatesteGrila(ZvDBGrid2, "ZvDBGrid2");
-  auto& numar = coloana(ZvDBGrid2, "NRACT", "Nr. act", 70);
+  auto& numar = coloana(ZvDBGrid2, "NRACT", "Nr. act", 60);
   numar.setAlignment(TAlignment::taCenter);
   QFont numarAldin = numar.Font();
   numarAldin.setBold(true);
   numar.setFont(numarAldin);
-  coloana(ZvDBGrid2, "DATAACT", "Data act", 80).setAlignment(TAlignment::taCenter);
-  coloana(ZvDBGrid2, "DENACT", "Denumire act", 330);
-  coloana(ZvDBGrid2, "NUMESOL", "Solicitant", 220);
-  coloana(ZvDBGrid2, "OBSERVATII", "Observatii", 300);
+  coloana(ZvDBGrid2, "DATAACT", "Data act", 78).setAlignment(TAlignment::taCenter);
+  coloana(ZvDBGrid2, "DENACT", "Denumire act", 300);
+  coloana(ZvDBGrid2, "NUMESOL", "Solicitant", 200);
+  coloana(ZvDBGrid2, "OBSERVATII", "Observatii", 260);
   ZvDBGrid2->setDataSource(sursaAc_);
 }
 

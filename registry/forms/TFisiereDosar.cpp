@@ -63,8 +63,8 @@ TFisiereDosar::TFisiereDosar(ServiciiProgram& servicii, IMesaje& mesaje, IAleger
   LinkGrid->setExOptions(widgets::eoKeepSelection | widgets::eoTitleWordWrap);
   LinkGrid->addColumn("IDLINK", "Nr.", 50).setAlignment(widgets::TAlignment::taCenter);
   LinkGrid->addColumn("IDDOS", "Dosar", 60).setAlignment(widgets::TAlignment::taCenter);
-  LinkGrid->addColumn("CALE", "Cale fisier", 560);
-  LinkGrid->addColumn("CALE2", "Cale (continuare)", 200);
+  LinkGrid->addColumn("CALE", "Cale fisier", 520).setTextEllipsis(widgets::teEnd);
+  LinkGrid->addColumn("CALE2", "Cale (continuare)", 200).setTextEllipsis(widgets::teEnd);
   LinkGrid->setDataSource(sursa_);
   LinkGrid->OnDblClick = [this] { LinkGridDblClick(); };
 
