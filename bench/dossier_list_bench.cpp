@@ -19,6 +19,7 @@
 #include "MesajeInregistrate.h"
 #include "Query.h"
 #include "RatioReport.h"
+#include "RunFolders.h"
 #include "ServiciiProgram.h"
 #include "TAddDosar.h"
 #include "TEvidenta.h"
@@ -30,21 +31,6 @@ namespace zav::bench {
 namespace {
 
 constexpr int kMoves = 100;
-
-registry::FoldereRulare runFolders(const std::filesystem::path& work,
-                                   const std::filesystem::path& data) {
-  registry::FoldereRulare folders;
-  folders.ProgDir = work / "prog";
-  folders.TempDir = folders.ProgDir / "Temp";
-  folders.LocalDataDir = folders.ProgDir / "Data";
-  folders.WinDir = work / "config";
-  folders.DataDir = data;
-  folders.LogUser = "bench";
-  for (const auto& folder : {folders.ProgDir, folders.TempDir, folders.LocalDataDir, folders.WinDir}) {
-    std::filesystem::create_directories(folder);
-  }
-  return folders;
-}
 
 class DossierListBench {
  public:

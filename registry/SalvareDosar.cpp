@@ -51,6 +51,14 @@ double maximIdDos(TDBFOperatie& operatie) {
   return maxim->fieldByName("MAXID").asFloat();
 }
 
+/// Runs the statement in a transaction of the operation; it must change exactly one dossier.
+void scrieUnDosar(TDBFOperatie& operatie, db::Query& scriere) {
+  operatie.InTranzactie([&] {
+    scriere.execSql();
+    if (scriere.rowsAffected() != 1) throw EroareRegistru(kNuExactUnDosar);
+  });
+}
+
 void scrieJurnal(ServiciiProgram& servicii, const char* actiune, double id, const DateDosar& dosar) {
   servicii.Avertizeaza(servicii.JurnalDupaModificare(std::string(actiune) + " ID=" + textId(id) +
                                                      " tip=" + std::string(Taie(dosar.TIPDOS))));
@@ -78,10 +86,7 @@ double AdaugaDosar(ServiciiProgram& servicii, const fs::path& dataDir, const Dat
                                     parametri + ")");
     insert->params().setFloat("IDDOS", id);
     seteazaParametri(*insert, coloane);
-    operatie.InTranzactie([&] {
-      insert->execSql();
-      if (insert->rowsAffected() != 1) throw EroareRegistru(kNuExactUnDosar);
-    });
+    scrieUnDosar(operatie, *insert);
   }
   scrieJurnal(servicii, "Dosar adaugat", id, dosar);
   return id;
@@ -114,10 +119,7 @@ void ModificaDosar(ServiciiProgram& servicii, const fs::path& dataDir, double id
                                     " WHERE IDDOS = :IDDOS");
     update->params().setFloat("IDDOS", idDos);
     seteazaParametri(*update, coloane);
-    operatie.InTranzactie([&] {
-      update->execSql();
-      if (update->rowsAffected() != 1) throw EroareRegistru(kNuExactUnDosar);
-    });
+    scrieUnDosar(operatie, *update);
   }
   scrieJurnal(servicii, "Dosar modificat", idDos, dosar);
 }

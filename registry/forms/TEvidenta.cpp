@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ApoiOricum.h"
 #include "CampuriText.h"
 #include "Connection.h"
 #include "EvidentaDosare.h"
@@ -338,27 +339,12 @@ QString TEvidenta::textAc(const char* coloana) const {
   return areAct() ? q(Ac_->fieldByName(coloana).asString()) : QString();
 }
 
-void TEvidenta::apoiOricum(const std::function<void()>& lucru, const std::function<void()>& apoi) {
-  std::exception_ptr eroare;
-  try {
-    lucru();
-  } catch (...) {
-    eroare = std::current_exception();
-  }
-  try {
-    apoi();
-  } catch (...) {
-    if (!eroare) eroare = std::current_exception();
-  }
-  if (eroare) std::rethrow_exception(eroare);
-}
-
 bool TEvidenta::cuListeleInchise(const std::function<void()>& lucru, double idDos) {
   Ds_->disableControls();
   Ac_->close();
   Ds_->close();
   bool gasit = false;
-  apoiOricum(lucru, [&] {
+  ApoiOricum(lucru, [&] {
     struct ActiveazaLaFinal {
       db::Query& ds;
       ~ActiveazaLaFinal() { ds.enableControls(); }

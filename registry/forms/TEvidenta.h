@@ -117,8 +117,6 @@ class TEvidenta : public QDialog {
   /// reopens the dossiers, also after a failure, and goes back to the dossier `idDos` when it
   /// is above 0; the result says whether it was found. The first failure passes on.
   bool cuListeleInchise(const std::function<void()>& lucru, double idDos);
-  /// Runs `lucru`, then `apoi` also when `lucru` failed; the first failure passes on.
-  static void apoiOricum(const std::function<void()>& lucru, const std::function<void()>& apoi);
   /// Runs a handler's work and shows its failure as `titlu` with `prefix` before the message.
   void protejat(const QString& titlu, const QString& prefix, const std::function<void()>& lucru);
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "ApoiOricum.h"
 #include "DepozitActe.h"
 #include "EvidentaDosare.h"
 #include "IActeEvidenta.h"
@@ -156,7 +157,7 @@ void TEvidenta::ListActBClick() {
     const double idAct = Ac_->fieldByName("IDACT").asFloat();
     CursorAsteptare asteptare;
     Ac_->disableControls();
-    apoiOricum([&] { d_.acte.ListeazaAct(d_.servicii, dataDir_, *Ac_); },
+    ApoiOricum([&] { d_.acte.ListeazaAct(d_.servicii, dataDir_, *Ac_); },
                [&] {
                  struct ActiveazaLaFinal {
                    db::Query& ac;

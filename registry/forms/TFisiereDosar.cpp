@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "AlegereFisiere.h"
+#include "ApoiOricum.h"
 #include "Connection.h"
 #include "IMesaje.h"
 #include "Launcher.h"
@@ -164,22 +165,20 @@ void TFisiereDosar::AdaugaBClick() {
   const double pastrat = idLinkCurent();
   Fx_->close();
   bool duplicate = false;
-  QString eroare;
   try {
-    for (const QString& fisier : fisiere) {
-      if (!AdaugaLink(servicii_, DataDir_, fisier.toStdString(), IdDos_)) duplicate = true;
-    }
+    ApoiOricum(
+        [&] {
+          for (const QString& fisier : fisiere) {
+            if (!AdaugaLink(servicii_, DataDir_, fisier.toStdString(), IdDos_)) duplicate = true;
+          }
+        },
+        [&] { incarca(pastrat); });
   } catch (const std::exception& e) {
-    eroare = q(e.what());
+    mesaje_.Mesaj("Eroare", "Nu am putut atasa toate linkurile.\r\n" + q(e.what()), ButonOK,
+                  TipEroare);
+    return;
   }
-  try {
-    incarca(pastrat);
-  } catch (const std::exception& e) {
-    if (eroare.isEmpty()) eroare = q(e.what());
-  }
-  if (!eroare.isEmpty()) {
-    mesaje_.Mesaj("Eroare", "Nu am putut atasa toate linkurile.\r\n" + eroare, ButonOK, TipEroare);
-  } else if (duplicate) {
+  if (duplicate) {
     mesaje_.Mesaj("Informatie", "Linkurile deja existente in acest dosar nu au fost adaugate din nou.",
                   ButonOK, TipInformatie);
   }
@@ -215,18 +214,11 @@ void TFisiereDosar::StergeBClick() {
   }
   const double pastrat = idLinkCurent();
   Fx_->close();
-  QString eroare;
   try {
-    StergeLink(servicii_, DataDir_, cale, IdDos_);
+    ApoiOricum([&] { StergeLink(servicii_, DataDir_, cale, IdDos_); }, [&] { incarca(pastrat); });
   } catch (const std::exception& e) {
-    eroare = q(e.what());
+    mesaje_.Mesaj("Eroare", q(e.what()), ButonOK, TipEroare);
   }
-  try {
-    incarca(pastrat);
-  } catch (const std::exception& e) {
-    if (eroare.isEmpty()) eroare = q(e.what());
-  }
-  if (!eroare.isEmpty()) mesaje_.Mesaj("Eroare", eroare, ButonOK, TipEroare);
 }
 
 void TFisiereDosar::LinkGridDblClick() {
