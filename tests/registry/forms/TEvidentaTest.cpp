@@ -65,6 +65,21 @@ TEST(TEvidenta, OpensOrderedByDateWithTheSearchEmptiedAndTheActiveChoiceKept) {
   EXPECT_THAT(t.coloana("IDDOS"), ElementsAre("2", "3", "1", "5"));  // "Finalizat" stays hidden
 }
 
+TEST(TEvidenta, EscapeOnTheGridClosesTheWindowAndItsDatasets) {
+  ListaDeTest t;
+  bool afisata = false;
+  LaFereastraModala<TEvidenta>([&](TEvidenta& lista) {
+    afisata = lista.Ds()->isOpen() && lista.Ds()->recordCount() == 5;
+    lista.ZvDBGrid3->setFocus();
+    QTest::keyClick(lista.ZvDBGrid3, Qt::Key_Escape);
+  });
+  t.evidenta.Executa();
+  EXPECT_TRUE(afisata);
+  EXPECT_FALSE(t.evidenta.isVisible());
+  EXPECT_EQ(t.evidenta.Ds(), nullptr);
+  EXPECT_EQ(t.evidenta.Ac(), nullptr);
+}
+
 TEST(TEvidenta, TheSearchFollowsEachKeyAndTheActsFollowTheDossier) {
   ListaDeTest t;
   t.evidenta.Deschide();
