@@ -51,6 +51,36 @@ int lungimeColoana(std::string_view coloana) {
   return c ? c->lungime : 0;
 }
 
+/// The text as the county list writes it: upper case, without diacritics.
+QString formaJudet(const QString& text) {
+  QString forma;
+  for (QChar c : text.trimmed().normalized(QString::NormalizationForm_D)) {
+    if (c.category() != QChar::Mark_NonSpacing) forma += c.toUpper();
+  }
+  return forma;
+}
+
+/// Removes the entries that loading a stored dossier added beyond the box's own `numar`.
+void pastreazaPrimele(QComboBox* box, int numar) {
+  while (box->count() > numar) box->removeItem(box->count() - 1);
+}
+
+/// Selects `text` in the box, ignoring case (and, with `caJudet`, diacritics); a text the box does
+/// not offer is added as it stands, so that saving the dossier keeps it.
+void selecteazaSauAdauga(QComboBox* box, const QString& text, bool caJudet) {
+  const QString cautat = caJudet ? formaJudet(text) : text.trimmed();
+  int pozitie = -1;
+  for (int i = 0; i < box->count() && pozitie < 0; ++i) {
+    const QString oferit = caJudet ? formaJudet(box->itemText(i)) : box->itemText(i);
+    if (oferit.compare(cautat, Qt::CaseInsensitive) == 0) pozitie = i;
+  }
+  if (pozitie < 0 && !text.trimmed().isEmpty()) {
+    box->addItem(text.trimmed());
+    pozitie = box->count() - 1;
+  }
+  box->setCurrentIndex(pozitie);
+}
+
 QDateEdit* dataNoua(QWidget* parinte, const char* nume) {
   auto* data = new QDateEdit(parinte);
   data->setObjectName(nume);
@@ -225,8 +255,9 @@ void TAddDosar::Goleste() {
   DataDos->setDate(dataQ(servicii_.Acum().data));
   TitRepSol->setChecked(false);
   ImpRepSol->setChecked(false);
-  // An unknown type shown for an earlier dossier is not offered to the next one.
-  while (TipDos->count() > TipuriOferite().size()) TipDos->removeItem(TipDos->count() - 1);
+  // A type or county shown for an earlier dossier, not one the boxes offer, is not offered again.
+  pastreazaPrimele(TipDos, TipuriOferite().size());
+  pastreazaPrimele(JudSol, Judete().size());
   TipDos->setCurrentIndex(-1);
   Etapa->setText("Dosar nou");
   for (QLineEdit* camp : {NumeSol, CNPSol, CISeriaSol, CINrSol, CIPolSol}) camp->clear();
@@ -283,7 +314,7 @@ bool TAddDosar::Pregateste(const QString& IdDos) {
   const auto dataDosar = Cx->fieldByName("DATADOS");
   if (!dataDosar.isNull()) DataDos->setDate(dataQ(dataDosar.asDate()));
   TipInitial = q(Cx->fieldByName("TIPDOS").asString());
-  selecteazaTip(TipInitial);
+  selecteazaSauAdauga(TipDos, TipInitial, false);
   AreActe = DosarulAreActe(dataDir, IdDos.toDouble());
   TipDos->setEnabled(!AreActe);
   Etapa->setText(q(Cx->fieldByName("ETAPA").asString()));
@@ -297,15 +328,6 @@ void TAddDosar::Inchide() {
   conexiune_.reset();
 }
 
-void TAddDosar::selecteazaTip(const QString& tip) {
-  int pozitie = TipDos->findText(tip.trimmed(), Qt::MatchFixedString);
-  if (pozitie < 0 && !tip.trimmed().isEmpty()) {
-    TipDos->addItem(tip);
-    pozitie = TipDos->count() - 1;
-  }
-  TipDos->setCurrentIndex(pozitie);
-}
-
 void TAddDosar::IncarcaSolicitant(const db::Query& Q) {
   auto text = [&Q](std::string_view coloana) { return q(Q.fieldByName(coloana).asString()); };
   for (const CampTextDosar& camp : CampuriSolicitant()) {
@@ -315,7 +337,8 @@ void TAddDosar::IncarcaSolicitant(const db::Query& Q) {
   }
   const auto dataCi = Q.fieldByName("CIDataSol");
   CIDataSol->setDate(dataCi.isNull() ? dataCuCinciAniInUrma() : dataQ(dataCi.asDate()));
-  JudSol->setCurrentIndex(JudSol->findText(text("JudSol").trimmed()));
+  pastreazaPrimele(JudSol, Judete().size());
+  selecteazaSauAdauga(JudSol, text("JudSol"), true);
   TaraSol->setEditText(text("TaraSol"));
   TitRepSol->setChecked(false);
   ImpRepSol->setChecked(false);

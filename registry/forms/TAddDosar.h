@@ -97,7 +97,6 @@ class TAddDosar : public QDialog {
   QLineEdit* campText(std::string_view coloana) const;
   /// Puts the texts of `dosar` into the boxes without copying an applicant.
   void scrieTexte(const DateDosar& dosar);
-  void selecteazaTip(const QString& tip);
   QDate dataCuCinciAniInUrma() const;
 
   ServiciiProgram& servicii_;

@@ -227,6 +227,29 @@ TEST(TAddDosar, AnUnknownStoredTypeIsShownAndNotOfferedLater) {
   EXPECT_EQ(t.d.TipDos->findText("Tip vechi"), -1);
 }
 
+TEST(TAddDosar, AStoredCountyIsFoundInTheListOrKeptAsItStands) {
+  DialogDeTest t;
+  t.dosarComplet(1, {2023, 1, 5}, "Informare", "Dosar nou", "PRIMUL", "1800101221144");
+  auto judet = [&t](const char* valoare) {
+    zav::registry::test::executa(t.date(), "UPDATE \"Dosare.dbf\" SET JudSol=:J WHERE IDDOS=1",
+                                 {{"J", valoare}});
+    t.d.Goleste();
+    EXPECT_TRUE(t.d.Pregateste("1"));
+    QString text = t.d.JudSol->currentText();
+    std::string salvat = t.d.Date().JudSol;
+    t.d.Inchide();
+    return std::make_pair(text.toStdString(), salvat);
+  };
+  EXPECT_EQ(judet("IASI").first, "IASI");
+  EXPECT_EQ(judet(" Iași ").first, "IASI");
+  EXPECT_EQ(judet("bistrița-năsăud").first, "BISTRITA-NASAUD");
+  // A county the list does not hold is saved back as it was, not blanked.
+  EXPECT_EQ(judet("Chișinău"), std::make_pair(std::string("Chișinău"), std::string("Chișinău")));
+  EXPECT_EQ(t.d.JudSol->count(), 43);
+  t.d.Goleste();
+  EXPECT_EQ(t.d.JudSol->count(), 42);
+}
+
 TEST(TAddDosar, RepresentationBoxesExcludeEachOther) {
   DialogDeTest t;
   t.d.Goleste();
