@@ -23,6 +23,7 @@
 #include "ServiciiProgram.h"
 #include "StergereFisiere.h"
 #include "TContor.h"
+#include "TEvidenta.h"
 #include "TForm4.h"
 #include "TForm5.h"
 #include "TForm6.h"
@@ -282,7 +283,12 @@ void TForm3::IntraAdministrare() {
 
 void TForm3::MBut1Click() {
   d_.form4.CheckUnitName(MButAdm->Caption());
-  // The dossier list window is opened here once it is part of the program.
+  if (!evidenta_) return;
+  try {
+    evidenta_->Executa();
+  } catch (const std::exception& e) {
+    arataEroare("Eroare", e);
+  }
 }
 
 void TForm3::SaveBClick() {

@@ -18,6 +18,7 @@ class ILauncher;
 namespace zav::registry {
 class IMesaje;
 class ServiciiProgram;
+class TEvidenta;
 }  // namespace zav::registry
 namespace zav::widgets {
 class TRTFReplace;
@@ -56,6 +57,8 @@ class TForm3 : public QDialog {
   void Ruleaza();
   /// The suggestion form that "Condica de sugestii" opens.
   void SeteazaSugestii(TSugestii& sugestii) { sugestii_ = &sugestii; }
+  /// The dossier list that "Dosare" opens.
+  void SeteazaEvidenta(registry::TEvidenta* evidenta) { evidenta_ = evidenta; }
   /// Panel 1 of the status bar: the working mode.
   void SeteazaStare(const QString& text);
   /// Saves the data after the window closed: into the opened archive, or a dated archive in the
@@ -109,6 +112,7 @@ class TForm3 : public QDialog {
   std::unique_ptr<Autentificare> autentificare_;
   bool salveazaLaIesire_ = false;
   TSugestii* sugestii_ = nullptr;
+  registry::TEvidenta* evidenta_ = nullptr;
 };
 
 }  // namespace zav::shell

@@ -21,6 +21,7 @@
 #include "ControaleForma.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
+#include "Judete.h"
 #include "PrelucrareText.h"
 #include "SecventaPornire.h"
 #include "ServiciiProgram.h"
@@ -69,17 +70,6 @@ bool toateTabelele(const QString& folder) {
 }
 
 }  // namespace
-
-const QStringList& Judete() {
-  static const QStringList judete = {
-      "ALBA", "ARAD", "ARGES", "BACAU", "BIHOR", "BISTRITA-NASAUD", "BOTOSANI", "BRASOV",
-      "BRAILA", "BUZAU", "CARAS-SEVERIN", "CALARASI", "CLUJ", "CONSTANTA", "COVASNA",
-      "DAMBOVITA", "DOLJ", "GALATI", "GIURGIU", "GORJ", "HARGHITA", "HUNEDOARA", "IALOMITA",
-      "IASI", "ILFOV", "MARAMURES", "MEHEDINTI", "MURES", "NEAMT", "OLT", "PRAHOVA",
-      "SATU-MARE", "SALAJ", "SIBIU", "SUCEAVA", "TELEORMAN", "TIMIS", "TULCEA", "VASLUI",
-      "VALCEA", "VRANCEA", "BUCURESTI"};
-  return judete;
-}
 
 TForm4::TForm4(ServiciiProgram& servicii, IMesaje& mesaje, IBalonProblema& balon,
                IDialoguriFisiere& dialoguri, QWidget* parent)
@@ -212,8 +202,7 @@ void TForm4::LoadSettings() {
   CaleServer->setText(server.isEmpty() ? QStringLiteral("-") : server);
   UnitateE->setText(q(servicii_.CitesteSetare("CONST", "UNITATE", "")));
   Localit->setText(q(servicii_.CitesteSetare("CONST", "LOCALIT", "")));
-  const auto judet = static_cast<int>(servicii_.CitesteSetareNum("CONST", "JUDET") / 10000);
-  JudetC->setCurrentIndex(judet >= 0 && judet < JudetC->count() ? judet : 0);
+  JudetC->setCurrentIndex(JudetulUnitatii(servicii_));
   PrimarE->setText(q(servicii_.CitesteSetare("CONST", "PRIMAR", "")));
   SecretarE->setText(q(servicii_.CitesteSetare("CONST", "SECRETAR", "")));
   // The field holds only a number of at most nine digits; anything else stored shows as none.

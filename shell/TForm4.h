@@ -25,9 +25,6 @@ namespace zav::shell {
 
 class IDialoguriFisiere;
 
-/// The counties in the order their index is stored.
-const QStringList& Judete();
-
 class TForm4 : public QDialog {
   Q_OBJECT
  public:

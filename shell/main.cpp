@@ -12,8 +12,12 @@
 #include "InstantaUnica.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
+#include "ActeInAsteptare.h"
+#include "AlegereFisiere.h"
+#include "TAddDosar.h"
 #include "TContor.h"
 #include "TEditPassF.h"
+#include "TEvidenta.h"
 #include "TErori.h"
 #include "TForm1.h"
 #include "TForm3.h"
@@ -87,6 +91,12 @@ int main(int argc, char* argv[]) {
   shell::TNetF netF({servicii, mesaje, balon, form4, form6, editPass});
   form6.SeteazaBackupOnline([&netF](const std::filesystem::path& fisier) { netF.Execute(fisier); });
   form3.SeteazaSugestii(sugestii);
+  registry::TAddDosar addDosar(servicii, mesaje, balon);
+  // The act editor and printing plug in here through the list's act seam.
+  registry::ActeInAsteptare acte(mesaje);
+  registry::AlegereFisiereQt alegereFisiere;
+  registry::TEvidenta evidenta({servicii, mesaje, addDosar, acte, alegereFisiere, os::defaultLauncher()});
+  form3.SeteazaEvidenta(&evidenta);
   form4.SeteazaInchideProgramul([&form3] {
     form3.MBut1->setVisible(false);
     form3.close();

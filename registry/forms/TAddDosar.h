@@ -1,0 +1,114 @@
+#pragma once
+// The dossier dialog: the dossier's date and type, and the applicant with identity card, address,
+// contacts and representation. It checks the entries and leaves them for the dossier list, which
+// writes the row. While the operator types a personal or fiscal code, the applicant of the latest
+// earlier dossier with that code is copied in.
+
+#include <QDialog>
+#include <memory>
+
+#include "DateDosar.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zav::db {
+class Connection;
+class Query;
+}  // namespace zav::db
+
+namespace zav::widgets {
+class TNumericF;
+}
+
+namespace zav::registry {
+
+class IBalonProblema;
+class IMesaje;
+class ServiciiProgram;
+
+class TAddDosar : public QDialog {
+  Q_OBJECT
+ public:
+  TAddDosar(ServiciiProgram& servicii, IMesaje& mesaje, IBalonProblema& balon,
+            QWidget* parent = nullptr);
+  ~TAddDosar() override;
+
+  /// Clears the dialog for a new dossier.
+  void Goleste();
+  /// Shows the dialog for a new dossier (empty id) or the stored dossier `IdDos`; true when the
+  /// operator confirmed valid entries. Engine errors while it loads pass to the caller.
+  bool Executa(const QString& IdDos);
+  /// Steps of Executa before the dialog shows: false (after saying so) when the dossier to edit
+  /// is gone. The dialog's query stays open until Inchide.
+  bool Pregateste(const QString& IdDos);
+  void Inchide();
+
+  /// Copies the applicant's columns of the query's current row into the boxes (not the code).
+  void IncarcaSolicitant(const db::Query& Q);
+  /// The entries as they stand in the boxes.
+  DateDosar Date() const;
+  bool Confirmat() const { return confirmat_; }
+
+  QLineEdit* NrD;
+  QDateEdit* DataDos;
+  QComboBox* TipDos;
+  QLabel* Etapa;
+  QLineEdit* NumeSol;
+  QLineEdit* CNPSol;
+  QLineEdit* CISeriaSol;
+  QLineEdit* CINrSol;
+  QLineEdit* CIPolSol;
+  QDateEdit* CIDataSol;
+  QComboBox* JudSol;
+  QLineEdit* LocSol;
+  QLineEdit* SatSol;
+  QLineEdit* StrSol;
+  QLineEdit* NrSol;
+  QLineEdit* ScSol;
+  QLineEdit* EtSol;
+  QLineEdit* ApSol;
+  widgets::TNumericF* CodSol;
+  QComboBox* TaraSol;
+  QLineEdit* TelSol;
+  QLineEdit* EmailSol;
+  QLineEdit* ReprezSol;
+  QLineEdit* CUISol;
+  QCheckBox* TitRepSol;
+  QCheckBox* ImpRepSol;
+  QPushButton* MemoBut;
+  QPushButton* CloseBut;
+
+ public slots:
+  void MemoButClick();
+  void CNPSolChange();
+  void CalitateSolClick(QCheckBox* bifat);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void construiesteControale();
+  QWidget* controlPentru(std::string_view coloana) const;
+  QLineEdit* campText(std::string_view coloana) const;
+  /// Puts the texts of `dosar` into the boxes without copying an applicant.
+  void scrieTexte(const DateDosar& dosar);
+  QDate dataCuCinciAniInUrma() const;
+
+  ServiciiProgram& servicii_;
+  IMesaje& mesaje_;
+  IBalonProblema& balon_;
+  bool confirmat_ = false;
+  QString IdDosar;
+  bool Incarcare = false;
+  QString TipInitial;
+  bool AreActe = false;
+  std::unique_ptr<db::Connection> conexiune_;
+  std::unique_ptr<db::Query> Cx;
+};
+
+}  // namespace zav::registry

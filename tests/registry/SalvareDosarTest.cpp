@@ -1,0 +1,290 @@
+// Writing a dossier row as the dialog confirmed it, the dialog's checks in their order, and two
+// processes adding dossiers at once.
+#include <gtest/gtest.h>
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "DosareTestSupport.h"
+#include "EroareRegistru.h"
+#include "SalvareDosar.h"
+#include "TDBFOperatie.h"
+#include "VerificareDosar.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zav::registry;
+using namespace zav::registry::test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using zav::db::Date;
+using zav::db::Value;
+
+DateDosar dosarValid() {
+  DateDosar d;
+  d.DATADOS = {2024, 5, 6};
+  d.TIPDOS = "Construire";
+  d.ETAPA = "Dosar nou";
+  d.NUMESOL = "POPESCU ION";
+  d.CNPSOL = "1800101221144";
+  d.CISeriaSol = "CJ";
+  d.CINrSol = "123456";
+  d.CIPolSol = "SPCLEP CLUJ";
+  d.CIDataSol = {2019, 5, 6};
+  d.JudSol = "CLUJ";
+  d.LocSol = "CLUJ-NAPOCA";
+  d.StrSol = "HOREA";
+  d.NrSol = "7";
+  d.CodSol = "400001";
+  d.TaraSol = "ROMANIA";
+  d.TelSol = "0740123456";
+  d.EmailSol = "ion.pop@exemplu.ro";
+  d.TitRepSol = true;
+  return d;
+}
+
+/// The dossier row's columns by name, as the table gives them back.
+std::map<std::string, Value> randDosar(const DosareDeTest& t, double id) {
+  zav::db::Connection conexiune(t.date());
+  zav::db::Query q(conexiune);
+  q.setSql("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=:ID");
+  q.params().setFloat("ID", id);
+  q.open();
+  std::map<std::string, Value> rand;
+  if (q.isEmpty()) return rand;
+  for (int i = 0; i < q.fieldCount(); ++i) rand[q.fieldDef(i).name] = q.field(i).value();
+  return rand;
+}
+
+TEST(SalvareDosar, ANewDossierIsWrittenWholeWithItsLogLine) {
+  DosareDeTest t;
+  t.servicii.SeteazaID("IDDOS", 7);
+  DateDosar d = dosarValid();
+  d.ImpRepSol = true;  // both ticked: the owner wins
+  EXPECT_EQ(AdaugaDosar(t.servicii, t.date(), d), 7);
+  auto rand = randDosar(t, 7);
+  ASSERT_FALSE(rand.empty());
+  EXPECT_EQ(rand["DATADOS"].asDate(), (Date{2024, 5, 6}));
+  EXPECT_EQ(rand["TIPDOS"].asText(), "Construire");
+  EXPECT_EQ(rand["ETAPA"].asText(), "Dosar nou");
+  EXPECT_TRUE(rand["TERMEN"].isNull());
+  EXPECT_EQ(rand["NUMESOL"].asText(), "POPESCU ION");
+  EXPECT_EQ(rand["CIDataSol"].asDate(), (Date{2019, 5, 6}));
+  EXPECT_EQ(rand["CodSol"].asText(), "400001");
+  EXPECT_EQ(rand["EmailSol"].asText(), "ion.pop@exemplu.ro");
+  EXPECT_EQ(rand["TitRepSol"].asText(), "X");
+  EXPECT_TRUE(rand["ImpRepSol"].isNull());
+  EXPECT_TRUE(rand["SatSol"].isNull());
+  EXPECT_EQ(t.servicii.IDCurentNum("IDDOS"), 8);
+  EXPECT_THAT(t.jurnal(), ElementsAre("Dosar adaugat ID=7 tip=Construire"));
+}
+
+TEST(SalvareDosar, TheIdIsNeverOneTheTableAlreadyHolds) {
+  DosareDeTest t;
+  t.dosar(1);
+  t.dosar(40);  // written by a computer whose counter the file does not show
+  t.servicii.SeteazaID("IDDOS", 3);
+  EXPECT_EQ(AdaugaDosar(t.servicii, t.date(), dosarValid()), 41);
+  EXPECT_EQ(t.servicii.IDCurentNum("IDDOS"), 42);
+  t.servicii.SeteazaID("IDDOS", 100);  // a counter ahead of the table is kept
+  EXPECT_EQ(AdaugaDosar(t.servicii, t.date(), dosarValid()), 100);
+  EXPECT_EQ(t.numere("SELECT IDDOS FROM \"Dosare.dbf\""), (std::vector<double>{1, 40, 41, 100}));
+}
+
+TEST(SalvareDosar, AFailedInsertWritesNothingAndConsumesItsId) {
+  DosareDeTest t;
+  t.servicii.SeteazaID("IDDOS", 5);
+  DateDosar d = dosarValid();
+  d.NUMESOL = "名前";  // not a character the tables can hold
+  EXPECT_THROW(AdaugaDosar(t.servicii, t.date(), d), std::exception);
+  EXPECT_TRUE(t.numere("SELECT IDDOS FROM \"Dosare.dbf\"").empty());
+  EXPECT_EQ(t.servicii.IDCurentNum("IDDOS"), 6);
+  EXPECT_TRUE(t.jurnal().empty());
+
+  TDBFOperatie altaScriere(t.date(), true);
+  try {
+    AdaugaDosar(t.servicii, t.date(), dosarValid());
+    FAIL() << "the folder was locked";
+  } catch (const EroareRegistru& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Datele sunt folosite de alta operatie de scriere"));
+  }
+  EXPECT_TRUE(t.numere("SELECT IDDOS FROM \"Dosare.dbf\"").empty());
+}
+
+TEST(SalvareDosar, AnEditKeepsTheStageAndDeadlineTheActsSet) {
+  DosareDeTest t;
+  AdaugaDosar(t.servicii, t.date(), dosarValid());
+  executa(t.date(), "UPDATE \"Dosare.dbf\" SET ETAPA='Certificat in lucru', TERMEN=:T WHERE IDDOS=1",
+          {{"T", Date{2024, 6, 1}}});
+  DateDosar d = dosarValid();
+  d.ETAPA = "Dosar nou";  // what the dialog read before the act store moved the stage on
+  d.NUMESOL = "POPESCU ION VASILE";
+  d.TitRepSol = false;
+  d.ImpRepSol = true;
+  ModificaDosar(t.servicii, t.date(), 1, d);
+  auto rand = randDosar(t, 1);
+  EXPECT_EQ(rand["NUMESOL"].asText(), "POPESCU ION VASILE");
+  EXPECT_EQ(rand["ETAPA"].asText(), "Certificat in lucru");
+  EXPECT_EQ(rand["TERMEN"].asDate(), (Date{2024, 6, 1}));
+  EXPECT_TRUE(rand["TitRepSol"].isNull());
+  EXPECT_EQ(rand["ImpRepSol"].asText(), "X");
+  EXPECT_THAT(t.jurnal(), ElementsAre("Dosar adaugat ID=1 tip=Construire",
+                                      "Dosar modificat ID=1 tip=Construire"));
+}
+
+TEST(SalvareDosar, AnEditIsRefusedForAGoneDossierAndATypeChangeAfterActs) {
+  DosareDeTest t;
+  EXPECT_THROW(
+      {
+        try {
+          ModificaDosar(t.servicii, t.date(), 9, dosarValid());
+        } catch (const EroareRegistru& e) {
+          EXPECT_STREQ(e.what(), "Operatia nu a modificat exact un dosar. Reincarcati lista.");
+          throw;
+        }
+      },
+      EroareRegistru);
+  AdaugaDosar(t.servicii, t.date(), dosarValid());
+  DateDosar informare = dosarValid();
+  informare.TIPDOS = "Informare";
+  ModificaDosar(t.servicii, t.date(), 1, informare);  // no acts yet: the type may change
+  EXPECT_FALSE(DosarulAreActe(t.date(), 1));
+  t.act(1, 1);
+  EXPECT_TRUE(DosarulAreActe(t.date(), 1));
+  DateDosar construire = dosarValid();
+  try {
+    ModificaDosar(t.servicii, t.date(), 1, construire);
+    FAIL() << "the type of a dossier with acts changed";
+  } catch (const EroareRegistru& e) {
+    EXPECT_STREQ(e.what(), kTipDosarBlocat);
+  }
+  informare.TIPDOS = " INFORMARE ";  // the same type, written otherwise
+  EXPECT_NO_THROW(ModificaDosar(t.servicii, t.date(), 1, informare));
+}
+
+TEST(SalvareDosar, TwoProcessesAddingDossiersGetDistinctIds) {
+  DosareDeTest t;
+  constexpr int kPeProces = 15;
+  pid_t copii[2];
+  for (pid_t& copil : copii) {
+    copil = ::fork();
+    ASSERT_GE(copil, 0);
+    if (copil != 0) continue;
+    int cod = 0;
+    for (int i = 0; i < kPeProces && cod == 0; ++i) {
+      for (int incercare = 0;; ++incercare) {
+        try {
+          AdaugaDosar(t.servicii, t.date(), dosarValid());
+          break;
+        } catch (const EroareRegistru&) {
+          // The other process holds the write lock: try again shortly.
+          if (incercare == 2000) {
+            cod = 1;
+            break;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } catch (...) {
+          cod = 2;
+          break;
+        }
+      }
+    }
+    ::_exit(cod);
+  }
+  for (pid_t copil : copii) {
+    int stare = 0;
+    ASSERT_EQ(::waitpid(copil, &stare, 0), copil);
+    EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0);
+  }
+  std::vector<double> ids = t.numere("SELECT IDDOS FROM \"Dosare.dbf\"");
+  EXPECT_EQ(ids.size(), 2u * kPeProces);
+  EXPECT_EQ(std::set<double>(ids.begin(), ids.end()).size(), ids.size());
+}
+
+TEST(VerificareDosar, ChecksStopAtTheFirstFailureInTheDialogsOrder) {
+  struct Caz {
+    const char* nume;
+    void (*strica)(DateDosar&);
+    std::string_view coloana;
+    const char* mesaj;
+  };
+  const Caz cazuri[] = {
+      {"no type", [](DateDosar& d) { d.TIPDOS = " "; d.CNPSOL.clear(); }, "TIPDOS",
+       "NU ati ales Tipul dosarului!"},
+      {"short code", [](DateDosar& d) { d.CNPSOL = "1234"; d.NUMESOL.clear(); }, "CNPSOL",
+       "CNP / CUI lipsa sau incorect!"},
+      {"wrong check digit", [](DateDosar& d) { d.CNPSOL = "1800101221145"; }, "CNPSOL",
+       "CNP / CUI lipsa sau incorect!"},
+      {"impossible birth date", [](DateDosar& d) { d.CNPSOL = "1801332221144"; }, "CNPSOL",
+       "CNP / CUI lipsa sau incorect!"},
+      {"no name", [](DateDosar& d) { d.NUMESOL = "   "; d.EmailSol = "x"; }, "NUMESOL",
+       "Lipseste Numele solicitantului!"},
+      {"wrong fiscal code", [](DateDosar& d) { d.CUISol = "RO123"; d.EmailSol = "x"; }, "CUISol",
+       "CNP / CUI incorect!"},
+      {"wrong e-mail", [](DateDosar& d) { d.EmailSol = "ion@x"; }, "EmailSol", "E-mail incorect!"},
+  };
+  for (const Caz& c : cazuri) {
+    DateDosar d = dosarValid();
+    c.strica(d);
+    auto problema = VerificaDosar(d, false, "");
+    ASSERT_TRUE(problema) << c.nume;
+    EXPECT_EQ(problema->coloana, c.coloana) << c.nume;
+    EXPECT_EQ(problema->mesaj, c.mesaj) << c.nume;
+  }
+  DateDosar valid = dosarValid();
+  valid.CUISol = "RO 18547290";  // a fiscal code with its prefix and a blank
+  EXPECT_FALSE(VerificaDosar(valid, false, ""));
+  DateDosar firma = dosarValid();
+  firma.CNPSOL = "18547290";  // a company applies with its fiscal code
+  EXPECT_FALSE(VerificaDosar(firma, false, ""));
+}
+
+TEST(VerificareDosar, TextsAreCleanedAsTheChecksReachThem) {
+  DateDosar d = dosarValid();
+  d.CNPSOL = " 1800101221144 ";
+  d.NUMESOL = "  POPESCU   \"ION\"VASILE ";
+  d.StrSol = " HOREA  NR ";
+  d.CodSol = " 400 ";
+  d.EmailSol = "gresit";
+  auto problema = VerificaDosar(d, false, "");
+  ASSERT_TRUE(problema);
+  EXPECT_EQ(problema->coloana, "EmailSol");
+  EXPECT_EQ(d.CNPSOL, "1800101221144");
+  EXPECT_EQ(d.NUMESOL, "POPESCU ION VASILE");
+  EXPECT_EQ(d.StrSol, "HOREA NR");
+  EXPECT_EQ(d.CodSol, " 400 ");  // the postal code is left as typed
+
+  DateDosar oprit = dosarValid();
+  oprit.CNPSOL = "12";
+  oprit.NUMESOL = "  ION  ";
+  VerificaDosar(oprit, false, "");
+  EXPECT_EQ(oprit.NUMESOL, "  ION  ");  // not reached
+}
+
+TEST(VerificareDosar, TheTypeOfADossierWithActsStays) {
+  DateDosar d = dosarValid();
+  auto problema = VerificaDosar(d, true, "informare");
+  ASSERT_TRUE(problema);
+  EXPECT_EQ(problema->coloana, "TIPDOS");
+  EXPECT_EQ(problema->mesaj, kTipDosarBlocat);
+  EXPECT_FALSE(VerificaDosar(d, true, " CONSTRUIRE "));
+  EXPECT_FALSE(VerificaDosar(d, false, "Informare"));
+}
+
+TEST(VerificareDosar, TheCodeCheckNeverThrows) {
+  for (const char* cod : {"", "1", "abcdefghijklm", "9999999999999", "0000000000000",
+                          "RO", "RO 0", "1800230221144", "ro18547290", "\xff\xfe"}) {
+    EXPECT_NO_THROW(CodSolicitantValid(cod)) << cod;
+  }
+  EXPECT_TRUE(CodSolicitantValid("1800101221144"));
+  EXPECT_TRUE(CodSolicitantValid("RO18547290"));
+  EXPECT_FALSE(CodSolicitantValid("1800230221144"));  // 30 February
+}
+
+}  // namespace

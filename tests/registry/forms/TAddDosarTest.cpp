@@ -1,0 +1,321 @@
+// The dossier dialog: clearing, loading, the applicant copied while a code is typed, the checks
+// shown in the balloon, the limits of its boxes and its keys.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "CatalogColoane.h"
+#include "EvidentaTestSupport.h"
+#include "Judete.h"
+#include "TErori.h"
+#include "TNumericF.h"
+#include "TZvHintBalloon.h"
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+
+struct DialogDeTest : EvidentaDeTest {
+  TAddDosar& d = addDosar;
+
+  /// Fills what a valid new dossier needs.
+  void completeazaValid() {
+    d.TipDos->setCurrentText("Informare");
+    d.NumeSol->setText("IONESCU ANA");
+    d.CNPSol->setText("2800101221146");
+  }
+  /// Confirms and tells what the balloon showed (empty when the dialog accepted).
+  QString confirma() {
+    baloane.probleme.clear();
+    d.MemoButClick();
+    return baloane.probleme.empty() ? QString() : baloane.probleme.back().mesaj;
+  }
+};
+
+TEST(TAddDosar, ClearingPreparesANewDossier) {
+  DialogDeTest t;
+  t.servicii.ScrieSetareNum("CONST", "JUDET", 12 * 10000);
+  t.servicii.SeteazaID("IDDOS", 17);
+  t.d.NumeSol->setText("ALTCINEVA");
+  t.d.TitRepSol->setChecked(true);
+  t.d.Goleste();
+  ASSERT_TRUE(t.d.Pregateste({}));
+  EXPECT_EQ(t.d.windowTitle(), "Dosar nou");
+  EXPECT_EQ(t.d.NrD->text(), "17");
+  EXPECT_EQ(t.servicii.IDCurentNum("IDDOS"), 17);  // shown only, not taken
+  EXPECT_EQ(t.d.DataDos->date(), QDate(2024, 5, 6));
+  EXPECT_EQ(t.d.CIDataSol->date(), QDate(2019, 5, 6));
+  EXPECT_EQ(t.d.TipDos->currentIndex(), -1);
+  EXPECT_EQ(t.d.Etapa->text(), "Dosar nou");
+  EXPECT_EQ(t.d.NumeSol->text(), "");
+  EXPECT_EQ(t.d.JudSol->currentText(), "CLUJ");
+  EXPECT_EQ(t.d.TaraSol->currentText(), "ROMANIA");
+  EXPECT_EQ(t.d.CodSol->text(), "");
+  EXPECT_FALSE(t.d.TitRepSol->isChecked());
+  EXPECT_TRUE(t.d.TipDos->isEnabled());
+  t.d.Inchide();
+}
+
+TEST(TAddDosar, TheCountiesAreOneListInTheStoredOrder) {
+  ServiciiDeTest t;
+  EXPECT_EQ(Judete().size(), 42);
+  EXPECT_EQ(Judete().front(), "ALBA");
+  EXPECT_EQ(Judete().at(12), "CLUJ");
+  EXPECT_EQ(Judete().back(), "BUCURESTI");
+  EXPECT_EQ(JudetulUnitatii(t.servicii), 0);
+  t.servicii.ScrieSetareNum("CONST", "JUDET", 42 * 10000);  // outside the list
+  EXPECT_EQ(JudetulUnitatii(t.servicii), 0);
+  t.servicii.ScrieSetareNum("CONST", "JUDET", 41 * 10000);
+  EXPECT_EQ(JudetulUnitatii(t.servicii), 41);
+}
+
+TEST(TAddDosar, EachBoxTakesNoMoreThanItsColumnHolds) {
+  DialogDeTest t;
+  struct Caz {
+    QLineEdit* camp;
+    const char* coloana;
+  };
+  const Caz cazuri[] = {
+      {t.d.NumeSol, "NUMESOL"}, {t.d.CNPSol, "CNPSOL"},     {t.d.CISeriaSol, "CISeriaSol"},
+      {t.d.CINrSol, "CINrSol"}, {t.d.CIPolSol, "CIPolSol"}, {t.d.LocSol, "LocSol"},
+      {t.d.SatSol, "SatSol"},   {t.d.StrSol, "StrSol"},     {t.d.NrSol, "NrSol"},
+      {t.d.ScSol, "ScSol"},     {t.d.EtSol, "EtSol"},       {t.d.ApSol, "ApSol"},
+      {t.d.CodSol, "CodSol"},   {t.d.TelSol, "TelSol"},     {t.d.EmailSol, "EmailSol"},
+      {t.d.ReprezSol, "ReprezSol"}, {t.d.CUISol, "CUISol"}, {t.d.TaraSol->lineEdit(), "TaraSol"},
+  };
+  for (const Caz& c : cazuri) {
+    const int lungime = CautaColoana(TabelDosare(), c.coloana)->lungime;
+    EXPECT_EQ(c.camp->maxLength(), lungime) << c.coloana;
+  }
+  // The longest county fits Dosare.dbf's JUDSOL, shorter than the act table's.
+  const int judet = CautaColoana(TabelDosare(), "JudSol")->lungime;
+  for (const QString& nume : Judete()) EXPECT_LE(nume.size(), judet) << nume.toStdString();
+  // What is typed is kept in the case the column is kept in.
+  t.d.Goleste();
+  QTest::keyClicks(t.d.LocSol, "cluj-napoca");
+  QTest::keyClicks(t.d.EmailSol, "Ion@Exemplu.RO");
+  EXPECT_EQ(t.d.LocSol->text(), "CLUJ-NAPOCA");
+  EXPECT_EQ(t.d.EmailSol->text(), "ion@exemplu.ro");
+  QTest::keyClicks(t.d.NumeSol, QString(100, 'a'));
+  EXPECT_EQ(t.d.NumeSol->text(), QString(80, 'A'));
+}
+
+TEST(TAddDosar, AStoredDossierIsLoadedWithoutCopyingAnotherApplicant) {
+  DialogDeTest t;
+  t.dosarComplet(1, {2023, 1, 5}, "Informare", "Dosar nou", "PRIMUL", "1800101221144");
+  t.dosarComplet(2, {2023, 2, 5}, "Construire", "Autorizatie in lucru", "AL DOILEA",
+                 "1800101221144");
+  zav::registry::test::executa(
+      t.date(), "UPDATE \"Dosare.dbf\" SET JudSol='IASI', TaraSol='MOLDOVA', ImpRepSol='X' WHERE IDDOS=1");
+  t.act(5, 1);
+  t.d.Goleste();
+  ASSERT_TRUE(t.d.Pregateste("1"));
+  EXPECT_EQ(t.d.windowTitle(), "Modificare dosar");
+  EXPECT_EQ(t.d.NrD->text(), "1");
+  EXPECT_EQ(t.d.NumeSol->text(), "PRIMUL");  // not the newer dossier of the same code
+  EXPECT_EQ(t.d.DataDos->date(), QDate(2023, 1, 5));
+  EXPECT_EQ(t.d.TipDos->currentText(), "Informare");
+  EXPECT_FALSE(t.d.TipDos->isEnabled());  // it has an act
+  EXPECT_EQ(t.d.JudSol->currentText(), "IASI");
+  EXPECT_EQ(t.d.TaraSol->currentText(), "MOLDOVA");
+  EXPECT_TRUE(t.d.ImpRepSol->isChecked());
+  EXPECT_EQ(t.d.CIDataSol->date(), QDate(2019, 5, 6));  // none stored: five years back
+  t.d.Inchide();
+
+  ASSERT_TRUE(t.d.Pregateste("2"));
+  EXPECT_EQ(t.d.Etapa->text(), "Autorizatie in lucru");
+  EXPECT_TRUE(t.d.TipDos->isEnabled());
+  EXPECT_FALSE(t.d.ImpRepSol->isChecked());
+  EXPECT_EQ(t.d.JudSol->currentIndex(), -1);  // none stored
+  t.d.Inchide();
+}
+
+TEST(TAddDosar, TypingAKnownCodeCopiesTheNewestApplicant) {
+  DialogDeTest t;
+  t.dosarComplet(1, {2023, 1, 5}, "Informare", "Dosar nou", "VECHI", "1800101221144");
+  t.dosarComplet(2, {2023, 2, 5}, "Informare", "Dosar nou", "NOU", "1800101221144");
+  t.dosarComplet(3, {2023, 3, 5}, "Informare", "Dosar nou", "FIRMA", "18547290");
+  zav::registry::test::executa(
+      t.date(), "UPDATE \"Dosare.dbf\" SET StrSol='UNIRII', TitRepSol='X' WHERE IDDOS=2");
+  t.d.Goleste();
+  ASSERT_TRUE(t.d.Pregateste({}));
+  QTest::keyClicks(t.d.CNPSol, "180010122114");
+  EXPECT_EQ(t.d.NumeSol->text(), "");  // twelve digits: not a code yet
+  QTest::keyClicks(t.d.CNPSol, "4");
+  EXPECT_EQ(t.d.NumeSol->text(), "NOU");
+  EXPECT_EQ(t.d.StrSol->text(), "UNIRII");
+  EXPECT_TRUE(t.d.TitRepSol->isChecked());
+  t.d.CNPSol->setText("18547290");
+  EXPECT_EQ(t.d.NumeSol->text(), "FIRMA");
+  t.d.CNPSol->setText("2800101221146");  // valid, but unknown: nothing changes
+  EXPECT_EQ(t.d.NumeSol->text(), "FIRMA");
+
+  // Cleaning the code on confirmation does not replace what the operator typed.
+  t.d.NumeSol->setText("ALT NUME");
+  t.d.TipDos->setCurrentText("Informare");
+  t.d.CNPSol->setText(" 18547290");  // FIRMA's code once cleaned
+  t.d.NumeSol->setText("ALT NUME");
+  EXPECT_EQ(t.confirma(), "");
+  EXPECT_EQ(t.d.CNPSol->text(), "18547290");
+  EXPECT_EQ(t.d.NumeSol->text(), "ALT NUME");
+  EXPECT_TRUE(t.d.Confirmat());
+  t.d.Inchide();
+}
+
+TEST(TAddDosar, ChecksPointTheBalloonAtTheirControl) {
+  DialogDeTest t;
+  t.d.Goleste();
+  ASSERT_TRUE(t.d.Pregateste({}));
+  EXPECT_EQ(t.confirma(), "NU ati ales Tipul dosarului!");
+  EXPECT_EQ(t.baloane.probleme.back().control, t.d.TipDos);
+  t.completeazaValid();
+  t.d.CNPSol->setText("1234");
+  EXPECT_EQ(t.confirma(), "CNP / CUI lipsa sau incorect!");
+  EXPECT_EQ(t.baloane.probleme.back().control, t.d.CNPSol);
+  t.completeazaValid();
+  t.d.CUISol->setText("RO123");
+  EXPECT_EQ(t.confirma(), "CNP / CUI incorect!");
+  EXPECT_EQ(t.baloane.probleme.back().control, t.d.CUISol);
+  t.d.CUISol->clear();
+  t.d.EmailSol->setText("ion@x");
+  EXPECT_EQ(t.confirma(), "E-mail incorect!");
+  EXPECT_EQ(t.baloane.probleme.back().control, t.d.EmailSol);
+  EXPECT_FALSE(t.d.Confirmat());
+  t.d.EmailSol->clear();
+  t.d.StrSol->setText("  HOREA   7 ");
+  EXPECT_EQ(t.confirma(), "");
+  EXPECT_TRUE(t.d.Confirmat());
+  EXPECT_EQ(t.d.StrSol->text(), "HOREA 7");
+  DateDosar dosar = t.d.Date();
+  EXPECT_EQ(dosar.TIPDOS, "Informare");
+  EXPECT_EQ(dosar.ETAPA, "Dosar nou");
+  EXPECT_EQ(dosar.StrSol, "HOREA 7");
+  EXPECT_EQ(dosar.JudSol, "ALBA");
+  t.d.Inchide();
+}
+
+TEST(TAddDosar, ATypeChangedAfterActsIsRefusedAndTheBoxLocked) {
+  DialogDeTest t;
+  t.dosarComplet(1, {2023, 1, 5}, "Informare", "Dosar nou", "PRIMUL", "1800101221144");
+  t.d.Goleste();
+  ASSERT_TRUE(t.d.Pregateste("1"));
+  EXPECT_TRUE(t.d.TipDos->isEnabled());
+  t.d.TipDos->setCurrentText("Construire");
+  t.act(5, 1);  // another computer adds an act meanwhile
+  EXPECT_EQ(t.confirma(), "Tipul dosarului nu poate fi schimbat deoarece dosarul are deja acte.");
+  EXPECT_FALSE(t.d.TipDos->isEnabled());
+  t.d.TipDos->setCurrentText("Informare");
+  EXPECT_EQ(t.confirma(), "");
+  t.d.Inchide();
+}
+
+TEST(TAddDosar, AnUnknownStoredTypeIsShownAndNotOfferedLater) {
+  DialogDeTest t;
+  t.dosarComplet(1, {2023, 1, 5}, "Tip vechi", "Dosar nou", "PRIMUL", "1800101221144");
+  ASSERT_TRUE(t.d.Pregateste("1"));
+  EXPECT_EQ(t.d.TipDos->currentText(), "Tip vechi");
+  t.d.Inchide();
+  t.d.Goleste();
+  EXPECT_EQ(t.d.TipDos->count(), 10);
+  EXPECT_EQ(t.d.TipDos->findText("Tip vechi"), -1);
+}
+
+TEST(TAddDosar, AStoredCountyIsFoundInTheListOrKeptAsItStands) {
+  DialogDeTest t;
+  t.dosarComplet(1, {2023, 1, 5}, "Informare", "Dosar nou", "PRIMUL", "1800101221144");
+  auto judet = [&t](const char* valoare) {
+    zav::registry::test::executa(t.date(), "UPDATE \"Dosare.dbf\" SET JudSol=:J WHERE IDDOS=1",
+                                 {{"J", valoare}});
+    t.d.Goleste();
+    EXPECT_TRUE(t.d.Pregateste("1"));
+    QString text = t.d.JudSol->currentText();
+    std::string salvat = t.d.Date().JudSol;
+    t.d.Inchide();
+    return std::make_pair(text.toStdString(), salvat);
+  };
+  EXPECT_EQ(judet("IASI").first, "IASI");
+  EXPECT_EQ(judet(" Iași ").first, "IASI");
+  EXPECT_EQ(judet("bistrița-năsăud").first, "BISTRITA-NASAUD");
+  // A county the list does not hold is saved back as it was, not blanked.
+  EXPECT_EQ(judet("Chișinău"), std::make_pair(std::string("Chișinău"), std::string("Chișinău")));
+  EXPECT_EQ(t.d.JudSol->count(), 43);
+  t.d.Goleste();
+  EXPECT_EQ(t.d.JudSol->count(), 42);
+}
+
+TEST(TAddDosar, RepresentationBoxesExcludeEachOther) {
+  DialogDeTest t;
+  t.d.Goleste();
+  t.d.TitRepSol->click();
+  t.d.ImpRepSol->click();
+  EXPECT_FALSE(t.d.TitRepSol->isChecked());
+  EXPECT_TRUE(t.d.ImpRepSol->isChecked());
+  t.d.TitRepSol->click();
+  EXPECT_TRUE(t.d.TitRepSol->isChecked());
+  EXPECT_FALSE(t.d.ImpRepSol->isChecked());
+  t.d.TitRepSol->click();  // unticking leaves the other as it is
+  EXPECT_FALSE(t.d.TitRepSol->isChecked());
+  EXPECT_FALSE(t.d.ImpRepSol->isChecked());
+}
+
+TEST(TAddDosar, EnterMovesOnAndNeverConfirmsEscapeCancels) {
+  DialogDeTest t;
+  t.d.Goleste();
+  bool confirmat = true;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    d.NumeSol->setFocus();
+    QTest::keyClick(d.NumeSol, Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), d.CNPSol);
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+  });
+  confirmat = t.d.Executa({});
+  EXPECT_FALSE(confirmat);
+  EXPECT_TRUE(t.baloane.probleme.empty());
+}
+
+TEST(TAddDosar, AGoneDossierIsReportedInTheRealMessageBox) {
+  DialogDeTest t;
+  MesajeTErori mesajeReale;
+  ProblemeInregistrate baloane;
+  TAddDosar dialog(t.servicii, mesajeReale, baloane);
+  QString titlu, text;
+  bool butonOk = false;
+  LaFereastraModala<TErori>([&](TErori& caseta) {
+    titlu = caseta.Label1->text();
+    text = caseta.EroText->text();
+    butonOk = caseta.BE4->isVisible() && caseta.BE4->text() == "&OK";
+    QTest::keyClick(&caseta, Qt::Key_Escape);
+  });
+  dialog.Goleste();
+  EXPECT_FALSE(dialog.Executa("99"));
+  EXPECT_EQ(titlu, "Eroare");
+  EXPECT_EQ(text, "Dosarul selectat nu mai exista.");
+  EXPECT_TRUE(butonOk);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(TAddDosar, TheRealBalloonPointsAtTheMissingType) {
+  DialogDeTest t;
+  BalonProblema balon;
+  TAddDosar dialog(t.servicii, t.mesaje, balon);
+  dialog.Goleste();
+  ASSERT_TRUE(dialog.Pregateste({}));
+  dialog.show();
+  dialog.MemoButClick();
+  zav::widgets::TZvHintBalloon* afisat = balon.Hint1().lastBalloon();
+  ASSERT_NE(afisat, nullptr);
+  EXPECT_TRUE(afisat->isVisible());
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.hide();
+  dialog.Inchide();
+}
+
+}  // namespace
