@@ -3,6 +3,7 @@
 // for editing.
 
 #include <array>
+#include <set>
 
 #include "ComunicareControl.h"
 #include "DateAutoritate.h"
@@ -163,21 +164,25 @@ class Pregatire {
 
   /// Reads the regime texts of the act row into the memos: each text once, however many memos
   /// show it.
-  void IncarcaRegimuri(TDBFOperatie& operatie, const db::Query& rand,
-                       std::initializer_list<std::string_view> memo) {
-    std::array<std::string, 4> citite;
-    std::array<bool, 4> facut{};
+  void IncarcaRegimuri(TDBFOperatie& operatie, const db::Query& rand, Nume memo) {
+    auto idRegim = [&rand](std::string_view regim) {
+      int index = rand.fieldIndex(CampIdRegim(regim));
+      return index < 0 ? 0.0 : rand.field(index).asFloat();
+    };
+    std::set<double> iduri;
     for (const auto& m : kMemoRegimuri) {
-      bool ales = false;
-      for (auto c : memo) ales = ales || c == m.control;
-      if (!ales) continue;
-      std::size_t i = 0;
-      while (EditorAct::RegimButon(static_cast<int>(i)) != m.regim) ++i;
-      if (!facut[i]) {
-        citite[i] = CitesteTextRegim(operatie, rand, m.regim);
-        facut[i] = true;
+      if (Intre(m.control, memo) && idRegim(m.regim) > 0) iduri.insert(idRegim(m.regim));
+    }
+    const auto linii = CitesteLiniiRegimuri(operatie, iduri);
+    for (const auto& m : kMemoRegimuri) {
+      if (!Intre(m.control, memo)) continue;
+      const double id = idRegim(m.regim);
+      if (id > 0) {
+        auto it = linii.find(id);
+        s_[m.control].text = TextDinLinii(id, it == linii.end() ? LiniiRegim{} : it->second);
+      } else {
+        s_[m.control].text = TextRegimVechi(rand, m.regim);
       }
-      s_[m.control].text = citite[i];
     }
   }
 

@@ -1,0 +1,118 @@
+// Shows the act editor for one dossier or act of a data folder, as the dossier list calls it; for
+// trying the editor by hand and driving it from scripts. Built with the tests, never installed.
+//
+//   zav4_arata_editor_act --fixture <folder>       a data folder with one dossier of each type
+//   zav4_arata_editor_act <folder> <IDDOS>          a new act of the dossier
+//   zav4_arata_editor_act <folder> <IDDOS> <IDACT>  the act, for editing
+//
+// Prints "salvat <IDACT>" or "renuntat" when the editor closes.
+
+#include <QApplication>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "Connection.h"
+#include "IMesaje.h"
+#include "Query.h"
+#include "ReguliActe.h"
+#include "ServiciiProgram.h"
+#include "TAddAct.h"
+#include "TErori.h"
+#include "TextRegistru.h"
+#include "ValidationBalloon.h"
+
+using namespace zav;
+using namespace zav::registry;
+
+namespace {
+
+ServiciiProgram servicii(const std::filesystem::path& date) {
+  FoldereRulare foldere = FoldereRulare::initiale();
+  foldere.DataDir = std::filesystem::absolute(date);
+  foldere.creeaza();
+  return ServiciiProgram(foldere);
+}
+
+int creeazaFixture(const std::filesystem::path& date) {
+  std::filesystem::create_directories(date);
+  ServiciiProgram s = servicii(date);
+  ServiciiProgram::seteazaCurent(&s);
+  s.CreeazaTabele();
+  s.ScrieSetare("CONST", "UNITATE", "PRIMARIA MUNICIPIULUI DEJ");
+  s.ScrieSetare("CONST", "LOCALIT", "DEJ");
+  s.ScrieSetareNum("CONST", "JUDET", 12 * 10000);
+  db::Connection c(date);
+  double id = 0;
+  for (const TipDosar& tip : TipuriDosar()) {
+    db::Query q(c);
+    q.setSql("INSERT INTO \"Dosare.dbf\" (IDDOS, DATADOS, TIPDOS, ETAPA, NUMESOL, CNPSOL, "
+             "CISeriaSol, CINrSol, JudSol, LocSol, StrSol, NrSol, CodSol, TaraSol, TelSol) "
+             "VALUES (:ID, :D, :T, 'Dosar nou', :N, '1800101123450', 'CJ', '123456', 'CLUJ', "
+             "'Dej', 'Principala', '12', '405200', 'ROMANIA', '0744123456')");
+    q.params().setFloat("ID", ++id);
+    q.params().setDate("D", db::Date{2024, 1, 10});
+    q.params().setText("T", std::string(tip.nume));
+    q.params().setText("N", "Ionescu Maria - " + std::string(tip.nume));
+    q.execSql();
+    std::cout << static_cast<int>(id) << " " << tip.nume << "\n";
+  }
+  s.SeteazaID("IDDOS", static_cast<std::int64_t>(id) + 1);
+  ServiciiProgram::seteazaCurent(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 3 && args[1] == "--fixture") return creeazaFixture(args[2].toStdString());
+  if (args.size() < 3) {
+    std::cerr << "zav4_arata_editor_act <folder> <IDDOS> [IDACT] | --fixture <folder>\n";
+    return 2;
+  }
+  const std::filesystem::path date = std::filesystem::absolute(args[1].toStdString());
+  ServiciiProgram s = servicii(date);
+  ServiciiProgram::seteazaCurent(&s);
+  MesajeTErori mesaje;
+  BalonProblema balon;
+  TAddAct editor(s, mesaje, balon);
+  bool salvat = false;
+  try {
+    auto conexiune = std::make_unique<db::Connection>(date);
+    auto rand = std::make_unique<db::Query>(*conexiune);
+    QString titlu;
+    if (args.size() > 3) {
+      rand->setSql("SELECT * FROM \"" + (date / "Acte.dbf").string() + "\" WHERE IDACT=:ID");
+      rand->params().setFloat("ID", args[3].toDouble());
+      rand->open();
+      if (rand->isEmpty()) throw std::runtime_error("Actul nu exista.");
+      editor.PregatesteModificare(*rand);
+      titlu = QStringLiteral("Modificare act");
+    } else {
+      rand->setSql("SELECT * FROM \"" + (date / "Dosare.dbf").string() + "\" WHERE IDDOS=:ID");
+      rand->params().setFloat("ID", args[2].toDouble());
+      rand->open();
+      if (rand->isEmpty()) throw std::runtime_error("Dosarul nu exista.");
+      editor.PregatesteActNou(*rand);
+      titlu = QStringLiteral("Adaugare act - ") +
+              QString::fromStdString(std::string(Taie(rand->fieldByName("TIPDOS").asString())));
+    }
+    rand.reset();  // the list closes its queries, so the act store can lock the tables
+    conexiune.reset();
+    salvat = editor.Executa(titlu);
+  } catch (const std::exception& e) {
+    mesaje.Mesaj(QStringLiteral("Eroare"), QString::fromStdString(e.what()), ButonOK, TipEroare);
+    std::cout << "eroare " << e.what() << "\n";
+    return 1;
+  }
+  if (salvat) {
+    std::cout << "salvat " << static_cast<long long>(editor.IdActSalvat()) << "\n";
+  } else {
+    std::cout << "renuntat\n";
+  }
+  ServiciiProgram::seteazaCurent(nullptr);
+  return 0;
+}
