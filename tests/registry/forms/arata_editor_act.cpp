@@ -5,15 +5,24 @@
 //   zav4_arata_editor_act <folder> <IDDOS>          a new act of the dossier
 //   zav4_arata_editor_act <folder> <IDDOS> <IDACT>  the act, for editing
 //
-// Prints "salvat <IDACT>" or "renuntat" when the editor closes.
+// Prints "salvat <IDACT>" or "renuntat" when the editor closes. With ZAV4_POZITII set it also
+// prints, whenever a page comes to the front, where the shown controls, tabs and buttons stand on
+// the screen ("POZ <name> <x> <y>"), so a script can click them.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "Connection.h"
+#include "ControaleEditorAct.h"
 #include "IMesaje.h"
 #include "Query.h"
 #include "ReguliActe.h"
@@ -63,6 +72,39 @@ int creeazaFixture(const std::filesystem::path& date) {
   return 0;
 }
 
+void poz(const QString& nume, QWidget* w, const QRect& zona) {
+  const QPoint centru = w->mapToGlobal(zona.center());
+  std::cout << "POZ " << nume.toStdString() << " " << centru.x() << " " << centru.y() << "\n";
+}
+
+/// Where every shown control, tab and button of the editor stands on the screen.
+void spunePozitiile(TAddAct& editor) {
+  for (const auto& d : ControaleAct()) {
+    QWidget* w = editor.Control(d.nume);
+    if (!w->isVisible()) continue;
+    poz(w->objectName(), w, w->rect());
+    for (int i = 0; i < static_cast<int>(d.alegeri.size()); ++i) {
+      QWidget* intrare = nullptr;
+      if (auto* grup = qobject_cast<GrupRadio*>(w)) intrare = grup->Intrare(i);
+      if (auto* lista = qobject_cast<ListaBifata*>(w)) intrare = lista->Intrare(i);
+      if (intrare) poz(w->objectName() + "_" + QString::number(i), intrare, QRect(8, intrare->height() / 2, 1, 1));
+    }
+  }
+  QTabBar* taburi = editor.PageControl1->tabBar();
+  for (int i = 0; i < editor.PageControl1->count(); ++i) {
+    if (taburi->isTabVisible(i)) poz("TAB_" + editor.PageControl1->widget(i)->objectName(), taburi, taburi->tabRect(i));
+  }
+  for (QPushButton* b : {editor.SaveBut, editor.Button1, editor.CloseBut}) poz(b->objectName(), b, b->rect());
+  std::cout << "GATA" << std::endl;
+}
+
+void urmaresteEcranul(TAddAct& editor) {
+  if (qEnvironmentVariableIsEmpty("ZAV4_POZITII")) return;
+  auto spune = [&editor] { QTimer::singleShot(300, &editor, [&editor] { spunePozitiile(editor); }); };
+  QObject::connect(editor.PageControl1, &QTabWidget::currentChanged, &editor, spune);
+  QTimer::singleShot(0, &editor, spune);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +142,7 @@ int main(int argc, char** argv) {
       titlu = QStringLiteral("Adaugare act - ") +
               QString::fromStdString(std::string(Taie(rand->fieldByName("TIPDOS").asString())));
     }
+    urmaresteEcranul(editor);
     rand.reset();  // the list closes its queries, so the act store can lock the tables
     conexiune.reset();
     salvat = editor.Executa(titlu);
