@@ -19,27 +19,13 @@
 #include "EditorAct.h"
 #include "Query.h"
 #include "RatioReport.h"
+#include "RegistryFolders.h"
 #include "ServiciiProgram.h"
 #include "Tabele.h"
 #include "TempFolder.h"
 
 namespace zav::bench {
 namespace {
-
-registry::FoldereRulare runFolders(const std::filesystem::path& work,
-                                   const std::filesystem::path& data) {
-  registry::FoldereRulare folders;
-  folders.ProgDir = work / "prog";
-  folders.TempDir = folders.ProgDir / "Temp";
-  folders.LocalDataDir = folders.ProgDir / "Data";
-  folders.WinDir = work / "config";
-  folders.DataDir = data;
-  folders.LogUser = "bench";
-  for (const auto& folder : {folders.ProgDir, folders.TempDir, folders.LocalDataDir, folders.WinDir}) {
-    std::filesystem::create_directories(folder);
-  }
-  return folders;
-}
 
 class ActEditorBench {
  public:

@@ -23,6 +23,7 @@
 #include "Query.h"
 #include "BenchSupport.h"
 #include "RatioReport.h"
+#include "RegistryFolders.h"
 #include "ServiciiProgram.h"
 #include "Tabele.h"
 #include "TempFolder.h"
@@ -64,21 +65,6 @@ ListaCampuriAct certificateFields() {
     registry::SeteazaValoareRegim(list, regime, regimeText(regime, 12));
   }
   return list;
-}
-
-registry::FoldereRulare runFolders(const std::filesystem::path& work,
-                                   const std::filesystem::path& data) {
-  registry::FoldereRulare folders;
-  folders.ProgDir = work / "prog";
-  folders.TempDir = folders.ProgDir / "Temp";
-  folders.LocalDataDir = folders.ProgDir / "Data";
-  folders.WinDir = work / "config";
-  folders.DataDir = data;
-  folders.LogUser = "bench";
-  for (const auto& folder : {folders.ProgDir, folders.TempDir, folders.LocalDataDir, folders.WinDir}) {
-    std::filesystem::create_directories(folder);
-  }
-  return folders;
 }
 
 class ActStoreBench {

@@ -98,6 +98,8 @@ class EditorAct {
 
  private:
   db::Date azi() const { return servicii_.Acum().data; }
+  /// The act list's chosen entry begins with the act code: it becomes the act's code.
+  void ActDinLista(std::string_view lista, std::size_t lungimeCod);
 
   ServiciiProgram& servicii_;
   StareEditorAct stare_;

@@ -209,19 +209,15 @@ void EditorAct::CalitateSolClick(std::string_view bifa) {
   if (bifa == "ImpRepSol" && stare_["ImpRepSol"].bifat) stare_["TitRepSol"].bifat = false;
 }
 
-void EditorAct::ActNotificareChange() {
-  if (stare_.Incarcare) return;
-  std::string ales = stare_["ActNotificare"].TextAles();
-  if (ales.empty()) return;
-  stare_.TipAct = ales.substr(0, 8);
-  ActualizeazaTitlu();
-}
+void EditorAct::ActNotificareChange() { ActDinLista("ActNotificare", 8); }
 
-void EditorAct::ActAmplasareChange() {
+void EditorAct::ActAmplasareChange() { ActDinLista("ActAmplasare", 4); }
+
+void EditorAct::ActDinLista(std::string_view lista, std::size_t lungimeCod) {
   if (stare_.Incarcare) return;
-  std::string ales = stare_["ActAmplasare"].TextAles();
+  const std::string ales = stare_[lista].TextAles();
   if (ales.empty()) return;
-  stare_.TipAct = ales.substr(0, 4);
+  stare_.TipAct = ales.substr(0, lungimeCod);
   ActualizeazaTitlu();
 }
 

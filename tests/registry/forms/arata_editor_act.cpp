@@ -82,7 +82,9 @@ void spunePozitiile(TAddAct& editor) {
   for (const auto& d : ControaleAct()) {
     QWidget* w = editor.Control(d.nume);
     if (!w->isVisible()) continue;
-    poz(w->objectName(), w, w->rect());
+    // A check box or radio button is clicked on its box.
+    const bool buton = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    poz(w->objectName(), w, buton ? QRect(8, w->height() / 2, 1, 1) : w->rect());
     for (int i = 0; i < static_cast<int>(d.alegeri.size()); ++i) {
       QWidget* intrare = nullptr;
       if (auto* grup = qobject_cast<GrupRadio*>(w)) intrare = grup->Intrare(i);
