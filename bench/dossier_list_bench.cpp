@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "ActeInAsteptare.h"
+#include "ActeEvidenta.h"
 #include "AlegereFisiere.h"
 #include "BenchSupport.h"
 #include "Launcher.h"
@@ -22,6 +22,7 @@
 #include "RunFolders.h"
 #include "ServiciiProgram.h"
 #include "TAddDosar.h"
+#include "TAddAct.h"
 #include "TEvidenta.h"
 #include "Tabele.h"
 #include "TempFolder.h"
@@ -37,9 +38,10 @@ class DossierListBench {
   DossierListBench(std::filesystem::path data, const std::filesystem::path& work)
       : data_(std::move(data)),
         services_(runFolders(work, data_)),
-        pending_(messages_),
+        editor_(services_, messages_, balloons_),
+        acts_(editor_, messages_),
         dialog_(services_, messages_, balloons_),
-        list_({services_, messages_, dialog_, pending_, chooser_, os::defaultLauncher()}) {
+        list_({services_, messages_, dialog_, acts_, chooser_, os::defaultLauncher()}) {
     registry::PregatesteBazaDate(services_, data_);  // the upgrade's checks, once, untimed
     readWholeFile(data_ / "Acte.dbf");                // warm the page cache
   }
@@ -84,7 +86,8 @@ class DossierListBench {
   registry::ServiciiProgram services_;
   registry::MesajeInregistrate messages_;
   registry::ProblemeInregistrate balloons_;
-  registry::ActeInAsteptare pending_;
+  registry::TAddAct editor_;
+  registry::ActeEvidenta acts_;
   registry::AlegereFisiereQt chooser_;
   registry::TAddDosar dialog_;
   registry::TEvidenta list_;

@@ -105,13 +105,6 @@ const TabelRegistru kTabelRegimuri{"Regimuri.dbf", kRegimuri};
 const TabelRegistru kTabelDosLink{"DosLink.dbf", kDosLink};
 const TabelRegistru kTabelLog{"Log.dbf", kLog};
 
-/// Number of UTF-8 characters in the text.
-std::size_t caractere(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 /// The byte offset of the character `numar` (or the text's end).
 std::size_t octetLaCaracter(std::string_view text, std::size_t numar) {
   std::size_t n = 0;
@@ -170,7 +163,7 @@ std::pair<std::string, std::string> ImparteTextLung(std::string_view text) {
 std::string UnesteTextLung(std::string_view prima, std::string_view aDoua) {
   std::string text(prima);
   if (aDoua.empty()) return text;
-  std::size_t n = caractere(prima);
+  std::size_t n = Caractere(prima);
   if (n < kLatimeTextLung) text.append(kLatimeTextLung - n, ' ');
   return text + std::string(aDoua);
 }

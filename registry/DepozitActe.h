@@ -28,6 +28,10 @@ bool NumarNumeric(std::string_view numar, std::int64_t* valoare = nullptr);
 /// "7"), else the trimmed number in upper case.
 std::string CheieNumar(std::string_view numar);
 
+/// The land surface as typed: "." and "," both mark decimals; a text that is no number reads
+/// as 0.
+double SuprafataTeren(std::string_view text);
+
 // --- Save and delete ---
 
 /// Saves an act and returns its id: a new act when `idAct` is 0, else an edit of the dossier's

@@ -28,37 +28,16 @@ constexpr std::size_t kLungimeNumar = 12;
 /// Codes whose acts concern no plot of land, so they need no surface.
 constexpr std::array<std::string_view, 3> kCoduriFaraSuprafata{"F_A_05", "F_A_06", "F_03"};
 
-std::size_t caractere(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
-/// The land surface as typed: "." and "," both mark decimals; an unreadable text is 0.
-double suprafata(std::string_view text) {
-  std::string numar(Taie(text));
-  for (char& c : numar) {
-    if (c == ',') c = '.';
-  }
-  const char* inceput = numar.data();
-  if (!numar.empty() && numar.front() == '+') ++inceput;
-  double valoare = 0;
-  auto [capat, eroare] = std::from_chars(inceput, numar.data() + numar.size(), valoare);
-  if (eroare != std::errc() || capat != numar.data() + numar.size() || !std::isfinite(valoare)) {
-    return 0;
-  }
-  return valoare;
-}
 
 void verificaDateleActului(std::string_view tipAct, std::string_view numar,
                            const ListaCampuriAct& campuri) {
   if (!EsteCodAct(tipAct)) throw EroareRegistru("Tip de act neimplementat.");
-  if (numar.empty() || caractere(numar) > kLungimeNumar) {
+  if (numar.empty() || Caractere(numar) > kLungimeNumar) {
     throw EroareRegistru("Completati numarul actului (maximum 12 caractere).");
   }
   bool faraSuprafata = std::find(kCoduriFaraSuprafata.begin(), kCoduriFaraSuprafata.end(),
                                  tipAct) != kCoduriFaraSuprafata.end();
-  if (!faraSuprafata && !(suprafata(campuri.Valoare("SUPIMOB")) > 0)) {
+  if (!faraSuprafata && !(SuprafataTeren(campuri.Valoare("SUPIMOB")) > 0)) {
     throw EroareRegistru("Suprafata terenului trebuie sa fie mai mare decat 0.");
   }
   VerificaTextSalvabil("NRACT", numar);
@@ -314,6 +293,21 @@ void raporteaza(ServiciiProgram& servicii, std::vector<std::string> note,
 }
 
 }  // namespace
+
+double SuprafataTeren(std::string_view text) {
+  std::string numar(Taie(text));
+  for (char& c : numar) {
+    if (c == ',') c = '.';
+  }
+  const char* inceput = numar.data();
+  if (!numar.empty() && numar.front() == '+') ++inceput;
+  double valoare = 0;
+  auto [capat, eroare] = std::from_chars(inceput, numar.data() + numar.size(), valoare);
+  if (eroare != std::errc() || capat != numar.data() + numar.size() || !std::isfinite(valoare)) {
+    return 0;
+  }
+  return valoare;
+}
 
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
                    std::string_view tipAct, std::string_view numar, double idDos,

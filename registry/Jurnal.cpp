@@ -3,6 +3,7 @@
 #include "CatalogColoane.h"
 #include "Connection.h"
 #include "EroareRegistru.h"
+#include "TextRegistru.h"
 #include "Query.h"
 #include "ServiciiProgram.h"
 
@@ -13,12 +14,6 @@ namespace {
 constexpr std::size_t kLungimeActiune = 120;
 constexpr std::size_t kLungimeUtilizator = 16;
 constexpr double kRanduriPastrate = 1000;
-
-std::size_t caractere(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
 
 /// The first `numar` characters of a UTF-8 text.
 std::string primeleCaractere(std::string_view text, std::size_t numar) {
@@ -38,7 +33,7 @@ std::string tabelLog(const std::filesystem::path& dataDir) {
 }  // namespace
 
 void ServiciiProgram::Jurnal(std::string_view text) {
-  if (caractere(text) > kLungimeActiune) {
+  if (Caractere(text) > kLungimeActiune) {
     throw EroareRegistru("Mesajul pentru jurnal depaseste limita de 120 caractere.");
   }
   MomentLocal acum = Acum();

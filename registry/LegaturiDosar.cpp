@@ -7,6 +7,7 @@
 #include "Cp1250.h"
 #include "DbError.h"
 #include "EroareRegistru.h"
+#include "TextRegistru.h"
 #include "TDBFOperatie.h"
 #include "Tabele.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-std::size_t caractere(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 std::string textId(double id) {
   return std::to_string(static_cast<long long>(id));
 }
@@ -31,7 +26,7 @@ std::string textId(double id) {
 /// The path as it will be stored, after the checks that must pass before anything is written.
 std::string caleDeAtasat(const std::string& data) {
   std::string cale = data.empty() ? data : fs::absolute(fs::path(data)).lexically_normal().string();
-  if (caractere(cale) > kLungimeMaximaCaleLink) {
+  if (Caractere(cale) > kLungimeMaximaCaleLink) {
     throw EroareRegistru("Calea depaseste 508 caractere. Linkul nu a fost salvat.");
   }
   try {

@@ -1,5 +1,6 @@
 #include "RegimuriText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CatalogColoane.h"
@@ -45,13 +46,6 @@ std::size_t lungimeSecventa(unsigned char primul) {
   return 1;
 }
 
-/// Characters (not bytes) of a UTF-8 text.
-std::size_t caractere(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
 int cifraHex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -92,7 +86,7 @@ std::vector<std::string> CodificaTextRegim(std::string_view text) {
     std::size_t n = std::min(lungimeSecventa(static_cast<unsigned char>(text[i])), text.size() - i);
     std::string piesa = codifica(text.substr(i, n));
     i += n;
-    std::size_t caracterePiesa = caractere(piesa);
+    std::size_t caracterePiesa = Caractere(piesa);
     if (caractereBucata + caracterePiesa > kLungimeBucata) {
       bucati.push_back(std::move(bucata));
       bucata.clear();
@@ -163,15 +157,42 @@ std::string CitesteRegim(TDBFOperatie& operatie, double id) {
       "SELECT LINIA, CONTINUT FROM \"Regimuri.dbf\" WHERE IDREG=:IDREG ORDER BY LINIA");
   query->params().setFloat("IDREG", id);
   query->open();
-  if (query->isEmpty()) throw EroareRegistru("Lipseste textul regimului " + textId(id) + ".");
   auto linia = query->fieldByName("LINIA");
   auto continut = query->fieldByName("CONTINUT");
+  LiniiRegim linii;
+  for (; !query->eof(); query->next()) linii.push_back({linia.asFloat(), continut.asString()});
+  return TextDinLinii(id, linii);
+}
+
+std::map<double, LiniiRegim> CitesteLiniiRegimuri(TDBFOperatie& operatie,
+                                                  const std::set<double>& iduri) {
+  std::map<double, LiniiRegim> linii;
+  if (iduri.empty()) return linii;
+  auto query = operatie.NouQuery("SELECT IDREG, LINIA, CONTINUT FROM \"Regimuri.dbf\"");
+  query->open();
+  auto idreg = query->fieldByName("IDREG");
+  auto linia = query->fieldByName("LINIA");
+  auto continut = query->fieldByName("CONTINUT");
+  for (; !query->eof(); query->next()) {
+    double id = idreg.asFloat();
+    if (iduri.count(id)) linii[id].push_back({linia.asFloat(), continut.asString()});
+  }
+  for (auto& [id, randuri] : linii) {
+    std::stable_sort(randuri.begin(), randuri.end(),
+                     [](const LinieRegim& a, const LinieRegim& b) { return a.numar < b.numar; });
+  }
+  return linii;
+}
+
+std::string TextDinLinii(double id, const LiniiRegim& linii) {
+  if (linii.empty()) throw EroareRegistru("Lipseste textul regimului " + textId(id) + ".");
   std::string text;
-  for (double asteptata = 1; !query->eof(); query->next(), ++asteptata) {
-    if (linia.asFloat() != asteptata) {
+  double asteptata = 1;
+  for (const auto& linie : linii) {
+    if (linie.numar != asteptata++) {
       throw EroareRegistru("Linii lipsa sau duplicate in regimul " + textId(id) + ".");
     }
-    text += DecodeazaTextRegim(continut.asString());
+    text += DecodeazaTextRegim(linie.continut);
   }
   return text;
 }
@@ -191,7 +212,7 @@ std::string TextRegimVechi(const db::Query& act, std::string_view regim) {
   std::string text;
   for (std::size_t i = 0; i < ultima; ++i) {
     text += valori[i];
-    std::size_t n = caractere(valori[i]);
+    std::size_t n = Caractere(valori[i]);
     if (i + 1 < ultima && n < static_cast<std::size_t>(kLatimeTextLung)) {
       text.append(kLatimeTextLung - n, ' ');
     }

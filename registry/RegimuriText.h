@@ -3,8 +3,11 @@
 // Regimuri.dbf as numbered lines under an id; the act row holds only the ids.
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Query.h"
 #include "TDBFOperatie.h"
@@ -32,6 +35,22 @@ std::string DecodeazaTextRegim(std::string_view linie);
 
 /// The whole text of an id; empty for an id of 0 or less.
 std::string CitesteRegim(TDBFOperatie& operatie, double id);
+
+/// One stored line of a regime text: its number and its encoded content.
+struct LinieRegim {
+  double numar;
+  std::string continut;
+};
+using LiniiRegim = std::vector<LinieRegim>;
+
+/// The stored lines of the ids, by id and in the order of their numbers, read in one pass over
+/// the table. An id without rows is missing from the result.
+std::map<double, LiniiRegim> CitesteLiniiRegimuri(TDBFOperatie& operatie,
+                                                  const std::set<double>& iduri);
+
+/// The whole text of an id's stored lines; throws EroareRegistru when it has none, or when its
+/// numbers are not 1, 2, 3 ... (a line missing or repeated).
+std::string TextDinLinii(double id, const LiniiRegim& linii);
 
 /// The id column of a regime name (ignoring case): JURIDIC -> IDJURIDIC, ...
 std::string CampIdRegim(std::string_view regim);

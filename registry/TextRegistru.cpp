@@ -8,6 +8,12 @@ std::string_view Taie(std::string_view text) {
   return text;
 }
 
+std::size_t Caractere(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 bool EgalFaraCaz(std::string_view a, std::string_view b) {
   a = Taie(a);
   b = Taie(b);

@@ -91,7 +91,7 @@ void TForm4::construiesteControale() {
   UnitateE = edit("UnitateE", true);
   JudetC = new QComboBox(this);
   JudetC->setObjectName("JudetC");
-  JudetC->addItems(Judete());
+  JudetC->addItems(JudeteLista());
   Localit = edit("Localit", true);
   PrimarE = edit("PrimarE", true);
   SecretarE = edit("SecretarE", true);

@@ -12,8 +12,9 @@
 #include "InstantaUnica.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
-#include "ActeInAsteptare.h"
+#include "ActeEvidenta.h"
 #include "AlegereFisiere.h"
+#include "TAddAct.h"
 #include "TAddDosar.h"
 #include "TContor.h"
 #include "TEditPassF.h"
@@ -92,8 +93,8 @@ int main(int argc, char* argv[]) {
   form6.SeteazaBackupOnline([&netF](const std::filesystem::path& fisier) { netF.Execute(fisier); });
   form3.SeteazaSugestii(sugestii);
   registry::TAddDosar addDosar(servicii, mesaje, balon);
-  // The act editor and printing plug in here through the list's act seam.
-  registry::ActeInAsteptare acte(mesaje);
+  registry::TAddAct addAct(servicii, mesaje, balon);
+  registry::ActeEvidenta acte(addAct, mesaje);
   registry::AlegereFisiereQt alegereFisiere;
   registry::TEvidenta evidenta({servicii, mesaje, addDosar, acte, alegereFisiere, os::defaultLauncher()});
   form3.SeteazaEvidenta(&evidenta);

@@ -150,7 +150,7 @@ void TAddDosar::construiesteControale() {
   CIDataSol = dataNoua(this, "CIDataSol");
   JudSol = new QComboBox(this);
   JudSol->setObjectName("JudSol");
-  JudSol->addItems(Judete());
+  JudSol->addItems(JudeteLista());
   JudSol->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   LocSol = text("LocSol");
   SatSol = text("SatSol");
@@ -257,7 +257,7 @@ void TAddDosar::Goleste() {
   ImpRepSol->setChecked(false);
   // A type or county shown for an earlier dossier, not one the boxes offer, is not offered again.
   pastreazaPrimele(TipDos, TipuriOferite().size());
-  pastreazaPrimele(JudSol, Judete().size());
+  pastreazaPrimele(JudSol, JudeteLista().size());
   TipDos->setCurrentIndex(-1);
   Etapa->setText("Dosar nou");
   for (QLineEdit* camp : {NumeSol, CNPSol, CISeriaSol, CINrSol, CIPolSol}) camp->clear();
@@ -337,7 +337,7 @@ void TAddDosar::IncarcaSolicitant(const db::Query& Q) {
   }
   const auto dataCi = Q.fieldByName("CIDataSol");
   CIDataSol->setDate(dataCi.isNull() ? dataCuCinciAniInUrma() : dataQ(dataCi.asDate()));
-  pastreazaPrimele(JudSol, Judete().size());
+  pastreazaPrimele(JudSol, JudeteLista().size());
   selecteazaSauAdauga(JudSol, text("JudSol"), true);
   TaraSol->setEditText(text("TaraSol"));
   TitRepSol->setChecked(false);

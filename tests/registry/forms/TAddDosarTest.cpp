@@ -67,7 +67,7 @@ TEST(TAddDosar, TheCountiesAreOneListInTheStoredOrder) {
   ServiciiDeTest t;
   EXPECT_EQ(Judete().size(), 42);
   EXPECT_EQ(Judete().front(), "ALBA");
-  EXPECT_EQ(Judete().at(12), "CLUJ");
+  EXPECT_EQ(Judete()[12], "CLUJ");
   EXPECT_EQ(Judete().back(), "BUCURESTI");
   EXPECT_EQ(JudetulUnitatii(t.servicii), 0);
   t.servicii.ScrieSetareNum("CONST", "JUDET", 42 * 10000);  // outside the list
@@ -96,7 +96,7 @@ TEST(TAddDosar, EachBoxTakesNoMoreThanItsColumnHolds) {
   }
   // The longest county fits Dosare.dbf's JUDSOL, shorter than the act table's.
   const int judet = CautaColoana(TabelDosare(), "JudSol")->lungime;
-  for (const QString& nume : Judete()) EXPECT_LE(nume.size(), judet) << nume.toStdString();
+  for (const QString& nume : JudeteLista()) EXPECT_LE(nume.size(), judet) << nume.toStdString();
   // What is typed is kept in the case the column is kept in.
   t.d.Goleste();
   QTest::keyClicks(t.d.LocSol, "cluj-napoca");

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ActeInAsteptare.h"
 #include "EroareRegistru.h"
 #include "EvidentaTestSupport.h"
 #include "TDBFOperatie.h"
@@ -408,25 +407,6 @@ TEST(TEvidenta, PrintingGetsTheActRowAndTheListReloadsAroundIt) {
   EXPECT_EQ(t.mesaje.apeluri[0].titlu, "Eroare la listarea actului");
   EXPECT_FALSE(t.evidenta.Ac()->controlsDisabled());
   t.evidenta.Inchide();
-}
-
-TEST(TEvidenta, UntilTheEditorAndPrintingArriveTheirButtonsSaySo) {
-  ListaDeTest t;
-  ActeInAsteptare inAsteptare(t.mesaje);
-  TEvidenta lista({t.servicii, t.mesaje, t.addDosar, inAsteptare, t.alegere, t.launcher});
-  lista.Deschide();
-  lista.Ds()->locate("IDDOS", zav::db::Value(1));
-  lista.AddActBClick();
-  lista.EditActBClick();
-  lista.ListActBClick();
-  ASSERT_EQ(t.mesaje.apeluri.size(), 3u);
-  EXPECT_EQ(t.mesaje.apeluri[0].titlu, "Adaugare act - Construire");
-  EXPECT_THAT(t.mesaje.apeluri[0].text.toStdString(), HasSubstr("intr-o versiune urmatoare"));
-  EXPECT_EQ(t.mesaje.apeluri[1].titlu, "Modificare act");
-  EXPECT_EQ(t.mesaje.apeluri[2].titlu, "Listare act");
-  for (const auto& apel : t.mesaje.apeluri) EXPECT_EQ(apel.tip, TipInformatie);
-  EXPECT_EQ(lista.Ac()->recordCount(), 2);
-  lista.Inchide();
 }
 
 TEST(TEvidenta, TheRealMessageBoxAsksBeforeADeletionAndEscapeKeepsTheDossier) {

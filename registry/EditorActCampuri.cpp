@@ -1,0 +1,124 @@
+// The act editor's field list, written step by step from the control table, with the cases the
+// table does not cover, and the save through the act store.
+
+#include "DateAutoritate.h"
+#include "DepozitActe.h"
+#include "EditorAct.h"
+#include "EditorActIntern.h"
+
+namespace zav::registry {
+
+using namespace editor;
+
+namespace {
+
+/// The steps of the list in their order; Mereu holds both steps every act has.
+constexpr Grup kPasi[] = {Grup::Mereu,         Grup::Investitie,       Grup::CerereInvestitie,
+                          Grup::Autorizatie,   Grup::Regularizare,     Grup::Certificat,
+                          Grup::RegimCertificat, Grup::Cadastral,      Grup::ConditiiCadastrale,
+                          Grup::Amplasare,     Grup::AvizPrimar,       Grup::Notificare,
+                          Grup::StadiuNotificare, Grup::Control};
+
+void Scrie(ListaCampuriAct& lista, const DescriereControl& d, const ValoareControl& v) {
+  switch (d.codare) {
+    case Codare::Nimic: return;
+    case Codare::CaText: lista.Seteaza(d.cheie, v.text); return;
+    case Codare::CaTextTaiat: lista.Seteaza(d.cheie, std::string(Taie(v.text))); return;
+    case Codare::CaBifa:
+      if (d.tip == TipControl::Radio) {
+        if (v.bifat) lista.Seteaza(d.cheie, std::string(d.valoareBifat));
+      } else {
+        lista.Seteaza(d.cheie, v.bifat ? std::string(d.valoareBifat) : std::string());
+      }
+      return;
+    case Codare::CaData:
+      lista.SeteazaData(d.cheie, d.tip == TipControl::DataFixa || v.bifat ? v.data : db::Date{});
+      return;
+    case Codare::CaIndex: lista.SeteazaIndex(d.cheie, v.index); return;
+    case Codare::CaIndexOptional:
+      if (v.index >= 0) {
+        lista.SeteazaIndex(d.cheie, v.index);
+      } else {
+        lista.Sterge(d.cheie);
+      }
+      return;
+    case Codare::CaTextAles: lista.Seteaza(d.cheie, v.TextAles()); return;
+    case Codare::CaListaIndexuri: lista.SeteazaAlegeriIndexuri(d.cheie, v.bife); return;
+    case Codare::CaListaLitere: lista.SeteazaAlegeriLitere(d.cheie, v.bife); return;
+    case Codare::CaListaCoduri: lista.SeteazaAlegeriCoduri(d.cheie, v.alegeri, v.bife); return;
+    case Codare::CaRegim: SeteazaValoareRegim(lista, d.cheie, v.text); return;
+  }
+}
+
+/// NOTFAZA: set by the act code; for F_NOT_06 by the chosen stage.
+std::string FazaNotificare(const StareEditorAct& s) {
+  static constexpr std::string_view kStadii[] = {"ACORD_TACIT", "IN_CLARIFICARE",
+                                                 "NECESITA_AUTORIZATIE", "RESPINSA"};
+  const std::string& cod = s.TipAct;
+  if (cod == "F_NOT_01" || cod == "F_NOT_02") return "INREGISTRATA";
+  if (cod == "F_NOT_03") return "IN_CLARIFICARE";
+  if (cod == "F_NOT_04") return "NECESITA_AUTORIZATIE";
+  if (cod == "F_NOT_05") return "RESPINSA";
+  if (cod == "F_NOT_07") return "FINALIZATA";
+  if (cod == "F_NOT_06") {
+    int i = s["StadiuNot"].index;
+    return i >= 0 && i < 4 ? std::string(kStadii[i]) : "INREGISTRATA";
+  }
+  return {};
+}
+
+}  // namespace
+
+void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
+  const StareEditorAct& s = stare_;
+  const auto controale = ControaleAct();
+  for (Grup pas : kPasi) {
+    if (!GrupScris(pas, s.TipAct, s.TipDos)) continue;
+    for (std::size_t i = 0; i < controale.size(); ++i) {
+      if (controale[i].grup == pas) Scrie(lista, controale[i], s.controale[i]);
+    }
+    switch (pas) {
+      case Grup::Mereu:
+        if (s["TitRepSol"].bifat) lista.Sterge("IMPREPSOL");
+        break;
+      case Grup::Investitie:
+        if (s.TipAct == "F_CU_07_0") {  // the certificate is its own reference
+          lista.Seteaza("NRCU", std::string(Taie(s["NrAct"].text)));
+          lista.SeteazaData("DATACU", s["DataAct"].data);
+          lista.Seteaza("CUEMITENT", CitesteDateAutoritate(servicii_).unitate);
+        }
+        break;
+      case Grup::Regularizare:
+        if (Taie(s["NrAutV"].text).empty()) lista.Sterge("DATAAUTV");
+        break;
+      case Grup::Notificare:
+        lista.Seteaza("NOTMOTIV", s["NotClar"].text);
+        lista.Seteaza("NOTFAZA", FazaNotificare(s));
+        break;
+      case Grup::Control: {
+        const auto& temei = s["CtrlTemei"].bife;
+        if (temei.empty() || !temei[0]) lista.Sterge("CTRL144");
+        if (temei.size() < 2 || !temei[1]) lista.Sterge("CTRL570");
+        lista.Sterge("CTRLAV570");
+        lista.Seteaza("CTRLSTAD", s["CtrlStad"].index == 1 ? "FINALIZAT" : "IN CURS");
+        lista.Seteaza("ARHSEF", std::string(Taie(s["CtrlAgent"].text)));
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+RezultatSalvareAct EditorAct::Salveaza(bool stergeDocx) {
+  ListaCampuriAct lista;
+  CompleteazaValori(lista);
+  RezultatSalvareAct rezultat;
+  rezultat.idAct = SalveazaAct(servicii_, DataDir(), stare_.TipAct, stare_["NrAct"].text,
+                               stare_.IdDos, stare_["DataAct"].data, lista, stare_.IdAct,
+                               stergeDocx, &rezultat.avertismente);
+  stare_.IdActSalvat = rezultat.idAct;
+  stare_.Salvat = true;
+  return rezultat;
+}
+
+}  // namespace zav::registry

@@ -1,0 +1,173 @@
+// The checks of the act editor before saving: one ordered table of (condition for the failure,
+// message, page, control); the first failing row is the one shown.
+
+#include <array>
+
+#include "DepozitActe.h"
+#include "EditorAct.h"
+#include "EditorActIntern.h"
+#include "VerificariCampuri.h"
+
+namespace zav::registry {
+
+using namespace editor;
+
+namespace {
+
+/// What the conditions read of the editor.
+class Campuri {
+ public:
+  explicit Campuri(const StareEditorAct& s) : s_(s) {}
+
+  bool cod(std::initializer_list<std::string_view> coduri) const { return Intre(s_.TipAct, coduri); }
+  bool tip(std::string_view tipDos) const { return EgalFaraCaz(s_.TipDos, tipDos); }
+  bool primar() const { return tip(kTipPrimar); }
+  bool control() const { return tip(kTipControl); }
+  /// Neither the mayor's notice nor a control report: an applicant and a plot.
+  bool obisnuit() const { return !primar() && !control(); }
+
+  const std::string& text(std::string_view c) const { return s_[c].text; }
+  /// Empty after trimming.
+  bool gol(std::string_view c) const { return Taie(text(c)).empty(); }
+  bool oricareGol(std::initializer_list<std::string_view> controale) const {
+    for (auto c : controale) {
+      if (gol(c)) return true;
+    }
+    return false;
+  }
+  /// Longer than `limita` characters, as typed.
+  bool lung(std::string_view c, std::size_t limita) const { return Caractere(text(c)) > limita; }
+  bool bifat(std::string_view c) const { return s_[c].bifat; }
+  int index(std::string_view c) const { return s_[c].index; }
+  bool ales(std::string_view c) const { return index(c) >= 0; }
+  bool bifa(std::string_view c, std::size_t i) const {
+    const auto& b = s_[c].bife;
+    return i < b.size() && b[i];
+  }
+  bool vreoBifa(std::string_view c) const {
+    for (bool b : s_[c].bife) {
+      if (b) return true;
+    }
+    return false;
+  }
+
+ private:
+  const StareEditorAct& s_;
+};
+
+struct RandValidare {
+  bool (*esec)(const Campuri&);
+  std::string_view mesaj;
+  std::string_view pagina;
+  std::string_view control;
+};
+
+bool faraCerere(const Campuri& c) { return c.gol("NrCerere") || !c.bifat("DataCerere"); }
+bool avizF06(const Campuri& c) { return c.tip(kTipAmplasare) && c.cod({"F_06"}); }
+bool raspunsPrimar(const Campuri& c) { return c.primar() && !c.cod({"F_A_05"}); }
+bool cererePrimar(const Campuri& c) { return c.primar() && c.cod({"F_A_05"}); }
+bool cerereInvestitie(const Campuri& c) { return c.cod({"F_CU_04", "F_A_01"}); }
+
+// clang-format off
+const RandValidare kValidare[] = {
+{[](const Campuri& c) { return c.gol("NrAct"); }, "Completati numarul actului.", "Solicitant", "NrAct"},
+{[](const Campuri& c) { return c.gol("NumeSol") && !c.primar(); }, "Completati numele solicitantului.", "Solicitant", "NumeSol"},
+{[](const Campuri& c) { return c.obisnuit() && !VerificaCNP(c.text("CNPSol")) && !VerificaCUI(c.text("CNPSol")); }, "CNP / CUI lipsa sau incorect.", "Solicitant", "CNPSol"},
+{[](const Campuri& c) { return c.obisnuit() && c.bifat("TipTeren") == c.bifat("TipCon"); }, "Selectati un singur tip de imobil: teren sau constructii.", "TabSheet1", "TipTeren"},
+{[](const Campuri& c) { return c.obisnuit() && !(SuprafataTeren(c.text("SupImob")) > 0); }, "Suprafata terenului trebuie sa fie mai mare decat 0!", "TabSheet1", "SupImob"},
+{[](const Campuri& c) { return c.obisnuit() && c.bifat("Com2Imob") && c.gol("EmailSol"); }, "Completati adresa de e-mail pentru comunicarea digitala.", "Solicitant", "EmailSol"},
+{[](const Campuri& c) { return c.cod({"F_CU_06", "F_A_04", "F_AR_02", "F_06", "F_A_06"}) && faraCerere(c); }, "Completati numarul si data cererii la care raspunde actul.", "CertificatTab", "NrCerere"},
+{[](const Campuri& c) { return c.cod({"F_CU_06"}) && !c.ales("Rezultat"); }, "Selectati rezultatul verificarii operatiunii cadastrale.", "ConditiiOpTab", "Rezultat"},
+{[](const Campuri& c) { return c.cod({"F_CU_06"}) && c.index("Rezultat") == 2 && c.gol("MotivRef"); }, "Motivati imposibilitatea realizarii operatiunii.", "ConditiiOpTab", "MotivRef"},
+{[](const Campuri& c) { return c.control() && c.gol("CtrlAgent"); }, "Completati numele agentului constatator.", "ControlTab", "CtrlAgent"},
+{[](const Campuri& c) { return c.control() && c.gol("CtrlRole"); }, "Completati functia sau calitatea agentului constatator.", "ControlTab", "CtrlRole"},
+{[](const Campuri& c) { return c.control() && c.index("CtrlOrg") == 0 && !VerificaCNP(c.text("CNPSol")); }, "Completati CNP-ul contravenientului in pagina Solicitantul.", "Solicitant", "CNPSol"},
+{[](const Campuri& c) { return c.control() && c.index("CtrlOrg") == 1 && !VerificaCUI(c.text("CUISol")); }, "Completati CUI-ul contravenientului in pagina Solicitantul.", "Solicitant", "CUISol"},
+{[](const Campuri& c) { return c.control() && c.gol("CtrlFapta"); }, "Descrieti fapta constatata.", "ControlTab", "CtrlFapta"},
+{[](const Campuri& c) { return c.control() && !c.vreoBifa("CtrlTemei"); }, "Selectati cel putin un temei legal.", "ControlTab", "CtrlTemei"},
+{[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 0) && c.gol("Ctrl144"); }, "Completati articolul si incadrarea exacta pentru art. 144.", "ControlTab", "Ctrl144"},
+{[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 1) && c.gol("Ctrl570"); }, "Completati articolul si incadrarea exacta pentru art. 570.", "ControlTab", "Ctrl570"},
+{[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 1) && c.gol("CtrlAm570"); }, "Completati cuantumul amenzii pentru incadrarea art. 570.", "ControlTab", "CtrlAm570"},
+{[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 0) && !c.bifat("CtrlAv144") && c.gol("CtrlAm144"); }, "Pentru art. 144 selectati avertismentul sau completati amenda.", "ControlTab", "CtrlAm144"},
+{[](const Campuri& c) { return c.control() && c.lung("CtrlFapta", 254); }, "Descrierea faptei depaseste limita DBF de 254 caractere.", "ControlTab", "CtrlFapta"},
+{[](const Campuri& c) { return c.control() && c.lung("Ctrl144", 254); }, "Incadrarea art. 144 depaseste limita de 254 caractere.", "ControlTab", "Ctrl144"},
+{[](const Campuri& c) { return c.control() && c.lung("Ctrl570", 254); }, "Incadrarea art. 570 depaseste limita de 254 caractere.", "ControlTab", "Ctrl570"},
+{[](const Campuri& c) { return c.control() && c.lung("CtrlMeas", 254); }, "Masurile dispuse depasesc limita de 254 caractere.", "ControlTab", "CtrlMeas"},
+{[](const Campuri& c) { return c.control() && c.ales("CtrlCom") && !c.bifat("CtrlDataCom"); }, "Introduceti data comunicarii procesului-verbal.", "ControlTab", "CtrlDataCom"},
+{[](const Campuri& c) { return c.control() && c.index("CtrlStad") == 1 && !c.bifat("CtrlDataCom"); }, "Marcati dosarul ca finalizat numai dupa ce procesul-verbal a fost comunicat si completati data comunicarii.", "ControlTab", "CtrlDataCom"},
+{[](const Campuri& c) { return c.cod({"F_CU_02"}) && !c.ales("Operatiune"); }, "Selectati operatiunea cadastrala.", "OperatiuneTab", "Operatiune"},
+{[](const Campuri& c) { return c.cod({"F_CU_02"}) && c.gol("DescrOp"); }, "Descrieti operatiunea cadastrala propusa.", "OperatiuneTab", "DescrOp"},
+{[](const Campuri& c) { return c.cod({"F_CU_02"}) && !c.bifat("AnexaDoc") && !c.bifat("AnexaProp") && !c.bifat("CheckBox3") && !c.bifat("CheckBox4"); }, "Indicati documentatia cadastrala, planul propus, extrasul CF sau planul Stereo 70 anexat.", "OperatiuneTab", "AnexaDoc"},
+{[](const Campuri& c) { return cerereInvestitie(c) && !c.ales("TipLucrare"); }, "Selectati categoria lucrarilor.", "InvestitieTab", "TipLucrare"},
+{[](const Campuri& c) { return cerereInvestitie(c) && c.tip(kTipDesfiintare) && !c.ales("TipObiect"); }, "Selectati categoria obiectului: cladiri si amenajari, lucrari ingineresti sau constructii speciale.", "InvestitieTab", "TipObiect"},
+{[](const Campuri& c) { return cerereInvestitie(c) && c.tip(kTipConstruireDesfiintare) && !c.ales("TipObiect"); }, "Selectati categoria obiectului autorizat.", "InvestitieTab", "TipObiect"},
+{[](const Campuri& c) { return cerereInvestitie(c) && c.tip(kTipConstruireDesfiintare) && !c.ales("TipDemol"); }, "Selectati daca desfiintarea este partiala sau totala.", "InvestitieTab", "TipDemol"},
+{[](const Campuri& c) { return cerereInvestitie(c) && c.gol("ScopInv"); }, "Descrieti obiectivul de investitii si lucrarile propuse.", "InvestitieTab", "ScopInv"},
+{[](const Campuri& c) { return c.cod({"F_A_01"}) && c.oricareGol({"NrCU", "CUEmitent"}); }, "Completati certificatul de urbanism pe care se bazeaza cererea de autorizatie.", "InvestitieTab", "NrCU"},
+{[](const Campuri& c) { return c.cod({"F_A_01"}) && c.oricareGol({"NrProiect", "Proiectant", "ValoareInv", "DurataInv"}); }, "Completati numarul proiectului, elaboratorul, valoarea si durata estimata.", "InvestitieTab", "NrProiect"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && !c.ales("SitReg"); }, "Selectati situatia lucrarilor: fara autorizatie sau cu nerespectarea autorizatiei.", "RegularizareTab", "SitReg"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && !c.ales("IncArt"); }, "Selectati incadrarea aplicabila potrivit art. 301.", "RegularizareTab", "IncArt"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && !c.text("NrAutV").empty() && c.gol("EmitAutV"); }, "Completati emitentul autorizatiei nerespectate.", "RegularizareTab", "EmitAutV"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.gol("LucrariReg"); }, "Descrieti lucrarile pentru care se solicita regularizarea.", "RegularizareTab", "LucrariReg"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.oricareGol({"NrPAC", "DenPAC", "ProiectantReg"}); }, "Completati datele proiectului P.A.C. si elaboratorul.", "RegularizareTab", "NrPAC"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.gol("Expertize"); }, "Completati expertizele tehnice pentru cerintele fundamentale.", "RegularizareTab", "Expertize"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.gol("RaportReg"); }, "Completati raportul privind respectarea reglementarilor urbanistice.", "RegularizareTab", "RaportReg"},
+{[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.lung("LucrariReg", 254); }, "Descrierea lucrarilor depaseste limita DBF de 254 caractere.", "RegularizareTab", "LucrariReg"},
+{[](const Campuri& c) { return c.cod({"F_AR_02"}) && c.oricareGol({"LucrariReg", "NrPAC", "ProiectantReg", "ValoareReg", "DurataReg"}); }, "Completati lucrarile regularizate, proiectul, valoarea si durata.", "RegularizareTab", "LucrariReg"},
+{[](const Campuri& c) { return c.tip(kTipAmplasare) && !c.vreoBifa("AvizCat"); }, "Selectati cel putin un obiectiv permis de art. 300.", "AmplasareTab", "AvizCat"},
+{[](const Campuri& c) { return c.tip(kTipAmplasare) && c.lung("AvizAlte", 254); }, "Alte conditii depasesc limita de 254 caractere.", "AmplasareTab", "AvizAlte"},
+{[](const Campuri& c) { return c.tip(kTipAmplasare) && c.lung("AvizVal", 80); }, "Termenul de valabilitate depaseste limita de 80 caractere.", "AmplasareTab", "AvizVal"},
+{[](const Campuri& c) { return c.tip(kTipAmplasare) && c.lung("AvizPer", 100); }, "Perioada de amplasare depaseste limita de 100 caractere.", "AmplasareTab", "AvizPer"},
+{[](const Campuri& c) { return avizF06(c) && c.gol("NrCerere"); }, "Avizul trebuie sa indice numarul cererii F_05.", "AmplasareTab", "ActAmplasare"},
+{[](const Campuri& c) { return avizF06(c) && !c.bifa("AvizCond", 0); }, "Avizul trebuie sa prevada evitarea congestionarii sau blocarii traficului.", "AmplasareTab", "AvizCond"},
+{[](const Campuri& c) { return avizF06(c) && c.gol("AvizVal"); }, "Completati termenul de valabilitate al avizului.", "AmplasareTab", "AvizVal"},
+{[](const Campuri& c) { return c.primar() && c.gol("AvPrInst"); }, "Completati institutia Arhitectului-Sef care solicita avizul.", "AvizPrimarTab", "AvPrInst"},
+{[](const Campuri& c) { return cererePrimar(c) && c.gol("ArhSefPrimar"); }, "Selectati sau introduceti arhitectul-sef.", "AvizPrimarTab", "ArhSefPrimar"},
+{[](const Campuri& c) { return c.primar() && c.lung("AvPrInst", 120); }, "Denumirea institutiei depaseste 120 de caractere.", "AvizPrimarTab", "AvPrInst"},
+{[](const Campuri& c) { return c.primar() && c.lung("AvPrObiect", 254); }, "Descrierea obiectivului depaseste 254 de caractere.", "AvizPrimarTab", "AvPrObiect"},
+{[](const Campuri& c) { return c.primar() && c.lung("AvPrMod", 254); }, "Conditiile / motivarea depasesc 254 de caractere.", "AvizPrimarTab", "AvPrMod"},
+{[](const Campuri& c) { return cererePrimar(c) && !c.vreoBifa("AvPrBaza"); }, "Selectati cel putin un temei legal pentru cererea F_A_05.", "AvizPrimarTab", "AvPrBaza"},
+{[](const Campuri& c) { return cererePrimar(c) && c.gol("AvPrObiect"); }, "Completati obiectivul investitiei sau documentatia de urbanism.", "AvizPrimarTab", "AvPrObiect"},
+{[](const Campuri& c) { return cererePrimar(c) && !c.bifat("AvPrAnex"); }, "Bifati anexarea certificatului de urbanism si a planurilor-anexa.", "AvizPrimarTab", "AvPrAnex"},
+{[](const Campuri& c) { return raspunsPrimar(c) && faraCerere(c); }, "Cererea F_A_05 trebuie sa aiba numar si data.", "AvizPrimarTab", "ActAvizPrimar"},
+{[](const Campuri& c) { return raspunsPrimar(c) && !c.ales("AvPrRez"); }, "Selectati rezultatul avizului.", "AvizPrimarTab", "AvPrRez"},
+{[](const Campuri& c) { return raspunsPrimar(c) && (c.gol("NrCUPrimar") || !c.bifat("DataCUPrimar")); }, "Completati numarul si data certificatului de urbanism de referinta.", "AvizPrimarTab", "NrCUPrimar"},
+{[](const Campuri& c) { return raspunsPrimar(c) && c.index("AvPrRez") == 1 && c.gol("AvPrMod"); }, "Completati conditiile avizului favorabil cu conditii.", "AvizPrimarTab", "AvPrMod"},
+{[](const Campuri& c) { return raspunsPrimar(c) && c.index("AvPrRez") == 2 && c.gol("AvPrMod"); }, "Motivati avizul nefavorabil.", "AvizPrimarTab", "AvPrMod"},
+{[](const Campuri& c) { return c.tip(kTipNotificare) && !c.ales("ActNotificare"); }, "Selectati actul notificarii.", "NotificareTab", "ActNotificare"},
+{[](const Campuri& c) { return c.cod({"F_NOT_01"}) && !c.vreoBifa("NotCat"); }, "Selectati cel putin o categorie de lucrari potrivit art. 294.", "NotificareTab", "NotCat"},
+{[](const Campuri& c) { return c.cod({"F_NOT_01"}) && c.gol("LucrariNot"); }, "Descrieti lucrarile notificate.", "NotificareTab", "LucrariNot"},
+{[](const Campuri& c) { return c.cod({"F_NOT_01"}) && c.oricareGol({"DenProiectNot", "NrProiectNot", "ProiectantNot"}); }, "Completati denumirea si numarul proiectului si proiectantul.", "NotificareTab", "DenProiectNot"},
+{[](const Campuri& c) { return c.cod({"F_NOT_03", "F_NOT_04", "F_NOT_05"}) && c.gol("NotClar"); }, "Completati clarificarile solicitate sau motivarea actului.", "NotificareTab", "NotClar"},
+{[](const Campuri& c) { return c.cod({"F_NOT_06"}) && !c.ales("StadiuNot"); }, "Selectati stadiul procedurii notificarii.", "NotificareTab", "StadiuNot"},
+{[](const Campuri& c) { return c.cod({"F_NOT_07"}) && !c.bifat("NotFinal"); }, "Introduceti data finalizarii lucrarilor.", "NotificareTab", "NotFinal"},
+{[](const Campuri& c) { return c.cod({"F_NOT_07"}) && !c.bifat("NotRecep"); }, "Introduceti data propusa pentru receptie.", "NotificareTab", "NotRecep"},
+{[](const Campuri& c) { return c.cod({"F_NOT_05"}) && !c.vreoBifa("NotReas"); }, "Selectati cel putin un motiv de respingere.", "NotificareTab", "NotReas"},
+{[](const Campuri& c) { return c.tip(kTipNotificare) && c.lung("NotClar", 254); }, "Textul clarificarilor sau al motivarii depaseste limita de 254 caractere.", "NotificareTab", "NotClar"},
+{[](const Campuri& c) { return c.tip(kTipNotificare) && c.lung("LucrariNot", 254); }, "Descrierea lucrarilor depaseste limita de 254 caractere.", "NotificareTab", "LucrariNot"},
+};
+// clang-format on
+
+}  // namespace
+
+std::optional<ProblemaAct> EditorAct::Valideaza() {
+  ValoareControl& numar = stare_["NrAct"];
+  numar.text = std::string(Taie(numar.text));
+  const Campuri campuri(stare_);
+  for (const RandValidare& rand : kValidare) {
+    if (rand.esec(campuri)) {
+      return ProblemaAct{std::string(rand.mesaj), std::string(rand.pagina), std::string(rand.control)};
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<ProblemaAct> VerificariAct() {
+  std::vector<ProblemaAct> verificari;
+  for (const RandValidare& rand : kValidare) {
+    verificari.push_back({std::string(rand.mesaj), std::string(rand.pagina), std::string(rand.control)});
+  }
+  return verificari;
+}
+
+}  // namespace zav::registry

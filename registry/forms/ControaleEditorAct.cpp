@@ -1,0 +1,214 @@
+#include "ControaleEditorAct.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace zav::registry {
+
+namespace {
+
+const QString kFormatData = QStringLiteral("dd.MM.yyyy");
+const QString kFormatGol = QStringLiteral(" ");
+
+bool tastaDeData(const QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return event->text().size() == 1 && event->text()[0].isDigit();
+  }
+}
+
+}  // namespace
+
+// --- DataOptionala ---
+
+DataOptionala::DataOptionala(QWidget* parent) : QDateEdit(parent) {
+  setCalendarPopup(true);
+  setDisplayFormat(kFormatData);
+  setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 36);
+  connect(this, &QDateEdit::dateChanged, this, [this] {
+    if (signalsBlocked() || bifat_) return;
+    aplicaBifat(true);
+    emit bifatSchimbat(true);
+  });
+  connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] {
+    if (bifat_) return;
+    aplicaBifat(true);
+    emit bifatSchimbat(true);
+  });
+}
+
+void DataOptionala::Seteaza(bool bifat, const QDate& data) {
+  const bool blocat = blockSignals(true);
+  setDate(data);
+  aplicaBifat(bifat);
+  blockSignals(blocat);
+}
+
+void DataOptionala::aplicaBifat(bool bifat) {
+  if (bifat_ == bifat) return;
+  bifat_ = bifat;
+  lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+QString DataOptionala::textFromDateTime(const QDateTime& moment) const {
+  return bifat_ ? QDateEdit::textFromDateTime(moment) : kFormatGol;
+}
+
+void DataOptionala::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    if (bifat_) {
+      aplicaBifat(false);
+      emit bifatSchimbat(false);
+    }
+    event->accept();
+    return;
+  }
+  if (!bifat_ && tastaDeData(event)) {
+    aplicaBifat(true);
+    emit bifatSchimbat(true);
+  }
+  QDateEdit::keyPressEvent(event);
+}
+
+// --- MemoText ---
+
+MemoText::MemoText(QWidget* parent) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+std::string MemoText::TextAct() const {
+  return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+}
+
+void MemoText::SeteazaTextAct(const std::string& text) {
+  QString t = QString::fromStdString(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (toPlainText() != t) setPlainText(t);
+}
+
+int MemoText::lungimeDupa(const QString& adaugat) const {
+  auto lungime = [](const QString& t) { return static_cast<int>(t.size() + t.count(QLatin1Char('\n'))); };
+  QString selectat = textCursor().selectedText();
+  selectat.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return lungime(toPlainText()) - lungime(selectat) + lungime(adaugat);
+}
+
+void MemoText::keyPressEvent(QKeyEvent* event) {
+  const bool linieNoua = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const QString text = linieNoua ? QStringLiteral("\n") : event->text();
+  const bool scrie = linieNoua || (!text.isEmpty() && text[0].isPrint());
+  if (limita_ > 0 && scrie && lungimeDupa(text) > limita_) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void MemoText::insertFromMimeData(const QMimeData* source) {
+  QString text = source->text();
+  if (limita_ > 0) {
+    while (!text.isEmpty() && lungimeDupa(text) > limita_) text.chop(1);
+    if (text.size() < source->text().size()) QApplication::beep();
+  }
+  insertPlainText(text);
+}
+
+// --- ListaBifata ---
+
+ListaBifata::ListaBifata(const std::vector<std::string>& intrari, int coloane, QWidget* parent)
+    : QFrame(parent) {
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
+  auto* grila = new QGridLayout(this);
+  grila->setContentsMargins(6, 4, 6, 4);
+  grila->setVerticalSpacing(2);
+  const int n = static_cast<int>(intrari.size());
+  const int coloaneFolosite = std::max(1, coloane);
+  const int randuri = (n + coloaneFolosite - 1) / coloaneFolosite;
+  for (int i = 0; i < n; ++i) {
+    auto* casuta = new QCheckBox(QString::fromStdString(intrari[static_cast<std::size_t>(i)]), this);
+    grila->addWidget(casuta, i % std::max(1, randuri), i / std::max(1, randuri));
+    connect(casuta, &QCheckBox::toggled, this, &ListaBifata::schimbat);
+    casute_.push_back(casuta);
+  }
+}
+
+std::vector<bool> ListaBifata::Bife() const {
+  std::vector<bool> bife;
+  for (const QCheckBox* c : casute_) bife.push_back(c->isChecked());
+  return bife;
+}
+
+void ListaBifata::SeteazaBife(const std::vector<bool>& bife) {
+  for (std::size_t i = 0; i < casute_.size(); ++i) {
+    casute_[i]->setChecked(i < bife.size() && bife[i]);
+  }
+}
+
+// --- GrupRadio ---
+
+GrupRadio::GrupRadio(const QString& titlu, const std::vector<std::string>& intrari, QWidget* parent)
+    : QGroupBox(titlu, parent), grup_(new QButtonGroup(this)) {
+  bool scurte = true;
+  for (const auto& intrare : intrari) scurte = scurte && intrare.size() <= 25;
+  // Short items stand in one row, long ones one under the other.
+  QBoxLayout* coloana = scurte ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
+                               : static_cast<QBoxLayout*>(new QVBoxLayout(this));
+  for (std::size_t i = 0; i < intrari.size(); ++i) {
+    auto* buton = new QRadioButton(QString::fromStdString(intrari[i]), this);
+    grup_->addButton(buton, static_cast<int>(i));
+    coloana->addWidget(buton);
+    butoane_.push_back(buton);
+  }
+  if (scurte) coloana->addStretch();
+  connect(grup_, &QButtonGroup::idToggled, this, [this](int, bool bifat) {
+    if (bifat) emit schimbat();
+  });
+}
+
+int GrupRadio::Index() const { return grup_->checkedId(); }
+
+void GrupRadio::SeteazaIndex(int index) {
+  if (index == Index()) return;
+  if (index < 0 || index >= static_cast<int>(butoane_.size())) {
+    grup_->setExclusive(false);
+    for (QRadioButton* b : butoane_) b->setChecked(false);
+    grup_->setExclusive(true);
+    return;
+  }
+  butoane_[static_cast<std::size_t>(index)]->setChecked(true);
+}
+
+// --- the magnifier ---
+
+QIcon GlifLupa() {
+  QPixmap glif(16, 16);
+  glif.fill(Qt::transparent);
+  QPainter p(&glif);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(35, 70, 90), 2));
+  p.setBrush(Qt::white);
+  p.drawEllipse(QRect(1, 1, 10, 10));
+  p.drawLine(9, 9, 15, 15);
+  p.end();
+  return QIcon(glif);
+}
+
+}  // namespace zav::registry

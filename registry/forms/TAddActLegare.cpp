@@ -1,0 +1,142 @@
+// Copying values between the act editor's widgets and EditorAct's state, kind by kind.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "ControaleEditorAct.h"
+#include "TAddAct.h"
+
+namespace zav::registry {
+
+namespace {
+
+QDate qData(const db::Date& d) {
+  return d.isValid() ? QDate(d.year, d.month, d.day) : QDate::currentDate();
+}
+db::Date dataDb(const QDate& d) { return {d.year(), d.month(), d.day()}; }
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+std::string s(const QString& text) { return text.toStdString(); }
+
+void arataAlegeri(QComboBox* combo, const std::vector<std::string>& alegeri) {
+  bool la = combo->count() == static_cast<int>(alegeri.size());
+  for (int i = 0; la && i < combo->count(); ++i) la = combo->itemText(i) == q(alegeri[static_cast<std::size_t>(i)]);
+  if (la) return;
+  const QString text = combo->isEditable() ? combo->currentText() : QString();
+  combo->clear();
+  for (const auto& a : alegeri) combo->addItem(q(a));
+  if (combo->isEditable()) combo->setEditText(text);
+}
+
+void arataText(QLineEdit* edit, const std::string& text) {
+  if (edit->text() != q(text)) edit->setText(q(text));
+}
+
+void arataRadio(QRadioButton* radio, bool bifat) {
+  if (radio->isChecked() == bifat) return;
+  QButtonGroup* grup = radio->group();
+  if (!bifat && grup) grup->setExclusive(false);
+  radio->setChecked(bifat);
+  if (!bifat && grup) grup->setExclusive(true);
+}
+
+/// One control's value, from its widget.
+void citeste(const DescriereControl& d, QWidget* w, ValoareControl& v) {
+  switch (d.tip) {
+    case TipControl::Edit:
+    case TipControl::Numeric: v.text = s(static_cast<QLineEdit*>(w)->text()); break;
+    case TipControl::Combo: v.text = s(static_cast<QComboBox*>(w)->currentText()); break;
+    case TipControl::Lista: v.index = static_cast<QComboBox*>(w)->currentIndex(); break;
+    case TipControl::Memo: v.text = static_cast<MemoText*>(w)->TextAct(); break;
+    case TipControl::Bifa:
+    case TipControl::Radio: v.bifat = static_cast<QAbstractButton*>(w)->isChecked(); break;
+    case TipControl::GrupRadio: v.index = static_cast<GrupRadio*>(w)->Index(); break;
+    case TipControl::ListaBife: v.bife = static_cast<ListaBifata*>(w)->Bife(); break;
+    case TipControl::DataOptionala: {
+      auto* data = static_cast<DataOptionala*>(w);
+      v.bifat = data->Bifat();
+      v.data = dataDb(data->date());
+      break;
+    }
+    case TipControl::DataFixa: v.data = dataDb(static_cast<QDateEdit*>(w)->date()); break;
+    case TipControl::Lupa: break;
+  }
+}
+
+/// One control's value and state, into its widget.
+void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v) {
+  switch (d.tip) {
+    case TipControl::Edit:
+    case TipControl::Numeric: {
+      auto* edit = static_cast<QLineEdit*>(w);
+      arataText(edit, v.text);
+      edit->setReadOnly(v.doarCitire);
+      break;
+    }
+    case TipControl::Combo: {
+      auto* combo = static_cast<QComboBox*>(w);
+      arataAlegeri(combo, v.alegeri);
+      if (combo->currentText() != q(v.text)) combo->setEditText(q(v.text));
+      break;
+    }
+    case TipControl::Lista: {
+      auto* combo = static_cast<QComboBox*>(w);
+      arataAlegeri(combo, v.alegeri);
+      combo->setCurrentIndex(v.index < combo->count() ? v.index : -1);
+      break;
+    }
+    case TipControl::Memo: static_cast<MemoText*>(w)->SeteazaTextAct(v.text); break;
+    case TipControl::Bifa: static_cast<QCheckBox*>(w)->setChecked(v.bifat); break;
+    case TipControl::Radio: arataRadio(static_cast<QRadioButton*>(w), v.bifat); break;
+    case TipControl::GrupRadio: static_cast<GrupRadio*>(w)->SeteazaIndex(v.index); break;
+    case TipControl::ListaBife: static_cast<ListaBifata*>(w)->SeteazaBife(v.bife); break;
+    case TipControl::DataOptionala: static_cast<DataOptionala*>(w)->Seteaza(v.bifat, qData(v.data)); break;
+    case TipControl::DataFixa: static_cast<QDateEdit*>(w)->setDate(qData(v.data)); break;
+    case TipControl::Lupa: break;
+  }
+  w->setEnabled(v.activ && !v.nesalvat);
+  w->setHidden(!v.vizibil);
+}
+
+}  // namespace
+
+void TAddAct::citesteControalele() {
+  const auto tabel = ControaleAct();
+  StareEditorAct& stare = editor_.Stare();
+  for (std::size_t i = 0; i < tabel.size(); ++i) citeste(tabel[i], controale_[i], stare.controale[i]);
+  if (QWidget* curenta = PageControl1->currentWidget()) {
+    stare.paginaActiva = s(curenta->objectName());
+  }
+}
+
+void TAddAct::arataStarea() {
+  const bool inainte = arata_;
+  arata_ = true;
+  const auto tabel = ControaleAct();
+  const StareEditorAct& stare = editor_.Stare();
+  for (std::size_t i = 0; i < tabel.size(); ++i) {
+    const QSignalBlocker blocat(controale_[i]);
+    arata(tabel[i], controale_[i], stare.controale[i]);
+    if (etichete_[i]) etichete_[i]->setHidden(!stare.controale[i].vizibil);
+  }
+  NumeAct->setText(q(stare.NumeAct));
+  const auto pagini = PaginiAct();
+  for (std::size_t i = 0; i < pagini.size(); ++i) {
+    const int index = PageControl1->indexOf(Pagina(pagini[i].nume));
+    PageControl1->setTabVisible(index, stare.paginiVizibile[i]);
+    if (pagini[i].nume == "InvestitieTab") PageControl1->setTabText(index, q(stare.titluInvestitie));
+  }
+  if (QWidget* activa = Pagina(stare.paginaActiva); activa && stare.PaginaVizibila(stare.paginaActiva)) {
+    PageControl1->setCurrentWidget(activa);
+  }
+  arata_ = inainte;
+}
+
+}  // namespace zav::registry

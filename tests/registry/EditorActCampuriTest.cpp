@@ -1,0 +1,269 @@
+// The act editor's field list and save: every editable act, loaded and saved again unchanged,
+// gives the same row; the keys written by hand; the save's outcome.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EditorActTestSupport.h"
+#include "EroareRegistru.h"
+#include "RegimuriText.h"
+#include "TDBFOperatie.h"
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+using zav::db::Date;
+
+using Valori = std::vector<std::pair<const char*, std::string>>;
+
+// What an act of each kind holds, by the step of the field list that writes it.
+const Valori kMereu{
+    {"NUMESOL", "Ionescu Maria"}, {"CNPSOL", "2850315125434"}, {"CISERIASOL", "CJ"},
+    {"CINRSOL", "123456"}, {"CIPOLSOL", "SPCLEP Dej"}, {"CIDATASOL", "01.06.2019"},
+    {"JUDSOL", "BIHOR"}, {"LOCSOL", "Oradea"}, {"SATSOL", "Episcopia"}, {"STRSOL", "Lunga"},
+    {"NRSOL", "3"}, {"SCSOL", "A"}, {"ETSOL", "1"}, {"APSOL", "4"}, {"CODSOL", "410001"},
+    {"TARASOL", "ROMANIA"}, {"TELSOL", "0744123456"}, {"EMAILSOL", "maria@exemplu.ro"},
+    {"REPREZSOL", "SC Casa SRL"}, {"CUISOL", "18547290"}, {"TITREPSOL", "X"},
+    {"JUDIMOB", "CLUJ"}, {"LOCIMOB", "Dej"}, {"SATIMOB", "Ocna"}, {"STRIMOB", "Garii"},
+    {"NRIMOB", "9"}, {"SCIMOB", "B"}, {"ETIMOB", "2"}, {"APIMOB", "7"}, {"CODIMOB", "405200"},
+    {"NRCADIMOB", "5001"}, {"CARTEIMOB", "CF 5001 Dej"}, {"SUPIMOB", "450.5"},
+    {"CONSTR", "X"}, {"EXTRASCF", "X"}, {"PLANST70", "X"}, {"COMUNICARE", "2"}};
+const Valori kInvestitie{
+    {"SCOPINV", "Casa P+1\r\ncu garaj"}, {"TIPLUCRARE", "Amenajari"},
+    {"TIPOBIECT", "Lucrari ingineresti"}, {"TIPDEMOL", "Desfiintare totala"},
+    {"NRPROIECT", "P 12"}, {"PROIECTANT", "Arh. Pop"}, {"VALOAREINV", "250000"},
+    {"DURATAINV", "12 luni"}, {"ANEXEPROIECT", "Aviz ISU"}, {"ANEXAPROC", "X"}};
+const Valori kCerereInvestitie{{"NRCU", "33"}, {"CUEMITENT", "Primaria Gherla"}};
+const Valori kAutorizatie{{"DATACU", "10.01.2024"}, {"DATAPROIECT", "11.01.2024"}};
+const Valori kRegularizare{
+    {"SITREG", "1"}, {"INCART", "3"}, {"NRAUTV", "4"}, {"DATAAUTV", "01.02.2020"},
+    {"EMITAUTV", "Primaria Dej"}, {"SCOPINV", "Anexa gospodareasca"}, {"NRPROIECT", "PAC 7"},
+    {"DATAPROIECT", "02.02.2024"}, {"DENPROIECT", "Regularizare anexa"},
+    {"PROIECTANT", "Ing. Ilie"}, {"VALOAREINV", "5000"}, {"DURATAINV", "3 luni"},
+    {"REG_JURIDIC", "Expertiza A\r\nExpertiza B"}, {"REG_TEHNIC", "Raport favorabil"}};
+const Valori kCertificat{
+    {"NRCERERE", "7"}, {"DATACERERE", "04.03.2024"}, {"DOCURB", "PUG Dej"},
+    {"HOTARARE", "HCL 1/2010"}, {"ACTREGE", "RLU art. 3"}, {"ACTREGT", "HCL 2/2012"},
+    {"ANEXAGIS", "X"}, {"ANEXAPLAN", "X"}, {"TAXA", "35"}, {"CHITANTA", "CH 1"},
+    {"DATACHIT", "05.03.2024"}, {"DATATRANS", "06.03.2024"}, {"ARHSEF", "Arh. Sef"}};
+const Valori kRegimCertificat{
+    {"REG_JURIDIC", "Intravilan\r\nproprietate privata"}, {"REG_ECONOM", "Curti-constructii"},
+    {"REG_TEHNIC", "POT 40%, CUT 1,2"}, {"REG_RETELE", "Apa, canalizare, gaz"}};
+const Valori kCadastral{{"OPERATIUNE", "Dezmembrare (dezlipire)"}, {"DESCR_OP", "In doua loturi"},
+                        {"ANEXADOC", "X"}, {"ANEXAPROP", "X"}, {"ANEXAPROC", "X"}};
+const Valori kConditii{{"REZULTAT", "2"}, {"MOTIVREF", "Lot sub suprafata minima"}};
+const Valori kAmplasare{{"AVIZCAT", "|a|i|"}, {"AVIZANEX", "|0|6|"}, {"AVIZCOND", "|0|1|"},
+                        {"AVIZALTE", "Fara reclame"}, {"AVIZVAL", "12 luni"},
+                        {"AVIZPER", "01.06 - 01.09"}};
+const Valori kPrimar{{"AVPRINST", "Consiliul Judetean Cluj"}, {"AVPROBIECT", "PUZ Nord"},
+                     {"AVPRMOD", "Cu respectarea PUG"}, {"AVPRANEX", "X"}, {"AVPRREZ", "1"},
+                     {"AVPRBAZA", "|0|2|"}, {"ARHSEF", "Arh. Pop"}, {"NRCU", "CU 3"},
+                     {"DATACU", "12.12.2023"}};
+const Valori kControl{
+    {"CTRLAGENT", "Pop Dan"}, {"CTRLROLE", "Inspector"}, {"CTRLLEGIT", "L 5"},
+    {"CTRLEMIT", "Primar"}, {"CTRLORA", "10:30"}, {"CTRLFAPTA", "Constructie fara autorizatie"},
+    {"CTRL144", "art. 144 lit. b"}, {"CTRL570", "art. 570 lit. a"}, {"CTRLAM144", "1000"},
+    {"CTRLAM570", "2000"}, {"CTRLAV144", "X"}, {"CTRLMEAS", "Intrare in legalitate"},
+    {"CTRLTERM", "01.07.2024"}, {"CTRLWIT", "Ion Ionescu"}, {"CTRLNOTE", "Fara"},
+    {"CTRLOBIEC", "Nu are"}, {"CTRLCOM", "Poștă recomandată"}, {"CTRLREC", "RR 123"},
+    {"CTRLPLATA", "500"}, {"CTRLDATPL", "03.05.2024"}, {"CTRLSTAD", "FINALIZAT"},
+    {"CTRLORG", "1"}, {"ARHSEF", "Pop Dan"}, {"DATATRANS", "02.05.2024"}};
+
+struct ActEditabil {
+  const char* cod;
+  const char* tipDosar;
+  std::vector<const char*> inainte;
+  std::vector<const Valori*> valori;
+};
+
+class EditorActCampuriTest : public EditorActTest {
+ protected:
+  double actComplet(const ActEditabil& a, const Date& data = {2024, 4, 4}) {
+    double dos = dosarCuSolicitant(a.tipDosar);
+    for (const char* cod : a.inainte) lant(dos, {cod});
+    ListaCampuriAct lista;
+    for (const Valori* v : a.valori) {
+      for (const auto& [cheie, valoare] : *v) lista.Seteaza(cheie, valoare);
+    }
+    const std::string numar = std::to_string(++numar_);
+    if (std::string(a.cod) == "F_CU_07_0") {
+      lista.Seteaza("NRCU", numar);
+      lista.Seteaza("DATACU", data.toString());
+      lista.Seteaza("CUEMITENT", kUnitate);
+    }
+    return salveaza(a.cod, numar, dos, lista, data);
+  }
+
+  /// Every column of the act row, the regime ids replaced by their texts.
+  std::map<std::string, std::string> rand(double idAct) {
+    zav::db::Connection conexiune(date());
+    zav::db::Query q(conexiune);
+    q.setSql("SELECT * FROM \"Acte.dbf\" WHERE IDACT=:ID");
+    q.params().setFloat("ID", idAct);
+    q.open();
+    std::map<std::string, std::string> coloane;
+    TDBFOperatie op(date(), false);
+    for (int i = 0; i < q.fieldCount(); ++i) {
+      const std::string& nume = q.fieldDef(i).name;
+      coloane[nume] = nume.starts_with("ID") && nume != "IDACT" && nume != "IDDOS"
+                          ? CitesteRegim(op, q.field(i).asFloat())
+                          : q.field(i).asString();
+    }
+    return coloane;
+  }
+
+  ListaCampuriAct lista() {
+    ListaCampuriAct l;
+    editor.CompleteazaValori(l);
+    return l;
+  }
+
+ private:
+  int numar_ = 700;
+};
+
+TEST_F(EditorActCampuriTest, EveryEditableActLoadedAndSavedUnchangedKeepsItsRow) {
+  const std::vector<ActEditabil> acte{
+      {"F_CU_01", "Informare", {}, {&kMereu}},
+      {"F_CU_05", "Informare", {"F_CU_01"}, {&kMereu, &kCertificat, &kRegimCertificat}},
+      {"F_CU_02", "Operatiuni cadastrale", {}, {&kMereu, &kCadastral}},
+      {"F_CU_06", "Operatiuni cadastrale", {"F_CU_02"},
+       {&kMereu, &kCadastral, &kConditii, &kCertificat, &kRegimCertificat}},
+      {"F_CU_04", "Construire si desfiintare", {}, {&kMereu, &kInvestitie, &kCerereInvestitie}},
+      {"F_CU_07_0", "Construire si desfiintare", {"F_CU_04"},
+       {&kMereu, &kInvestitie, &kCertificat, &kRegimCertificat}},
+      {"F_A_01", "Construire si desfiintare", {"F_CU_04", "F_CU_07_0"},
+       {&kMereu, &kInvestitie, &kCerereInvestitie, &kAutorizatie}},
+      {"F_A_04", "Construire si desfiintare", {"F_CU_04", "F_CU_07_0", "F_A_01"},
+       {&kMereu, &kInvestitie, &kCerereInvestitie, &kAutorizatie, &kCertificat,
+        &kRegimCertificat}},
+      {"F_AR_01", "Regularizare", {}, {&kMereu, &kRegularizare}},
+      {"F_AR_02", "Regularizare", {"F_AR_01"}, {&kMereu, &kCertificat, &kRegularizare}},
+      {"F_05", "Aviz de amplasare", {}, {&kMereu, &kAmplasare}},
+      {"F_06", "Aviz de amplasare", {"F_05"},
+       {&kMereu, &kAmplasare, &kCertificat, &kRegimCertificat}},
+      {"F_A_05", "Avizul primarului", {}, {&kMereu, &kPrimar}},
+      {"F_A_06", "Avizul primarului", {"F_A_05"},
+       {&kMereu, &kCertificat, &kRegimCertificat, &kPrimar}},
+      {"F_03", "Control si contraventii", {}, {&kMereu, &kControl}},
+  };
+  for (const auto& a : acte) {
+    double id = actComplet(a);
+    const auto inainte = rand(id);
+    pregatesteModificare(id);
+    EXPECT_EQ(editor.Salveaza(false).idAct, id);
+    EXPECT_TRUE(st().Salvat);
+    EXPECT_EQ(st().IdActSalvat, id);
+    const auto dupa = rand(id);
+    for (const auto& [coloana, valoare] : inainte) {
+      EXPECT_EQ(dupa.at(coloana), valoare) << a.cod << " " << coloana;
+    }
+  }
+}
+
+TEST_F(EditorActCampuriTest, KeysWrittenByHand) {
+  // A notification's clarifications are also its reasons; its phase follows the code.
+  editor.SeteazaTipDosar("Lucrari prin notificare");
+  st().TipAct = "F_NOT_06";
+  c("NotClar").text = "Lipsa plan\r\nde situatie";
+  c("StadiuNot").index = 2;
+  auto l = lista();
+  EXPECT_EQ(l.Valoare("NOTCLAR"), "Lipsa plan\r\nde situatie");
+  EXPECT_EQ(l.Valoare("NOTMOTIV"), l.Valoare("NOTCLAR"));
+  EXPECT_EQ(l.Valoare("NOTFAZA"), "NECESITA_AUTORIZATIE");
+  EXPECT_EQ(l.Valoare("NOTCAT"), "|");
+  c("StadiuNot").index = -1;
+  EXPECT_EQ(lista().Valoare("NOTFAZA"), "INREGISTRATA");
+  for (const auto& [cod, faza] : std::vector<std::pair<const char*, const char*>>{
+           {"F_NOT_01", "INREGISTRATA"}, {"F_NOT_03", "IN_CLARIFICARE"}, {"F_NOT_05", "RESPINSA"},
+           {"F_NOT_07", "FINALIZATA"}}) {
+    st().TipAct = cod;
+    EXPECT_EQ(lista().Valoare("NOTFAZA"), faza) << cod;
+  }
+
+  // A control report: the agent is also the chief architect; a basis not checked drops its text.
+  editor.SeteazaTipDosar("Control si contraventii");
+  st().TipAct = "F_03";
+  c("CtrlAgent").text = "  Pop Dan ";
+  c("Ctrl144").text = "art. 144";
+  c("Ctrl570").text = "art. 570";
+  c("CtrlTemei").bife = {false, true};
+  c("CtrlAv144").bifat = true;
+  l = lista();
+  EXPECT_EQ(l.Valoare("ARHSEF"), "Pop Dan");
+  EXPECT_EQ(l.Valoare("CTRLAGENT"), "Pop Dan");
+  EXPECT_FALSE(l.Contine("CTRL144"));
+  EXPECT_EQ(l.Valoare("CTRL570"), "art. 570");
+  EXPECT_FALSE(l.Contine("CTRLAV570"));
+  EXPECT_EQ(l.Valoare("CTRLSTAD"), "IN CURS");
+  EXPECT_FALSE(l.Contine("CTRLCOM"));
+
+  // The mayor's notice takes the chief architect from its own page.
+  editor.SeteazaTipDosar("Avizul primarului");
+  st().TipAct = "F_A_06";
+  c("ArhSef").text = "Certificat";
+  c("ArhSefPrimar").text = " Primar ";
+  c("AvPrRez").index = -1;
+  l = lista();
+  EXPECT_EQ(l.Valoare("ARHSEF"), "Primar");
+  EXPECT_FALSE(l.Contine("AVPRREZ"));
+
+  // A placement notice with nothing checked; an unchecked optional date is left out.
+  editor.SeteazaTipDosar("Aviz de amplasare");
+  st().TipAct = "F_06";
+  c("DataTrans").bifat = false;
+  c("DataChit").bifat = true;
+  c("DataChit").data = {2024, 2, 29};
+  l = lista();
+  EXPECT_EQ(l.Valoare("AVIZANEX"), "|");
+  EXPECT_FALSE(l.Contine("DATATRANS"));
+  EXPECT_EQ(l.Valoare("DATACHIT"), "29.02.2024");
+
+  // Regularisation: the permit's date only with its number.
+  editor.SeteazaTipDosar("Regularizare");
+  st().TipAct = "F_AR_01";
+  c("NrAutV").text = "   ";
+  EXPECT_FALSE(lista().Contine("DATAAUTV"));
+  c("NrAutV").text = " 4 ";
+  EXPECT_EQ(lista().Valoare("NRAUTV"), "4");
+  EXPECT_TRUE(lista().Contine("DATAAUTV"));
+
+  // The certificate is its own reference.
+  editor.SeteazaTipDosar("Construire");
+  st().TipAct = "F_CU_07_0";
+  c("NrAct").text = " 70 ";
+  c("DataAct").data = {2024, 3, 1};
+  c("NrCU").text = "ignorat";
+  l = lista();
+  EXPECT_EQ(l.Valoare("NRCU"), "70");
+  EXPECT_EQ(l.Valoare("DATACU"), "01.03.2024");
+  EXPECT_EQ(l.Valoare("CUEMITENT"), kUnitate);
+  EXPECT_FALSE(l.Contine("DATAPROIECT"));
+
+  // The holder's capacity wins over the representative's.
+  c("TitRepSol").bifat = true;
+  c("ImpRepSol").bifat = true;
+  EXPECT_FALSE(lista().Contine("IMPREPSOL"));
+}
+
+TEST_F(EditorActCampuriTest, ATakenNumberComesBackFromTheStoreAndNothingIsMarkedSaved) {
+  double dos = dosarCuSolicitant("Informare");
+  salveaza("F_CU_01", "5", dosarCuSolicitant("Informare"));
+  pregatesteNou(dos);
+  c("NrAct").text = "5";
+  c("SupImob").text = "10";
+  try {
+    editor.Salveaza(false);
+    FAIL() << "saved over a taken number";
+  } catch (const EroareRegistru& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(kMesajNumarDuplicat)) << e.what();
+  }
+  EXPECT_FALSE(st().Salvat);
+  EXPECT_EQ(st().IdActSalvat, 0);
+}
+
+}  // namespace

@@ -1,0 +1,377 @@
+// The act editor's dialog: made from the control table, the keyboard, the save with its balloon
+// and message box, the document question, and the buttons that offer earlier texts.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "ControaleEditorAct.h"
+#include "EditorActTestSupport.h"
+#include "MesajeInregistrate.h"
+#include "TAddAct.h"
+#include "TDBFOperatie.h"
+#include "TErori.h"
+#include "TZvHintBalloon.h"
+#include "ValidationBalloon.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+
+class TAddActTest : public EditorActTest {
+ protected:
+  void SetUp() override {
+    EditorActTest::SetUp();
+    form = std::make_unique<TAddAct>(s.servicii, mesaje, balon);
+  }
+
+  template <typename T = QWidget>
+  T* w(const char* nume) {
+    return qobject_cast<T*>(form->Control(nume));
+  }
+
+  /// Runs the editor modally while `fapte` acts on it; closes it if it is still open.
+  bool executa(const std::function<void()>& fapte, const QString& titlu = QStringLiteral("Test")) {
+    QTimer::singleShot(0, form.get(), [this, fapte] {
+      form->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+      fapte();
+      if (form->isVisible()) form->reject();
+    });
+    return form->Executa(titlu);
+  }
+
+  /// A new act of an information dossier whose fields pass every check.
+  void actNouValid() {
+    double dos = dosarCuSolicitant("Informare");
+    form->PregatesteActNou(randDosar(dos));
+    w<QLineEdit>("SupImob")->setText("250");
+  }
+
+  /// A document for the act, in the data folder, stored with it.
+  void fisierDocument(double id) {
+    const auto cale = date() / "Act_1_F_CU_01.docx";
+    std::ofstream(cale) << "docx";
+    zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET DOCX1=:D WHERE IDACT=:ID",
+                                 {{"D", cale.string()}, {"ID", id}});
+  }
+
+  QString paginaCurenta() { return form->PageControl1->currentWidget()->objectName(); }
+
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate balon;
+  std::unique_ptr<TAddAct> form;
+};
+
+TEST_F(TAddActTest, EveryControlOfTheTableIsMadeWithItsNameInTabOrder) {
+  for (const auto& d : ControaleAct()) {
+    ASSERT_NE(form->Control(d.nume), nullptr) << d.nume;
+    EXPECT_EQ(form->Control(d.nume)->objectName().toStdString(), d.nume);
+  }
+  EXPECT_NE(form->findChild<QWidget*>("LblArhSef"), nullptr);
+  EXPECT_NE(form->findChild<QWidget*>("LblTipDemol"), nullptr);
+  const auto pagini = PaginiAct();
+  ASSERT_EQ(form->PageControl1->count(), static_cast<int>(pagini.size()));
+  for (int i = 0; i < form->PageControl1->count(); ++i) {
+    EXPECT_EQ(form->PageControl1->widget(i)->objectName().toStdString(), pagini[i].nume);
+    EXPECT_EQ(form->PageControl1->tabText(i).toStdString(), pagini[i].titlu);
+  }
+  EXPECT_EQ(form->windowTitle(), "Adaugare Act");
+  for (QPushButton* b : {form->SaveBut, form->Button1, form->CloseBut}) {
+    EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+  }
+
+  // The focus walks the table's order.
+  std::vector<std::string> ordine;
+  QWidget* curent = form->Control("NumeSol");
+  for (int i = 0; i < 6; ++i, curent = curent->nextInFocusChain()) {
+    while (curent->focusPolicy() == Qt::NoFocus) curent = curent->nextInFocusChain();
+    ordine.push_back(curent->objectName().toStdString());
+  }
+  EXPECT_EQ(ordine, (std::vector<std::string>{"NumeSol", "CNPSol", "CISeriaSol", "CINrSol",
+                                               "CIPolSol", "CIDataSol"}));
+}
+
+TEST_F(TAddActTest, EnterMovesToTheNextFieldAndNeverSaves) {
+  actNouValid();
+  bool salvat = executa([&] {
+    auto enterIn = [&](const char* nume) {
+      form->Control(nume)->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      return QApplication::focusWidget()->objectName().toStdString();
+    };
+    EXPECT_EQ(enterIn("NumeSol"), "CNPSol");
+    EXPECT_EQ(enterIn("CIPolSol"), "CIDataSol");
+    EXPECT_EQ(enterIn("CIDataSol"), "JudSol");
+    EXPECT_EQ(enterIn("JudSol"), "LocSol");
+    EXPECT_EQ(enterIn("CodSol"), "TaraSol");
+    const int tari = w<QComboBox>("TaraSol")->count();
+    w<QComboBox>("TaraSol")->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "MOLDOVA");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "TelSol");
+    EXPECT_EQ(w<QComboBox>("TaraSol")->count(), tari) << "typed text is not added to the choices";
+    EXPECT_EQ(w<QComboBox>("TaraSol")->currentText(), "MOLDOVA");
+    EXPECT_TRUE(form->isVisible());
+  });
+  EXPECT_FALSE(salvat);
+  EXPECT_EQ(randuri("Acte.dbf"), 0u);
+}
+
+TEST_F(TAddActTest, AMemoKeepsItsLinesAndHandsThemOnWithCrLf) {
+  double dos = dosarCuSolicitant("Construire");
+  form->PregatesteActNou(randDosar(dos));
+  auto* memo = qobject_cast<MemoText*>(form->Control("ScopInv"));
+  executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("InvestitieTab"));
+    memo->setFocus();
+    QTest::keyClicks(memo, "Casa");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "P+1");
+    EXPECT_EQ(QApplication::focusWidget(), memo) << "Enter is a new line in a memo";
+    form->SaveBut->click();  // stops at a check, after the controls were read
+  });
+  EXPECT_EQ(form->Editor().Stare()["ScopInv"].text, "Casa\r\nP+1");
+  ListaCampuriAct lista;
+  form->Editor().CompleteazaValori(lista);
+  EXPECT_EQ(lista.Valoare("SCOPINV"), "Casa\r\nP+1");
+}
+
+TEST_F(TAddActTest, AnOptionalDateIsClearedByDeleteAndSetByTyping) {
+  actNouValid();
+  auto* data = qobject_cast<DataOptionala*>(form->Control("DataChit"));
+  ASSERT_NE(data, nullptr);
+  executa([&] {
+    auto* cid = qobject_cast<DataOptionala*>(form->Control("CIDataSol"));
+    EXPECT_TRUE(cid->Bifat());
+    EXPECT_EQ(cid->text(), "01.06.2019");
+    cid->setFocus();
+    QTest::keyClick(cid, Qt::Key_Delete);
+    EXPECT_FALSE(cid->Bifat());
+    EXPECT_EQ(cid->text(), " ");
+    QTest::keyClick(cid, Qt::Key_Up);
+    EXPECT_TRUE(cid->Bifat());
+    EXPECT_NE(cid->text(), " ");
+    QTest::keyClick(cid, Qt::Key_Backspace);
+    EXPECT_FALSE(cid->Bifat());
+    form->SaveBut->click();
+  });
+  ListaCampuriAct lista;
+  form->Editor().CompleteazaValori(lista);
+  EXPECT_FALSE(lista.Contine("CIDATASOL"));
+}
+
+TEST_F(TAddActTest, AFailedCheckPointsTheBalloonAtItsControlOnItsPage) {
+  double dos = dosarCuSolicitant("Operatiuni cadastrale");
+  form->PregatesteActNou(randDosar(dos));
+  w<QLineEdit>("SupImob")->setText("250");
+  w<QLineEdit>("NrAct")->setText("  44 ");
+  executa([&] {
+    form->SaveBut->click();
+    ASSERT_EQ(balon.probleme.size(), 1u);
+    EXPECT_EQ(balon.probleme[0].mesaj, "Selectati operatiunea cadastrala.");
+    EXPECT_EQ(balon.probleme[0].control, form->Control("Operatiune"));
+    EXPECT_EQ(paginaCurenta(), "OperatiuneTab");
+    EXPECT_EQ(QApplication::focusWidget(), form->Control("Operatiune"));
+    EXPECT_EQ(w<QLineEdit>("NrAct")->text(), "44") << "the number is trimmed in its edit";
+    EXPECT_TRUE(form->isVisible());
+  });
+  EXPECT_EQ(randuri("Acte.dbf"), 0u);
+  EXPECT_TRUE(mesaje.apeluri.empty());
+}
+
+TEST_F(TAddActTest, ASavedActClosesTheEditorAndLeavesItsId) {
+  actNouValid();
+  EXPECT_TRUE(executa([&] { form->SaveBut->click(); }, "Adaugare act - Informare"));
+  EXPECT_EQ(form->windowTitle(), "Adaugare act - Informare");
+  EXPECT_EQ(form->IdActSalvat(), 1);
+  EXPECT_EQ(coloanaAct(1, "SUPIMOB"), "250");
+  EXPECT_EQ(coloanaAct(1, "NUMESOL"), "Ionescu Maria");
+  EXPECT_TRUE(mesaje.apeluri.empty());
+}
+
+TEST_F(TAddActTest, ATakenNumberPointsAtTheNumberAndOtherRefusalsComeInTheMessageBox) {
+  salveaza("F_CU_01", "1", dosarCuSolicitant("Informare"));
+  actNouValid();
+  w<QLineEdit>("NrAct")->setText("1");
+  EXPECT_FALSE(executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("TabSheet1"));
+    form->SaveBut->click();
+    ASSERT_EQ(balon.probleme.size(), 1u);
+    EXPECT_EQ(balon.probleme[0].mesaj, "Exista deja un act cu numarul 1 in anul 2024.");
+    EXPECT_EQ(balon.probleme[0].control, form->Control("NrAct"));
+    EXPECT_EQ(paginaCurenta(), "Solicitant");
+
+    w<QLineEdit>("NrAct")->setText("2");
+    TDBFOperatie altCalculator(date(), true);  // another writer holds the data folder
+    form->SaveBut->click();
+    ASSERT_EQ(mesaje.apeluri.size(), 1u);
+    EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare la salvarea actului");
+    EXPECT_EQ(mesaje.apeluri[0].tip, TipEroare);
+    EXPECT_EQ(mesaje.apeluri[0].butoane, ButonOK);
+    EXPECT_TRUE(form->isVisible()) << "the operator may correct and save again";
+  }));
+  EXPECT_FALSE(form->Editor().Stare().Salvat);
+}
+
+TEST_F(TAddActTest, EditingAnActWithADocumentAsksWhetherToDeleteIt) {
+  double dos = dosarCuSolicitant("Informare");
+  double id = salveaza("F_CU_01", "3", dos);
+  fisierDocument(id);
+  for (int raspuns : {RezultatNu, RezultatDa}) {
+    form->PregatesteModificare(randAct(id));
+    w<QLineEdit>("CNPSol")->setText("1800101123450");
+    mesaje.apeluri.clear();
+    mesaje.raspunsuri = {raspuns};
+    EXPECT_TRUE(executa([&] { form->SaveBut->click(); }, "Modificare act"));
+    ASSERT_GE(mesaje.apeluri.size(), 1u);
+    EXPECT_EQ(mesaje.apeluri[0].titlu, "Modificare act");
+    EXPECT_EQ(mesaje.apeluri[0].text,
+              "Doriti sa stergeti documentul DOCX asociat?\r\nDaca il pastrati, documentul nu va fi "
+              "modificat. Il puteti sterge si regenera ulterior cu Listeaza Act.");
+    EXPECT_EQ(mesaje.apeluri[0].butoane, ButonDa | ButonNu);
+    EXPECT_EQ(mesaje.apeluri[0].tip, TipConfirmare);
+    EXPECT_EQ(std::filesystem::exists(date() / "Act_1_F_CU_01.docx"), raspuns == RezultatNu);
+    EXPECT_EQ(coloanaAct(id, "DOCX1").empty(), raspuns == RezultatDa);
+  }
+}
+
+// A change-log line that cannot be written comes after the act is committed: the editor closes as
+// saved and shows the note.
+TEST_F(TAddActTest, ALogLineThatCannotBeWrittenIsAWarningAndTheActIsSaved) {
+  actNouValid();
+  std::filesystem::remove(date() / "LOG.DBF");
+  std::filesystem::create_directory(date() / "LOG.DBF");
+  EXPECT_TRUE(executa([&] { form->SaveBut->click(); }));
+  EXPECT_EQ(form->IdActSalvat(), 1);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Atentie");
+  EXPECT_EQ(mesaje.apeluri[0].tip, TipAtentie);
+  EXPECT_TRUE(mesaje.apeluri[0].text.startsWith(
+      "Modificarea a fost salvata, dar nu a putut fi scrisa in jurnal"));
+}
+
+TEST_F(TAddActTest, AHiddenPageNeverBecomesCurrentAndNextPageSkipsHiddenOnes) {
+  double inf = dosarCuSolicitant("Informare");
+  lant(inf, {"F_CU_01"});
+  form->PregatesteActNou(randDosar(inf));
+  ASSERT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->Pagina("DetaliiCertTab"))));
+  form->PageControl1->setCurrentWidget(form->Pagina("DetaliiCertTab"));
+  EXPECT_TRUE(w<QLineEdit>("NrCerere")->isReadOnly());
+  EXPECT_FALSE(form->Control("DataCerere")->isEnabled());
+
+  form->PregatesteActNou(randDosar(dosarCuSolicitant("Informare")));
+  EXPECT_EQ(paginaCurenta(), "Solicitant");
+  EXPECT_FALSE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->Pagina("DetaliiCertTab"))));
+  EXPECT_FALSE(w<QLineEdit>("NrCerere")->isReadOnly());
+  std::vector<QString> pagini;
+  for (int i = 0; i < 3; ++i) {
+    form->Button1->click();
+    pagini.push_back(paginaCurenta());
+  }
+  EXPECT_EQ(pagini, (std::vector<QString>{"TabSheet1", "Solicitant", "TabSheet1"}));
+}
+
+TEST_F(TAddActTest, TheCapacityBoxesExcludeEachOtherAndADocumentationBringsItsDecision) {
+  double a = dosarCuSolicitant("Informare");
+  lant(a, {"F_CU_01"});
+  salveaza("F_CU_05", "9", a, campuriAct({{"DOCURB", "PUZ Centru"}, {"HOTARARE", "HCL 7/2019"}}));
+  double dos = dosarCuSolicitant("Informare");
+  lant(dos, {"F_CU_01"});
+  form->PregatesteActNou(randDosar(dos));
+  executa([&] {
+    auto* titular = w<QCheckBox>("TitRepSol");
+    auto* imputernicit = w<QCheckBox>("ImpRepSol");
+    QTest::mouseClick(titular, Qt::LeftButton, {}, QPoint(5, titular->height() / 2));
+    ASSERT_TRUE(titular->isChecked());
+    QTest::mouseClick(imputernicit, Qt::LeftButton, {}, QPoint(5, imputernicit->height() / 2));
+    EXPECT_TRUE(imputernicit->isChecked());
+    EXPECT_FALSE(titular->isChecked());
+
+    auto* doc = w<QComboBox>("DocUrb");
+    ASSERT_EQ(doc->count(), 1);
+    form->PageControl1->setCurrentWidget(form->Pagina("CertificatTab"));
+    emit doc->activated(0);
+    EXPECT_EQ(w<QComboBox>("Hotarare")->currentText(), "HCL 7/2019");
+  });
+}
+
+TEST_F(TAddActTest, TheRegimeButtonsFillTheirMemoAndOnlyTheirOwnRegulation) {
+  double dos = dosarCuSolicitant("Informare");
+  lant(dos, {"F_CU_01"});
+  form->PregatesteActNou(randDosar(dos));
+  std::vector<std::string> cerute;
+  form->SeteazaAlegatorText([&](std::string_view regim, std::string& text, std::string& actReg) {
+    cerute.emplace_back(regim);
+    if (regim == "JURIDIC") return false;  // cancelled
+    text = "Text " + std::string(regim);
+    actReg = "HCL " + std::string(regim);
+    return true;
+  });
+  executa([&] {
+    w<QLineEdit>("ActRegEconomic")->setText("vechi");
+    form->PageControl1->setCurrentWidget(form->Pagina("CertificatTab"));
+    w<QToolButton>("LupaJuridic")->click();
+    w<QToolButton>("LupaEconomic")->click();
+    EXPECT_EQ(QApplication::focusWidget(), form->Control("Economic"));
+    form->PageControl1->setCurrentWidget(form->Pagina("DetaliiCertTab"));
+    w<QToolButton>("LupaRetele")->click();
+  });
+  EXPECT_EQ(cerute, (std::vector<std::string>{"JURIDIC", "ECONOM", "RETELE"}));
+  const auto& st = form->Editor().Stare();
+  EXPECT_EQ(st["Juridic"].text, "");
+  EXPECT_EQ(st["Economic"].text, "Text ECONOM");
+  EXPECT_EQ(st["ActRegEconomic"].text, "HCL ECONOM");
+  EXPECT_EQ(st["Retele"].text, "Text RETELE");
+  EXPECT_EQ(st["ActRegTehnic"].text, "");
+}
+
+// The program's own message box and balloon, not the recorders.
+TEST_F(TAddActTest, TheRealBalloonAndMessageBoxShowTheProblems) {
+  BalonProblema adevarat;
+  adevarat.Hint1().AnimationType = zav::widgets::TBalloonAnimationType::batNone;
+  MesajeTErori cutie;
+  TAddAct dialog(s.servicii, cutie, adevarat);
+  double dos = dosarCuSolicitant("Informare");
+  dialog.PregatesteActNou(randDosar(dos));
+  QString textCutie;
+  QTimer::singleShot(0, &dialog, [&] {
+    dialog.SaveBut->click();  // the surface is missing
+    auto* balloon = adevarat.Hint1().lastBalloon();
+    EXPECT_NE(balloon, nullptr);
+    if (balloon) {
+      EXPECT_EQ(balloon->titleText(), "Problema !");
+      EXPECT_EQ(balloon->messageText(), "Suprafata terenului trebuie sa fie mai mare decat 0!");
+      balloon->close();
+    }
+    qobject_cast<QLineEdit*>(dialog.Control("SupImob"))->setText("12,5");
+    QTimer::singleShot(0, [&] {
+      auto* erori = qobject_cast<TErori*>(QApplication::activeModalWidget());
+      ASSERT_NE(erori, nullptr);
+      textCutie = erori->EroText->text();
+      erori->BE4->click();
+    });
+    TDBFOperatie altCalculator(date(), true);
+    dialog.SaveBut->click();
+    dialog.reject();
+  });
+  EXPECT_FALSE(dialog.Executa("Adaugare act - Informare"));
+  EXPECT_FALSE(textCutie.isEmpty());
+}
+
+}  // namespace

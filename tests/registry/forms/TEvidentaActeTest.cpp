@@ -1,0 +1,69 @@
+// The dossier list with the real act editor behind its act buttons: an act added from the list
+// is saved and the list stands on it; a cancelled edit changes nothing.
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "ActeEvidenta.h"
+#include "EditorActTestSupport.h"
+#include "EvidentaTestSupport.h"
+#include "TAddAct.h"
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+
+class TEvidentaActeTest : public EditorActTest {
+ protected:
+  double idActCurent() { return evidenta->Ac()->fieldByName("IDACT").asFloat(); }
+
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate baloane;
+  AlegereInregistrata alegere;
+  LauncherInregistrat launcher;
+  std::unique_ptr<TAddAct> addAct;
+  std::unique_ptr<ActeEvidenta> acte;
+  std::unique_ptr<TAddDosar> addDosar;
+  std::unique_ptr<TEvidenta> evidenta;
+
+  void SetUp() override {
+    EditorActTest::SetUp();
+    addAct = std::make_unique<TAddAct>(s.servicii, mesaje, baloane);
+    acte = std::make_unique<ActeEvidenta>(*addAct, mesaje);
+    addDosar = std::make_unique<TAddDosar>(s.servicii, mesaje, baloane);
+    evidenta = std::make_unique<TEvidenta>(
+        DependenteTEvidenta{s.servicii, mesaje, *addDosar, *acte, alegere, launcher});
+  }
+};
+
+TEST_F(TEvidentaActeTest, AnActAddedFromTheListIsSavedAndTheListStandsOnIt) {
+  const double dosar = dosarCuSolicitant("Informare");
+  evidenta->Deschide();
+  ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar)));
+  QString titlu;
+  LaFereastraModala<TAddAct>([&](TAddAct& editor) {
+    titlu = editor.windowTitle();
+    qobject_cast<QLineEdit*>(editor.Control("SupImob"))->setText("250");
+    editor.SaveBut->click();
+  });
+  evidenta->AddActBClick();
+
+  EXPECT_EQ(titlu, "Adaugare act - Informare");
+  EXPECT_TRUE(mesaje.apeluri.empty());
+  ASSERT_EQ(evidenta->Ac()->recordCount(), 1);
+  const double idAct = addAct->IdActSalvat();
+  EXPECT_EQ(idActCurent(), idAct);
+  EXPECT_EQ(evidenta->Ac()->fieldByName("TIPACT").asString(), "F_CU_01");
+  EXPECT_EQ(coloanaAct(idAct, "SUPIMOB"), "250");
+
+  // Editing it and giving up leaves the act as it was, with the list on it.
+  LaFereastraModala<TAddAct>([](TAddAct& editor) { editor.CloseBut->click(); });
+  evidenta->EditActBClick();
+  EXPECT_TRUE(mesaje.apeluri.empty());
+  EXPECT_EQ(idActCurent(), idAct);
+  EXPECT_EQ(coloanaAct(idAct, "SUPIMOB"), "250");
+  evidenta->Inchide();
+}
+
+}  // namespace
