@@ -66,12 +66,12 @@ class TNetFTest : public ::testing::Test {
 
   static FoldereRulare foldere() { return zav::test::FoldereCuDate("datele de azi"); }
 
-  std::unique_ptr<TNetF> fereastra(IMesaje& m) {
+  std::unique_ptr<TNetF> fereastra(IMesaje& m, int asteptareMs = 2000) {
     auto f = std::make_unique<TNetF>(DependenteTNetF{servicii, m, baloane, form4, form6, editPass});
     ConfigurareBackup c;
     c.serverWeb = QString::fromStdString(web.Adresa());
     c.port = server->Port();
-    c.asteptareMs = 2000;
+    c.asteptareMs = asteptareMs;
     f->SeteazaConfigurare(c);
     f->CereObservatii = [](QString& text) {
       text = "Copie \"de\"   test";
@@ -231,7 +231,9 @@ TEST_F(TNetFTest, AnArchiveGivenAtOpeningIsUploadedRightAfterTheLogin) {
 
 TEST_F(TNetFTest, WhileAnExchangeRunsEveryOperationIsDisabledAndClosingStopsIt) {
   server = std::make_unique<zav::test::ServerBackupLoopback>(Comportament::TacutDupaComanda);
-  netF = fereastra(mesaje);
+  // The window is closed long before the server's silence could end the wait, even on a busy
+  // machine.
+  netF = fereastra(mesaje, 60000);
   std::vector<bool> activ;
   zav::test::InFereastra(netF.get(), [&] {
     QTimer::singleShot(150, [&] {
