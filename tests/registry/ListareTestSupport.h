@@ -1,0 +1,89 @@
+#pragma once
+// A data folder with dossiers and acts written straight into the tables, the authority's
+// settings, and the keywords of an act as printing builds them.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "CatalogColoane.h"
+#include "CuvinteCheieAct.h"
+#include "DateAutoritate.h"
+#include "ListaCuvinteCheie.h"
+#include "RegistruTestSupport.h"
+#include "TDBFOperatie.h"
+
+namespace zav::registry::test {
+
+using Coloane = std::map<std::string, std::string>;
+
+class ListareTest : public ::testing::Test {
+ protected:
+  void SetUp() override { s.servicii.CreeazaTabele(); }
+
+  const std::filesystem::path& date() const { return s.date(); }
+
+  double dosar(const std::string& tip) {
+    double id = ++ultimulDosar_;
+    executa(date(), "INSERT INTO \"Dosare.dbf\" (IDDOS, DATADOS, TIPDOS, ETAPA) VALUES (:ID, :D, :T, :E)",
+            {{"ID", id}, {"D", db::Date{2025, 1, 10}}, {"T", tip}, {"E", "Dosar nou"}});
+    return id;
+  }
+
+  /// Writes an act row: its id, dossier, code, number 1 and date 04.03.2025 unless `coloane`
+  /// says otherwise; dates as "dd.MM.yyyy". Returns the act's id.
+  double act(double idDos, const std::string& cod, Coloane coloane = {}) {
+    double id = ++ultimulAct_;
+    coloane.emplace("NRACT", std::to_string(static_cast<int>(id)));
+    coloane.emplace("DATAACT", "04.03.2025");
+    coloane["IDACT"] = std::to_string(static_cast<int>(id));
+    coloane["IDDOS"] = std::to_string(static_cast<int>(idDos));
+    coloane["TIPACT"] = cod;
+    std::string nume, valori;
+    Parametri parametri;
+    for (const auto& [coloana, text] : coloane) {
+      const Coloana* c = CautaColoana(TabelActe(), coloana);
+      if (c == nullptr) throw std::runtime_error("no column " + coloana);
+      nume += (nume.empty() ? "" : ", ") + coloana;
+      valori += (valori.empty() ? ":" : ", :") + coloana;
+      db::Value valoare = text.empty() ? db::Value()
+                          : c->tip == TipColoana::Date ? db::Value(db::Date::parse(text))
+                          : c->tip == TipColoana::Decimal ? db::Value(std::stod(text))
+                                                          : db::Value(text);
+      parametri.emplace_back(coloana, valoare);
+    }
+    executa(date(), "INSERT INTO \"Acte.dbf\" (" + nume + ") VALUES (" + valori + ")", parametri);
+    return id;
+  }
+
+  void autoritate(const std::map<std::string, std::string>& setari) {
+    for (const auto& [cheie, valoare] : setari) s.servicii.ScrieSetare("CONST", cheie, valoare);
+  }
+
+  /// The keywords printing fills the act's model with.
+  ListaCuvinteCheie cuvinte(double idAct) {
+    db::Connection conexiune(date());
+    db::Query query(conexiune);
+    query.setSql("SELECT * FROM \"Acte.dbf\" WHERE IDACT=:ID");
+    query.params().setFloat("ID", idAct);
+    query.open();
+    ListaCuvinteCheie valori;
+    CuvinteCheieListare(date(), query, DateAutoritate::Citeste(s.servicii), valori);
+    return valori;
+  }
+
+  ServiciiDeTest s;
+
+ private:
+  double ultimulDosar_ = 0;
+  double ultimulAct_ = 0;
+};
+
+/// The value of the key, or "(lipseste)" when the list has no line for it.
+inline std::string valoare(const ListaCuvinteCheie& lista, const std::string& cheie) {
+  const std::string* v = lista.Cauta(cheie);
+  return v == nullptr ? "(lipseste)" : *v;
+}
+
+}  // namespace zav::registry::test
