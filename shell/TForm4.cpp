@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstring>
 #include <filesystem>
 
 #include "Autentificare.h"
 #include "Connection.h"
+#include "DateAutoritate.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
 #include "PrelucrareText.h"
@@ -66,13 +66,11 @@ bool toateTabelele(const QString& folder) {
 }  // namespace
 
 const QStringList& Judete() {
-  static const QStringList judete = {
-      "ALBA", "ARAD", "ARGES", "BACAU", "BIHOR", "BISTRITA-NASAUD", "BOTOSANI", "BRASOV",
-      "BRAILA", "BUZAU", "CARAS-SEVERIN", "CALARASI", "CLUJ", "CONSTANTA", "COVASNA",
-      "DAMBOVITA", "DOLJ", "GALATI", "GIURGIU", "GORJ", "HARGHITA", "HUNEDOARA", "IALOMITA",
-      "IASI", "ILFOV", "MARAMURES", "MEHEDINTI", "MURES", "NEAMT", "OLT", "PRAHOVA",
-      "SATU-MARE", "SALAJ", "SIBIU", "SUCEAVA", "TELEORMAN", "TIMIS", "TULCEA", "VASLUI",
-      "VALCEA", "VRANCEA", "BUCURESTI"};
+  static const QStringList judete = [] {
+    QStringList lista;
+    for (std::string_view judet : JudeteRomania()) lista << QString::fromLatin1(judet);
+    return lista;
+  }();
   return judete;
 }
 
@@ -377,14 +375,7 @@ void TForm4::CheckUnitName(const QString& captionAdministrare) {
 }
 
 QString TForm4::PrimariaName() const {
-  QString nume = "PRIMARIA " + Localit->text();
-  const std::pair<const char*, const char*> inlocuiri[] = {
-      {"COMUNA ", "COMUNEI "}, {"ORAS ", "ORASULUI "}, {"MUNICIPIUL ", "MUNICIPIULUI "}};
-  for (const auto& [din, in] : inlocuiri) {
-    qsizetype pozitie = nume.indexOf(din);
-    if (pozitie >= 0) return nume.replace(pozitie, static_cast<qsizetype>(std::strlen(din)), in);
-  }
-  return nume;
+  return QString::fromStdString(NumePrimarie(Localit->text().toStdString()));
 }
 
 }  // namespace zav::shell

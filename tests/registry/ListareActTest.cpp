@@ -255,35 +255,11 @@ TEST_F(AsociereDocxTest, APathLongerThanTheActCanHoldIsRefused) {
   EXPECT_TRUE(fs::exists(temporar));
 }
 
-/// A rich act of each printable code, the data each model shows.
-Coloane actComplet(const std::string& cod) {
-  Coloane c{{"NUMESOL", "Popescu Ion"}, {"CNPSOL", "1800101125803"}, {"JUDSOL", "CLUJ"},
-            {"LOCSOL", "Floresti"}, {"STRSOL", "Str. Avram Iancu"}, {"NRSOL", "21"},
-            {"JUDIMOB", "CLUJ"}, {"LOCIMOB", "Floresti"}, {"STRIMOB", "Str. Horea"},
-            {"NRIMOB", "7"}, {"NRCADIMOB", "324567"}, {"CARTEIMOB", "CF 324567"},
-            {"SUPIMOB", "450,5"}, {"TEREN", "X"}, {"NRCERERE", "1234"},
-            {"DATACERERE", "02.03.2025"}, {"TAXA", "25"}, {"CHITANTA", "CH 9876"},
-            {"DATACHIT", "02.03.2025"}, {"DOCURB", "PUG Floresti"}, {"HOTARARE", "HCL 12/2019"},
-            {"SCOPINV", "Construire locuinta P+1"}, {"ARHSEF", "Arh. Dan Pop"},
-            {"COMUNICARE", "1"}, {"OBSERVATII", "Prima observatie\r\nA doua observatie"},
-            {"IDJURIDIC", "1"}, {"NRACT", "125"}, {"DATAACT", "04.03.2025"}};
-  if (cod == "F_03") {
-    c.insert({{"CTRLAGENT", "Ana Muresan"}, {"CTRLFAPTA", "Lucrari fara autorizatie"},
-              {"CTRL144", "art. 144 alin. (1)"}, {"CTRLAM144", "1000"}, {"CTRLAM570", "500,5"},
-              {"CTRLCOM", "Personal"}});
-  }
-  if (cod == "F_06" || cod == "F_05") c.insert({{"AVIZCAT", "|a|i|"}, {"AVIZVAL", "12 luni"}});
-  return c;
-}
-
 TEST_F(ListareActTest, EveryPrintableActIsPrintedFromItsModelAndReadByLibreOffice) {
-  autoritate({{"UNITATE", "PRIMARIA COMUNEI FLORESTI"}, {"LOCALIT", "COMUNA FLORESTI"},
-              {"JUDET", "12"}, {"PRIMAR", "Ion Ionescu"}, {"SECRETAR", "Maria Pop"},
-              {"CODFISCAL", "4305857"}, {"ADRESA", "Str. Principala 1"},
-              {"TELEFON", "0264123456"}, {"EMAIL", "urbanism@floresti.ro"}});
+  autoritate(autoritateComuna());
   {
     TDBFOperatie operatie(date(), true);
-    ScrieRegim(operatie, "Teren situat in intravilan.\r\nProprietate privata.", 1);
+    ScrieRegim(operatie, kTextJuridic, 1);
   }
   std::vector<fs::path> tiparite;
   for (std::string_view cod : CoduriListabile()) {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "CatalogColoane.h"
+#include "ActeListareFixture.h"
 #include "CuvinteCheieAct.h"
 #include "DateAutoritate.h"
 #include "ListaCuvinteCheie.h"
@@ -15,8 +15,6 @@
 #include "TDBFOperatie.h"
 
 namespace zav::registry::test {
-
-using Coloane = std::map<std::string, std::string>;
 
 class ListareTest : public ::testing::Test {
  protected:
@@ -26,34 +24,15 @@ class ListareTest : public ::testing::Test {
 
   double dosar(const std::string& tip) {
     double id = ++ultimulDosar_;
-    executa(date(), "INSERT INTO \"Dosare.dbf\" (IDDOS, DATADOS, TIPDOS, ETAPA) VALUES (:ID, :D, :T, :E)",
-            {{"ID", id}, {"D", db::Date{2025, 1, 10}}, {"T", tip}, {"E", "Dosar nou"}});
+    scrieDosar(date(), id, tip);
     return id;
   }
 
-  /// Writes an act row: its id, dossier, code, number 1 and date 04.03.2025 unless `coloane`
-  /// says otherwise; dates as "dd.MM.yyyy". Returns the act's id.
+  /// Writes an act row: its id, dossier, code, number (its id) and date 04.03.2025 unless
+  /// `coloane` says otherwise. Returns the act's id.
   double act(double idDos, const std::string& cod, Coloane coloane = {}) {
     double id = ++ultimulAct_;
-    coloane.emplace("NRACT", std::to_string(static_cast<int>(id)));
-    coloane.emplace("DATAACT", "04.03.2025");
-    coloane["IDACT"] = std::to_string(static_cast<int>(id));
-    coloane["IDDOS"] = std::to_string(static_cast<int>(idDos));
-    coloane["TIPACT"] = cod;
-    std::string nume, valori;
-    Parametri parametri;
-    for (const auto& [coloana, text] : coloane) {
-      const Coloana* c = CautaColoana(TabelActe(), coloana);
-      if (c == nullptr) throw std::runtime_error("no column " + coloana);
-      nume += (nume.empty() ? "" : ", ") + coloana;
-      valori += (valori.empty() ? ":" : ", :") + coloana;
-      db::Value valoare = text.empty() ? db::Value()
-                          : c->tip == TipColoana::Date ? db::Value(db::Date::parse(text))
-                          : c->tip == TipColoana::Decimal ? db::Value(std::stod(text))
-                                                          : db::Value(text);
-      parametri.emplace_back(coloana, valoare);
-    }
-    executa(date(), "INSERT INTO \"Acte.dbf\" (" + nume + ") VALUES (" + valori + ")", parametri);
+    scrieAct(date(), id, idDos, cod, std::move(coloane));
     return id;
   }
 
