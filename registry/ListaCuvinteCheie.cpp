@@ -3,16 +3,15 @@
 namespace zav::registry {
 
 void ListaCuvinteCheie::Goleste() {
+  chei_.clear();
   linii_.clear();
-  sterse_.clear();
-  index_.clear();
   ramase_ = 0;
 }
 
 const std::string* ListaCuvinteCheie::Cauta(std::string_view cheie) const {
-  auto it = index_.find(cheie);
-  if (it == index_.end() || it->second.empty()) return nullptr;
-  return &linii_[it->second.front()].valoare;
+  auto it = chei_.find(cheie);
+  if (it == chei_.end() || it->second.primul == kNiciuna) return nullptr;
+  return &linii_[it->second.primul].valoare;
 }
 
 std::string ListaCuvinteCheie::Valoare(std::string_view cheie) const {
@@ -21,27 +20,41 @@ std::string ListaCuvinteCheie::Valoare(std::string_view cheie) const {
 }
 
 void ListaCuvinteCheie::Adauga(std::string_view cheie, std::string valoare) {
-  auto it = index_.find(cheie);
-  if (it == index_.end()) it = index_.emplace(std::string(cheie), std::vector<std::size_t>{}).first;
-  it->second.push_back(linii_.size());
-  linii_.push_back({std::string(cheie), std::move(valoare)});
-  sterse_.push_back(false);
+  if (linii_.empty()) {
+    linii_.reserve(512);  // an act's list has about four hundred lines
+    chei_.reserve(512);
+  }
+  auto it = chei_.find(cheie);
+  if (it == chei_.end()) it = chei_.emplace(std::string(cheie), Lant{}).first;
+  const std::size_t linie = linii_.size();
+  linii_.push_back({&it->first, std::move(valoare)});
+  Lant& lant = it->second;
+  if (lant.primul == kNiciuna) {
+    lant.primul = linie;
+  } else {
+    linii_[lant.ultimul].urmatoarea = linie;
+  }
+  lant.ultimul = linie;
   ++ramase_;
 }
 
 void ListaCuvinteCheie::Seteaza(std::string_view cheie, std::string valoare) {
-  auto it = index_.find(cheie);
-  const bool exista = it != index_.end() && !it->second.empty();
-  if (valoare.empty()) {
-    if (!exista) return;
-    sterse_[it->second.front()] = true;
-    it->second.erase(it->second.begin());
-    --ramase_;
-  } else if (exista) {
-    linii_[it->second.front()].valoare = std::move(valoare);
-  } else {
-    Adauga(cheie, std::move(valoare));
+  auto it = chei_.find(cheie);
+  const bool exista = it != chei_.end() && it->second.primul != kNiciuna;
+  if (!exista) {
+    if (!valoare.empty()) Adauga(cheie, std::move(valoare));
+    return;
   }
+  Lant& lant = it->second;
+  LinieInterna& prima = linii_[lant.primul];
+  if (!valoare.empty()) {
+    prima.valoare = std::move(valoare);
+    return;
+  }
+  prima.stearsa = true;
+  lant.primul = prima.urmatoarea;
+  if (lant.primul == kNiciuna) lant.ultimul = kNiciuna;
+  --ramase_;
 }
 
 void ListaCuvinteCheie::SeteazaBifa(std::string_view cheie, bool bifat) {
@@ -58,8 +71,8 @@ void ListaCuvinteCheie::SeteazaValoare(std::string_view cheie, std::string valoa
 std::vector<ListaCuvinteCheie::Linie> ListaCuvinteCheie::Linii() const {
   std::vector<Linie> linii;
   linii.reserve(ramase_);
-  for (std::size_t i = 0; i < linii_.size(); ++i) {
-    if (!sterse_[i]) linii.push_back(linii_[i]);
+  for (const LinieInterna& linie : linii_) {
+    if (!linie.stearsa) linii.push_back({*linie.cheie, linie.valoare});
   }
   return linii;
 }

@@ -50,11 +50,21 @@ class ListaCuvinteCheie {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
+  static constexpr std::size_t kNiciuna = static_cast<std::size_t>(-1);
+  /// The live lines of a key, chained: the first (which lookups find) and the last.
+  struct Lant {
+    std::size_t primul = kNiciuna;
+    std::size_t ultimul = kNiciuna;
+  };
+  struct LinieInterna {
+    const std::string* cheie;  // the key as held by `chei_`, whose nodes do not move
+    std::string valoare;
+    std::size_t urmatoarea = kNiciuna;  // the key's next live line
+    bool stearsa = false;
+  };
 
-  std::vector<Linie> linii_;
-  std::vector<bool> sterse_;
-  /// For each key, its live lines in order.
-  std::unordered_map<std::string, std::vector<std::size_t>, HashText, std::equal_to<>> index_;
+  std::unordered_map<std::string, Lant, HashText, std::equal_to<>> chei_;
+  std::vector<LinieInterna> linii_;
   std::size_t ramase_ = 0;
 };
 

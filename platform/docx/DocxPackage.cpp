@@ -221,8 +221,10 @@ std::string DocxPackage::withMainPart(std::string_view content) const {
       zip_source_free(part);
       fail(name);
     }
+    // The main part is compressed for speed: a filled document is written at every printing.
     const auto method = main ? ZIP_CM_DEFLATE : static_cast<zip_int32_t>(stat.comp_method);
-    if (zip_set_file_compression(writer.get(), static_cast<zip_uint64_t>(added), method, 0) != 0 ||
+    if (zip_set_file_compression(writer.get(), static_cast<zip_uint64_t>(added), method,
+                                 main ? 1 : 0) != 0 ||
         ((stat.valid & ZIP_STAT_MTIME) &&
          zip_file_set_mtime(writer.get(), static_cast<zip_uint64_t>(added), stat.mtime, 0) != 0)) {
       fail(name);

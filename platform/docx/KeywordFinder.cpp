@@ -38,6 +38,7 @@ void findFixed(const std::vector<ParagraphText>& paragraphs, Taken& taken, std::
   for (std::size_t p = 0; p < paragraphs.size(); ++p) {
     const std::string& chars = paragraphs[p].chars;
     for (std::size_t i = 0; i + word.size() <= chars.size(); ++i) {
+      if (chars[i] != word.front()) continue;
       bool match = true;
       for (std::size_t k = 0; k < word.size() && match; ++k) {
         match = !taken[p][i + k] && std::toupper(static_cast<unsigned char>(chars[i + k])) ==

@@ -40,18 +40,18 @@ void moveFrom(pugi::xml_node first, pugi::xml_node to) {
 
 void ParagraphEditor::replace(const ParagraphText& paragraph, std::size_t begin, std::size_t end,
                               const std::string& value, bool bold) const {
-  const std::uint32_t first = paragraph.piece[begin];
-  const std::uint32_t last = paragraph.piece[end - 1];
-  const std::size_t start = paragraph.offset[begin];
-  const std::size_t stop = paragraph.offset[end - 1] + 1;
-  pugi::xml_node text = paragraph.pieces[first];
+  const std::size_t first = paragraph.pieceAt(begin);
+  const std::size_t last = paragraph.pieceAt(end - 1);
+  const std::size_t start = begin - paragraph.pieces[first].start;
+  const std::size_t stop = end - paragraph.pieces[last].start;
+  pugi::xml_node text = paragraph.pieces[first].element;
   const std::string firstText = elementText(text);
   if (first == last) {
     setElementText(text, firstText.substr(0, start) + value + firstText.substr(stop));
   } else {
     setElementText(text, firstText.substr(0, start) + value);
-    for (std::uint32_t p = first + 1; p < last; ++p) setElementText(paragraph.pieces[p], {});
-    pugi::xml_node lastText = paragraph.pieces[last];
+    for (std::size_t p = first + 1; p < last; ++p) setElementText(paragraph.pieces[p].element, {});
+    pugi::xml_node lastText = paragraph.pieces[last].element;
     setElementText(lastText, elementText(lastText).substr(stop));
     removeDeletionsBetween(paragraph.paragraph, text, lastText);
   }

@@ -63,21 +63,17 @@ class ParagraphBuilder {
   }
 
   void addPiece(const pugi::xml_node& element) {
-    const auto index = static_cast<std::uint32_t>(text_.pieces.size());
-    text_.pieces.push_back(element);
-    const std::string value = elementText(element);
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      text_.chars.push_back(value[i] == kBreak ? ' ' : value[i]);
-      text_.piece.push_back(index);
-      text_.offset.push_back(static_cast<std::uint32_t>(i));
+    text_.pieces.push_back({element, text_.chars.size()});
+    for (pugi::xml_node child : element.children()) {
+      if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+        text_.chars += child.value();
+      }
     }
   }
 
   void addBreak() {
     if (!text_.chars.empty() && text_.chars.back() == kBreak) return;
     text_.chars.push_back(kBreak);
-    text_.piece.push_back(0);
-    text_.offset.push_back(0);
   }
 
   const WordNames& names_;
@@ -105,6 +101,14 @@ std::vector<ParagraphText> bodyParagraphs(const pugi::xml_node& body, const Word
   std::vector<ParagraphText> paragraphs;
   collect(body, names, paragraphs);
   return paragraphs;
+}
+
+std::size_t ParagraphText::pieceAt(std::size_t at) const {
+  auto after = std::upper_bound(pieces.begin(), pieces.end(), at,
+                                [](std::size_t position, const Piece& piece) {
+                                  return position < piece.start;
+                                });
+  return static_cast<std::size_t>(after - pieces.begin()) - 1;
 }
 
 std::string elementText(const pugi::xml_node& text) {

@@ -18,11 +18,18 @@ namespace zav::docx {
 constexpr char kBreak = '\0';
 
 struct ParagraphText {
+  /// A text element and where its text begins in `chars`.
+  struct Piece {
+    pugi::xml_node element;
+    std::size_t start = 0;
+  };
+
   pugi::xml_node paragraph;
-  std::string chars;                  // the text, one byte per byte of UTF-8
-  std::vector<std::uint32_t> piece;   // per byte: index into `pieces` (unused for a break)
-  std::vector<std::uint32_t> offset;  // per byte: its offset in the piece's text
-  std::vector<pugi::xml_node> pieces; // the text elements (w:t) in order
+  std::string chars;          // the text, one byte per byte of UTF-8
+  std::vector<Piece> pieces;  // the text elements (w:t) in order
+
+  /// The piece that holds chars[at] (which must not be a break).
+  std::size_t pieceAt(std::size_t at) const;
 };
 
 /// The text of every paragraph of the body, with its tables and content controls, in document
