@@ -23,6 +23,7 @@
 #include "Query.h"
 #include "BenchSupport.h"
 #include "RatioReport.h"
+#include "RegistryFolders.h"
 #include "ServiciiProgram.h"
 #include "Tabele.h"
 #include "TempFolder.h"
@@ -66,25 +67,10 @@ ListaCampuriAct certificateFields() {
   return list;
 }
 
-registry::FoldereRulare runFolders(const std::filesystem::path& work,
-                                   const std::filesystem::path& data) {
-  registry::FoldereRulare folders;
-  folders.ProgDir = work / "prog";
-  folders.TempDir = folders.ProgDir / "Temp";
-  folders.LocalDataDir = folders.ProgDir / "Data";
-  folders.WinDir = work / "config";
-  folders.DataDir = data;
-  folders.LogUser = "bench";
-  for (const auto& folder : {folders.ProgDir, folders.TempDir, folders.LocalDataDir, folders.WinDir}) {
-    std::filesystem::create_directories(folder);
-  }
-  return folders;
-}
-
 class ActStoreBench {
  public:
   ActStoreBench(std::filesystem::path data, const std::filesystem::path& work)
-      : data_(std::move(data)), services_(runFolders(work, data_)), fields_(certificateFields()) {
+      : data_(std::move(data)), services_(registryFolders(work, data_)), fields_(certificateFields()) {
     registry::PregatesteBazaDate(services_, data_);  // the upgrade's checks, once, untimed
     nextDossier_ = maxDossierId() + 1;
     readWholeFile(data_ / "Acte.dbf");                // warm the page cache

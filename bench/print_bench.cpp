@@ -26,6 +26,7 @@
 #include "ModeleListare.h"
 #include "Query.h"
 #include "RatioReport.h"
+#include "RegistryFolders.h"
 #include "ServiciiProgram.h"
 #include "TempFolder.h"
 
@@ -33,20 +34,6 @@ namespace zav::bench {
 namespace {
 
 namespace fs = std::filesystem;
-
-registry::FoldereRulare runFolders(const fs::path& work, const fs::path& data) {
-  registry::FoldereRulare folders;
-  folders.ProgDir = work / "prog";
-  folders.TempDir = folders.ProgDir / "Temp";
-  folders.LocalDataDir = folders.ProgDir / "Data";
-  folders.WinDir = work / "config";
-  folders.DataDir = data;
-  folders.LogUser = "bench";
-  for (const auto& folder : {folders.ProgDir, folders.TempDir, folders.LocalDataDir, folders.WinDir, data}) {
-    fs::create_directories(folder);
-  }
-  return folders;
-}
 
 /// An urbanism certificate as the act editor saves it, with four regime texts of a few lines.
 registry::ListaCampuriAct certificate() {
@@ -73,7 +60,7 @@ registry::ListaCampuriAct certificate() {
 class PrintBench {
  public:
   PrintBench(const std::optional<fs::path>& data, const TempFolder& work)
-      : data_(data ? *data : work.path() / "Data"), services_(runFolders(work.path(), data_)),
+      : data_(data ? *data : work.path() / "Data"), services_(registryFolders(work.path(), data_)),
         work_(work.path()) {
     if (!data) makeSmallFolder();
     actId_ = newestAct();
@@ -132,6 +119,7 @@ class PrintBench {
   }
 
   void makeSmallFolder() {
+    fs::create_directories(data_);
     services_.CreeazaTabele();
     for (const auto& [key, value] : {std::pair{"UNITATE", "PRIMARIA COMUNEI FLORESTI"},
                                      {"LOCALIT", "COMUNA FLORESTI"}, {"PRIMAR", "Ion Ionescu"},
