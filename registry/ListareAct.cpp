@@ -37,8 +37,8 @@ fs::path folderDate(const fs::path& dataDir) {
 
 QString text(const fs::path& cale) { return QString::fromStdString(cale.string()); }
 
-/// A file name reserved in the data folder for the generated document ("zav" + a unique part +
-/// ".docx"), removed at the end unless it was moved into place.
+/// A fresh file name in the data folder for the generated document ("zav" + a unique part +
+/// ".docx"); the file is removed at the end unless it was moved into place.
 class FisierTemporar {
  public:
   explicit FisierTemporar(const fs::path& dataDir) {
@@ -49,6 +49,9 @@ class FisierTemporar {
                         os::systemErrorText(errno));
     }
     ::close(fd);
+    // The empty file only made the name unique: the document is written with the folder's usual
+    // permissions, not those of a private temporary file.
+    ::unlink(model.c_str());
     cale_ = model;
   }
   ~FisierTemporar() {

@@ -120,6 +120,9 @@ TEST_F(ListareActTest, ThePrintedDocumentIsStoredLoggedOpenedAndLaterReopenedUnc
   EXPECT_EQ(launcher.deschise[0], std::pair(document.string(), fs::absolute(date()).string()));
   EXPECT_EQ(documente(), std::vector<std::string>{"Act_1_F_CU_05.docx"});
   EXPECT_TRUE(s.avertismente.empty());
+  // Readable as any file of the folder (a shared folder's other users open it too).
+  std::ofstream(date() / "alt.txt") << "x";
+  EXPECT_EQ(fs::status(document).permissions(), fs::status(date() / "alt.txt").permissions());
   const std::string continut = zav::os::readFile(document);
   EXPECT_TRUE(zav::docx::DocxDocument::fromBytes(continut, "act").keywords().empty());
 

@@ -75,7 +75,8 @@ TEST(DocxReaders, ModelsOfOtherEditorsAreFilledAndReadBackByIndependentReaders) 
   for (const Model& model : cases) {
     const fs::path source = models / (model.name + ".docx");
     std::vector<std::string> keys;
-    for (const Keyword& keyword : DocxDocument::open(source).keywords()) keys.push_back(keyword.key);
+    const DocxDocument document = DocxDocument::open(source);
+    for (const Keyword& keyword : document.keywords()) keys.push_back(keyword.key);
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, expectedKeys) << model.name;
 
