@@ -118,7 +118,12 @@ ListareActCurenta::ListareActCurenta(ServiciiProgram& servicii, const fs::path& 
   tipAct_ = std::string(Taie(act.fieldByName("TIPACT").asString()));
   cale_ = CaleDocumentListare(dataDir_, act);
   if (fs::exists(cale_)) {
-    launcher_.open(text(cale_), text(dataDir_));
+    try {
+      launcher_.open(text(cale_), text(dataDir_));
+    } catch (const std::exception&) {
+      throw EroareRegistru("Documentul exista, dar nu a putut fi deschis in Word:\r\n" +
+                           cale_.string());
+    }
     redeschis_ = true;
     return;
   }

@@ -30,7 +30,9 @@ namespace db = zav::db;
 class LauncherInregistrat : public zav::os::ILauncher {
  public:
   std::vector<std::pair<std::string, std::string>> deschise;  // file, working folder
+  bool esueaza = false;
   void open(const QString& path, const QString& folder) override {
+    if (esueaza) throw std::runtime_error("nu exista un program pentru documente");
     deschise.emplace_back(path.toStdString(), folder.toStdString());
   }
 };
@@ -132,6 +134,17 @@ TEST_F(ListareActTest, ThePrintedDocumentIsStoredLoggedOpenedAndLaterReopenedUnc
   EXPECT_EQ(launcher.deschise.size(), 2u);
   EXPECT_EQ(zav::os::readFile(document), continut);
   EXPECT_EQ(jurnal().size(), 1u);
+}
+
+TEST_F(ListareActTest, ADocumentThatCannotBeOpenedIsKeptAndItsPlaceNamed) {
+  double id = act(dosar("Informare"), "F_CU_05");
+  launcher.esueaza = true;
+  const fs::path document = fs::absolute(date()) / "Act_1_F_CU_05.docx";
+  EXPECT_EQ(mesajListare(id), "Documentul a fost salvat la:\r\n" + document.string() +
+                                  "\r\nNu a putut fi deschis in Word: nu exista un program pentru documente");
+  EXPECT_TRUE(fs::exists(document));
+  EXPECT_EQ(coloana(id, "DOCX1"), document.string());
+  EXPECT_EQ(mesajListare(id), "Documentul exista, dar nu a putut fi deschis in Word:\r\n" + document.string());
 }
 
 TEST_F(ListareActTest, AStoredPathIsTakenInTheDataFolder) {
