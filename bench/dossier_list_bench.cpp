@@ -39,7 +39,7 @@ class DossierListBench {
       : data_(std::move(data)),
         services_(runFolders(work, data_)),
         editor_(services_, messages_, balloons_),
-        acts_(editor_, messages_),
+        acts_(editor_, os::defaultLauncher()),
         dialog_(services_, messages_, balloons_),
         list_({services_, messages_, dialog_, acts_, chooser_, os::defaultLauncher()}) {
     registry::PregatesteBazaDate(services_, data_);  // the upgrade's checks, once, untimed

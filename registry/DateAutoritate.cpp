@@ -1,15 +1,35 @@
 #include "DateAutoritate.h"
 
+#include <utility>
+
 #include "Judete.h"
-#include "TextRegistru.h"
+#include "ServiciiProgram.h"
 
 namespace zav::registry {
 
-DateAutoritate CitesteDateAutoritate(const ServiciiProgram& servicii) {
+std::string NumePrimarie(std::string_view localitate) {
+  std::string nume = "PRIMARIA " + std::string(localitate);
+  static constexpr std::pair<std::string_view, std::string_view> kGenitiv[] = {
+      {"COMUNA ", "COMUNEI "}, {"ORAS ", "ORASULUI "}, {"MUNICIPIUL ", "MUNICIPIULUI "}};
+  for (const auto& [din, in] : kGenitiv) {
+    std::size_t pozitie = nume.find(din);
+    if (pozitie != std::string::npos) return nume.replace(pozitie, din.size(), in);
+  }
+  return nume;
+}
+
+DateAutoritate DateAutoritate::Citeste(const ServiciiProgram& servicii) {
+  auto setare = [&](std::string_view cheie) { return servicii.CitesteSetare("CONST", cheie, ""); };
   DateAutoritate date;
-  date.judet = JudetDupaIndex(static_cast<long>(servicii.CitesteSetareNum("CONST", "JUDET") / 10000));
-  date.localitate = Taie(servicii.CitesteSetare("CONST", "LOCALIT", ""));
-  date.unitate = Taie(servicii.CitesteSetare("CONST", "UNITATE", ""));
+  date.Unitate = setare("UNITATE");
+  date.Localitate = setare("LOCALIT");
+  date.Judet = Judete()[static_cast<std::size_t>(JudetulUnitatii(servicii))];
+  date.Primar = setare("PRIMAR");
+  date.Secretar = setare("SECRETAR");
+  date.CodFiscal = setare("CODFISCAL");
+  date.Adresa = setare("ADRESA");
+  date.Telefon = setare("TELEFON");
+  date.Email = setare("EMAIL");
   return date;
 }
 

@@ -85,7 +85,7 @@ void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
         if (s.TipAct == "F_CU_07_0") {  // the certificate is its own reference
           lista.Seteaza("NRCU", std::string(Taie(s["NrAct"].text)));
           lista.SeteazaData("DATACU", s["DataAct"].data);
-          lista.Seteaza("CUEMITENT", CitesteDateAutoritate(servicii_).unitate);
+          lista.Seteaza("CUEMITENT", std::string(Taie(DateAutoritate::Citeste(servicii_).Unitate)));
         }
         break;
       case Grup::Regularizare:

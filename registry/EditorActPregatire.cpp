@@ -269,9 +269,9 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
 
   p.IncarcaPagina("Solicitant", dosar);
   p.IncarcaCalitate(dosar);
-  const DateAutoritate autoritate = CitesteDateAutoritate(servicii_);
-  s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.judet);
-  s["LocImob"].text = autoritate.localitate;
+  const DateAutoritate autoritate = DateAutoritate::Citeste(servicii_);
+  s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.Judet);
+  s["LocImob"].text = std::string(Taie(autoritate.Localitate));
   s["SupImob"].text.clear();
   s["CodImob"].text.clear();
   p.IncarcaIstoric(servicii_, dataDir);
@@ -308,8 +308,8 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
       p.IncarcaPagina("TabSheet1", r);
       p.IncarcaTipImobil(r);
       if (EgalFaraCaz(s.TipDos, kTipRegularizare)) {
-        s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.judet);
-        s["LocImob"].text = autoritate.localitate;
+        s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.Judet);
+        s["LocImob"].text = std::string(Taie(autoritate.Localitate));
       }
       if (s.TipAct == "F_CU_06") p.Incarca(kCopieCadastrala, r);
     }
@@ -329,7 +329,7 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
         s["NrCU"].text = TextColoana(r, "NRACT");
         db::Date data = r.fieldByName("DATAACT").asDate();
         if (data.isValid()) s["DataCU"].data = data;
-        s["CUEmitent"].text = autoritate.unitate;
+        s["CUEmitent"].text = std::string(Taie(autoritate.Unitate));
       }
       p.CerereDin(r);
     }

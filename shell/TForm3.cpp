@@ -17,6 +17,7 @@
 #include "LucruPastrat.h"
 #include "GlyphuriBara.h"
 #include "MeniuFormulare.h"
+#include "ModeleListare.h"
 #include "NumeTemporare.h"
 #include "ResurseProgram.h"
 #include "SalvareDate.h"
@@ -351,31 +352,37 @@ void TForm3::ListFormulare(const QString& cod) {
 
 void TForm3::EditModel(const QString& cod) {
   try {
-    fs::path fisier = d_.servicii.Foldere().DataDir / ("Model" + cod.toStdString() + ".docx");
-    if (!fs::exists(fisier)) ResursaInFisier(cod.toStdString(), "MODEL", fisier);
-    deschideDocument(fisier, "DOCX");
+    deschideDocument(ModelInFolder(d_.servicii.Foldere().DataDir, cod.toStdString()), "DOCX");
   } catch (const std::exception& e) {
     arataEroare("Modele de listare", e);
   }
 }
 
 void TForm3::RefaModel(const QString& cod) {
-  if (d_.mesaje.Mesaj("Initializare model listare", "\rDoriti refacerea modelului de listare initial ?",
+  const QString titlu = "Initializare model listare";
+  if (d_.mesaje.Mesaj(titlu, "\rDoriti refacerea modelului de listare initial ?",
                       ButonDa | ButonNu, TipConfirmare) != RezultatDa) {
     return;
   }
+  const fs::path fisier = CaleModel(d_.servicii.Foldere().DataDir, cod.toStdString());
+  const QString deschis = "\rFisierul este deschis in Word!\rInchideti documentul si incercati din nou!";
+  std::error_code eroare;
+  if (fs::exists(fisier, eroare) && os::documentInUse(q(fisier))) {
+    d_.mesaje.Mesaj(titlu, deschis, ButonOK, TipEroare);
+    return;
+  }
   try {
-    fs::path fisier = d_.servicii.Foldere().DataDir / ("Model" + cod.toStdString() + ".docx");
-    if (fs::exists(fisier) && os::documentInUse(q(fisier))) {
-      d_.mesaje.Mesaj("Initializare model listare",
-                      "\rFisierul este deschis in Word!\rInchideti documentul si incercati din nou!",
-                      ButonOK, TipEroare);
-      return;
-    }
-    ResursaInFisier(cod.toStdString(), "MODEL", fisier);
+    // The model is replaced in one step: an edited model that cannot be replaced stays whole.
+    ScrieModelInitial(cod.toStdString(), fisier);
+  } catch (const std::exception& e) {
+    if (!fs::exists(fisier, eroare)) return arataEroare(titlu, e);
+    d_.mesaje.Mesaj(titlu, deschis + "\r" + QString::fromStdString(e.what()), ButonOK, TipEroare);
+    return;
+  }
+  try {
     deschideDocument(fisier, "DOCX");
   } catch (const std::exception& e) {
-    arataEroare("Initializare model listare", e);
+    arataEroare(titlu, e);
   }
 }
 

@@ -13,12 +13,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstring>
 #include <filesystem>
 
 #include "Autentificare.h"
 #include "Connection.h"
 #include "ControaleForma.h"
+#include "DateAutoritate.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
 #include "Judete.h"
@@ -370,14 +370,7 @@ void TForm4::CheckUnitName(const QString& captionAdministrare) {
 }
 
 QString TForm4::PrimariaName() const {
-  QString nume = "PRIMARIA " + Localit->text();
-  const std::pair<const char*, const char*> inlocuiri[] = {
-      {"COMUNA ", "COMUNEI "}, {"ORAS ", "ORASULUI "}, {"MUNICIPIUL ", "MUNICIPIULUI "}};
-  for (const auto& [din, in] : inlocuiri) {
-    qsizetype pozitie = nume.indexOf(din);
-    if (pozitie >= 0) return nume.replace(pozitie, static_cast<qsizetype>(std::strlen(din)), in);
-  }
-  return nume;
+  return QString::fromStdString(NumePrimarie(Localit->text().toStdString()));
 }
 
 }  // namespace zav::shell

@@ -94,7 +94,7 @@ int main(int argc, char* argv[]) {
   form3.SeteazaSugestii(sugestii);
   registry::TAddDosar addDosar(servicii, mesaje, balon);
   registry::TAddAct addAct(servicii, mesaje, balon);
-  registry::ActeEvidenta acte(addAct, mesaje);
+  registry::ActeEvidenta acte(addAct, os::defaultLauncher());
   registry::AlegereFisiereQt alegereFisiere;
   registry::TEvidenta evidenta({servicii, mesaje, addDosar, acte, alegereFisiere, os::defaultLauncher()});
   form3.SeteazaEvidenta(&evidenta);

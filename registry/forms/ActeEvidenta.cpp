@@ -1,6 +1,6 @@
 #include "ActeEvidenta.h"
 
-#include "IMesaje.h"
+#include "ListareAct.h"
 #include "TAddAct.h"
 
 namespace zav::registry {
@@ -13,11 +13,13 @@ bool ActeEvidenta::Executa(const QString& titlu) { return editor_.Executa(titlu)
 
 double ActeEvidenta::IdActSalvat() const { return editor_.IdActSalvat(); }
 
-void ActeEvidenta::ListeazaAct(ServiciiProgram&, const std::filesystem::path&, db::Query&) {
-  mesaje_.Mesaj(QStringLiteral("Listare act"),
-                QStringLiteral("Listarea actelor va fi disponibila intr-o versiune urmatoare a "
-                               "programului."),
-                ButonOK, TipInformatie);
+void ActeEvidenta::ListeazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
+                               db::Query& Ac) {
+  ListareActCurenta listare(servicii, dataDir, Ac, launcher_);
+  if (listare.DocumentRedeschis()) return;
+  // The act's row is written while the document is stored; the list reloads its acts after.
+  Ac.close();
+  listare.Listeaza();
 }
 
 }  // namespace zav::registry

@@ -3,14 +3,17 @@
 
 #include "IActeEvidenta.h"
 
+namespace zav::os {
+class ILauncher;
+}
+
 namespace zav::registry {
 
-class IMesaje;
 class TAddAct;
 
 class ActeEvidenta : public IActeEvidenta {
  public:
-  ActeEvidenta(TAddAct& editor, IMesaje& mesaje) : editor_(editor), mesaje_(mesaje) {}
+  ActeEvidenta(TAddAct& editor, os::ILauncher& launcher) : editor_(editor), launcher_(launcher) {}
 
   void PregatesteActNou(db::Query& Ds) override;
   void PregatesteModificare(db::Query& Ac) override;
@@ -21,7 +24,7 @@ class ActeEvidenta : public IActeEvidenta {
 
  private:
   TAddAct& editor_;
-  IMesaje& mesaje_;
+  os::ILauncher& launcher_;
 };
 
 }  // namespace zav::registry

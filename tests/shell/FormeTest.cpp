@@ -1,19 +1,24 @@
 // The main window's close question and saving on exit, the administration form's checks, the
-// restore refusal in an opened archive, and the log viewer on a long log.
+// restore refusal in an opened archive, the log viewer on a long log, and the document-model menu.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include "ArhivaZa4.h"
 #include "Connection.h"
 #include "DialoguriFisiere.h"
 #include "Launcher.h"
+#include "MeniuFormulare.h"
+#include "ModeleListare.h"
+#include "ResurseProgram.h"
 #include "MesajeInregistrate.h"
 #include "Query.h"
 #include "SalvareDate.h"
@@ -328,6 +333,83 @@ TEST(TContor, TwoShowsAndOneHideEnableTheFormActiveAtTheFirstShow) {
   contor.Ascunde();
   EXPECT_TRUE(forma.isEnabled());
   EXPECT_FALSE(contor.isVisible());
+}
+
+// The main window's document-model menu: "Modifica modelul" writes a missing model from the
+// program's copy and opens it, an existing one is opened unchanged; "Refa modelul initial" puts
+// the program's copy back after a confirmation, and keeps the edited model whole when it cannot
+// be replaced.
+
+fs::path modelDate(ServiciiProgram& servicii, const std::string& cod) {
+  return CaleModel(servicii.Foldere().DataDir, cod);
+}
+
+std::string modelulProgramului(const fs::path& folder, const std::string& cod) {
+  const fs::path copie = folder / "copie.docx";
+  ScrieModelInitial(cod, copie);
+  return zav::test::citesteFisier(copie);
+}
+
+TEST_F(FormeTest, EveryModelCodeHasItsTwoItems) {
+  QMenu* modele = form3.findChild<QMenu*>("Formulare1");
+  ASSERT_NE(modele, nullptr);
+  QStringList coduri;
+  std::function<void(const std::vector<GrupFormulare>&)> aduna = [&](const auto& grupe) {
+    for (const auto& g : grupe) {
+      aduna(g.subgrupe);
+      for (const QString& c : g.coduri) coduri << c;
+    }
+  };
+  aduna(GrupeModele());
+  ASSERT_EQ(coduri.size(), 30);
+  for (const QString& cod : coduri) {
+    QAction* edit = form3.findChild<QAction*>("Edit" + cod);
+    QAction* ini = form3.findChild<QAction*>("Ini" + cod);
+    ASSERT_TRUE(edit && ini) << cod.toStdString();
+    EXPECT_EQ(edit->text(), "Modifica modelul");
+    EXPECT_EQ(ini->text(), "Refa modelul initial");
+    EXPECT_FALSE(CaleResursa(cod.toStdString(), "MODEL").isEmpty()) << cod.toStdString();
+  }
+}
+
+TEST_F(FormeTest, ModificaWritesAMissingModelAndOpensAnEditedOneUnchanged) {
+  form3.findChild<QAction*>("EditF_CU_05")->trigger();
+  ASSERT_EQ(launcher.deschise, QStringList{QString::fromStdString(modelDate(servicii, "F_CU_05").string())});
+  EXPECT_EQ(zav::test::citesteFisier(modelDate(servicii, "F_CU_05")), modelulProgramului(env.dir().path(), "F_CU_05"));
+
+  zav::test::scrieFisier(modelDate(servicii, "F_CU_05"), "model modificat de operator");
+  form3.findChild<QAction*>("EditF_CU_05")->trigger();
+  EXPECT_EQ(launcher.deschise.size(), 2);
+  EXPECT_EQ(zav::test::citesteFisier(modelDate(servicii, "F_CU_05")), "model modificat de operator");
+  EXPECT_TRUE(mesaje.apeluri.empty());
+}
+
+TEST_F(FormeTest, RefaPutsTheProgramsModelBackAfterTheQuestion) {
+  zav::test::scrieFisier(modelDate(servicii, "F_03"), "model modificat de operator");
+  mesaje.raspunsuri = {RezultatNu};
+  form3.findChild<QAction*>("IniF_03")->trigger();
+  EXPECT_EQ(zav::test::citesteFisier(modelDate(servicii, "F_03")), "model modificat de operator");
+  EXPECT_TRUE(launcher.deschise.isEmpty());
+
+  mesaje.raspunsuri = {RezultatDa};
+  form3.findChild<QAction*>("IniF_03")->trigger();
+  EXPECT_EQ(zav::test::citesteFisier(modelDate(servicii, "F_03")), modelulProgramului(env.dir().path(), "F_03"));
+  EXPECT_EQ(launcher.deschise.size(), 1);
+  ASSERT_EQ(mesaje.apeluri.size(), 2u);
+  EXPECT_EQ(mesaje.apeluri[1].titlu, "Initializare model listare");
+  EXPECT_EQ(mesaje.apeluri[1].text, "\rDoriti refacerea modelului de listare initial ?");
+}
+
+TEST_F(FormeTest, AModelThatCannotBeReplacedStaysAndIsNotOpened) {
+  fs::create_directories(modelDate(servicii, "F_06") / "ocupat");  // a name that no file can replace
+  mesaje.raspunsuri = {RezultatDa};
+  form3.RefaModel("F_06");
+  EXPECT_TRUE(fs::is_directory(modelDate(servicii, "F_06") / "ocupat"));
+  ASSERT_EQ(mesaje.apeluri.size(), 2u);
+  EXPECT_TRUE(mesaje.apeluri[1].text.startsWith(
+      "\rFisierul este deschis in Word!\rInchideti documentul si incercati din nou!"));
+  EXPECT_EQ(mesaje.apeluri[1].tip, TipEroare);
+  EXPECT_TRUE(launcher.deschise.isEmpty());
 }
 
 }  // namespace

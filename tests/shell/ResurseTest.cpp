@@ -82,9 +82,11 @@ TEST(Resurse, LawsManualAndIconAreCarriedAndLookedUpWithoutCase) {
   }
   ResursaInFisier("ICO", "POZA", dir / "ico1.ico");
   EXPECT_EQ(zav::test::citesteFisier(dir / "ico1.ico").substr(0, 4), std::string("\0\0\1\0", 4));
-  EXPECT_TRUE(CaleResursa("F_CU_01", "MODEL").isEmpty()) << "document models come with printing";
-  EXPECT_THROW(ResursaInFisier("F_CU_01", "MODEL", dir / "Model.docx"), std::exception);
-  EXPECT_FALSE(std::filesystem::exists(dir / "Model.docx"));
+  // A code's blank form and its document model are two resources of one type.
+  ResursaInFisier("F_CU_01", "MODEL", dir / "Model.docx");
+  EXPECT_EQ(zav::test::citesteFisier(dir / "Model.docx").substr(0, 2), "PK");
+  EXPECT_FALSE(CaleResursa("F_CU_01", "LEGE").isEmpty());
+  EXPECT_THROW(ResursaInFisier("F_04", "MODEL", dir / "Model.docx"), std::exception);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// The dossier list with the real act editor behind its act buttons: an act added from the list
-// is saved and the list stands on it; a cancelled edit changes nothing.
+// The dossier list with the real act editor and printing behind its act buttons: an act added
+// from the list is saved and the list stands on it; a cancelled edit changes nothing; printing
+// makes the act's document once and opens it, later prints open it again.
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "ActeEvidenta.h"
 #include "EditorActTestSupport.h"
@@ -30,7 +33,7 @@ class TEvidentaActeTest : public EditorActTest {
   void SetUp() override {
     EditorActTest::SetUp();
     addAct = std::make_unique<TAddAct>(s.servicii, mesaje, baloane);
-    acte = std::make_unique<ActeEvidenta>(*addAct, mesaje);
+    acte = std::make_unique<ActeEvidenta>(*addAct, launcher);
     addDosar = std::make_unique<TAddDosar>(s.servicii, mesaje, baloane);
     evidenta = std::make_unique<TEvidenta>(
         DependenteTEvidenta{s.servicii, mesaje, *addDosar, *acte, alegere, launcher});
@@ -63,6 +66,30 @@ TEST_F(TEvidentaActeTest, AnActAddedFromTheListIsSavedAndTheListStandsOnIt) {
   EXPECT_TRUE(mesaje.apeluri.empty());
   EXPECT_EQ(idActCurent(), idAct);
   EXPECT_EQ(coloanaAct(idAct, "SUPIMOB"), "250");
+  evidenta->Inchide();
+}
+
+TEST_F(TEvidentaActeTest, PrintingFromTheListMakesTheDocumentOnceAndOpensItEachTime) {
+  const double dosar = dosarCuSolicitant("Informare");
+  const double idAct = salveaza("F_CU_01", "5", dosar);
+  evidenta->Deschide();
+  ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar)));
+  ASSERT_EQ(idActCurent(), idAct);
+
+  evidenta->ListActBClick();
+  const std::filesystem::path document = date() / "Act_1_F_CU_01.docx";
+  ASSERT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  ASSERT_EQ(launcher.deschise.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(launcher.deschise[0].cale.toStdString()), document);
+  EXPECT_EQ(coloanaAct(idAct, "DOCX1"), document.string());
+  EXPECT_EQ(idActCurent(), idAct);  // the list reloaded its acts and stands on the act again
+  const auto scris = std::filesystem::last_write_time(document);
+
+  evidenta->ListActBClick();
+  ASSERT_EQ(launcher.deschise.size(), 2u);
+  EXPECT_EQ(launcher.deschise[1].cale, launcher.deschise[0].cale);
+  EXPECT_EQ(std::filesystem::last_write_time(document), scris);
+  EXPECT_TRUE(mesaje.apeluri.empty());
   evidenta->Inchide();
 }
 

@@ -1,0 +1,144 @@
+// The keywords of a control report: the offender by kind, the fine and its amount in words, the
+// articles and the communication mode as check marks.
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "ComunicareControl.h"
+#include "CuvinteCheieIntern.h"
+#include "EroareRegistru.h"
+#include "SumaInLitere.h"
+#include "TextRegistru.h"
+#include "VerificariCampuri.h"
+
+namespace zav::registry::cuvinte {
+
+namespace {
+
+/// A fine in hundredths of a leu.
+using Bani = std::int64_t;
+constexpr int kCifreIntregi = 12;  // the largest amount that can be written in words
+
+/// A fine as typed: digits with at most one decimal mark, "," or ".", and at most two decimals.
+Bani citesteAmenda(std::string_view text) {
+  std::string_view suma = Taie(text);
+  Bani intregi = 0;
+  int cifreIntregi = 0, zecimale = 0, bani = 0;
+  bool marca = false;
+  for (char c : suma) {
+    if ((c == ',' || c == '.') && !marca) {
+      marca = true;
+    } else if (c >= '0' && c <= '9' && !marca && cifreIntregi < kCifreIntregi) {
+      intregi = intregi * 10 + (c - '0');
+      ++cifreIntregi;
+    } else if (c >= '0' && c <= '9' && marca && zecimale < 2) {
+      bani = bani * 10 + (c - '0');
+      ++zecimale;
+    } else {
+      zecimale = -1;
+      break;
+    }
+  }
+  if (zecimale < 0 || cifreIntregi + zecimale == 0) {
+    throw EroareRegistru("Amenda \"" + std::string(suma) +
+                         "\" nu este o suma. Scrieti suma in cifre, cu cel mult doua zecimale.");
+  }
+  if (zecimale == 1) bani *= 10;
+  return intregi * 100 + bani;
+}
+
+/// "150", "150.5", "150.25": the pattern "0.##".
+std::string textSuma(Bani suma) {
+  std::string text = std::to_string(suma / 100);
+  const Bani bani = suma % 100;
+  if (bani != 0) {
+    text += '.';
+    text += static_cast<char>('0' + bani / 10);
+    if (bani % 10 != 0) text += static_cast<char>('0' + bani % 10);
+  }
+  return text;
+}
+
+/// The amount in words: the lei, and after "virgula" the decimals as they are printed.
+std::string sumaInLitere(Bani suma) {
+  std::string litere = SumaInLitere(std::to_string(suma / 100), 1);
+  const Bani bani = suma % 100;
+  if (bani == 0) return litere;
+  litere += "virgula";
+  if (bani % 10 == 0) return litere + SumaInLitere(std::to_string(bani / 10), 1);
+  if (bani < 10) litere += SumaInLitere("0", 1);
+  return litere + SumaInLitere(std::to_string(bani), 1);
+}
+
+void amenda(const RandAct& act, ListaCuvinteCheie& v) {
+  const std::string art144 = act.Taiat("CTRLAM144");
+  const std::string art570 = act.Taiat("CTRLAM570");
+  std::string total = art144.empty() ? art570 : art570.empty() ? art144 : std::string();
+  if (!art144.empty() && !art570.empty()) {
+    total = textSuma(citesteAmenda(art144) + citesteAmenda(art570));
+  }
+  v.Seteaza("CTRL_AMENDA_TOTALA", total);
+  v.Adauga("CTRL_AMENDA_LITERE", {});
+  // The words spell the same amount that the total prints.
+  if (!total.empty()) v.Seteaza("CTRL_AMENDA_LITERE", sumaInLitere(citesteAmenda(total)));
+}
+
+void contravenient(const RandAct& act, ListaCuvinteCheie& v) {
+  const bool juridica =
+      act.Text("CTRLORG") == "1" && VerificaCUI(act.Taiat("CUISOL"));
+  auto seteaza = [&](std::string_view cheie, std::string_view coloana, bool dinTip) {
+    v.SeteazaValoare(cheie, dinTip ? act.Text(coloana) : std::string());
+  };
+  seteaza("PF_NUMESOL", "NUMESOL", !juridica);
+  seteaza("PJ_NUMESOL", "NUMESOL", juridica);
+  for (std::string_view coloana : {"CUISOL", "REPREZSOL", "STRSOL", "NRSOL", "SCSOL", "ETSOL",
+                                   "APSOL", "JUDSOL", "LOCSOL"}) {
+    seteaza("PJ_" + std::string(coloana), coloana, juridica);
+  }
+  for (std::string_view coloana : {"LOCSOL", "CNPSOL", "CISERIASOL", "CINRSOL", "CIPOLSOL",
+                                   "CIDATASOL", "STRSOL", "NRSOL", "SCSOL", "ETSOL", "APSOL",
+                                   "JUDSOL"}) {
+    seteaza("PF_" + std::string(coloana), coloana, !juridica);
+  }
+}
+
+}  // namespace
+
+void CuvinteControl(const RandAct& act, const DateAutoritate& autoritate, ListaCuvinteCheie& v) {
+  const bool organizatie = act.Text("CTRLORG") == "1";
+  v.Seteaza("CTRL_CONTRAVENIENT_TIP", organizatie ? "persoana juridica" : "persoana fizica");
+  static constexpr std::pair<std::string_view, std::string_view> kDinColoane[] = {
+      {"CTRL_NR_ACT", "NRACT"},           {"CTRL_DATA_ACT", "DATAACT"},
+      {"CTRL_DATA_COMUNICARE", "DATATRANS"}, {"CTRL_JUDET", "JUDIMOB"},
+      {"CTRL_LOCALITATE", "LOCIMOB"},     {"CTRL_ART144", "CTRL144"},
+      {"CTRL_ART570", "CTRL570"},         {"CTRL_AMENDA_ACHITATA", "CTRLPLATA"},
+      {"CTRL_DATA_ACHITARE", "CTRLDATPL"}, {"CTRL_MASURI", "CTRLMEAS"},
+      {"CTRL_TERMEN_MASURI", "CTRLTERM"}, {"CTRL_DOVADA_COMUNICARE", "CTRLREC"},
+      {"CTRL_AGENT", "CTRLAGENT"},        {"CTRL_FUNCTIE", "CTRLROLE"},
+      {"CTRL_LEGITIMATIE", "CTRLLEGIT"},  {"CTRL_EMITENT_LEGITIMATIE", "CTRLEMIT"},
+      {"CTRL_ORA", "CTRLORA"},            {"CTRL_FAPTA", "CTRLFAPTA"},
+      {"CTRL_MARTOR", "CTRLWIT"},         {"CTRL_OBIECTIUNI", "CTRLOBIEC"},
+      {"CTRL_MENTIUNI", "CTRLNOTE"},      {"CTRL_AVERTISMENT", "CTRLAV144"}};
+  for (const auto& [cheie, coloana] : kDinColoane) v.Seteaza(cheie, act.Text(coloana));
+  const std::string mod = act.ComunicareControl();
+  v.Seteaza("CTRL_COMUNICARE", mod);
+  v.Seteaza("CTRL_UNITATE", std::string(Taie(autoritate.Unitate)));
+  v.Seteaza("CTRL_ADRESA_IMOBIL", AdresaImobil(act));
+  amenda(act, v);
+  v.SeteazaBifa("CTRL_CHECK_ART144", !act.Taiat("CTRL144").empty());
+  v.SeteazaBifa("CTRL_CHECK_ART570", !act.Taiat("CTRL570").empty());
+  v.SeteazaBifa("CTRL_CHECK_AVERTISMENT", act.Bifat("CTRLAV144"));
+  v.SeteazaBifa("CTRL_CHECK_AMENDA144", !act.Taiat("CTRLAM144").empty());
+  v.SeteazaBifa("CTRL_CHECK_AMENDA570", !act.Taiat("CTRLAM570").empty());
+  v.SeteazaBifa("CTRL_CHECK_PF", !organizatie);
+  v.SeteazaBifa("CTRL_CHECK_PJ", organizatie);
+  static constexpr std::array<std::string_view, 3> kBifeComunicare{
+      "CTRL_CHECK_COM_PERSONAL", "CTRL_CHECK_COM_AFISARE", "CTRL_CHECK_COM_POSTA"};
+  for (std::size_t i = 0; i < kBifeComunicare.size(); ++i) {
+    v.SeteazaBifa(kBifeComunicare[i], mod == ModuriComunicareControl[i]);
+  }
+  contravenient(act, v);
+}
+
+}  // namespace zav::registry::cuvinte

@@ -1,0 +1,109 @@
+// The document models the program carries: one per code of the main window's menu, each read
+// by python-docx, and each holding only keywords that printing always sets for its act, so that
+// printing an act with nothing but its number and date never meets an unknown keyword.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <algorithm>
+#include <set>
+
+#include "DocxDocument.h"
+#include "ListareTestSupport.h"
+#include "ModeleListare.h"
+#include "ReguliActe.h"
+#include "ResurseProgram.h"
+#include "RunProgram.h"
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+namespace fs = std::filesystem;
+
+/// The codes of the menu's models that are no act code: requests and notices printed blank.
+const std::vector<std::string> kCoduriFaraActe{"F_CU_03",   "F_A_02",  "F_AM_01", "F_CU_07_1",
+                                               "F_AM_02",   "F_A_03",  "F_A_08",  "F_A_10"};
+
+std::vector<std::string> coduriModele() {
+  std::vector<std::string> coduri = kCoduriFaraActe;
+  for (const CodAct& cod : CoduriActe()) coduri.emplace_back(cod.cod);
+  return coduri;
+}
+
+/// The dossier types whose acts may have the code; a code of no act is tried in a building
+/// dossier.
+std::vector<std::string> tipuriPentru(const std::string& cod) {
+  std::vector<std::string> tipuri;
+  for (const TipDosar& tip : TipuriDosar()) {
+    if (std::find(tip.coduri.begin(), tip.coduri.end(), cod) != tip.coduri.end()) {
+      tipuri.emplace_back(tip.nume);
+    }
+  }
+  if (tipuri.empty()) tipuri.emplace_back("Construire");
+  return tipuri;
+}
+
+class ModeleListareTest : public ListareTest {};
+
+TEST_F(ModeleListareTest, TheProgramCarriesOneModelPerMenuCode) {
+  ScrieModelInitial("F_CU_05", date() / "incarca.docx");  // registers the models
+  std::set<std::string> purtate;
+  for (QDirIterator it(QString::fromStdString(std::string(kRadacinaResurse)), QDir::Dirs | QDir::NoDotAndDotDot);
+       it.hasNext();) {
+    it.next();
+    if (!CaleResursa(it.fileName().toStdString(), "MODEL").isEmpty()) {
+      purtate.insert(it.fileName().toStdString());
+    }
+  }
+  const auto coduri = coduriModele();
+  EXPECT_EQ(purtate, std::set<std::string>(coduri.begin(), coduri.end()));
+  EXPECT_EQ(coduri.size(), 30u);
+  for (std::string_view cod : CoduriListabile()) {
+    EXPECT_TRUE(purtate.count(std::string(cod))) << cod;
+  }
+}
+
+TEST_F(ModeleListareTest, EveryModelHoldsOnlyKeywordsAlwaysSetForItsAct) {
+  for (const std::string& cod : coduriModele()) {
+    const fs::path model = date() / ("Model" + cod + ".docx");
+    ScrieModelInitial(cod, model);
+    const auto cuvinteModel = zav::docx::DocxDocument::open(model).keywords();
+    EXPECT_GT(cuvinteModel.size(), 5u) << cod;
+    for (const std::string& tip : tipuriPentru(cod)) {
+      ListaCuvinteCheie lista = cuvinte(act(dosar(tip), cod));
+      std::set<std::string> lipsa;
+      for (const auto& cuvant : cuvinteModel) {
+        if (!lista.Contine(cuvant.key)) lipsa.insert(cuvant.text);
+      }
+      EXPECT_TRUE(lipsa.empty()) << cod << " in " << tip << ": "
+                                 << ::testing::PrintToString(lipsa);
+    }
+  }
+}
+
+TEST_F(ModeleListareTest, PythonDocxReadsEveryModelWithItsCodeAndTitle) {
+  std::vector<std::string> argumente{
+      "/usr/bin/python3", "-c",
+      "import docx, sys\n"
+      "for path in sys.argv[1:]:\n"
+      "    d = docx.Document(path)\n"
+      "    titles = [p.text for p in d.paragraphs if p.style.name == 'Title']\n"
+      "    print(d.paragraphs[0].text + '|' + (titles[0] if titles else ''))\n"};
+  for (const std::string& cod : coduriModele()) {
+    const fs::path model = date() / ("Model" + cod + ".docx");
+    ScrieModelInitial(cod, model);
+    argumente.push_back(model.string());
+  }
+  auto citit = zav::test::runProgram(argumente);
+  ASSERT_EQ(citit.exitCode, 0) << citit.output;
+  std::size_t i = 0;
+  for (const std::string& cod : coduriModele()) {
+    const std::size_t sfarsit = citit.output.find('\n', i);
+    const std::string linie = citit.output.substr(i, sfarsit - i);
+    i = sfarsit + 1;
+    EXPECT_EQ(linie.substr(0, linie.find('|')), "Formular " + cod);
+    EXPECT_GT(linie.size(), linie.find('|') + 3) << cod << " has no title";
+  }
+}
+
+}  // namespace
