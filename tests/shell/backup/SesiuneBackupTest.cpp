@@ -80,7 +80,7 @@ class SesiuneBackupTest : public ::testing::Test {
     ConfigurareBackup c;
     c.serverWeb = QString::fromStdString(web.Adresa());
     c.port = server->Port();
-    c.asteptareMs = 400;
+    c.asteptareMs = 1500;  // each wait of the slow server stays well under it, even on a busy machine
     return c;
   }
 };

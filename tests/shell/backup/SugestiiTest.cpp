@@ -90,17 +90,19 @@ TEST_F(HttpTest, OnlyAWholeSuccessfulBodyIsWritten) {
       {{500, "eroare"}, HttpFaraRaspuns},
       {{200, "taiat", 10}, HttpFaraRaspuns},
       {{200, std::string(2 * 1024 * 1024, 'x')}, HttpFaraRaspuns},
-      {{200, "tarziu", 0, 600}, HttpFaraRaspuns},
+      {{200, "tarziu", 0, 2500}, HttpFaraRaspuns},
   };
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(caz.raspuns.stare);
     web.Seteaza("/f.txt", caz.raspuns);
     const fs::path fisier = dir / "f.txt";
     OptiuniHttp optiuni;
-    optiuni.asteptareMs = 300;
+    optiuni.asteptareMs = 1000;  // room for a busy machine; the late answer comes well after it
     EXPECT_EQ(HttpGetToFile(url("/f.txt"), fisier, optiuni), caz.rezultat);
     EXPECT_EQ(fs::exists(fisier), caz.rezultat == HttpDescarcat);
-    if (caz.rezultat == HttpDescarcat) EXPECT_EQ(zav::test::citesteFisier(fisier), caz.raspuns.corp);
+    if (caz.rezultat == HttpDescarcat) {
+      EXPECT_EQ(zav::test::citesteFisier(fisier), caz.raspuns.corp);
+    }
     fs::remove(fisier);
     EXPECT_TRUE(fs::is_empty(dir.path()));
   }
