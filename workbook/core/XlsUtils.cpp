@@ -285,8 +285,6 @@ XlsRange4 OffsetRange(const XlsRange4& range, int rowOffset, int columnOffset) {
   return {range[0] + rowOffset, range[1] + columnOffset, range[2] + rowOffset, range[3] + columnOffset};
 }
 
-namespace {
-
 long DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;
   const long era = (y >= 0 ? y : y - 399) / 400;
@@ -296,7 +294,6 @@ long DaysFromCivil(int y, int m, int d) {
   return era * 146097 + static_cast<long>(doe) - 719468;
 }
 
-// The civil date of a day number counted from 1 January 1970.
 void CivilFromDays(long z, int& y, int& m, int& d) {
   z += 719468;
   const long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -308,6 +305,8 @@ void CivilFromDays(long z, int& y, int& m, int& d) {
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(yoe) + static_cast<int>(era * 400) + (m <= 2);
 }
+
+namespace {
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 

@@ -95,6 +95,10 @@ struct XlsDateTimeText {
   bool hasTime = false;
 };
 
+/// Day numbers counted from 1 January 1970, and the civil dates they stand for.
+long DaysFromCivil(int year, int month, int day);
+void CivilFromDays(long days, int& year, int& month, int& day);
+
 /// A date-time serial as text in the program's regional settings: "dd.MM.yyyy", with
 /// " hh:mm:ss" when it has a time of day.
 std::u16string DateTimeToText(double serial);
