@@ -29,6 +29,9 @@ class TColInfoRecord : public TBaseRecord {
  public:
   TColInfoRecord(uint16_t id, std::vector<uint8_t> data);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TColInfoRecord>(*this); }
+  int FirstColumn() const;
+  /// The last column, 256 read as 255.
+  int LastColumn() const;
 };
 
 class TColInfoList {
@@ -41,7 +44,8 @@ class TColInfoList {
   void Delete(int index) { items_.erase(items_.begin() + index); }
   /// True when the column has an entry; index is where it is or would go.
   bool Find(int column, int& index);
-  /// One entry per column of a COLINFO record; the record is consumed.
+  /// One entry per column of a COLINFO record, replacing an entry the column had; the record is
+  /// consumed.
   void AddRecord(std::unique_ptr<TBaseRecord> record);
   void CopyFrom(const TColInfoList& other);
 

@@ -235,12 +235,13 @@ class TExcelFile {
   virtual std::u16string GetComment(int row, int col) = 0;
   virtual int RangeColumnCount() = 0;
 
-  // Cells, 0-based.
+  // Cells, 0-based: the getters, then the setters (GetCellValue and the others above forward
+  // to them).
   virtual XlsVariant GetCellValue0(int row, int col) = 0;
-  virtual void SetCellValue0(int row, int col, const XlsVariant& value) = 0;
   virtual TXlsCellValue GetCellValueX0(int row, int col) = 0;
-  virtual void SetCellValueX0(int row, int col, const TXlsCellValue& value) = 0;
   virtual TXlsCellValue GetCellValueRich0(int row, int col, std::vector<TXlsRichRun>& runs) = 0;
+  virtual void SetCellValue0(int row, int col, const XlsVariant& value) = 0;
+  virtual void SetCellValueX0(int row, int col, const TXlsCellValue& value) = 0;
   virtual void SetCellValueRich0(int row, int col, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs) = 0;
   virtual XlsVariant GetCellValueAlias0(int row, int col) = 0;
   virtual void SetCellValueAlias0(int row, int col, const XlsVariant& value) = 0;
@@ -262,7 +263,8 @@ class TExcelFile {
   virtual void SelectNamedRangeColumns(int index) = 0;
   virtual int FirstRangeColumn() = 0;
   virtual void Reserved164() {}
-  virtual XlsVariant GetCellValueAlias1(int row, int col) = 0;
+  /// The same operation as SetCellValue0.
+  virtual void SetCellValueAlias1(int row, int col, const XlsVariant& value) { SetCellValue0(row, col, value); }
   virtual void Reserved166() {}
   virtual bool IsWorksheet(int sheet) = 0;
   virtual std::vector<uint8_t> GetUsedPaletteColors() = 0;

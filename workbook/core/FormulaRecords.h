@@ -36,7 +36,8 @@ class TTableRecord : public TBaseRecord {
   int ColInputColumn() const { return GetWordAt(14); }
 };
 
-/// FORMULA: a cell with its tokens and cached result; owns the ARRAY or TABLE that follows it.
+/// FORMULA: a cell with its tokens and cached result; owns the ARRAY or TABLE that follows it
+/// and, when the result is a text, writes that text in a STRING record after itself.
 class TFormulaRecord : public TCellRecord {
  public:
   TFormulaRecord(uint16_t id, std::vector<uint8_t> data);
@@ -47,8 +48,13 @@ class TFormulaRecord : public TCellRecord {
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TFormulaRecord>(*this); }
 
   XlsVariant GetValue() const override { return value_; }
-  /// The cached result as the cell shows it until the formula is calculated again.
-  void SetCachedValue(const XlsVariant& value) { value_ = value; }
+  /// The cached result as the cell shows it until the formula is calculated again; the
+  /// record's result bytes follow it (an empty value is stored as 0).
+  void SetCachedValue(const XlsVariant& value);
+  /// Takes the text of the STRING record that follows the formula as its result.
+  void SetStringResult(std::u16string text) { SetCachedValue(std::move(text)); }
+  /// True when the cached result is a text, written in a STRING record.
+  bool HasStringResult() const { return std::holds_alternative<std::u16string>(value_); }
 
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
@@ -72,13 +78,14 @@ class TFormulaRecord : public TCellRecord {
   const TArrayRecord* Array() const { return array_.get(); }
   const TTableRecord* Table() const { return table_.get(); }
 
-  /// The FORMULA record, then its ARRAY, then its TABLE.
+  /// The FORMULA record, then its ARRAY, then its TABLE, then the STRING of a text result.
   void SaveToStream(TXlsStream& stream) const override;
   int64_t TotalSize() const override;
   int64_t TotalSizeNoHeaders() const override;
 
  private:
   void ReadCachedValue();
+  std::unique_ptr<TBaseRecord> StringResultRecord() const;
   XlsVariant value_;
   std::unique_ptr<TArrayRecord> array_;
   std::unique_ptr<TTableRecord> table_;
@@ -118,7 +125,8 @@ class TNameRecord : public TBaseRecord {
   int LastColumn() const;
   int ExternSheet() const;
   /// Set a coordinate of a name that is one 3-D reference or area; a reference is widened into
-  /// an area first. Other formulas are left unchanged.
+  /// an area first. Other formulas are left unchanged. A name in a list is changed through
+  /// TNameRecordList::SetNameCoordinate, which follows the change of size.
   void SetFirstRow(int row) { SetCoordinate(0, row); }
   void SetLastRow(int row) { SetCoordinate(1, row); }
   void SetFirstColumn(int column) { SetCoordinate(2, column); }

@@ -46,6 +46,14 @@ class TBaseRecordList {
 
   virtual int64_t TotalSize() const { return totalSize_; }
   void AdjustTotalSize(int64_t delta) { totalSize_ += delta; }
+  /// Applies a change that may resize the record at index, keeping the list's size right.
+  template <class Change>
+  void ChangeRecord(int index, Change change) {
+    TBaseRecord* record = Get(index);
+    const int64_t before = SizeOf(record);
+    change(*record);
+    totalSize_ += SizeOf(record) - before;
+  }
   /// Writes every record in order; empty slots are skipped.
   virtual void SaveToStream(TXlsStream& stream) const;
   /// Appends a copy of every record of another list.

@@ -110,36 +110,59 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
   }
 }
 
+namespace {
+
+enum class Follower { Taken, TakenLast, NotTaken };
+
+// Takes the record that follows a record and belongs to it: a formula's ARRAY, TABLE and the
+// STRING of its text result (always the last), a hyperlink's screen tip.
+Follower AttachFollower(TBaseRecord& record, TXlsStream& stream, const TRecordHeader& next) {
+  auto* formula = dynamic_cast<TFormulaRecord*>(&record);
+  switch (next.Id) {
+    case RecordId::Table:
+    case RecordId::Array: {
+      if (!formula) RaiseXls(XlsMessage::InvalidRecords);
+      const bool taken = next.Id == RecordId::Table ? formula->Table() != nullptr : formula->Array() != nullptr;
+      if (taken) RaiseXls(XlsMessage::InvalidRecords);
+      auto follower = LoadRecord(stream, next);
+      if (next.Id == RecordId::Table) formula->AttachTable(std::move(follower));
+      else formula->AttachArray(std::move(follower));
+      return Follower::Taken;
+    }
+    case RecordId::ScreenTip: {
+      auto* link = dynamic_cast<THLinkRecord*>(&record);
+      if (!link || link->ScreenTip()) RaiseXls(XlsMessage::InvalidRecords);
+      link->AttachScreenTip(LoadRecord(stream, next));
+      return Follower::Taken;
+    }
+    case RecordId::String:
+      if (!MayPrecedeString(record)) RaiseXls(XlsMessage::InvalidRecords);
+      if (!formula) return Follower::NotTaken;  // after a shared formula: the sheet gives it to its formula
+      formula->SetStringResult(static_cast<TStringRecord&>(*LoadRecord(stream, next)).Value());
+      return Follower::TakenLast;
+    default: return Follower::NotTaken;
+  }
+}
+
+}  // namespace
+
+// The CONTINUE records are appended at the end of the chain as they come, so a long chain
+// loads in time proportional to its length.
 std::unique_ptr<TBaseRecord> LoadRecord(TXlsStream& stream, const TRecordHeader& header) {
   auto record = CreateRecord(header.Id, ReadData(stream, header.Size));
+  TBaseRecord* tail = record.get();
   TRecordHeader next;
   while (ReadRecordHeader(stream, next)) {
     if (next.Id == RecordId::Continue) {
-      record->AppendContinue(std::make_unique<TContinueRecord>(next.Id, ReadData(stream, next.Size)));
+      auto piece = std::make_unique<TContinueRecord>(next.Id, ReadData(stream, next.Size));
+      TBaseRecord* added = piece.get();
+      tail->AddContinue(std::move(piece));
+      tail = added;
       continue;
     }
-    switch (next.Id) {
-      case RecordId::Table:
-      case RecordId::Array: {
-        auto* formula = dynamic_cast<TFormulaRecord*>(record.get());
-        if (!formula) RaiseXls(XlsMessage::InvalidRecords);
-        auto follower = LoadRecord(stream, next);
-        if (next.Id == RecordId::Table) formula->AttachTable(std::move(follower));
-        else formula->AttachArray(std::move(follower));
-        break;
-      }
-      case RecordId::ScreenTip: {
-        auto* link = dynamic_cast<THLinkRecord*>(record.get());
-        if (!link) RaiseXls(XlsMessage::InvalidRecords);
-        link->AttachScreenTip(LoadRecord(stream, next));
-        break;
-      }
-      case RecordId::String:
-        if (!MayPrecedeString(*record)) RaiseXls(XlsMessage::InvalidRecords);
-        StepBack(stream);
-        break;
-      default: StepBack(stream); break;
-    }
+    const Follower follower = AttachFollower(*record, stream, next);
+    if (follower == Follower::Taken) continue;
+    if (follower == Follower::NotTaken) StepBack(stream);
     break;
   }
   return record;

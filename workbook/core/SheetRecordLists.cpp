@@ -5,10 +5,19 @@
 namespace zav::xls {
 
 void TBoundSheetRecordList::RenameSheet(int index, std::u16string_view name) {
-  TBoundSheetRecord* sheet = Sheet(index);
-  const int64_t before = sheet->TotalSize();
-  sheet->SetSheetName(name);
-  AdjustTotalSize(sheet->TotalSize() - before);
+  ChangeRecord(index, [name](TBaseRecord& record) { static_cast<TBoundSheetRecord&>(record).SetSheetName(name); });
+}
+
+void TNameRecordList::SetNameCoordinate(int index, int which, int value) {
+  ChangeRecord(index, [which, value](TBaseRecord& record) {
+    auto& name = static_cast<TNameRecord&>(record);
+    switch (which) {
+      case 0: name.SetFirstRow(value); break;
+      case 1: name.SetLastRow(value); break;
+      case 2: name.SetFirstColumn(value); break;
+      default: name.SetLastColumn(value); break;
+    }
+  });
 }
 
 void TNameRecordList::ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos) {

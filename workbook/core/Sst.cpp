@@ -201,7 +201,7 @@ void TSST::Load(const TBaseRecord& sstRecord) {
   const uint32_t unique = sstRecord.GetCardinalAt(4);
   TRecordCursor cursor{&sstRecord, 8};
   for (uint32_t i = 0; i < unique; ++i) {
-    if (RemainingBytes(cursor) == 0) RaiseXls(XlsMessage::ErrorReadingRecord);
+    if (!HasBytes(cursor, 1)) RaiseXls(XlsMessage::ErrorReadingRecord);
     list_.push_back(AppendEntry(TExcelString::CreateFromData(2, cursor)));
   }
 }

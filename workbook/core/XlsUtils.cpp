@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "EntryName.h"
 #include "XlsMessages.h"
 
 namespace zav::xls {
@@ -220,26 +221,9 @@ std::string WideToUtf8(std::u16string_view text) {
   return result;
 }
 
-namespace {
-
-char16_t UpperUnit(char16_t c) {
-  if (c >= u'a' && c <= u'z') return c - 32;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-  if (c == 0xFF) return 0x178;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? c - 1 : c;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
-  if (c >= 0x218 && c <= 0x21B) return (c & 1) ? c - 1 : c;
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;
-  if (c >= 0x430 && c <= 0x44F) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  return c;
-}
-
-}  // namespace
-
 std::u16string WideUpperCase98(std::u16string_view text) {
   std::u16string result(text);
-  for (auto& unit : result) unit = UpperUnit(unit);
+  for (auto& unit : result) unit = zav::storage::upperUnit(unit);
   return result;
 }
 

@@ -68,7 +68,8 @@ std::u16string StringToWideStringNoCodePage(std::string_view bytes);
 std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
 
-/// Upper case of a wide text (Latin, Greek and Cyrillic letters, Romanian comma-below letters).
+/// Upper case of a wide text (Latin, Greek and Cyrillic letters, Romanian comma-below letters),
+/// by the same table that compares names in compound files.
 std::u16string WideUpperCase98(std::u16string_view text);
 
 /// Position of sub inside text at or after start, -1 when absent.

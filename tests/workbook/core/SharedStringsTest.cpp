@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +32,13 @@ std::string MessageOf(const std::function<void()>& action) {
 // A record of the given data followed by CONTINUE records of the given data.
 std::unique_ptr<TBaseRecord> Chain(std::vector<uint8_t> first, const std::vector<std::vector<uint8_t>>& continues) {
   auto record = std::make_unique<TBaseRecord>(0x0207, std::move(first));
-  for (const auto& data : continues) record->AppendContinue(std::make_unique<TContinueRecord>(RecordId::Continue, data));
+  TBaseRecord* tail = record.get();
+  for (const auto& data : continues) {
+    auto next = std::make_unique<TContinueRecord>(RecordId::Continue, data);
+    TBaseRecord* added = next.get();
+    tail->AddContinue(std::move(next));
+    tail = added;
+  }
   return record;
 }
 
@@ -310,6 +317,89 @@ TEST(SharedStringUses, RefusesACellThatPointsOutsideTheTable) {
   TLabelSSTRecord good(RecordId::LabelSst, data);
   good.AttachToSST(&sst);
   EXPECT_EQ(std::get<std::u16string>(good.GetValue()), u"x");
+}
+
+// Walks a saved table record by record and reports the first string whose header (count,
+// options, run count) does not lie wholly inside one record; -1 when none does.
+int FirstSplitHeader(const std::vector<uint8_t>& bytes) {
+  const auto records = Records(bytes);
+  size_t record = 0, position = 8;  // after the SST's two counts
+  const uint32_t count = GetCardinal(records[0].second.data(), 4);
+  auto next = [&] { ++record, position = 0; };
+  for (uint32_t i = 0; i < count; ++i) {
+    if (position == records[record].second.size()) next();
+    const auto& data = records[record].second;
+    if (position + 3 > data.size()) return static_cast<int>(i);
+    size_t characters = GetWord(data.data(), position);
+    uint8_t options = data[position + 2];
+    const size_t header = 3 + ((options & 0x08) ? 2 : 0) + ((options & 0x04) ? 4 : 0);
+    if (position + header > data.size()) return static_cast<int>(i);
+    const size_t runs = (options & 0x08) ? GetWord(data.data(), position + 3) : 0;
+    position += header;
+    while (characters > 0) {
+      if (position == records[record].second.size()) {
+        next();
+        options = records[record].second[position++];
+      }
+      const size_t width = (options & 0x01) ? 2 : 1;
+      const size_t take = std::min(characters, (records[record].second.size() - position) / width);
+      characters -= take;
+      position += take * width;
+    }
+    for (size_t tail = 4 * runs; tail > 0;) {
+      if (position == records[record].second.size()) next();
+      const size_t take = std::min(tail, records[record].second.size() - position);
+      tail -= take;
+      position += take;
+    }
+  }
+  return -1;
+}
+
+// A string's header never starts in the last bytes of a record: each room from none to 40 bytes
+// is left before a rich text, whose header must then move whole into the next record.
+TEST(SharedStringRecords, NeverSplitAStringHeader) {
+  for (int room = 0; room <= 40; ++room) {
+    TSST sst;
+    const size_t filler = 8213 - static_cast<size_t>(room);  // leaves room bytes in the SST record
+    sst.AddString(std::u16string(filler, u'f'));
+    sst.AddString(std::u16string(filler + 1, u'r'), {{0, 1}, {3, 2}});
+    const auto bytes = Saved(sst);
+    EXPECT_EQ(FirstSplitHeader(bytes), -1) << "room " << room;
+    TXlsMemoryStream stream(bytes);
+    TRecordHeader header;
+    ASSERT_TRUE(ReadRecordHeader(stream, header));
+    TSST reloaded;
+    reloaded.Load(*LoadRecord(stream, header));
+    ASSERT_EQ(reloaded.Count(), 2);
+    EXPECT_EQ(reloaded.RichText(reloaded.OffsetAt(1)), (std::vector<TXlsRichRun>{{0, 1}, {3, 2}})) << "room " << room;
+    if (room == 4) {
+      EXPECT_EQ(test::XlrdSharedStrings(bytes), Lines({sst.Text(sst.OffsetAt(0)), sst.Text(sst.OffsetAt(1))}));
+    }
+  }
+}
+
+// Loading asks how many bytes are left only as far as it needs, so millions of strings over
+// thousands of small CONTINUE records load in time proportional to their number. The table
+// claims one string more than it holds, and the load ends with the engine's message.
+TEST(SharedStringRecords, MillionsOfStringsLoadQuickly) {
+  constexpr uint32_t kStrings = 2000000;
+  std::vector<uint8_t> first(8, 0);
+  SetCardinal(first.data(), 0, kStrings + 1);
+  SetCardinal(first.data(), 4, kStrings + 1);
+  std::vector<std::vector<uint8_t>> continues;
+  uint32_t placed = 0;
+  while (placed < kStrings) {
+    std::vector<uint8_t> piece;
+    for (; placed < kStrings && piece.size() < 300; ++placed) piece.insert(piece.end(), {0, 0, 0});
+    continues.push_back(std::move(piece));
+  }
+  const auto record = Chain(first, continues);
+  const auto start = std::chrono::steady_clock::now();
+  TSST sst;
+  EXPECT_EQ(MessageOf([&] { sst.Load(*record); }), "Error reading record");
+  EXPECT_EQ(sst.Count(), static_cast<int>(kStrings));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
 }
 
 }  // namespace
