@@ -14,7 +14,6 @@ namespace zav::xls {
 namespace {
 
 constexpr uint8_t kReferenceClass = 0x20, kValueClass = 0x40, kArrayClass = 0x60;
-constexpr int kAddInFunction = 255;
 
 uint8_t WithClass(uint8_t base, uint8_t cls) { return static_cast<uint8_t>((base & 0x1F) | cls); }
 
@@ -380,8 +379,12 @@ void TParseString::FunctionCall(std::u16string_view name, uint8_t cls) {
   ++position_;  // "("
   if (addIn) {
     // An add-in function is called through function 255 with its name as first argument.
-    Emit({Token::NameX});
-    EmitWord(static_cast<uint16_t>(addIn->externSheet));
+    if (addIn->external) {
+      Emit({Token::NameX});
+      EmitWord(static_cast<uint16_t>(addIn->externSheet));
+    } else {
+      Emit({Token::Name});
+    }
     EmitWord(static_cast<uint16_t>(addIn->nameIndex));
     EmitWord(0);
   }

@@ -23,8 +23,10 @@ class TFormulaParseContext : public TFormulaContext {
   virtual int ExternSheetIndex(std::u16string_view sheetText);
   /// The 1-based index of the NAME record of a defined name; 0 when there is none.
   virtual int DefinedNameIndex(std::u16string_view name) const { return 0; }
-  /// An add-in function the workbook knows: its EXTERNSHEET index and 1-based name index.
+  /// The name an add-in function the workbook knows is called through: an external name (its
+  /// EXTERNSHEET index and 1-based index) or a defined name (its 1-based index).
   struct AddInName {
+    bool external = true;
     int externSheet = 0;
     int nameIndex = 0;
   };

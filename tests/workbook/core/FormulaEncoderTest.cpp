@@ -44,17 +44,18 @@ class SheetsContext : public TFormulaParseContext {
     for (char16_t c : text) quoted += c == u'\'' ? std::u16string(u"''") : std::u16string(1, c);
     return quoted + u"'!";
   }
-  int NameCount() const override { return 1; }
-  std::u16string NameText(int) const override { return u"Dobanda"; }
+  int NameCount() const override { return 2; }
+  std::u16string NameText(int index) const override { return index == 1 ? u"Dobanda" : u"_xlfn.EOMONTH"; }
   int DefinedNameIndex(std::u16string_view name) const override {
     return WideUpperCase98(name) == u"DOBANDA" ? 1 : 0;
   }
   std::optional<AddInName> AddInFunction(std::u16string_view upper) const override {
-    if (upper == u"IFERROR") return AddInName{7, 2};
+    if (upper == u"IFERROR") return AddInName{true, 7, 2};
+    if (upper == u"EOMONTH") return AddInName{false, 0, 2};
     return std::nullopt;
   }
   std::u16string ExternNameText(int externSheet, int nameIndex) const override {
-    return externSheet == 7 && nameIndex == 2 ? u"IFERROR" : u"#NAME?";
+    return externSheet == 7 && nameIndex == 2 ? u"_xlfn.IFERROR" : u"#NAME?";
   }
   std::u16string ArrayFormulaText(int, int) const override { return u"=SUM(A1:B2*C1:D2)"; }
 
@@ -189,7 +190,7 @@ TEST(FormulaEncoder, DecodedTextsGoRoundUnchanged) {
       u"=TRUE=FALSE", u"=#DIV/0!<>#N/A", u"=-A1%^+B2", u"=A1<B1=C1>=D1", u"=A1<=B1<>C1>D1", u"=A1:D4 B2:C3",
       u"=CHOOSE(1,\"a\",\"b\")", u"=SQRT(ROUND(ABS(A1),3))", u"=CONCATENATE(0,1,2,3,4,5,6,7,8,9)",
       u"=AA100*AZ1", u"=Sheet1!A1", u"='Plan anual'!$A$1:B2", u"='O''Brien'!A1", u"='Plan anual:O''Brien'!A1",
-      u"=Dobanda", u"={=SUM(A1:B2*C1:D2)}", u"=TRUE()", u"=ERROR.TYPE(#REF!)",
+      u"=Dobanda", u"=IFERROR(1/0,0)", u"=EOMONTH(A1,1)", u"={=SUM(A1:B2*C1:D2)}", u"=TRUE()", u"=ERROR.TYPE(#REF!)",
       u"=LOG10(100)+ATAN2(1,1)+DAYS360(A1,B1)", u"=(A1,B2)", u"=((1+2))*3", u"=\"\"",
   };
   for (const char16_t* text : texts) {
