@@ -25,8 +25,19 @@ void TXlsImport::OpenFile(const std::string& fileName) {
   if (!adapter_) RaiseXls(XlsMessage::NoAdapterLinked);
   CloseFile();
   workbook_ = adapter_->GetWorkbook();
-  workbook_->Connect();
-  workbook_->OpenFile(fileName);
+  try {
+    workbook_->Connect();
+    workbook_->OpenFile(fileName);
+  } catch (...) {
+    // A workbook that failed to open is not kept half-loaded.
+    std::unique_ptr<TExcelFile> failed = std::move(workbook_);
+    try {
+      failed->Disconnect();
+    } catch (...) {
+      // The open's failure is the one reported.
+    }
+    throw;
+  }
   fileName_ = fileName;
   if (workbook_->GetActiveSheet() > workbook_->SheetCount()) workbook_->SelectSheet(1);
   else workbook_->SelectSheet(workbook_->GetActiveSheet());

@@ -26,7 +26,7 @@ class TXlsImport {
   TExcelFile* Workbook() const { return workbook_.get(); }
 
   /// Closes any open workbook, then opens the file in a new one and selects its active sheet
-  /// (sheet 1 when the stored one does not exist).
+  /// (sheet 1 when the stored one does not exist). A workbook that fails to open is freed.
   void OpenFile(const std::string& fileName);
   void SetActiveSheet(int sheet);
   void InsertAndCopyRows(int firstRow, int lastRow, int destRow, int count);

@@ -138,16 +138,17 @@ TEST(XlsImport, ClosesThePreviousWorkbookBeforeOpeningAnother) {
   EXPECT_EQ(adapter.log.alive, 0);
 }
 
-TEST(XlsImport, KeepsAWorkbookThatFailedToOpenUntilClosed) {
+TEST(XlsImport, KeepsNoWorkbookThatFailedToOpen) {
   RecordingAdapter adapter;
   adapter.failOpen = true;
   TXlsImport import;
   import.SetAdapter(&adapter);
   EXPECT_EQ(FailureOf([&] { import.OpenFile("missing.xls"); }), "Can't find the file \"missing.xls\"");
-  EXPECT_NE(import.Workbook(), nullptr);
-  EXPECT_EQ(import.FileName(), "");
-  import.CloseFile();
   EXPECT_EQ(import.Workbook(), nullptr);
+  EXPECT_EQ(import.FileName(), "");
+  EXPECT_EQ(adapter.log.alive, 0);
+  EXPECT_EQ(adapter.log.calls, (std::vector<std::string>{"Connect", "OpenFile missing.xls", "Disconnect"}));
+  EXPECT_EQ(FailureOf([&] { import.SetCellValue(1, 1, 2.0); }), "There is no open file");
 }
 
 TEST(XlsImport, ForgetsAnAdapterThatGoesAway) {

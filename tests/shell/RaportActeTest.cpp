@@ -1,0 +1,377 @@
+// The CU and AC reports: which acts a period, a purpose and an applicant choose, in which order,
+// what each column holds, how the rows go into the template, the fresh report name, and the
+// dialog's checks and failures.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "CreareRaport.h"
+#include "ExcelFileStub.h"
+#include "Launcher.h"
+#include "MesajeInregistrate.h"
+#include "RaportActe.h"
+#include "RegistruTestSupport.h"
+#include "ShellTestSupport.h"
+#include "TExportXLSModel.h"
+#include "TRaportSelect.h"
+#include "XlsMessages.h"
+#include "XlsUtils.h"
+
+namespace fs = std::filesystem;
+using namespace zav::shell;
+using namespace zav::registry;
+using zav::registry::test::executa;
+using zav::xls::XlsVariant;
+
+namespace {
+
+// A data folder with dossiers of several types and acts of both reports and of other kinds.
+class RaportActeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { s.servicii.CreeazaTabele(); }
+  const fs::path& date() const { return s.date(); }
+
+  void dosar(double id, const std::string& tip) {
+    executa(date(), "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS) VALUES (:ID, :T)", {{"ID", id}, {"T", tip}});
+  }
+
+  /// An act with its code, dossier, number, date (an invalid date leaves it empty) and columns.
+  void act(const std::string& tip, double idDos, const std::string& numar, zav::db::Date data,
+           std::vector<std::pair<std::string, std::string>> coloane = {}) {
+    std::string nume = "IDACT, IDDOS, TIPACT, NRACT", valori = ":IDACT, :IDDOS, :TIPACT, :NRACT";
+    zav::registry::test::Parametri parametri = {
+        {"IDACT", ++ultimulAct}, {"IDDOS", idDos}, {"TIPACT", tip}, {"NRACT", numar}};
+    if (data.isValid()) {
+      nume += ", DATAACT";
+      valori += ", :DATAACT";
+      parametri.emplace_back("DATAACT", data);
+    }
+    for (const auto& [coloana, valoare] : coloane) {
+      nume += ", " + coloana;
+      valori += ", :" + coloana;
+      parametri.emplace_back(coloana, valoare);
+    }
+    executa(date(), "INSERT INTO \"Acte.dbf\" (" + nume + ") VALUES (" + valori + ")", parametri);
+  }
+
+  std::vector<RandRaport> randuri(const std::string& tip, CriteriiRaport criterii) {
+    return RanduriRaport(date(), DefinitieRaportDupaTip(tip), criterii, "  Primaria Test  ");
+  }
+
+  static CriteriiRaport perioada(zav::db::Date dela, zav::db::Date pana) {
+    CriteriiRaport c;
+    c.dela = dela;
+    c.pana = pana;
+    return c;
+  }
+
+  zav::registry::test::ServiciiDeTest s;
+  double ultimulAct = 0;
+};
+
+std::string Text(const XlsVariant& valoare) {
+  if (const auto* text = std::get_if<std::u16string>(&valoare)) return zav::xls::WideToUtf8(*text);
+  if (const auto* numar = std::get_if<double>(&valoare)) return "#" + std::to_string(*numar);
+  return "?";
+}
+
+std::vector<std::string> Coloana(const std::vector<RandRaport>& randuri, size_t coloana) {
+  std::vector<std::string> valori;
+  for (const RandRaport& rand : randuri) valori.push_back(Text(rand.at(coloana - 1)));
+  return valori;
+}
+
+using Texte = std::vector<std::string>;
+
+TEST_F(RaportActeTest, KindsAreKnownInAnyCaseAndOthersRefused) {
+  EXPECT_EQ(DefinitieRaportDupaTip(" ac ").primulRand, 11);
+  EXPECT_EQ(DefinitieRaportDupaTip("Cu").titluDialog, "Raportare CU");
+  try {
+    DefinitieRaportDupaTip("AB");
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Tip de raport necunoscut.");
+  }
+}
+
+TEST_F(RaportActeTest, ApplicantsOfTheKindEachOnceInNameOrder) {
+  dosar(1, "Construire");
+  act("F_A_04", 1, "1", {2024, 3, 1}, {{"NUMESOL", "Ionescu Dan"}});
+  act("F_A_04", 1, "2", {2024, 3, 2}, {{"NUMESOL", "  Albu Ana"}});
+  act("F_AR_02", 1, "3", {}, {{"NUMESOL", "IONESCU DAN"}});
+  act("F_A_04", 1, "4", {2024, 3, 3}, {{"NUMESOL", "Ștefan Ion"}});
+  act("F_A_04", 1, "5", {2024, 3, 3}, {{"NUMESOL", "ștefan ion"}});
+  act("F_A_04", 1, "6", {2024, 3, 4});
+  act("F_CU_05", 1, "7", {2024, 3, 5}, {{"NUMESOL", "Certificat Doar"}});
+  const std::vector<std::string> solicitanti = SolicitantiRaport(date(), DefinitieRaportDupaTip("AC"));
+  ASSERT_EQ(solicitanti.size(), 4u);
+  EXPECT_EQ(solicitanti[0], "* INDIFERENT *");
+  EXPECT_EQ(solicitanti[1], "Albu Ana");
+  EXPECT_TRUE(solicitanti[2] == "IONESCU DAN" || solicitanti[2] == "Ionescu Dan") << solicitanti[2];
+  EXPECT_EQ(QString::fromStdString(solicitanti[3]).toCaseFolded(), QString("ștefan ion"));
+}
+
+TEST_F(RaportActeTest, ThePeriodIncludesBothEndsAndOnlyTheKindsActs) {
+  dosar(1, "Informare");
+  act("F_CU_05", 1, "10", {2024, 2, 29});
+  act("F_CU_06", 1, "11", {2024, 3, 1});
+  act("F_CU_07_0", 1, "12", {2024, 3, 31});
+  act("F_CU_05", 1, "13", {2024, 4, 1});
+  act("F_CU_05", 1, "14", {});  // without a date: never chosen
+  act("F_CU_01", 1, "15", {2024, 3, 10});
+  act("F_A_04", 1, "16", {2024, 3, 10});
+  EXPECT_EQ(Coloana(randuri("CU", perioada({2024, 3, 1}, {2024, 3, 31})), 3),
+            (Texte{"11 / 01.03.2024", "12 / 31.03.2024"}));
+  EXPECT_EQ(Coloana(randuri("CU", perioada({2024, 3, 31}, {2024, 3, 31})), 3), Texte{"12 / 31.03.2024"});
+  EXPECT_TRUE(randuri("CU", perioada({2024, 5, 1}, {2024, 5, 31})).empty());
+}
+
+TEST_F(RaportActeTest, OrderByDateOrByTheNumbersText) {
+  dosar(1, "Construire");
+  act("F_A_04", 1, "9", {2024, 3, 2});
+  act("F_A_04", 1, "10", {2024, 3, 1});
+  act("F_A_04", 1, "10", {2024, 3, 3});
+  act("F_A_04", 1, "", {2024, 3, 1});
+  CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 31});
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), (Texte{"01.03.2024", "10 / 01.03.2024", "9 / 02.03.2024", "10 / 03.03.2024"}));
+  criterii.dupaNumar = true;
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), (Texte{"01.03.2024", "10 / 01.03.2024", "10 / 03.03.2024", "9 / 02.03.2024"}));
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 1), (Texte{"#1.000000", "#2.000000", "#3.000000", "#4.000000"}));
+}
+
+TEST_F(RaportActeTest, PurposeAndApplicantChooseActs) {
+  dosar(1, "Construire");
+  dosar(2, " desfiintare ");
+  act("F_A_04", 1, "1", {2024, 3, 1}, {{"NUMESOL", "Albu Ana"}});
+  act("F_A_04", 2, "2", {2024, 3, 2}, {{"NUMESOL", "Ionescu Dan"}});
+  act("F_AR_02", 99, "3", {2024, 3, 3}, {{"NUMESOL", "ionescu dan"}});  // its dossier is gone
+  CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 31});
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3).size(), 3u);
+  criterii.scop = "Desfiintare";
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), Texte{"2 / 02.03.2024"});
+  criterii.scop.clear();
+  criterii.solicitant = "IONESCU DAN";
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), (Texte{"2 / 02.03.2024", "3 / 03.03.2024"}));
+  criterii.scop = "Construire";
+  EXPECT_TRUE(randuri("AC", criterii).empty());
+}
+
+TEST_F(RaportActeTest, ColumnsOfAnAuthorisation) {
+  dosar(1, "Construire");
+  act("F_A_04", 1, " 25 ", {2024, 3, 1},
+      {{"NUMESOL", " Albu Ana "}, {"STRSOL", "Str. Lunga"}, {"NRSOL", "5"}, {"SCSOL", "B"}, {"ETSOL", "2"},
+       {"APSOL", "7"}, {"LOCSOL", "Brasov"}, {"JUDSOL", "Brasov"}, {"LOCIMOB", "Sacele"}, {"SATIMOB", "Baciu"},
+       {"NRIMOB", "12"}, {"SCOPINV", "Casa P+1"}, {"OPERATIUNE", "nefolosit"}, {"VALOAREINV", "250000.5"},
+       {"PROIECTANT", "SC Proiect SRL"}});
+  const std::vector<RandRaport> r = randuri("AC", perioada({2024, 3, 1}, {2024, 3, 1}));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].size(), 10u);
+  EXPECT_EQ(Coloana(r, 2), Texte{"Primaria Test"});
+  EXPECT_EQ(Coloana(r, 3), Texte{"25 / 01.03.2024"});
+  EXPECT_EQ(Coloana(r, 4), Texte{"Albu Ana"});
+  EXPECT_EQ(Coloana(r, 5), Texte{"Str. Lunga nr. 5, sc. B, et. 2, ap. 7, Brasov, jud. Brasov"});
+  EXPECT_EQ(Coloana(r, 6), Texte{"Casa P+1"});
+  EXPECT_EQ(Coloana(r, 7), Texte{"nr. 12, sat Baciu, Sacele"});
+  EXPECT_EQ(Coloana(r, 8), Texte{"#250000.500000"});
+  EXPECT_EQ(Coloana(r, 9), Texte{""});
+  EXPECT_EQ(Coloana(r, 10), Texte{"SC Proiect SRL"});
+}
+
+TEST_F(RaportActeTest, ColumnsOfACertificateAndThePurposeFallbacks) {
+  dosar(1, "Operatiuni cadastrale");
+  act("F_CU_05", 1, "1", {2024, 3, 1}, {{"OPERATIUNE", "Dezmembrare"}, {"DENACT", "Certificat"}});
+  act("F_CU_06", 1, "2", {2024, 3, 2}, {{"DENACT", "Certificat de informare"}});
+  const std::vector<RandRaport> r = randuri("CU", perioada({2024, 3, 1}, {2024, 3, 2}));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].size(), 8u);
+  EXPECT_EQ(Coloana(r, 6), (Texte{"Dezmembrare", "Certificat de informare"}));
+  EXPECT_EQ(Coloana(r, 5), (Texte{"", ""}));
+  EXPECT_EQ(Coloana(r, 8), (Texte{"", ""}));
+}
+
+TEST_F(RaportActeTest, AmountsGoInAsNumbersOnlyWhenTheirMeaningIsSure) {
+  dosar(1, "Construire");
+  const std::pair<const char*, const char*> sume[] = {{"120000", "#120000.000000"}, {"99,5", "#99.500000"},
+                                                      {"1.250.000", "1.250.000"}, {"1.250", "1.250"},
+                                                      {"120 mii lei", "120 mii lei"}, {"", ""}};
+  for (const auto& [suma, asteptat] : sume) act("F_A_04", 1, suma, {2024, 3, 1}, {{"VALOAREINV", suma}});
+  CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 1});
+  criterii.dupaNumar = false;
+  const std::vector<RandRaport> r = randuri("AC", criterii);
+  ASSERT_EQ(r.size(), std::size(sume));
+  for (size_t i = 0; i < r.size(); ++i) {
+    const std::string numar = Text(r[i][2]);
+    for (const auto& [suma, asteptat] : sume)
+      if (numar == std::string(suma) + " / 01.03.2024" || (!*suma && numar == "01.03.2024"))
+        EXPECT_EQ(Text(r[i][7]), asteptat) << suma;
+  }
+}
+
+// A workbook that records the cells and rows the report writes.
+class WorkbookInregistrat : public zav::xls::test::TExcelFileStub {
+ public:
+  explicit WorkbookInregistrat(std::vector<std::string>& apeluri, bool esueazaLaDeschidere)
+      : apeluri_(apeluri), esueaza_(esueazaLaDeschidere) {}
+  void OpenFile(const std::string& nume) override {
+    apeluri_.push_back("OpenFile " + fs::path(nume).filename().string());
+    if (esueaza_) zav::xls::RaiseXls(zav::xls::XlsMessage::InvalidFile, {nume});
+  }
+  int GetActiveSheet() override { return 1; }
+  int SheetCount() override { return 1; }
+  void SetCellValue(int row, int col, const XlsVariant& value) override {
+    apeluri_.push_back(std::to_string(row) + "," + std::to_string(col) + "=" + Text(value));
+  }
+  void InsertAndCopyRows(int first, int last, int dest, int count, bool) override {
+    apeluri_.push_back("Insert " + std::to_string(first) + "-" + std::to_string(last) + ">" + std::to_string(dest) +
+                       "x" + std::to_string(count));
+  }
+  void DeleteRows(int row, int count) override {
+    apeluri_.push_back("Delete " + std::to_string(row) + "x" + std::to_string(count));
+  }
+  void Save(bool, const std::string& nume, zav::xls::TXlsStream*, const zav::xls::XlsSaveStreamEvent&,
+            const zav::xls::XlsSaveNameEvent&) override {
+    apeluri_.push_back("Save " + fs::path(nume).filename().string());
+  }
+  void CloseFile() override { apeluri_.push_back("CloseFile"); }
+
+ private:
+  std::vector<std::string>& apeluri_;
+  bool esueaza_;
+};
+
+class AdapterInregistrat : public zav::xls::TExcelAdapter {
+ public:
+  std::unique_ptr<zav::xls::TExcelFile> GetWorkbook() override {
+    return std::make_unique<WorkbookInregistrat>(apeluri, esueazaLaDeschidere);
+  }
+  std::vector<std::string> apeluri;
+  bool esueazaLaDeschidere = false;
+};
+
+class LauncherInregistrat : public zav::os::ILauncher {
+ public:
+  QStringList deschise, foldere;
+  void open(const QString& path, const QString& folder) override {
+    deschise << path;
+    foldere << folder;
+  }
+};
+
+std::vector<std::string> Fara(std::vector<std::string> apeluri, size_t primele) {
+  return {apeluri.begin() + static_cast<std::ptrdiff_t>(std::min(primele, apeluri.size())), apeluri.end()};
+}
+
+TEST_F(RaportActeTest, RowsGoIntoCopiesOfTheTemplateRowWhichIsRemoved) {
+  AdapterInregistrat adapter;
+  LauncherInregistrat launcher;
+  TExportXLSModel model(adapter, launcher);
+  zav::test::scrieFisier(s.dir / "sablon.xls", "x");
+  ASSERT_TRUE(model.Deschide(s.dir / "sablon.xls"));
+  const DefinitieRaport& cu = DefinitieRaportDupaTip("CU");
+  ScrieRaport(model.XCell, cu, {" Primaria X ", "Brasov", {2024, 3, 1}, {2024, 3, 31}},
+              {{1.0, u"a"}, {2.0, u"b"}});
+  EXPECT_EQ(Fara(adapter.apeluri, 1),
+            (std::vector<std::string>{"1,1=PRIMARIA", "1,3=Primaria X", "2,1=JUDETUL", "2,3=Brasov",
+                                      "5,1=SITUATIA CERTIFICATELOR DE URBANISM EMISE",
+                                      "6,1=in perioada 01.03.2024 - 31.03.2024", "Insert 10-10>10x1", "10,1=#1.000000",
+                                      "10,2=a", "Insert 11-11>11x1", "11,1=#2.000000", "11,2=b", "Delete 12x1"}));
+  adapter.apeluri.clear();
+  ASSERT_TRUE(model.Deschide(s.dir / "sablon.xls"));
+  ScrieRaport(model.XCell, DefinitieRaportDupaTip("AC"), {"", "", {2024, 3, 1}, {2024, 3, 1}}, {});
+  EXPECT_EQ(adapter.apeluri.back(), "Delete 11x1");
+}
+
+TEST_F(RaportActeTest, TheReportTakesTheFirstFreeName) {
+  const fs::path folder = s.dir / "temp";
+  fs::create_directories(folder);
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap0.xls");
+  zav::test::scrieFisier(folder / "Rap0.xls", "vechi");
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap0.xls");  // deleted to make room
+  EXPECT_FALSE(fs::exists(folder / "Rap0.xls"));
+  // Names that cannot be deleted are passed over; with none free there is no name.
+  for (int n = 0; n <= 100; ++n) zav::test::scrieFisier(folder / ("Rap" + std::to_string(n) + ".xls") / "ocupat", "x");
+  EXPECT_TRUE(TExportXLSModel::NumeRaport(folder).empty());
+  fs::remove_all(folder / "Rap57.xls");
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap57.xls");
+}
+
+class RaportSelectTest : public RaportActeTest {
+ protected:
+  MesajeInregistrate mesaje;
+  AdapterInregistrat adapter;
+  LauncherInregistrat launcher;
+  MediuRaport mediu() const {
+    const FoldereRulare& f = s.servicii.Foldere();
+    return {f.ProgDir, f.DataDir, s.dir / "cache" / "TEMP", "Primaria Test", "Brasov"};
+  }
+  TRaportSelect dialog{{mesaje, adapter, launcher, [this] { return mediu(); }}};
+};
+
+TEST_F(RaportSelectTest, PreparesTheKindsCaptionPeriodAndLists) {
+  dosar(1, "Informare");
+  act("F_CU_05", 1, "1", {2024, 3, 1}, {{"NUMESOL", "Albu Ana"}});
+  dialog.Pregateste("cu");
+  EXPECT_EQ(dialog.windowTitle(), "Raportare CU");
+  EXPECT_EQ(dialog.PanaLaData->date(), QDate::currentDate());
+  EXPECT_EQ(dialog.DeLaData->date(), QDate::currentDate().addDays(-30));
+  EXPECT_EQ(dialog.DeLaData->displayFormat(), "dd.MM.yyyy");
+  EXPECT_TRUE(dialog.OrdonareData->isChecked());
+  EXPECT_EQ(dialog.Scop->count(), 6);
+  EXPECT_EQ(dialog.Scop->currentText(), "* indiferent *");
+  EXPECT_EQ(dialog.Solicitant->count(), 2);
+  EXPECT_EQ(dialog.Solicitant->itemText(1), "Albu Ana");
+}
+
+TEST_F(RaportSelectTest, APeriodThatEndsBeforeItStartsIsRefused) {
+  dialog.Pregateste("AC");
+  dialog.DeLaData->setDate(QDate(2024, 3, 2));
+  dialog.PanaLaData->setDate(QDate(2024, 3, 1));
+  QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Atentie");
+  EXPECT_EQ(mesaje.apeluri[0].text, "Data de inceput trebuie sa fie anterioara sau egala cu data de sfarsit.");
+  EXPECT_EQ(mesaje.apeluri[0].tip, TipAtentie);
+  EXPECT_TRUE(adapter.apeluri.empty());
+}
+
+TEST_F(RaportSelectTest, AReportIsSavedAndOpenedAndTheDialogCloses) {
+  dosar(1, "Construire");
+  const QDate azi = QDate::currentDate();
+  act("F_A_04", 1, "7", {azi.year(), azi.month(), azi.day()});
+  const fs::path sablon = s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportAC.xls";
+  zav::test::scrieFisier(sablon, "sablonul utilizatorului");
+  dialog.Pregateste("AC");
+  dialog.show();
+  QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(adapter.apeluri.front(), "OpenFile RaportAC.xls");
+  EXPECT_EQ(Fara(adapter.apeluri, adapter.apeluri.size() - 3),
+            (std::vector<std::string>{"Delete 12x1", "Save Rap0.xls", "CloseFile"}));
+  ASSERT_EQ(launcher.deschise.size(), 1);
+  EXPECT_EQ(launcher.deschise[0].toStdString(), (mediu().tempSistem / "Rap0.xls").string());
+  EXPECT_EQ(launcher.foldere[0].toStdString(), s.servicii.Foldere().ProgDir.string());
+  EXPECT_EQ(zav::test::citesteFisier(sablon), "sablonul utilizatorului");  // an existing template is kept
+}
+
+TEST_F(RaportSelectTest, AFailureIsShownTheWorkbookClosedAndTheDialogStaysOpen) {
+  zav::test::scrieFisier(s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportCU.xls", "x");
+  adapter.esueazaLaDeschidere = true;
+  dialog.Pregateste("CU");
+  dialog.show();
+  QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare la crearea raportului");
+  EXPECT_TRUE(mesaje.apeluri[0].text.startsWith("The file")) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(mesaje.apeluri[0].tip, TipEroare);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(launcher.deschise.isEmpty());
+}
+
+}  // namespace
