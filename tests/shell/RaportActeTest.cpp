@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTest>
 
 #include "CreareRaport.h"
@@ -17,6 +18,7 @@
 #include "MesajeInregistrate.h"
 #include "RaportActe.h"
 #include "RegistruTestSupport.h"
+#include "ResurseProgram.h"
 #include "ShellTestSupport.h"
 #include "TExportXLSModel.h"
 #include "TRaportSelect.h"
@@ -372,6 +374,39 @@ TEST_F(RaportSelectTest, AFailureIsShownTheWorkbookClosedAndTheDialogStaysOpen) 
   EXPECT_EQ(mesaje.apeluri[0].tip, TipEroare);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(launcher.deschise.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The templates the program carries: the header labels, the title, the row of column numbers
+// right above the template row, the template row's formats, and the signatures below it.
+TEST(SabloaneRapoarte, TheProgramCarriesTemplatesShapedAsTheReportsNeed) {
+  zav::test::TempDir dir;
+  for (const char* tip : {"AC", "CU"}) {
+    const DefinitieRaport& raport = DefinitieRaportDupaTip(tip);
+    const fs::path fisier = dir / (raport.resursa + ".xls");
+    ResursaInFisier("MODEL", raport.resursa, fisier);
+    EXPECT_EQ(zav::test::citesteFisier(fisier),
+              zav::test::citesteFisier(fs::path(ZAV4_SOURCE_DIR) / "resources/reports" / (raport.resursa + ".xls")));
+    QProcess xlrd;
+    xlrd.start("/usr/bin/python3", {"-c", R"(import sys, io, xlrd
+log = io.StringIO()
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
+sheet = book.sheet_by_index(0)
+row = int(sys.argv[2]) - 1
+fmt = lambda r, c: book.format_map[book.xf_list[sheet.cell_xf_index(r, c)].format_key].format_str
+print(sheet.cell_value(0, 0), sheet.cell_value(1, 0), sheet.cell_value(4, 0), sep='|')
+print(sheet.ncols, [sheet.cell_value(row - 1, c) for c in range(sheet.ncols)] == [str(c + 1) for c in range(sheet.ncols)])
+print(fmt(row, 0), sheet.cell_type(row, 1), sheet.cell_value(row + 2, 1))
+print((4, 5, 0, sheet.ncols) in sheet.merged_cells, log.getvalue().count('WARNING'))
+)", QString::fromStdString(fisier.string()), QString::number(raport.primulRand)});
+    ASSERT_TRUE(xlrd.waitForFinished(30000));
+    const std::string asteptat = "PRIMARIA|JUDETUL|" + raport.titlu + "\n" + (raport.tip == "AC" ? "10" : "8") +
+                                 " True\n0 6 Intocmit,\nTrue 0\n";
+    EXPECT_EQ(xlrd.readAllStandardOutput().toStdString(), asteptat) << xlrd.readAllStandardError().toStdString();
+  }
 }
 
 }  // namespace
