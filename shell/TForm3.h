@@ -5,8 +5,11 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -58,6 +61,8 @@ class TForm3 : public QDialog {
   bool SalveazaLaIesire();
   /// Whether the close that was just accepted asked to save.
   bool SalvareCeruta() const { return salveazaLaIesire_; }
+  /// What "Lista A.C." and "Lista C.U." run, with the kind of report ("AC" or "CU").
+  void SeteazaRapoarte(std::function<void(const std::string& tip)> rapoarte) { rapoarte_ = std::move(rapoarte); }
 
   widgets::TZvSpeedButton* ModelF;
   widgets::TZvSpeedButton* MButAdm;
@@ -70,6 +75,8 @@ class TForm3 : public QDialog {
   QLabel* Panou1;
   QMenu* PopupMenu1;
   QMenu* PopupMenu2;
+  QAction* ListaAC;
+  QAction* ListaCU;
 
  public slots:
   void MButAdmClick();
@@ -81,6 +88,8 @@ class TForm3 : public QDialog {
   void EditModel(const QString& cod);
   void RefaModel(const QString& cod);
   void Manualdeutilizare1Click();
+  void ListaACClick();
+  void ListaCUClick();
   void IntraAdministrare();
   void reject() override;
 
@@ -97,6 +106,7 @@ class TForm3 : public QDialog {
   DependenteTForm3 d_;
   std::unique_ptr<Autentificare> autentificare_;
   bool salveazaLaIesire_ = false;
+  std::function<void(const std::string&)> rapoarte_;
 };
 
 }  // namespace zav::shell

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "CreareRaport.h"
+#include "DialoguriFisiere.h"
 #include "ExcelFileStub.h"
 #include "Launcher.h"
 #include "MesajeInregistrate.h"
@@ -20,7 +21,14 @@
 #include "RegistruTestSupport.h"
 #include "ResurseProgram.h"
 #include "ShellTestSupport.h"
+#include "TContor.h"
 #include "TExportXLSModel.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TLogView.h"
+#include "ValidationBalloon.h"
 #include "TRaportSelect.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
@@ -407,6 +415,51 @@ print((4, 5, 0, sheet.ncols) in sheet.merged_cells, log.getvalue().count('WARNIN
                                  " True\n0 6 Intocmit,\nTrue 0\n";
     EXPECT_EQ(xlrd.readAllStandardOutput().toStdString(), asteptat) << xlrd.readAllStandardError().toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+class DialoguriNefolosite : public IDialoguriFisiere {
+ public:
+  QString AlegeFolder(QWidget*, const QString&) override { return {}; }
+  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return {}; }
+  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+// The main window's "Lista A.C." and "Lista C.U." run the reports and show their failures.
+class ListeFereastraPrincipalaTest : public ::testing::Test {
+ protected:
+  zav::registry::test::ServiciiDeTest s;
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate baloane;
+  DialoguriNefolosite dialoguri;
+  LauncherInregistrat launcher;
+  TContor contor;
+  TForm4 form4{s.servicii, mesaje, baloane, dialoguri};
+  TForm5 form5;
+  TForm6 form6{s.servicii, mesaje, dialoguri, contor};
+  TLogView logView;
+  TForm3 form3{{s.servicii, mesaje, launcher, form4, form5, form6, logView, contor}};
+};
+
+TEST_F(ListeFereastraPrincipalaTest, TheReportItemsRunTheirKindAndShowFailures) {
+  std::vector<std::string> cerute;
+  form3.SeteazaRapoarte([&cerute](const std::string& tip) {
+    cerute.push_back(tip);
+    if (tip == "CU") throw std::runtime_error("Tabelul Acte.dbf nu poate fi citit.");
+  });
+  ASSERT_TRUE(form3.ListaAC->isEnabled());
+  EXPECT_EQ(form3.ListaAC->text(), "Lista A.C.");
+  form3.ListaAC->trigger();
+  EXPECT_TRUE(mesaje.apeluri.empty());
+  form3.ListaCU->trigger();
+  EXPECT_EQ(cerute, (std::vector<std::string>{"AC", "CU"}));
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare raport C.U.");
+  EXPECT_EQ(mesaje.apeluri[0].text, "Tabelul Acte.dbf nu poate fi citit.");
+  EXPECT_EQ(mesaje.apeluri[0].butoane, ButonOK);
 }
 
 }  // namespace
