@@ -302,12 +302,25 @@ class TExcelFile {
   virtual void SplitWindow(int xOffset, int yOffset) = 0;
 };
 
-/// Makes the workbook objects of one file format.
+class TXlsImport;
+
+/// Makes the workbook objects of one file format. The import components linked to an adapter
+/// are told when it goes away.
 class TExcelAdapter {
  public:
-  virtual ~TExcelAdapter() = default;
+  TExcelAdapter() = default;
+  TExcelAdapter(const TExcelAdapter&) = delete;
+  TExcelAdapter& operator=(const TExcelAdapter&) = delete;
+  virtual ~TExcelAdapter();
   /// A new workbook, not yet connected, owned by the caller.
   virtual std::unique_ptr<TExcelFile> GetWorkbook() = 0;
+
+  /// Import components link and unlink themselves as they take or drop the adapter.
+  void Link(TXlsImport* import);
+  void Unlink(TXlsImport* import);
+
+ private:
+  std::vector<TXlsImport*> linked_;
 };
 
 }  // namespace zav::xls

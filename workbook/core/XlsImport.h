@@ -16,10 +16,11 @@ class TXlsImport {
   TXlsImport& operator=(const TXlsImport&) = delete;
   ~TXlsImport();
 
-  /// The adapter that makes the workbook (not owned).
+  /// The adapter that makes the workbook (not owned; the adapter tells when it goes away).
   TExcelAdapter* Adapter() const { return adapter_; }
-  void SetAdapter(TExcelAdapter* adapter) { adapter_ = adapter; }
-  /// Called when an adapter goes away: the link to it is dropped.
+  void SetAdapter(TExcelAdapter* adapter);
+  /// Called by an adapter that goes away: the link to it is dropped. An open workbook stays
+  /// usable until it is closed.
   void Notification(const TExcelAdapter* removed);
 
   const std::string& FileName() const { return fileName_; }

@@ -161,5 +161,36 @@ TEST(XlsImport, ForgetsAnAdapterThatGoesAway) {
   EXPECT_EQ(import.Adapter(), nullptr);
 }
 
+// An adapter whose workbooks record into a log that outlives it.
+class ShortLivedAdapter : public TExcelAdapter {
+ public:
+  explicit ShortLivedAdapter(CallLog& log) : log_(log) {}
+  std::unique_ptr<TExcelFile> GetWorkbook() override { return std::make_unique<RecordingWorkbook>(log_, 1, 1, false); }
+
+ private:
+  CallLog& log_;
+};
+
+TEST(XlsImport, AnAdapterThatGoesAwayTellsItsComponents) {
+  CallLog log;
+  TXlsImport first, second, unlinked;
+  {
+    ShortLivedAdapter adapter(log);
+    first.SetAdapter(&adapter);
+    second.SetAdapter(&adapter);
+    first.OpenFile("t.xls");
+    {
+      TXlsImport shortLived;
+      shortLived.SetAdapter(&adapter);  // unlinks itself when it goes first
+    }
+  }
+  EXPECT_EQ(first.Adapter(), nullptr);
+  EXPECT_EQ(second.Adapter(), nullptr);
+  EXPECT_EQ(unlinked.Adapter(), nullptr);
+  // The workbook opened before stays usable until closed.
+  EXPECT_NO_THROW(first.SetCellValue(1, 1, 2.0));
+  EXPECT_EQ(FailureOf([&] { second.OpenFile("t.xls"); }), "There is no Adapter linked to the report");
+}
+
 }  // namespace
 }  // namespace zav::xls
