@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "ActeRaportFixture.h"
 #include "CreareRaport.h"
 #include "DialoguriFisiere.h"
 #include "ExcelFileStub.h"
@@ -460,6 +461,33 @@ TEST_F(ListeFereastraPrincipalaTest, TheReportItemsRunTheirKindAndShowFailures) 
   EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare raport C.U.");
   EXPECT_EQ(mesaje.apeluri[0].text, "Tabelul Acte.dbf nu poate fi citit.");
   EXPECT_EQ(mesaje.apeluri[0].butoane, ButonOK);
+}
+
+}  // namespace
+
+namespace {
+
+// Acts saved through the act store, as the act editor saves them.
+TEST(RapoarteDinDepozit, ListTheCertificatesAndPermitsSavedThroughTheActStore) {
+  zav::registry::test::ServiciiDeTest s;
+  ASSERT_EQ(zav::test::ScrieActeRaport(s.servicii, {2026, 3, 15}), 16);
+  CriteriiRaport criterii;
+  criterii.dela = {2026, 2, 13};
+  criterii.pana = {2026, 3, 15};
+  const std::vector<RandRaport> cu = RanduriRaport(s.date(), DefinitieRaportDupaTip("CU"), criterii, "Primaria Brașov");
+  ASSERT_EQ(cu.size(), 5u);
+  EXPECT_EQ(Coloana(cu, 4), (Texte{"Albu Ioana", "popescu ion", "Țânțăreanu Mircea", "Ștefănescu Ana", "Popescu Ion"}));
+  EXPECT_EQ(Text(cu[3][4]), "Str. Lungă nr. 4, Săcele, jud. Brașov");
+  EXPECT_EQ(Text(cu[3][5]), "Dezmembrare teren");
+  EXPECT_EQ(Text(cu[3][6]), "Str. Câmpului nr. 11, Săcele");
+  const std::vector<RandRaport> ac = RanduriRaport(s.date(), DefinitieRaportDupaTip("AC"), criterii, "Primaria Brașov");
+  ASSERT_EQ(ac.size(), 3u);
+  EXPECT_EQ(Coloana(ac, 8), (Texte{"#12000.500000", "1.250.000", "#450000.000000"}));
+  EXPECT_EQ(Coloana(ac, 6), (Texte{"Desființare anexă", "Hală depozitare", "Locuință P+1E"}));
+  criterii.scop = "Regularizare";
+  EXPECT_EQ(Coloana(RanduriRaport(s.date(), DefinitieRaportDupaTip("AC"), criterii, ""), 4), Texte{"SC Construct SRL"});
+  // Both spellings of one applicant are one name of the list.
+  EXPECT_EQ(SolicitantiRaport(s.date(), DefinitieRaportDupaTip("CU")).size(), 5u);
 }
 
 }  // namespace
