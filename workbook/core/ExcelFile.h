@@ -43,9 +43,20 @@ struct TXlsHyperLink {
 /// Page setup print options (BIFF SETUP option bits).
 using XlsPrintOptions = uint8_t;
 
-/// Receives a stream to write a format into, or a file name to write it to.
-using XlsSaveStreamEvent = std::function<TXlsStream*(int format)>;
-using XlsSaveNameEvent = std::function<std::string(int format)>;
+class TExcelFile;
+
+/// The formats a workbook is saved to, in the order a save writes them.
+enum class TExcelSaveFormatNative : uint8_t { snXLS, snCSVComma, snCSVSemiColon, snTabDelimited };
+/// A set of save formats: bit n stands for the format of value n.
+using TExcelSaveFormatNativeSet = uint8_t;
+constexpr TExcelSaveFormatNativeSet SaveFormatBit(TExcelSaveFormatNative format) {
+  return static_cast<TExcelSaveFormatNativeSet>(1u << static_cast<unsigned>(format));
+}
+
+/// Gives the stream a format is written into (nullptr: none).
+using XlsSaveStreamEvent = std::function<TXlsStream*(TExcelFile& workbook, TExcelSaveFormatNative format)>;
+/// May change the name of the file a format is written to.
+using XlsSaveNameEvent = std::function<void(TExcelFile& workbook, TExcelSaveFormatNative format, std::string& fileName)>;
 
 class TExcelFile {
  public:
