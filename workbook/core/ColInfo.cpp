@@ -61,6 +61,46 @@ void TColInfoList::CopyFrom(const TColInfoList& other) {
   for (const auto& info : other.items_) Add(info);
 }
 
+void TColInfoList::InsertColumns(int position, int count) {
+  std::vector<TColInfo> moved;
+  for (TColInfo info : items_) {
+    if (info.Column >= position) {
+      if (info.Column + count > kMaxColumn) continue;
+      info.Column = static_cast<uint16_t>(info.Column + count);
+    }
+    moved.push_back(info);
+  }
+  items_ = std::move(moved);
+  sorted_ = false;
+}
+
+void TColInfoList::DeleteColumns(int first, int count) {
+  std::vector<TColInfo> kept;
+  for (TColInfo info : items_) {
+    if (info.Column >= first && info.Column < first + count) continue;
+    if (info.Column >= first + count) info.Column = static_cast<uint16_t>(info.Column - count);
+    kept.push_back(info);
+  }
+  items_ = std::move(kept);
+  sorted_ = false;
+}
+
+void TColInfoList::CopyColumns(int first, int last, int dest, int copies) {
+  std::vector<TColInfo> sources;
+  for (const TColInfo& info : items_)
+    if (info.Column >= first && info.Column <= last) sources.push_back(info);
+  for (int copy = 0; copy < copies; ++copy) {
+    for (TColInfo info : sources) {
+      const int column = dest + copy * (last - first + 1) + (info.Column - first);
+      if (column > kMaxColumn) continue;
+      info.Column = static_cast<uint16_t>(column);
+      int index = 0;
+      if (Find(column, index)) items_[static_cast<size_t>(index)] = info;
+      else items_.insert(items_.begin() + index, info);
+    }
+  }
+}
+
 // One routine writes and sizes: runs of equal neighbours become one COLINFO record each.
 int64_t TColInfoList::Write(TXlsStream* stream, int left, int right) {
   if (!sorted_) Sort();

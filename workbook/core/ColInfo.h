@@ -48,6 +48,12 @@ class TColInfoList {
   /// consumed.
   void AddRecord(std::unique_ptr<TBaseRecord> record);
   void CopyFrom(const TColInfoList& other);
+  /// Entries at or after position move right by count (those pushed past the last column go).
+  void InsertColumns(int position, int count);
+  /// Entries of the deleted columns go, later ones move left.
+  void DeleteColumns(int first, int count);
+  /// Entries of columns first..last are copied, copies times, to the columns from dest on.
+  void CopyColumns(int first, int last, int dest, int copies);
 
   void SaveToStream(TXlsStream& stream);
   void SaveRangeToStream(TXlsStream& stream, const TXlsCellRange& range);

@@ -64,15 +64,6 @@ std::u16string CellReferenceText(int row, uint16_t columnWord) {
 
 namespace {
 
-std::u16string Quoted(std::u16string_view text) {
-  std::u16string result = u"\"";
-  for (char16_t c : text) {
-    if (c == u'"') result += u'"';
-    result += c;
-  }
-  return result + u'"';
-}
-
 // Reads bytes of the array constants that follow the tokens.
 class ExtraReader {
  public:
@@ -108,7 +99,7 @@ std::u16string ArrayConstantText(ExtraReader& extra) {
           const uint8_t* chars = extra.Take(size_t{count} * (wide ? 2 : 1));
           std::u16string value(count, u'\0');
           for (size_t i = 0; i < count; ++i) value[i] = wide ? GetWord(chars, 2 * i) : chars[i];
-          text += Quoted(value);
+          text += QuotedText(value, u'"');
           break;
         }
         case 0x04: text += *extra.Take(8) ? u"TRUE" : u"FALSE"; break;
@@ -314,7 +305,7 @@ std::u16string RPNToString(std::span<const uint8_t> tokens, std::span<const uint
         const bool wide = data[1] & 0x01;
         std::u16string text(count, u'\0');
         for (size_t i = 0; i < count; ++i) text[i] = wide ? GetWord(data + 2, 2 * i) : data[2 + i];
-        pushText(Quoted(text));
+        pushText(QuotedText(text, u'"'));
         break;
       }
       case Token::Attr:

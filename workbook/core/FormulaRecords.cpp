@@ -199,6 +199,10 @@ void TFormulaRecord::ArrangeCopy(int rowOffset, int colOffset) {
   TCellRecord::ArrangeCopy(rowOffset, colOffset);
 }
 
+void TFormulaRecord::ArrangeInsertSheets(const TSheetChange& change) {
+  ArrangeTokensInsertSheets(std::span<uint8_t>(MutableData() + 22, Tokens().size()), change);
+}
+
 void TFormulaRecord::AttachArray(std::unique_ptr<TBaseRecord> array) {
   auto* typed = dynamic_cast<TArrayRecord*>(array.get());
   if (!typed) RaiseXls(XlsMessage::InvalidRecords);
@@ -311,6 +315,11 @@ void TNameRecord::ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& shee
   change.ColPos = colPos;
   change.ColCount = colCount;
   ArrangeTokensInsertRowsAndCols(std::span<uint8_t>(MutableData() + offset, length), sheetInfo, change);
+}
+
+void TNameRecord::ArrangeInsertSheets(const TSheetChange& change) {
+  const size_t offset = TokensOffset();
+  ArrangeTokensInsertSheets(std::span<uint8_t>(MutableData() + offset, Tokens().size()), change);
 }
 
 void TNameRecord::ArrangeSheets(int position, int count) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FormulaArrange.h"
 #include "FormulaDecoder.h"
 #include "RowColRecords.h"
 
@@ -72,6 +73,8 @@ class TFormulaRecord : public TCellRecord {
   void ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos) override;
   /// For a copied formula: relative references, the data table and the cell move by the offsets.
   void ArrangeCopy(int rowOffset, int colOffset) override;
+  /// Moves the 3-D references and name tokens for a change of sheets.
+  void ArrangeInsertSheets(const TSheetChange& change);
 
   void AttachArray(std::unique_ptr<TBaseRecord> array);
   void AttachTable(std::unique_ptr<TBaseRecord> table);
@@ -98,6 +101,8 @@ class TShrFmlaRecord : public TBaseRecord {
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TShrFmlaRecord>(*this); }
   /// row | column << 16 of the first cell.
   uint32_t Key() const { return key_; }
+  /// The key of the formula the shared formula was read after.
+  void SetKey(uint32_t key) { key_ = key; }
   std::span<const uint8_t> Tokens() const;
 
  private:
@@ -136,6 +141,10 @@ class TNameRecord : public TBaseRecord {
   void ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos);
   /// A name local to a sheet at or after position moves by count; global names stay.
   void ArrangeSheets(int position, int count);
+  /// Moves the 3-D references and name tokens for a change of sheets.
+  void ArrangeInsertSheets(const TSheetChange& change);
+  /// Makes the name local to a sheet (-1: global).
+  void SetSheetIndex(int sheet) { SetWordAt(8, static_cast<uint16_t>(sheet + 1)); }
 
  private:
   size_t TokensOffset() const;

@@ -62,7 +62,7 @@ void TLabelSSTRecord::SetText(std::u16string_view text) { SetRichText(text, {});
 void TLabelSSTRecord::SetRichText(std::u16string_view text, const std::vector<TXlsRichRun>& runs) {
   if (!sst_) RaiseXls(XlsMessage::LogicalError);
   // The new entry is taken before the old one is released, so an entry shared by both stays.
-  const uint32_t offset = sst_->OffsetAt(sst_->AddString(text, runs));
+  const uint32_t offset = sst_->AddString(text, runs);
   if (position_ >= 0) sst_->Release(static_cast<uint32_t>(position_));
   position_ = offset;
 }

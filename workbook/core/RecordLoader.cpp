@@ -1,10 +1,13 @@
 #include "RecordLoader.h"
 
+#include "CellRecords.h"
 #include "ColInfo.h"
 #include "FormatRecords.h"
 #include "FormulaRecords.h"
 #include "HLinkRecord.h"
 #include "LabelRecords.h"
+#include "Notes.h"
+#include "References.h"
 #include "PaletteRecord.h"
 #include "RowColRecords.h"
 #include "SmallRecords.h"
@@ -51,7 +54,10 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
     case 0x0014: return Make<TPageHeaderRecord>(id, data);
     case 0x0015: return Make<TPageFooterRecord>(id, data);
     case 0x0018: return Make<TNameRecord>(id, data);
+    case 0x001C: return Make<TNoteRecord>(id, data);
     case 0x0022: return Make<T1904Record>(id, data);
+    case 0x0023:
+    case 0x0223: return Make<TExternNameRecord>(id, data);
     case 0x0026:
     case 0x0027:
     case 0x0028:
@@ -75,6 +81,8 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
     case 0x0099: return Make<TStandardWidthRecord>(id, data);
     case 0x00A0: return Make<TSCLRecord>(id, data);
     case 0x00A1: return Make<TSetupRecord>(id, data);
+    case 0x00BD: return Make<TMulRKRecord>(id, data);
+    case 0x00BE: return Make<TMulBlankRecord>(id, data);
     case 0x00D3: return Make<TObProjRecord>(id, data);
     case 0x00D7: return Make<TIgnoreRecord>(id, data);
     case 0x00DA: return Make<TBookBoolRecord>(id, data);
@@ -84,16 +92,17 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
     case 0x00FC: return Make<TSSTRecord>(id, data);
     case 0x00FD: return Make<TLabelSSTRecord>(id, data);
     case 0x00FF: return Make<TIgnoreRecord>(id, data);
+    case 0x01AE: return Make<TSupBookRecord>(id, data);
     case 0x01B2: return Make<TDValRecord>(id, data);
     case 0x01B6: return Make<TTXORecord>(id, data);
     case 0x01B8: return Make<THLinkRecord>(id, data);
     case 0x01BA: return Make<TCodeNameRecord>(id, data);
     case 0x01C1: return Make<TIgnoreRecord>(id, data);
     case 0x0200: return Make<TDimensionsRecord>(id, data);
-    case 0x0201:
-    case 0x0203:
-    case 0x0205:
-    case 0x027E: return Make<TCellRecord>(id, data);
+    case 0x0201: return Make<TBlankRecord>(id, data);
+    case 0x0203: return Make<TNumberRecord>(id, data);
+    case 0x0205: return Make<TBoolErrRecord>(id, data);
+    case 0x027E: return Make<TRKRecord>(id, data);
     case 0x0204: return Make<TLabelRecord>(id, data);
     case 0x0207: return Make<TStringRecord>(id, data);
     case 0x0208: return Make<TRowRecord>(id, data);

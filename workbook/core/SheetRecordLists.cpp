@@ -24,12 +24,17 @@ void TNameRecordList::ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& 
   for (int i = 0; i < Count(); ++i) Name(i)->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
 }
 
-void TNameRecordList::DeleteSheets(int first, int count) {
-  for (int i = Count() - 1; i >= 0; --i) {
+std::vector<int> TNameRecordList::DeleteSheets(int first, int count) {
+  std::vector<int> map(static_cast<size_t>(Count()) + 1, 0);
+  int kept = 0;
+  for (int i = 0; i < Count(); ++i) {
     const int sheet = Name(i)->SheetIndex();
-    if (sheet >= first && sheet < first + count) Delete(i);
+    if (!(sheet >= first && sheet < first + count)) map[static_cast<size_t>(i) + 1] = ++kept;
   }
+  for (int i = Count() - 1; i >= 0; --i)
+    if (map[static_cast<size_t>(i) + 1] == 0) Delete(i);
   for (int i = 0; i < Count(); ++i) Name(i)->ArrangeSheets(first + count, -count);
+  return map;
 }
 
 bool TShrFmlaRecordList::Find(uint32_t key, int& index) {

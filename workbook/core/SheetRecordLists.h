@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FormulaRecords.h"
 #include "RecordLists.h"
@@ -31,7 +32,8 @@ class TNameRecordList : public TBaseRecordList {
   /// Moves the references of every name for inserted or deleted rows and columns.
   void ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos);
   /// Deletes the names local to sheets first..first+count-1 and moves later local names down.
-  void DeleteSheets(int first, int count);
+  /// Returns, for each old 1-based name index, the new one (0 for a deleted name).
+  std::vector<int> DeleteSheets(int first, int count);
 };
 
 /// SHRFMLA records of a sheet, found by the key of their first cell over a list sorted on demand.

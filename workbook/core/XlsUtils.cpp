@@ -227,6 +227,15 @@ std::u16string WideUpperCase98(std::u16string_view text) {
   return result;
 }
 
+std::u16string QuotedText(std::u16string_view text, char16_t quote) {
+  std::u16string quoted(1, quote);
+  for (char16_t c : text) {
+    if (c == quote) quoted += quote;
+    quoted += c;
+  }
+  return quoted + quote;
+}
+
 int PosFrom(std::u16string_view sub, std::u16string_view text, int start) {
   if (start < 0) start = 0;
   if (static_cast<size_t>(start) > text.size()) return -1;

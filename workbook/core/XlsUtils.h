@@ -72,6 +72,9 @@ std::string WideToUtf8(std::u16string_view text);
 /// by the same table that compares names in compound files.
 std::u16string WideUpperCase98(std::u16string_view text);
 
+/// The text between two quote characters, a quote inside it doubled.
+std::u16string QuotedText(std::u16string_view text, char16_t quote);
+
 /// Position of sub inside text at or after start, -1 when absent.
 int PosFrom(std::u16string_view sub, std::u16string_view text, int start);
 /// Replaces every occurrence of pattern (compared upper-cased) by replacement, leaving text
