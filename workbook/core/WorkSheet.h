@@ -126,7 +126,4 @@ class TWorkSheet : public TSheet {
   TXlsCellRange writingRange_;
 };
 
-/// The records of a new, empty worksheet (the engine's "XLSEMPTYWSHEET"), BOF first.
-std::vector<uint8_t> EmptyWorksheetStream();
-
 }  // namespace zav::xls

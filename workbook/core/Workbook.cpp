@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "EmptyWorkbook.h"
 #include "FormulaRecords.h"
 #include "RecordLoader.h"
 #include "XlsMessages.h"
@@ -227,7 +228,7 @@ void TWorkbook::InsertSheets(int copyFrom, int beforeSheet, int count) {
     if (original) {
       sheet = original->Clone();
     } else {
-      TXlsMemoryStream empty(EmptyWorksheetStream());
+      TXlsMemoryStream empty(XlsResource("XLSEMPTYWSHEET"));
       TRecordHeader header;
       ReadRecordHeader(empty, header);
       auto bof = LoadRecord(empty, header);
