@@ -80,7 +80,7 @@ TEST(EmptyWorkbook, OtherProgramsReadTheEmptyWorkbook) {
   const auto file = dir / "empty.xls";
   const std::vector<uint8_t>& bytes = XlsResource("XLSEMPTYSHEET");
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const test::CommandResult xlrd = test::RunPythonScript(dir.path(), R"(import sys, io, xlrd
+  const auto xlrd = test::RunPythonScript(dir.path(), R"(import sys, io, xlrd
 log = io.StringIO()
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
 sheet = book.sheet_by_index(0)
@@ -88,11 +88,12 @@ print(book.nsheets, sheet.name, sheet.nrows, sheet.ncols, len(book.xf_list), boo
 sys.stderr.write(log.getvalue())
 )", {file.string()});
   EXPECT_EQ(xlrd.output, "1 Sheet1 0 0 16 Arial\n");
-  const test::CommandResult gnumeric = test::RunCommand("ssconvert " + test::Quote(file.string()) + " " +
-                                                        test::Quote((dir / "gnumeric.csv").string()));
+  const auto gnumeric =
+      test::run("ssconvert " + test::quoted(file.string()) + " " + test::quoted((dir / "gnumeric.csv").string()) + " 2>&1");
   EXPECT_EQ(gnumeric.status, 0) << gnumeric.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "gnumeric.csv")) << gnumeric.output;
-  const test::CommandResult office = test::ConvertWithLibreOffice({file}, "ods", dir.path());
+  const auto office =
+      test::RunLibreOffice("--convert-to ods --outdir " + test::quoted(dir.str()) + " " + test::quoted(file.string()));
   EXPECT_TRUE(std::filesystem::exists(dir / "empty.ods")) << office.output;
 }
 

@@ -181,10 +181,11 @@ TEST(NumberFormat, ShowsWhatLibreOfficeShows) {
   }
   script += "wb.save(sys.argv[1])\n";
   const auto xls = dir / "formats.xls";
-  const test::CommandResult written = test::RunPythonScript(dir.path(), script, {xls.string()});
+  const auto written = test::RunPythonScript(dir.path(), script, {xls.string()});
   ASSERT_EQ(written.status, 0) << written.output;
-  const test::CommandResult converted =
-      test::ConvertWithLibreOffice({xls}, "csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,true", dir.path());
+  const auto converted = test::RunLibreOffice(
+      "--convert-to " + test::quoted("csv:Text - txt - csv (StarCalc):9,34,76,1,,0,false,true,true") + " --outdir " +
+      test::quoted(dir.str()) + " " + test::quoted(xls.string()));
   const std::vector<std::string> lines = test::ReadLines(dir / "formats.csv");
   ASSERT_EQ(lines.size(), RenderCases().size()) << converted.output;
   for (size_t i = 0; i < lines.size(); ++i) {
