@@ -6,6 +6,8 @@
 
 #include "Ole2Storage.h"
 #include "Ole2Stream.h"
+#include "RecordLoader.h"
+#include "WorkSheet.h"
 #include "XlsMessages.h"
 #include "XlsStream.h"
 #include "XlsUtils.h"
@@ -184,6 +186,13 @@ std::vector<uint8_t> EmptyWorkbookFile() {
   }
   storage.Close();
   return target.Bytes();
+}
+
+void LoadEmptyWorksheet(TWorkSheet& sheet) {
+  TXlsMemoryStream empty(XlsResource("XLSEMPTYWSHEET"));
+  TRecordHeader header;
+  ReadRecordHeader(empty, header);
+  sheet.LoadFromStream(empty, LoadRecord(empty, header));
 }
 
 const std::vector<uint8_t>& XlsResource(std::string_view name) {

@@ -20,6 +20,11 @@ std::vector<uint8_t> EmptyWorkbookStream();
 /// The compound file holding that stream.
 std::vector<uint8_t> EmptyWorkbookFile();
 
+class TWorkSheet;
+
+/// Makes the worksheet an empty one, from "XLSEMPTYWSHEET".
+void LoadEmptyWorksheet(TWorkSheet& sheet);
+
 /// A resource of the engine by name, in any letter case: "XLSEMPTYSHEET" or "XLSEMPTYWSHEET".
 /// Another name raises "Can't find the file "%s"".
 const std::vector<uint8_t>& XlsResource(std::string_view name);

@@ -228,12 +228,9 @@ void TWorkbook::InsertSheets(int copyFrom, int beforeSheet, int count) {
     if (original) {
       sheet = original->Clone();
     } else {
-      TXlsMemoryStream empty(XlsResource("XLSEMPTYWSHEET"));
-      TRecordHeader header;
-      ReadRecordHeader(empty, header);
-      auto bof = LoadRecord(empty, header);
-      sheet = std::make_unique<TWorkSheet>(globals_);
-      sheet->LoadFromStream(empty, std::move(bof));
+      auto worksheet = std::make_unique<TWorkSheet>(globals_);
+      LoadEmptyWorksheet(*worksheet);
+      sheet = std::move(worksheet);
     }
     sheets_.insert(sheets_.begin() + beforeSheet, std::move(sheet));
   }

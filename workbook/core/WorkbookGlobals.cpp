@@ -172,6 +172,7 @@ void TWorkbookGlobals::LoadFromStream(TXlsStream& stream, std::unique_ptr<TBaseR
     if (record->Id() == RecordId::Eof) {
       eof_ = std::move(record);
       drawingGroup_.FinishLoad();
+      PlaceEmptyLists();
       return;
     }
     File(std::move(record));
@@ -220,6 +221,24 @@ void TWorkbookGlobals::File(std::unique_ptr<TBaseRecord> record) {
   }
   misc_.Add(std::move(record));
   if (id == RecordId::Style) paletteIndex_ = misc_.Count();
+}
+
+// A FONT, FORMAT or XF list the file had no record of still gets its place, before the XF
+// records (or at the end), so that records added to it later are written.
+void TWorkbookGlobals::PlaceEmptyLists() {
+  int xfPlace = misc_.Count();
+  for (int i = 0; i < misc_.Count(); ++i) {
+    const auto* place = dynamic_cast<const TSubListRecord*>(misc_.Get(i));
+    if (place && place->List() == &xf_) xfPlace = i;
+  }
+  auto place = [this](int at, TBaseRecordList* list) {
+    misc_.Insert(at, std::make_unique<TSubListRecord>(list));
+    if (at <= paletteIndex_) ++paletteIndex_;  // the palette's place moves with the records
+  };
+  for (TBaseRecordList* list : {static_cast<TBaseRecordList*>(&fonts_), static_cast<TBaseRecordList*>(&formats_)}) {
+    if (list->Count() == 0) place(xfPlace++, list);
+  }
+  if (xf_.Count() == 0) place(xfPlace, &xf_);
 }
 
 // BOF, the kept records (with the XF, FONT and FORMAT lists in their places), the sheets, the

@@ -135,6 +135,7 @@ class TWorkbookGlobals : public TBaseSection {
  private:
   /// Files a record read inside the section.
   void File(std::unique_ptr<TBaseRecord> record);
+  void PlaceEmptyLists();
   int64_t Write(TXlsStream* stream, int onlySheet);
 
   TSST sst_;
