@@ -23,11 +23,23 @@ bool TExportXLSModel::Deschide(const fs::path& cale) {
   return true;
 }
 
+namespace {
+
+// A report still open in an office program: the program keeps its lock file beside it (a file
+// open elsewhere can be deleted here, so deleting it says nothing).
+bool DeschisInAltProgram(const fs::path& fisier) {
+  std::error_code eroare;
+  return fs::exists(fisier.parent_path() / (".~lock." + fisier.filename().string() + "#"), eroare);
+}
+
+}  // namespace
+
 fs::path TExportXLSModel::NumeRaport(const fs::path& folder) {
   for (int n = 0; n <= 100; ++n) {
     const fs::path candidat = folder / ("Rap" + std::to_string(n) + ".xls");
     std::error_code eroare;
-    if (!fs::exists(candidat, eroare) || fs::remove(candidat, eroare)) return candidat;
+    if (!fs::exists(candidat, eroare)) return candidat;
+    if (!DeschisInAltProgram(candidat) && fs::remove(candidat, eroare)) return candidat;
   }
   return {};
 }

@@ -26,8 +26,8 @@ class TExportXLSModel {
   /// Closes the workbook without saving it.
   void Inchide();
 
-  /// The first of Rap0.xls .. Rap100.xls in the folder that does not exist or can be deleted;
-  /// empty when none.
+  /// The first of Rap0.xls .. Rap100.xls in the folder that does not exist, or that is not open
+  /// in an office program and can be deleted; empty when none.
   static std::filesystem::path NumeRaport(const std::filesystem::path& folder);
 
   xls::TXlsImport XCell;

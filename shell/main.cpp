@@ -1,6 +1,8 @@
 // The program: one copy per user, the splash that runs the start-up sequence, and the forms of
 // the run.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QIcon>
 #include <QToolTip>
 
@@ -21,6 +23,8 @@
 #include "TForm6.h"
 #include "TLogView.h"
 #include "TPerSelect.h"
+#include "TRaportSelect.h"
+#include "TXLSAdapter.h"
 #include "TZvSpeedButton.h"
 #include "ValidationBalloon.h"
 
@@ -72,6 +76,17 @@ int main(int argc, char* argv[]) {
   shell::TPerSelect perSelect(balon);
   shell::TForm3 form3({servicii, mesaje, os::defaultLauncher(), form4, form5, form6, logView, contor});
   form3.setWindowTitle(QStringLiteral("ZAVOTA IV  ver.") + shell::kVersiune);
+  xls::TXLSAdapter adapterXls;
+  form3.SeteazaRapoarte([&](const std::string& tip) {
+    shell::TRaportSelect dialog({mesaje, adapterXls, os::defaultLauncher(), [&] {
+                                   const registry::FoldereRulare& f = servicii.Foldere();
+                                   return shell::MediuRaport{f.ProgDir, f.DataDir, f.TempSistem,
+                                                             form4.UnitateE->text().toStdString(),
+                                                             form4.JudetC->currentText().toStdString()};
+                                 }},
+                                &form3);
+    dialog.Executa(tip);
+  });
   form4.SeteazaInchideProgramul([&form3] {
     form3.MBut1->setVisible(false);
     form3.close();

@@ -31,6 +31,7 @@
 #include "TLogView.h"
 #include "ValidationBalloon.h"
 #include "TRaportSelect.h"
+#include "TXLSAdapter.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -305,6 +306,13 @@ TEST_F(RaportActeTest, TheReportTakesTheFirstFreeName) {
   zav::test::scrieFisier(folder / "Rap0.xls", "vechi");
   EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap0.xls");  // deleted to make room
   EXPECT_FALSE(fs::exists(folder / "Rap0.xls"));
+  // A report still open in an office program keeps its name.
+  zav::test::scrieFisier(folder / "Rap0.xls", "deschis");
+  zav::test::scrieFisier(folder / ".~lock.Rap0.xls#", "un utilizator");
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap1.xls");
+  EXPECT_EQ(zav::test::citesteFisier(folder / "Rap0.xls"), "deschis");
+  fs::remove(folder / "Rap0.xls");
+  fs::remove(folder / ".~lock.Rap0.xls#");
   // Names that cannot be deleted are passed over; with none free there is no name.
   for (int n = 0; n <= 100; ++n) zav::test::scrieFisier(folder / ("Rap" + std::to_string(n) + ".xls") / "ocupat", "x");
   EXPECT_TRUE(TExportXLSModel::NumeRaport(folder).empty());
@@ -488,6 +496,78 @@ TEST(RapoarteDinDepozit, ListTheCertificatesAndPermitsSavedThroughTheActStore) {
   EXPECT_EQ(Coloana(RanduriRaport(s.date(), DefinitieRaportDupaTip("AC"), criterii, ""), 4), Texte{"SC Construct SRL"});
   // Both spellings of one applicant are one name of the list.
   EXPECT_EQ(SolicitantiRaport(s.date(), DefinitieRaportDupaTip("CU")).size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string RuleazaPython(const QString& script, const QStringList& argumente) {
+  QProcess python;
+  python.start("/usr/bin/python3", QStringList{"-c", script} + argumente);
+  if (!python.waitForFinished(60000)) return "python nu a terminat";
+  return python.readAllStandardOutput().toStdString() + python.readAllStandardError().toStdString();
+}
+
+// The reports made with the workbook engine, from acts saved through the act store, read back
+// by python3-xlrd and by LibreOffice.
+TEST(RapoarteInRegistru, TheWorkbooksHoldTheHeaderAndOneTypedRowPerAct) {
+  zav::registry::test::ServiciiDeTest s;
+  zav::test::ScrieActeRaport(s.servicii, {2026, 3, 15});
+  zav::xls::TXLSAdapter adapter;
+  LauncherInregistrat launcher;
+  const MediuRaport mediu{s.servicii.Foldere().ProgDir, s.date(), s.dir / "TEMP", "Primăria Municipiului Brașov",
+                          "Brașov"};
+  CriteriiRaport criterii;
+  criterii.dela = {2026, 2, 13};
+  criterii.pana = {2026, 3, 15};
+  std::vector<fs::path> rapoarte;
+  for (const char* tip : {"CU", "AC"}) {
+    TExportXLSModel model(adapter, launcher);
+    CreeazaRaport(DefinitieRaportDupaTip(tip), criterii, mediu, model);
+    rapoarte.push_back(model.FisierRaport());
+    // The first report stays open in an office program while the second is made.
+    zav::test::scrieFisier(mediu.tempSistem / (".~lock." + model.FisierRaport().filename().string() + "#"), "");
+  }
+  ASSERT_EQ(rapoarte[0], mediu.tempSistem / "Rap0.xls");
+  ASSERT_EQ(rapoarte[1], mediu.tempSistem / "Rap1.xls");
+  const std::string citit = RuleazaPython(R"(import sys, io, xlrd
+for name in sys.argv[1:]:
+    log = io.StringIO()
+    book = xlrd.open_workbook(name, formatting_info=True, logfile=log)
+    sheet = book.sheet_by_index(0)
+    print(sheet.cell_value(0, 0), sheet.cell_value(0, 2), sheet.cell_value(1, 2), sheet.cell_value(5, 0), sep='|')
+    for r in range(sheet.nrows):
+        if sheet.cell_type(r, 0) == xlrd.XL_CELL_NUMBER:
+            row = [sheet.cell(r, c) for c in range(sheet.ncols)]
+            print(r + 1, '|'.join('%d:%s' % (cell.ctype, cell.value) for cell in row))
+    print('last', sheet.nrows, sheet.cell_value(sheet.nrows - 1, 1), log.getvalue().count('WARNING'))
+)", {QString::fromStdString(rapoarte[0].string()), QString::fromStdString(rapoarte[1].string())});
+  const std::string cu =
+      "PRIMARIA|Primăria Municipiului Brașov|Brașov|in perioada 13.02.2026 - 15.03.2026\n"
+      "10 2:1.0|1:Primăria Municipiului Brașov|1:12 / 09.03.2026|1:Albu Ioana|1:Str. Morii nr. 7, Ghimbav, jud. Brașov|"
+      "1:Desființare anexă|1:Str. Câmpului nr. 14, Ghimbav|6:\n";
+  EXPECT_NE(citit.find(cu), std::string::npos) << citit;
+  EXPECT_NE(citit.find("14 2:5.0|"), std::string::npos) << citit;
+  EXPECT_EQ(citit.find("15 2:"), std::string::npos) << citit;
+  EXPECT_NE(citit.find("last 16 Intocmit, 0\n"), std::string::npos) << citit;
+  // The permits: amounts typed as numbers where their meaning is sure.
+  EXPECT_NE(citit.find("|2:12000.5|6:|1:SC Arhitect Proiect SRL\n"), std::string::npos) << citit;
+  EXPECT_NE(citit.find("|1:1.250.000|6:|1:SC Arhitect Proiect SRL\n"), std::string::npos) << citit;
+  EXPECT_NE(citit.find("last 15 Intocmit, 0\n"), std::string::npos) << citit;
+
+  // LibreOffice opens them and shows the same cells.
+  QProcess office;
+  zav::test::TempDir profil;
+  office.start("soffice", {"-env:UserInstallation=file://" + QString::fromStdString(profil.str()), "--headless",
+                           "--norestore", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,true",
+                           "--outdir", QString::fromStdString(s.dir.str()),
+                           QString::fromStdString(rapoarte[0].string())});
+  ASSERT_TRUE(office.waitForFinished(120000));
+  const std::string csv = zav::test::citesteFisier(s.dir / "Rap0.csv");
+  EXPECT_NE(csv.find("\n1;Primăria Municipiului Brașov;12 / 09.03.2026;Albu Ioana;"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n;;;;;;;\n;Intocmit,;;;;Arhitect sef,;;"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("5;Primăria Municipiului Brașov;"), std::string::npos) << csv;
 }
 
 }  // namespace
