@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EmptyWorkbook.h"
 #include "OfficeTools.h"
+#include "Ole2Storage.h"
+#include "Ole2Stream.h"
 #include "TestWorkbooks.h"
 #include "TXLSAdapter.h"
 #include "TXLSFile.h"
@@ -154,16 +157,38 @@ TEST_F(TXLSFileTest, AnExistingFileIsNotReplacedUnlessAllowed) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
+TEST_F(TXLSFileTest, AFailedSaveLeavesTheFileItWouldReplace) {
+  adapter.AllowOverwritingFiles = true;
+  adapter.SaveFormat = SaveFormatBit(TExcelSaveFormatNative::snXLS) | SaveFormatBit(TExcelSaveFormatNative::snCSVComma);
+  const fs::path existing = dir / "existing.xls";
+  std::ofstream(existing) << "old";
+  auto file = Connected();
+  file->NewFile(1);
+  file->SetActiveSheetVisible(XlsSheetVisible::Hidden);
+  EXPECT_EQ(test::MessageOf([&] { file->Save(true, existing.string(), nullptr, nullptr, nullptr); }),
+            "To save this file, you must select a visible sheet");
+  std::ifstream in(existing);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 TEST_F(TXLSFileTest, AFailedOpenLeavesNoHalfLoadedWorkbook) {
   auto file = Connected();
   file->OpenFile((kTemplates / "RaportAC.xls").string());
   ASSERT_EQ(file->SheetCount(), 1);
-  // A compound file whose workbook stream stops in the middle of the sheet.
-  std::vector<uint8_t> bytes;
+  // A workbook stream that stops before its sheet's end: the sheet read so far is not kept.
+  std::vector<uint8_t> stream = EmptyWorkbookStream();
+  stream.resize(stream.size() - 4);
+  TXlsMemoryStream compound;
   {
-    std::ifstream in(kTemplates / "RaportAC.xls", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    TOle2Storage storage("", &compound, true, TOle2Mode::Create);
+    TOle2Stream workbook(storage, u"Workbook");
+    workbook.Write(stream.data(), stream.size());
+    storage.Close();
   }
+  compound.Seek(0);
+  EXPECT_EQ(test::MessageOf([&] { file->OpenStream(compound); }), "Error reading Excel records. File invalid");
+  EXPECT_EQ(file->SheetCount(), 0);
   const fs::path missing = dir / "lipsa";
   EXPECT_EQ(test::MessageOf([&] { file->OpenFile(missing.string()); }), "Can't find the file \"" + missing.string() + "\"");
   EXPECT_EQ(file->SheetCount(), 0);
@@ -210,6 +235,31 @@ TEST_F(TXLSFileTest, ARangeCopiedAndPastedKeepsValuesAndFormats) {
   clipboard->text = u"a\tb\r\n1\t2\r\n";
   target->PasteFromClipboard(5, 1);
   EXPECT_EQ(target->GetCellValue(6, 2), XlsVariant(2.0));
+}
+
+}  // namespace
+}  // namespace zav::xls
+
+namespace zav::xls {
+namespace {
+
+// The file object loads and saves the workbooks of other programs as the engine does: the same
+// bytes out.
+TEST(TXLSFileRoundTrip, GivesTheBytesTheEngineGives) {
+  std::string missing;
+  zav::test::TempDir dir;
+  for (const test::OtherWorkbook& book : test::OtherWorkbooks(missing)) {
+    const fs::path engine = dir / "engine.xls", object = dir / "object.xls";
+    const auto first = test::run(std::string(XLS_ROUNDTRIP) + " " + test::quoted(book.path.string()) + " " +
+                                 test::quoted(engine.string()) + " 2>&1");
+    const auto second = test::run(std::string(XLS_ROUNDTRIP) + " --via-file-object " +
+                                  test::quoted(book.path.string()) + " " + test::quoted(object.string()) + " 2>&1");
+    ASSERT_EQ(first.status, 0) << book.path << first.output;
+    ASSERT_EQ(second.status, 0) << book.path << second.output;
+    std::ifstream a(engine, std::ios::binary), b(object, std::ios::binary);
+    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {})) << book.path;
+  }
+  EXPECT_TRUE(missing.empty()) << "not installed: " << missing;
 }
 
 }  // namespace

@@ -237,3 +237,51 @@ TEST(FormulaEncoder, CopiesTheResultWithItsLength) {
 
 }  // namespace
 }  // namespace zav::xls
+
+#include "OtherPrograms.h"
+#include "WorkSheet.h"
+#include "WorkbookFile.h"
+#include "WorkbookParseContext.h"
+
+namespace zav::xls {
+namespace {
+
+// Every formula of the workbooks other programs wrote (cells and defined names): its text,
+// encoded and decoded again, is the same text, and encoding that text again gives the same
+// tokens.
+TEST(FormulaEncoder, EveryFormulaOfOtherProgramsWorkbooksGoesRound) {
+  std::string missing;
+  int formulas = 0;
+  for (const test::OtherWorkbook& book : test::OtherWorkbooks(missing)) {
+    TWorkbook workbook;
+    TXlsStorageList kept;
+    LoadWorkbookFile(book.path.string(), workbook, kept);
+    auto check = [&](const std::u16string& text, int sheet) {
+      TWorkbookParseContext context(workbook, sheet);
+      TParseString first(text, context);
+      first.Parse();
+      EXPECT_EQ(Utf8(first.ReadBack()), Utf8(text)) << book.path;
+      TParseString second(first.ReadBack(), context);
+      second.Parse();
+      EXPECT_EQ(second.Tokens(), first.Tokens()) << book.path << " " << Utf8(text);
+      ++formulas;
+    };
+    for (int s = 0; s < workbook.SheetCount(); ++s) {
+      TWorkSheet* sheet = workbook.WorkSheet(s);
+      if (!sheet) continue;
+      for (TFormulaRecord* formula : sheet->CellList().Formulas())
+        check(workbook.FormulaText(s, formula->Row(), formula->Column()), s);
+    }
+    TWorkbookFormulaContext names(workbook, 0);
+    for (int n = 0; n < workbook.Globals().Names().Count(); ++n) {
+      const TNameRecord& name = *workbook.Globals().Names().Name(n);
+      if (name.Tokens().empty()) continue;
+      check(RPNToString(name.Tokens(), name.Extra(), names), std::max(0, name.SheetIndex()));
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << "not installed: " << missing;
+  EXPECT_GT(formulas, 30);  // the fixtures hold formulas of every kind
+}
+
+}  // namespace
+}  // namespace zav::xls
