@@ -137,7 +137,7 @@ void BM_LibreOfficeCsvToXls(benchmark::State& state) {
 int Run(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   DataOptions options = parseDataOptions(argc, argv);
-  TempFolder work;
+  TempFolder work("zav4_report_bench_");
   Setup s;
   setup = &s;
   s.data = prepareDataFolder(options, work);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "IMesaje.h"
 #include "TExportXLSModel.h"
@@ -90,6 +91,9 @@ void TRaportSelect::Pregateste(const std::string& tip) {
 
 bool TRaportSelect::Executa(const std::string& tip) {
   Pregateste(tip);
+  // The main window is a thin bar at the top: the dialog shows in the middle of the screen.
+  adjustSize();
+  if (QScreen* ecran = screen()) move(ecran->availableGeometry().center() - rect().center());
   return exec() == QDialog::Accepted;
 }
 

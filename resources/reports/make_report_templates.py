@@ -22,7 +22,7 @@ REPORTS = {
         "row": 11,
         "columns": [
             ("Nr. crt.", 1.2, "numar"),
-            ("Emitent", 3.2, "text"),
+            ("Emitent", 3.8, "text"),
             ("Numarul si data autorizatiei", 2.6, "centru"),
             ("Titularul autorizatiei", 3.6, "text"),
             ("Adresa titularului", 4.2, "text"),
@@ -38,7 +38,7 @@ REPORTS = {
         "row": 10,
         "columns": [
             ("Nr. crt.", 1.2, "numar"),
-            ("Emitent", 3.4, "text"),
+            ("Emitent", 4.0, "text"),
             ("Numarul si data certificatului", 2.8, "centru"),
             ("Solicitantul", 4.0, "text"),
             ("Adresa solicitantului", 4.8, "text"),
@@ -177,7 +177,8 @@ def rows_of(report):
         else:
             out.append(row([covered(1) for _ in columns], "cap_rand"))
     out.append(row([cell(str(i + 1), "indice") for i in range(n)]))
-    out.append(row([cell("", style) for _, _, style in columns]))
+    # Rows keep the height they are given: three lines hold the long addresses, wrapped.
+    out.append(row([cell("", style) for _, _, style in columns], "rand_act"))
     out.append(row([cell()]))
     signature = [cell(), cell("Intocmit,", "eticheta")] + [cell() for _ in range(n - 5)] + [cell("Arhitect sef,", "eticheta")]
     out.append(row(signature))
@@ -189,8 +190,11 @@ def fods(report):
     column_styles = "".join(
         '<style:style style:name="%s" style:family="table-column"><style:table-column-properties style:column-width="%.2fcm"/></style:style>'
         % (name, width) for name, (_, width, _) in zip(widths, report["columns"]))
+    header_height = 1.2 / (report["row"] - 9)  # the header's rows together are 1.2 cm high
     column_styles += ('<style:style style:name="titlu_rand" style:family="table-row"><style:table-row-properties style:row-height="0.8cm"/></style:style>'
-                      '<style:style style:name="cap_rand" style:family="table-row"><style:table-row-properties style:row-height="0.6cm"/></style:style>')
+                      '<style:style style:name="cap_rand" style:family="table-row"><style:table-row-properties style:row-height="%.2fcm"/></style:style>'
+                      '<style:style style:name="rand_act" style:family="table-row"><style:table-row-properties style:row-height="1.15cm" style:use-optimal-row-height="false"/></style:style>'
+                      % header_height)
     columns = "\n".join('<table:table-column table:style-name="%s" table:default-cell-style-name="Default"/>' % name
                         for name in widths)
     return DOCUMENT.format(styles=STYLES.replace("{columns}", column_styles), columns=columns,
