@@ -28,6 +28,11 @@ class TXLSFile : public TExcelFile {
   /// The workbook while connected.
   TWorkbook* Workbook() const { return workbook_.get(); }
 
+  // Both forms of these are overridden; the declarations keep either from hiding the other in
+  // classes that derive from this one.
+  using TExcelFile::GetPicture;
+  using TExcelFile::SetCellString;
+
   // Cells.
   XlsVariant GetCellValue(int row, int col) override;
   void SetCellValue(int row, int col, const XlsVariant& value) override;
