@@ -520,7 +520,11 @@ void AppendRecord(std::vector<uint8_t>& stream, uint16_t id, const std::vector<u
 
 std::vector<uint8_t> Words(std::initializer_list<uint16_t> words) {
   std::vector<uint8_t> data;
-  for (uint16_t word : words) data.insert(data.end(), {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)});
+  data.reserve(words.size() * 2);
+  for (uint16_t word : words) {
+    data.push_back(static_cast<uint8_t>(word));
+    data.push_back(static_cast<uint8_t>(word >> 8));
+  }
   return data;
 }
 
