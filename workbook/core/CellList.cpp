@@ -60,6 +60,8 @@ void TCellList::UntrackRow(TCellRecordList* row) {
 }
 
 void TCellList::AddRecord(std::unique_ptr<TCellRecord> cell, int row) {
+  // A cell past the last column could be neither read nor written back: the file is refused.
+  CheckCell(row, cell->Column());
   TCellRecord* added = cell.get();
   RowForWriting(row).Add(std::move(cell));
   Track(added);

@@ -139,6 +139,7 @@ std::unique_ptr<TEscherContainer> ParseEscher(std::span<const uint8_t> bytes) {
       open.pop_back();
       continue;
     }
+    if (open.back().end - position < 8) RaiseXls(XlsMessage::EscherLoadError);
     const TEscherHeader header = ReadHeader(bytes, position);
     position += 8;
     if (header.Length > open.back().end - position) RaiseXls(XlsMessage::EscherLoadError);

@@ -114,6 +114,14 @@ void TFormulaRecord::SetCachedValue(const XlsVariant& value) {
   value_ = value;
 }
 
+void TFormulaRecord::SetStringResult(std::u16string text) {
+  if (HasStringResult()) {
+    value_ = std::move(text);
+  } else {
+    SetCachedValue(std::move(text));
+  }
+}
+
 std::unique_ptr<TFormulaRecord> TFormulaRecord::CreateFromData(int row, int column, int xf,
                                                                std::span<const uint8_t> tokens,
                                                                const XlsVariant& value) {

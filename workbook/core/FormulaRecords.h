@@ -52,8 +52,9 @@ class TFormulaRecord : public TCellRecord {
   /// The cached result as the cell shows it until the formula is calculated again; the
   /// record's result bytes follow it (an empty value is stored as 0).
   void SetCachedValue(const XlsVariant& value);
-  /// Takes the text of the STRING record that follows the formula as its result.
-  void SetStringResult(std::u16string text) { SetCachedValue(std::move(text)); }
+  /// Takes the text of the STRING record that follows the formula as its result; result bytes
+  /// that already say "text" are kept as read, so a file comes back byte for byte.
+  void SetStringResult(std::u16string text);
   /// True when the cached result is a text, written in a STRING record.
   bool HasStringResult() const { return std::holds_alternative<std::u16string>(value_); }
 

@@ -67,6 +67,11 @@ TEST(EscherTrees, RefuseDuplicatesDamageAndDeepNesting) {
             "Error loading Escher record. Duplicated Dgg");
   EXPECT_EQ(test::MessageOf([&] { load(test::Concat({test::Words({0x0F, 0xF000, 30, 0}), dgg})); }),
             "Error loading Escher record");
+  // A container too short for the header of its first record, with more records after it.
+  EXPECT_EQ(test::MessageOf([&] {
+              load(test::Concat({test::Words({0x0F, 0xF000, 36, 0}), test::Words({0x0F, 0xF003, 4, 0}), Bytes(4, 0), dgg}));
+            }),
+            "Error loading Escher record");
   Bytes nested;
   for (int depth = 0; depth < 100; ++depth)
     nested = test::Concat({test::Words({0x0F, 0xF003}), test::Words({static_cast<int>(nested.size()), 0}), nested});

@@ -58,6 +58,7 @@ std::string LoadFailure(const Bytes& bytes) {
 Bytes FormulaData() {
   Bytes data = TCellRecord::MakeCellData(1, 2, 15, 22 + 5);
   SetWord(data.data(), 12, 0xFFFF);
+  data[9] = 0x3C;  // an unused byte of the result, which must come back as read
   SetWord(data.data(), 20, 5);
   data[22] = 0x24;
   SetWord(data.data(), 25, 0xC000);

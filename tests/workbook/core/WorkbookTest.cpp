@@ -27,6 +27,15 @@ TEST(WorkbookStreams, EndAtTheLastEofOrAtZeros) {
   EXPECT_EQ(test::MessageOf([&] { test::Load(cut); }), "Error reading Excel records. File invalid");
 }
 
+TEST(WorkbookStreams, RefuseCellsPastTheLastColumn) {
+  // A cell that could not be written back would vanish at the next save.
+  const Bytes number = test::Worksheet([](Bytes& s) { test::AppendRecord(s, 0x0203, test::NumberData(0, 256, 1)); });
+  EXPECT_EQ(test::MessageOf([&] { test::Load(test::Workbook({u"A"}, {number})); }), "Invalid Column (256)");
+  // MULBLANK from column 254 to 256.
+  const Bytes blanks = test::Worksheet([](Bytes& s) { test::AppendRecord(s, 0x00BE, test::Words({0, 254, 15, 15, 15, 256})); });
+  EXPECT_EQ(test::MessageOf([&] { test::Load(test::Workbook({u"A"}, {blanks})); }), "Record with ID 0xBE is invalid");
+}
+
 TEST(WorkbookStreams, PlaceEachSheetAtItsBoundSheetOffset) {
   auto workbook = test::Load(TwoSheets());
   workbook->WorkSheet(1)->CellList().SetValue(3, 3, {u"B"});
