@@ -211,10 +211,10 @@ int run(int argc, char** argv) {
         Case{"XlrdRead", BM_XlrdRead}, Case{"ReadFile", BM_ReadFile}, Case{"Report60000", BM_Report60000},
         Case{"Report1000x60", BM_Report1000x60}})
     benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-  runAndReport({{"load+save 65,536 x 10 / LibreOffice's conversion", "EngineLoadSave", "LibreOfficeConvert", "", 1.0},
-                {"load+save 65,536 x 10 / xlrd's read", "EngineLoadSave", "XlrdRead", "", 1.0},
-                {"load+save 65,536 x 10 / reading the file", "EngineLoadSave", "ReadFile", "", 0},
-                {"report per row: 60,000 rows / 1,000 rows", "Report60000", "Report1000x60", "", 1.5}});
+  runAndReport({{"load+save 65,536x10 / LibreOffice convert", "EngineLoadSave", "LibreOfficeConvert", "", 1.0},
+                {"load+save 65,536x10 / xlrd read", "EngineLoadSave", "XlrdRead", "", 1.0},
+                {"load+save 65,536x10 / reading the file", "EngineLoadSave", "ReadFile", "", 0},
+                {"report per row: 60,000 / 1,000 rows", "Report60000", "Report1000x60", "", 1.5}});
   return 0;
 }
 

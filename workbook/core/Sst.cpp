@@ -102,15 +102,17 @@ class RecordWriter {
 
 }  // namespace
 
-TSST::TSST() : index_(0, EntryHash{this}, EntryEqual{this}) { data_.reserve(1 << 16); }
+TSST::TSST() { data_.reserve(1 << 16); }
 
-size_t TSST::EntryHash::operator()(uint32_t offset) const {
-  const uint8_t* bytes = table->data_.data() + offset + kHeaderSize;
-  const size_t size = table->EntrySize(offset) - kHeaderSize;
+size_t TSST::HashOf(uint32_t offset) const {
+  const uint8_t* bytes = data_.data() + offset + kHeaderSize;
+  const size_t size = EntrySize(offset) - kHeaderSize;
   return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), size));
 }
 
-bool TSST::EntryEqual::operator()(uint32_t a, uint32_t b) const { return table->Compare(a, b) == 0; }
+uint32_t TSST::FindEqual(size_t hash, uint32_t offset) const {
+  return index_.Find(hash, [&](uint32_t listed) { return Compare(listed, offset) == 0; });
+}
 
 uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, const std::u16string& text,
                            const std::vector<uint8_t>& runs, const std::vector<uint8_t>& farEast) {
@@ -180,13 +182,13 @@ uint32_t TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun
   const size_t usedBefore = data_.size();
   const uint32_t offset =
       AppendEntry(static_cast<uint16_t>(text.size()), options, std::u16string(text), runBytes, {});
-  if (const auto found = index_.find(offset); found != index_.end()) {
-    const uint32_t existing = *found;
+  const size_t hash = HashOf(offset);
+  if (const uint32_t existing = FindEqual(hash, offset); existing != TSstIndex::kNone) {
     data_.resize(usedBefore);  // the new bytes are dropped
     AddRef(existing);
     return existing;
   }
-  index_.insert(offset);
+  index_.Insert(hash, offset);
   list_.push_back(offset);
   sorted_ = false;
   SetCardinal(data_.data(), offset + kRefCount, 1);
@@ -201,7 +203,9 @@ void TSST::Load(const TBaseRecord& sstRecord) {
     if (!HasBytes(cursor, 1)) RaiseXls(XlsMessage::ErrorReadingRecord);
     const uint32_t offset = AppendEntry(TExcelString::CreateFromData(2, cursor));
     list_.push_back(offset);
-    index_.insert(offset);  // an equal text already read stays the one found
+    // An equal text already read stays the one found.
+    const size_t hash = HashOf(offset);
+    if (FindEqual(hash, offset) == TSstIndex::kNone) index_.Insert(hash, offset);
   }
   sorted_ = false;
 }
@@ -216,7 +220,7 @@ void TSST::ClearUnused() {
   const auto unused = [this](uint32_t offset) {
     if (RefCount(offset) > 0) return false;
     // Only this entry leaves the index, not an equal one read from the same file.
-    if (const auto found = index_.find(offset); found != index_.end() && *found == offset) index_.erase(found);
+    index_.Erase(HashOf(offset), offset);
     return true;
   };
   list_.erase(std::remove_if(list_.begin(), list_.end(), unused), list_.end());

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "BaseRecord.h"
+#include "SstIndex.h"
 #include "XlsStream.h"
 
 namespace zav::xls {
@@ -70,19 +70,14 @@ class TSST {
   int Compare(uint32_t a, uint32_t b) const;
   int64_t WriteTable(TXlsStream* stream);
 
-  // The index hashes and compares the string part of the entries the offsets point at.
-  struct EntryHash {
-    const TSST* table;
-    size_t operator()(uint32_t offset) const;
-  };
-  struct EntryEqual {
-    const TSST* table;
-    bool operator()(uint32_t a, uint32_t b) const;
-  };
+  /// The hash of the string part of an entry (what the index files it under).
+  size_t HashOf(uint32_t offset) const;
+  /// The entry listed in the index with the same string part (of that hash), or TSstIndex::kNone.
+  uint32_t FindEqual(size_t hash, uint32_t offset) const;
 
   std::vector<uint32_t> list_;
   std::vector<uint8_t> data_;
-  std::unordered_set<uint32_t, EntryHash, EntryEqual> index_;
+  TSstIndex index_;
   bool sorted_ = true;
 };
 

@@ -92,6 +92,7 @@ void TWorkSheet::LoadFromStream(TXlsStream& stream, std::unique_ptr<TBaseRecord>
   TShrFmlaRecordList shared;
   int lastDefColWidth = 8;  // DEFCOLWIDTH's own default
   bool standardWidthTaken = false;
+  bool objectsKeptAsRead = false;
   TRecordHeader header;
   while (ReadRecordHeader(stream, header)) {
     auto record = LoadRecord(stream, header);
@@ -136,10 +137,17 @@ void TWorkSheet::LoadFromStream(TXlsStream& stream, std::unique_ptr<TBaseRecord>
         PlacePart(Part::HLinks, *current);
         hLinks_.Add(Take<THLinkRecord>(std::move(record)));
         continue;
-      case Id::Drawing: drawing_.AddEscherRecord(*record); continue;
+      case Id::Drawing:
+        // Objects kept as read would be written after the drawing and then taken for its own.
+        if (objectsKeptAsRead) RaiseXls(XlsMessage::EscherLoadError);
+        drawing_.AddEscherRecord(*record);
+        continue;
       case Id::Obj:
       case Id::Txo:
-        if (!drawing_.HasEscherData()) break;  // an object without Escher records stays as read
+        if (!drawing_.HasEscherData()) {  // an object without Escher records stays as read
+          objectsKeptAsRead = true;
+          break;
+        }
         if (id == Id::Obj) drawing_.AddObj(std::move(record));
         else drawing_.AddTxo(std::move(record));
         continue;

@@ -135,6 +135,25 @@ TEST(Pictures, GoWithTheirRowsAndAreCopiedWithThem) {
 
 // A workbook without drawings writes none; its first comment makes the drawing group (Dgg, picture
 // store, default properties, split menu colours) and a text box shape.
+// An object written without Escher records (as older writers do) is kept as read; one that
+// comes before a drawing on the same sheet could not be told from the drawing's own objects once
+// saved, so the sheet is refused.
+TEST(ObjectsWithoutEscherData, AreKeptAsReadButNotBeforeADrawing) {
+  const Bytes obj = test::Concat({test::Words({0x0015, 18, 8, 1, 0x6011}), Bytes(12, 0), test::Words({0, 0})});
+  const Bytes alone = test::Workbook({u"S"}, {test::Worksheet([&](Bytes& s) { test::AppendRecord(s, 0x005D, obj); })});
+  auto workbook = test::Load(alone);
+  std::vector<Bytes> objects;
+  for (const auto& [id, data] : test::RecordsOf(test::Save(*workbook)))
+    if (id == 0x005D) objects.push_back(data);
+  EXPECT_EQ(objects, std::vector<Bytes>{obj});
+
+  const Bytes mixed = test::Workbook({u"S"}, {test::Worksheet([&](Bytes& s) {
+                                       test::AppendRecord(s, 0x005D, obj);
+                                       test::AppendRecord(s, 0x00EC, test::Words({0x0F, 0xF002, 0, 0}));
+                                     })});
+  EXPECT_EQ(test::MessageOf([&] { test::Load(mixed); }), "Error loading Escher record");
+}
+
 TEST(Comments, MakeTheDrawingTheyNeed) {
   auto workbook = test::Load(test::Workbook({u"S"}, {test::Worksheet()}));
   auto ids = test::IdsOf(test::Save(*workbook));

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "LabelRecords.h"
 #include "RecordLoader.h"
 #include "Sst.h"
+#include "SstIndex.h"
 #include "XlrdCheck.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
@@ -231,6 +234,34 @@ TEST(SharedStringTableIndex, SizesBucketsByTheNumberOfStrings) {
     EXPECT_EQ(GetWord(ext.data(), 0), c.perBucket) << c.entries;
     EXPECT_EQ(ext.size(), 2u + 8 * c.buckets) << c.entries;
     EXPECT_EQ(GetCardinal(records.front().second.data(), 4), static_cast<uint32_t>(c.entries));
+  }
+}
+
+// Entries filed under few hashes crowd the same slots and wrap around the end of the array;
+// after any mix of additions and removals each entry is found, and only the listed ones.
+TEST(SharedStringTableIndex, FindsEveryListedEntryAfterRemovals) {
+  TSstIndex index;
+  std::map<uint32_t, size_t> listed;  // offset -> hash
+  uint64_t random = 12345;
+  auto next = [&random] { return (random = random * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+  const size_t hashes[] = {0, 1, 15, 16, 31, 0xFFFFFFFF, 0x100000000ull};
+  for (int step = 0; step < 5000; ++step) {
+    const auto offset = static_cast<uint32_t>(next() % 300);
+    const size_t hash = hashes[offset % std::size(hashes)];
+    if (listed.count(offset)) {
+      index.Erase(hash, offset);
+      listed.erase(offset);
+    } else {
+      index.Insert(hash, offset);
+      listed[offset] = hash;
+    }
+    ASSERT_EQ(index.Size(), listed.size());
+    if (step % 50 != 0) continue;
+    for (uint32_t probe = 0; probe < 300; ++probe) {
+      const size_t probeHash = hashes[probe % std::size(hashes)];
+      const uint32_t found = index.Find(probeHash, [probe](uint32_t candidate) { return candidate == probe; });
+      ASSERT_EQ(found, listed.count(probe) ? probe : TSstIndex::kNone) << "step " << step << ", entry " << probe;
+    }
   }
 }
 
