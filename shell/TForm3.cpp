@@ -151,9 +151,10 @@ void TForm3::construiesteBara() {
 void TForm3::construiesteMeniuri() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
-  // The reports come with their own forms; until then their items stay unavailable.
-  PopupMenu1->addAction("Lista A.C.")->setEnabled(false);
-  PopupMenu1->addAction("Lista C.U.")->setEnabled(false);
+  ListaAC = PopupMenu1->addAction("Lista A.C.", this, &TForm3::ListaACClick);
+  ListaAC->setObjectName("ListaAC");
+  ListaCU = PopupMenu1->addAction("Lista C.U.", this, &TForm3::ListaCUClick);
+  ListaCU->setObjectName("ListaCU");
   PopupMenu1->addSeparator();
   QMenu* modele = PopupMenu1->addMenu("Modele de listare");
   modele->setObjectName("Formulare1");
@@ -383,6 +384,22 @@ void TForm3::RefaModel(const QString& cod) {
     deschideDocument(fisier, "DOCX");
   } catch (const std::exception& e) {
     arataEroare(titlu, e);
+  }
+}
+
+void TForm3::ListaACClick() {
+  try {
+    if (rapoarte_) rapoarte_("AC");
+  } catch (const std::exception& e) {
+    arataEroare("Eroare raport A.C.", e);
+  }
+}
+
+void TForm3::ListaCUClick() {
+  try {
+    if (rapoarte_) rapoarte_("CU");
+  } catch (const std::exception& e) {
+    arataEroare("Eroare raport C.U.", e);
   }
 }
 

@@ -6,8 +6,11 @@
 #include <QDialog>
 #include <QPixmap>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
+class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -66,6 +69,8 @@ class TForm3 : public QDialog {
   bool SalveazaLaIesire();
   /// Whether the close that was just accepted asked to save.
   bool SalvareCeruta() const { return salveazaLaIesire_; }
+  /// What "Lista A.C." and "Lista C.U." run, with the kind of report ("AC" or "CU").
+  void SeteazaRapoarte(std::function<void(const std::string& tip)> rapoarte) { rapoarte_ = std::move(rapoarte); }
 
   widgets::TZvSpeedButton* ModelF;
   widgets::TZvSpeedButton* MButAdm;
@@ -82,6 +87,8 @@ class TForm3 : public QDialog {
   widgets::TRTFReplace* RTF1;
   /// The glyph "Administrare" takes after login.
   QPixmap Image1;
+  QAction* ListaAC;
+  QAction* ListaCU;
 
  public slots:
   void MButAdmClick();
@@ -94,6 +101,8 @@ class TForm3 : public QDialog {
   void EditModel(const QString& cod);
   void RefaModel(const QString& cod);
   void Manualdeutilizare1Click();
+  void ListaACClick();
+  void ListaCUClick();
   void IntraAdministrare();
   void reject() override;
 
@@ -113,6 +122,7 @@ class TForm3 : public QDialog {
   bool salveazaLaIesire_ = false;
   TSugestii* sugestii_ = nullptr;
   registry::TEvidenta* evidenta_ = nullptr;
+  std::function<void(const std::string&)> rapoarte_;
 };
 
 }  // namespace zav::shell

@@ -1,25 +1,29 @@
 // The program: one copy per user, the splash that runs the start-up sequence, and the forms of
 // the run.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
 
+#include "ActeEvidenta.h"
+#include "AlegereFisiere.h"
 #include "Aplicatie.h"
 #include "AsociereExtensie.h"
 #include "DialoguriFisiere.h"
 #include "ErrorReport.h"
-#include "Launcher.h"
 #include "InstantaUnica.h"
+#include "Launcher.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
-#include "ActeEvidenta.h"
-#include "AlegereFisiere.h"
 #include "TAddAct.h"
 #include "TAddDosar.h"
 #include "TContor.h"
 #include "TEditPassF.h"
-#include "TEvidenta.h"
 #include "TErori.h"
+#include "TEvidenta.h"
 #include "TForm1.h"
 #include "TForm3.h"
 #include "TForm4.h"
@@ -28,7 +32,9 @@
 #include "TLogView.h"
 #include "TNetF.h"
 #include "TPerSelect.h"
+#include "TRaportSelect.h"
 #include "TSugestii.h"
+#include "TXLSAdapter.h"
 #include "TZvSpeedButton.h"
 #include "ValidationBalloon.h"
 
@@ -98,6 +104,17 @@ int main(int argc, char* argv[]) {
   registry::AlegereFisiereQt alegereFisiere;
   registry::TEvidenta evidenta({servicii, mesaje, addDosar, acte, alegereFisiere, os::defaultLauncher()});
   form3.SeteazaEvidenta(&evidenta);
+  xls::TXLSAdapter adapterXls;
+  form3.SeteazaRapoarte([&](const std::string& tip) {
+    shell::TRaportSelect dialog({mesaje, adapterXls, os::defaultLauncher(), [&] {
+                                   const registry::FoldereRulare& f = servicii.Foldere();
+                                   return shell::MediuRaport{f.ProgDir, f.DataDir, f.TempSistem,
+                                                             form4.UnitateE->text().toStdString(),
+                                                             form4.JudetC->currentText().toStdString()};
+                                 }},
+                                &form3);
+    dialog.Executa(tip);
+  });
   form4.SeteazaInchideProgramul([&form3] {
     form3.MBut1->setVisible(false);
     form3.close();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <unordered_map>
 
 #include "CompoundFormat.h"
 #include "CompoundReader.h"
@@ -19,6 +20,9 @@ namespace zav::storage {
 struct CompoundFileState {
   std::unique_ptr<CompoundReader> reader;
   CompoundTree tree;
+  /// Children of the opened file's storages by kind and name key, made when a storage is first
+  /// searched: the first child of each key in the directory's order.
+  std::unordered_map<uint32_t, std::unordered_map<std::u16string, uint32_t>> childIndex;
 };
 
 namespace {
@@ -112,13 +116,26 @@ std::vector<Element> Storage::elements() const {
   return list;
 }
 
+namespace {
+
+std::u16string childKey(ElementKind kind, std::u16string_view name) {
+  return static_cast<char16_t>(kind) + entryNameKey(name);
+}
+
+}  // namespace
+
 uint32_t Storage::findChild(std::u16string_view name, ElementKind kind) const {
   if (file_->reader) {
-    for (uint32_t child : file_->reader->entry(node_).children) {
-      const CompoundReader::Entry& e = file_->reader->entry(child);
-      if (kindOfType(e.type) == kind && sameEntryName(e.name, name)) return child;
+    auto [index, made] = file_->childIndex.try_emplace(node_);
+    if (made) {
+      for (uint32_t child : file_->reader->entry(node_).children) {
+        const CompoundReader::Entry& e = file_->reader->entry(child);
+        index->second.try_emplace(childKey(kindOfType(e.type), e.name), child);
+      }
     }
-    notFound(name);
+    const auto found = index->second.find(childKey(kind, name));
+    if (found == index->second.end()) notFound(name);
+    return found->second;
   }
   const std::optional<uint32_t> child = file_->tree.find(node_, name);
   const bool isStream = child && file_->tree.node(*child).kind == CompoundTree::Kind::Stream;

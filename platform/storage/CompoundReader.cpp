@@ -98,16 +98,26 @@ void CompoundReader::readFat() {
   }
 }
 
+uint32_t CompoundReader::beginWalk() const {
+  if (++walk_ == 0) {
+    std::fill(regularMarks_.begin(), regularMarks_.end(), 0);
+    std::fill(miniMarks_.begin(), miniMarks_.end(), 0);
+    walk_ = 1;
+  }
+  return walk_;
+}
+
 std::vector<uint32_t> CompoundReader::regularChain(uint32_t start, uint64_t count, bool countKnown) const {
   std::vector<uint32_t> chain;
-  std::vector<bool> seen(sectorCount_, false);
+  regularMarks_.resize(sectorCount_, 0);
+  const uint32_t walk = beginWalk();
   uint32_t current = start;
   while (!(countKnown && chain.size() == count)) {
     if (current == kEndOfChain && !countKnown) break;
     if (current == kEndOfChain) damaged("un lant de sectoare este mai scurt decat fluxul sau");
     if (current >= sectorCount_ || current >= fat_.size()) damaged("un lant de sectoare trimite in afara fisierului");
-    if (seen[current]) damaged("un lant de sectoare se repeta la nesfarsit");
-    seen[current] = true;
+    if (regularMarks_[current] == walk) damaged("un lant de sectoare se repeta la nesfarsit");
+    regularMarks_[current] = walk;
     chain.push_back(current);
     current = fat_[current];
   }
@@ -117,13 +127,14 @@ std::vector<uint32_t> CompoundReader::regularChain(uint32_t start, uint64_t coun
 std::vector<uint32_t> CompoundReader::miniChain(uint32_t start, uint64_t count) const {
   const uint64_t limit = std::min<uint64_t>(miniFat_.size(), ceilDiv(miniStreamSize_, kMiniSectorSize));
   std::vector<uint32_t> chain;
-  std::vector<bool> seen(limit, false);
+  miniMarks_.resize(limit, 0);
+  const uint32_t walk = beginWalk();
   uint32_t current = start;
   while (chain.size() < count) {
     if (current == kEndOfChain) damaged("un lant de sectoare mici este mai scurt decat fluxul sau");
     if (current >= limit) damaged("un lant de sectoare mici trimite in afara fluxului mic");
-    if (seen[current]) damaged("un lant de sectoare mici se repeta la nesfarsit");
-    seen[current] = true;
+    if (miniMarks_[current] == walk) damaged("un lant de sectoare mici se repeta la nesfarsit");
+    miniMarks_[current] = walk;
     chain.push_back(current);
     current = miniFat_[current];
   }

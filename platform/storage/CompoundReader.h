@@ -45,6 +45,8 @@ class CompoundReader {
   /// The sectors of a chain of the regular FAT: `count` sectors when given, else up to its end.
   std::vector<uint32_t> regularChain(uint32_t start, uint64_t count, bool countKnown) const;
   std::vector<uint32_t> miniChain(uint32_t start, uint64_t count) const;
+  /// Starts a new chain walk: every sector counts as not yet seen in it.
+  uint32_t beginWalk() const;
   uint64_t sectorOffset(uint32_t sector) const { return (static_cast<uint64_t>(sector) + 1) << sectorShift_; }
   /// Throws unless `length` bytes at `offset` lie inside the image.
   void requireInImage(uint64_t offset, uint64_t length) const;
@@ -61,6 +63,11 @@ class CompoundReader {
   uint64_t miniStreamSize_ = 0;
 
   std::vector<Entry> entries_;  // indexed by directory entry number
+  // Which sectors the current chain walk has passed: a sector is seen when its mark equals the
+  // walk's number. Kept between walks so that checking a chain costs only its own length.
+  mutable std::vector<uint32_t> regularMarks_;
+  mutable std::vector<uint32_t> miniMarks_;
+  mutable uint32_t walk_ = 0;
   struct Links {
     uint32_t left, right, child;
   };

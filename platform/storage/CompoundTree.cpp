@@ -16,14 +16,19 @@ uint32_t CompoundTree::add(uint32_t parent, std::u16string_view name, Kind kind)
   const auto id = static_cast<uint32_t>(nodes_.size());
   nodes_.push_back(Node{std::u16string(name), kind, {}, {}});
   nodes_[parent].children.push_back(id);
+  index_.emplace(indexKey(parent, name), id);
   return id;
 }
 
+std::u16string CompoundTree::indexKey(uint32_t parent, std::u16string_view name) {
+  std::u16string key{static_cast<char16_t>(parent >> 16), static_cast<char16_t>(parent & 0xFFFF)};
+  return key + entryNameKey(name);
+}
+
 std::optional<uint32_t> CompoundTree::find(uint32_t parent, std::u16string_view name) const {
-  for (uint32_t child : nodes_[parent].children) {
-    if (sameEntryName(nodes_[child].name, name)) return child;
-  }
-  return std::nullopt;
+  const auto found = index_.find(indexKey(parent, name));
+  if (found == index_.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace zav::storage

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zav::storage {
@@ -24,7 +25,8 @@ class CompoundTree {
   CompoundTree();
 
   /// Adds a storage or stream under a storage; throws StorageError for an invalid name or one
-  /// that the storage holds already (compared as the format compares names).
+  /// that the storage holds already (compared as the format compares names). Names are found
+  /// through an index, so a storage may hold any number of elements.
   uint32_t add(uint32_t parent, std::u16string_view name, Kind kind);
   /// The child of that name, compared as the format compares names.
   std::optional<uint32_t> find(uint32_t parent, std::u16string_view name) const;
@@ -34,7 +36,11 @@ class CompoundTree {
   size_t size() const { return nodes_.size(); }
 
  private:
+  /// The parent's number followed by the name's key.
+  static std::u16string indexKey(uint32_t parent, std::u16string_view name);
+
   std::vector<Node> nodes_;
+  std::unordered_map<std::u16string, uint32_t> index_;
 };
 
 }  // namespace zav::storage

@@ -8,8 +8,10 @@ namespace zav::storage {
 namespace {
 
 /// Latin Extended-A pairs an upper-case letter with the lower-case one after it, with the
-/// pairing shifted by one between U+0138 and U+0148 and again from U+0179.
+/// pairing shifted by one between U+0138 and U+0148 and again from U+0179. The dotless i is the
+/// exception: its capital is the plain I, not the dotted capital before it.
 char16_t upperLatinExtendedA(char16_t unit) {
+  if (unit == 0x0131) return u'I';
   if ((unit >= 0x0100 && unit <= 0x0137) || (unit >= 0x014A && unit <= 0x0177)) {
     return (unit & 1) ? static_cast<char16_t>(unit - 1) : unit;
   }
@@ -41,6 +43,12 @@ int compareEntryNames(std::u16string_view a, std::u16string_view b) {
     if (ua != ub) return ua < ub ? -1 : 1;
   }
   return 0;
+}
+
+std::u16string entryNameKey(std::u16string_view name) {
+  std::u16string key(name);
+  for (char16_t& unit : key) unit = upperUnit(unit);
+  return key;
 }
 
 void checkEntryName(std::u16string_view name) {

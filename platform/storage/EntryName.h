@@ -20,6 +20,10 @@ inline bool sameEntryName(std::u16string_view a, std::u16string_view b) {
   return compareEntryNames(a, b) == 0;
 }
 
+/// The name upper-cased unit by unit: two names denote the same element exactly when their keys
+/// are equal, so the key indexes elements by name.
+std::u16string entryNameKey(std::u16string_view name);
+
 /// Throws StorageError(InvalidName) unless the name has 1 to 31 units and none of / \ : !
 void checkEntryName(std::u16string_view name);
 

@@ -124,6 +124,7 @@ class TSubListRecord : public TBaseRecord {
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TSubListRecord>(*this); }
   void SaveToStream(TXlsStream& stream) const override;
   int64_t TotalSize() const override { return 0; }
+  const TBaseRecordList* List() const { return list_; }
 
  private:
   const TBaseRecordList* list_;

@@ -3,14 +3,20 @@
 #include <algorithm>
 
 #include "SmallRecords.h"
+#include "XlsMessages.h"
 #include "XlsUtils.h"
 
 namespace zav::xls {
 
+// Some writers close the last range at column 256, one past the last column; it is read as 255.
+// A record whose first column lies after its last names no column and is skipped when loaded.
 TColInfoRecord::TColInfoRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
   RequireSize(10);
-  if (GetWordAt(0) > GetWordAt(2) || GetWordAt(2) > kMaxColumn) RaiseInvalid();
+  if (GetWordAt(0) > kMaxColumn + 1 || GetWordAt(2) > kMaxColumn + 1) RaiseInvalid();
 }
+
+int TColInfoRecord::FirstColumn() const { return GetWordAt(0); }
+int TColInfoRecord::LastColumn() const { return std::min<int>(GetWordAt(2), kMaxColumn); }
 
 void TColInfoList::SetItems(int index, const TColInfo& info) {
   items_.at(index) = info;
@@ -35,14 +41,64 @@ bool TColInfoList::Find(int column, int& index) {
   return it != items_.end() && it->Column == column;
 }
 
+// A column named again by a later record takes the later record's settings, so the list never
+// holds more than one entry per column whatever the file repeats.
 void TColInfoList::AddRecord(std::unique_ptr<TBaseRecord> record) {
-  const int first = record->GetWordAt(0), last = record->GetWordAt(2);
-  for (int column = first; column <= last && column <= kMaxColumn; ++column)
-    Add({static_cast<uint16_t>(column), record->GetWordAt(4), record->GetWordAt(6), record->GetWordAt(8)});
+  const auto* info = dynamic_cast<const TColInfoRecord*>(record.get());
+  if (!info) {
+    if (record) record->RaiseInvalid();
+    RaiseXls(XlsMessage::LogicalError);
+  }
+  for (int column = info->FirstColumn(); column <= info->LastColumn(); ++column) {
+    const TColInfo entry{static_cast<uint16_t>(column), info->GetWordAt(4), info->GetWordAt(6), info->GetWordAt(8)};
+    int index = 0;
+    if (Find(column, index)) items_[static_cast<size_t>(index)] = entry;
+    else items_.insert(items_.begin() + index, entry);
+  }
 }
 
 void TColInfoList::CopyFrom(const TColInfoList& other) {
   for (const auto& info : other.items_) Add(info);
+}
+
+void TColInfoList::InsertColumns(int position, int count) {
+  std::vector<TColInfo> moved;
+  for (TColInfo info : items_) {
+    if (info.Column >= position) {
+      if (info.Column + count > kMaxColumn) continue;
+      info.Column = static_cast<uint16_t>(info.Column + count);
+    }
+    moved.push_back(info);
+  }
+  items_ = std::move(moved);
+  sorted_ = false;
+}
+
+void TColInfoList::DeleteColumns(int first, int count) {
+  std::vector<TColInfo> kept;
+  for (TColInfo info : items_) {
+    if (info.Column >= first && info.Column < first + count) continue;
+    if (info.Column >= first + count) info.Column = static_cast<uint16_t>(info.Column - count);
+    kept.push_back(info);
+  }
+  items_ = std::move(kept);
+  sorted_ = false;
+}
+
+void TColInfoList::CopyColumns(int first, int last, int dest, int copies) {
+  std::vector<TColInfo> sources;
+  for (const TColInfo& info : items_)
+    if (info.Column >= first && info.Column <= last) sources.push_back(info);
+  for (int copy = 0; copy < copies; ++copy) {
+    for (TColInfo info : sources) {
+      const int column = dest + copy * (last - first + 1) + (info.Column - first);
+      if (column > kMaxColumn) continue;
+      info.Column = static_cast<uint16_t>(column);
+      int index = 0;
+      if (Find(column, index)) items_[static_cast<size_t>(index)] = info;
+      else items_.insert(items_.begin() + index, info);
+    }
+  }
 }
 
 // One routine writes and sizes: runs of equal neighbours become one COLINFO record each.

@@ -29,6 +29,9 @@ class TColInfoRecord : public TBaseRecord {
  public:
   TColInfoRecord(uint16_t id, std::vector<uint8_t> data);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TColInfoRecord>(*this); }
+  int FirstColumn() const;
+  /// The last column, 256 read as 255.
+  int LastColumn() const;
 };
 
 class TColInfoList {
@@ -41,9 +44,16 @@ class TColInfoList {
   void Delete(int index) { items_.erase(items_.begin() + index); }
   /// True when the column has an entry; index is where it is or would go.
   bool Find(int column, int& index);
-  /// One entry per column of a COLINFO record; the record is consumed.
+  /// One entry per column of a COLINFO record, replacing an entry the column had; the record is
+  /// consumed.
   void AddRecord(std::unique_ptr<TBaseRecord> record);
   void CopyFrom(const TColInfoList& other);
+  /// Entries at or after position move right by count (those pushed past the last column go).
+  void InsertColumns(int position, int count);
+  /// Entries of the deleted columns go, later ones move left.
+  void DeleteColumns(int first, int count);
+  /// Entries of columns first..last are copied, copies times, to the columns from dest on.
+  void CopyColumns(int first, int last, int dest, int copies);
 
   void SaveToStream(TXlsStream& stream);
   void SaveRangeToStream(TXlsStream& stream, const TXlsCellRange& range);

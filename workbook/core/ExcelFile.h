@@ -43,9 +43,20 @@ struct TXlsHyperLink {
 /// Page setup print options (BIFF SETUP option bits).
 using XlsPrintOptions = uint8_t;
 
-/// Receives a stream to write a format into, or a file name to write it to.
-using XlsSaveStreamEvent = std::function<TXlsStream*(int format)>;
-using XlsSaveNameEvent = std::function<std::string(int format)>;
+class TExcelFile;
+
+/// The formats a workbook is saved to, in the order a save writes them.
+enum class TExcelSaveFormatNative : uint8_t { snXLS, snCSVComma, snCSVSemiColon, snTabDelimited };
+/// A set of save formats: bit n stands for the format of value n.
+using TExcelSaveFormatNativeSet = uint8_t;
+constexpr TExcelSaveFormatNativeSet SaveFormatBit(TExcelSaveFormatNative format) {
+  return static_cast<TExcelSaveFormatNativeSet>(1u << static_cast<unsigned>(format));
+}
+
+/// Gives the stream a format is written into (nullptr: none).
+using XlsSaveStreamEvent = std::function<TXlsStream*(TExcelFile& workbook, TExcelSaveFormatNative format)>;
+/// May change the name of the file a format is written to.
+using XlsSaveNameEvent = std::function<void(TExcelFile& workbook, TExcelSaveFormatNative format, std::string& fileName)>;
 
 class TExcelFile {
  public:
@@ -235,12 +246,13 @@ class TExcelFile {
   virtual std::u16string GetComment(int row, int col) = 0;
   virtual int RangeColumnCount() = 0;
 
-  // Cells, 0-based.
+  // Cells, 0-based: the getters, then the setters (GetCellValue and the others above forward
+  // to them).
   virtual XlsVariant GetCellValue0(int row, int col) = 0;
-  virtual void SetCellValue0(int row, int col, const XlsVariant& value) = 0;
   virtual TXlsCellValue GetCellValueX0(int row, int col) = 0;
-  virtual void SetCellValueX0(int row, int col, const TXlsCellValue& value) = 0;
   virtual TXlsCellValue GetCellValueRich0(int row, int col, std::vector<TXlsRichRun>& runs) = 0;
+  virtual void SetCellValue0(int row, int col, const XlsVariant& value) = 0;
+  virtual void SetCellValueX0(int row, int col, const TXlsCellValue& value) = 0;
   virtual void SetCellValueRich0(int row, int col, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs) = 0;
   virtual XlsVariant GetCellValueAlias0(int row, int col) = 0;
   virtual void SetCellValueAlias0(int row, int col, const XlsVariant& value) = 0;
@@ -262,7 +274,8 @@ class TExcelFile {
   virtual void SelectNamedRangeColumns(int index) = 0;
   virtual int FirstRangeColumn() = 0;
   virtual void Reserved164() {}
-  virtual XlsVariant GetCellValueAlias1(int row, int col) = 0;
+  /// The same operation as SetCellValue0.
+  virtual void SetCellValueAlias1(int row, int col, const XlsVariant& value) { SetCellValue0(row, col, value); }
   virtual void Reserved166() {}
   virtual bool IsWorksheet(int sheet) = 0;
   virtual std::vector<uint8_t> GetUsedPaletteColors() = 0;
@@ -300,12 +313,25 @@ class TExcelFile {
   virtual void SplitWindow(int xOffset, int yOffset) = 0;
 };
 
-/// Makes the workbook objects of one file format.
+class TXlsImport;
+
+/// Makes the workbook objects of one file format. The import components linked to an adapter
+/// are told when it goes away.
 class TExcelAdapter {
  public:
-  virtual ~TExcelAdapter() = default;
+  TExcelAdapter() = default;
+  TExcelAdapter(const TExcelAdapter&) = delete;
+  TExcelAdapter& operator=(const TExcelAdapter&) = delete;
+  virtual ~TExcelAdapter();
   /// A new workbook, not yet connected, owned by the caller.
   virtual std::unique_ptr<TExcelFile> GetWorkbook() = 0;
+
+  /// Import components link and unlink themselves as they take or drop the adapter.
+  void Link(TXlsImport* import);
+  void Unlink(TXlsImport* import);
+
+ private:
+  std::vector<TXlsImport*> linked_;
 };
 
 }  // namespace zav::xls

@@ -12,18 +12,6 @@ TExcelString::TExcelString(int strLenLength, bool forceWide, std::u16string text
   optionFlags_ = forceWide || IsWide(text_) ? StringOption::SixteenBit : 0;
 }
 
-size_t RemainingBytes(const TRecordCursor& cursor) {
-  size_t total = 0;
-  const TBaseRecord* record = cursor.record;
-  size_t position = cursor.position;
-  while (record) {
-    if (position < record->DataSize()) total += record->DataSize() - position;
-    record = record->Continue();
-    position = 0;
-  }
-  return total;
-}
-
 TExcelString TExcelString::CreateFromData(int strLenLength, TRecordCursor& cursor) {
   if (strLenLength != 1 && strLenLength != 2) RaiseXls(XlsMessage::InvalidStrLenLength);
   uint8_t countBytes[2] = {0, 0};
@@ -53,7 +41,7 @@ TExcelString TExcelString::CreateFromDataWithCount(int strLenLength, uint16_t co
   if (wide) result.optionFlags_ |= StringOption::SixteenBit;
   // Sizes come from the file: nothing is allocated beyond what the records hold.
   const size_t tail = size_t{4} * runCount + farEastSize;
-  if (tail > RemainingBytes(cursor)) RaiseXls(XlsMessage::ErrorReadingRecord);
+  if (!HasBytes(cursor, tail)) RaiseXls(XlsMessage::ErrorReadingRecord);
   result.richRuns_.resize(size_t{4} * runCount);
   ReadMem(cursor, result.richRuns_.size(), result.richRuns_.data());
   result.farEast_.resize(farEastSize);

@@ -62,7 +62,6 @@ class TExcelString {
   std::vector<uint8_t> farEast_;
 };
 
-/// Bytes left in a record chain from the cursor on.
-size_t RemainingBytes(const TRecordCursor& cursor);
+
 
 }  // namespace zav::xls

@@ -35,14 +35,15 @@ bool MoveSingle(int& value, int position, int count, int maximum) {
   return value >= 0 && value <= maximum;
 }
 
-// Moves the two coordinates of an area; false when the whole area is deleted or pushed out.
-bool MoveSpan(int& first, int& last, int position, int count, int maximum, bool cutOnDelete) {
+// Moves the two coordinates of an area, rows and columns alike: on deletion an area loses the
+// deleted part and becomes an error when nothing of it is left; false then, or when it is
+// pushed out of the sheet.
+bool MoveSpan(int& first, int& last, int position, int count, int maximum) {
   if (count >= 0) {
     if (first >= position) first += count;
     if (last >= position && last != maximum) last += count;
     return first <= maximum && last <= maximum;
   }
-  if (!cutOnDelete) return true;
   const int n = -count;
   const int end = position + n;  // first coordinate after the deleted block
   if (first >= position && last < end) return false;
@@ -74,8 +75,8 @@ void ArrangeReference(uint8_t* token, size_t rowAt, bool area, bool onChangedShe
   bool valid = true;
   if (onChangedSheet) {
     if (area) {
-      valid = valid && MoveSpan(c.row1, c.row2, change.RowPos, change.RowCount, kMaxRow, true);
-      valid = valid && MoveSpan(c.col1, c.col2, change.ColPos, change.ColCount, kMaxColumn, false);
+      valid = valid && MoveSpan(c.row1, c.row2, change.RowPos, change.RowCount, kMaxRow);
+      valid = valid && MoveSpan(c.col1, c.col2, change.ColPos, change.ColCount, kMaxColumn);
     } else {
       valid = valid && MoveSingle(c.row1, change.RowPos, change.RowCount, kMaxRow);
       valid = valid && MoveSingle(c.col1, change.ColPos, change.ColCount, kMaxColumn);
@@ -146,6 +147,33 @@ void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> tokens, const TSheetInfo&
         ArrangeReference(token, 2, FoldTokenId(token[0]) == Token::Area3d, onChangedSheet, change);
         break;
       }
+      default: break;
+    }
+    position += size;
+  }
+}
+
+void ArrangeTokensInsertSheets(std::span<uint8_t> tokens, const TSheetChange& change) {
+  for (size_t position = 0; position < tokens.size();) {
+    const size_t size = TokenSize(tokens, position);
+    uint8_t* token = tokens.data() + position;
+    switch (FoldTokenId(token[0])) {
+      case Token::Ref3d:
+      case Token::Area3d:
+      case Token::RefErr3d:
+      case Token::AreaErr3d:
+        if (change.References && change.CopiedSheet >= 0 &&
+            change.References->SheetOf(GetWord(token, 1)) == change.CopiedSheet) {
+          const int copy = change.References->ExternSheetOf(change.NewSheet);
+          if (copy >= 0) SetWord(token, 1, static_cast<uint16_t>(copy));
+        }
+        break;
+      case Token::Name:
+        if (change.NameMap) {
+          const int index = GetWord(token, 1);
+          if (index < static_cast<int>(change.NameMap->size())) SetWord(token, 1, static_cast<uint16_t>((*change.NameMap)[index]));
+        }
+        break;
       default: break;
     }
     position += size;

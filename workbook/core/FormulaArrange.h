@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "RowColRecords.h"
 
@@ -24,5 +25,17 @@ struct TArrangeChange {
 /// are deleted or pushed past the last row or column becomes its "#REF!" form.
 void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> tokens, const TSheetInfo& sheetInfo,
                                     const TArrangeChange& change);
+
+/// What a change of sheets does to formulas: in a copy of a sheet, 3-D references to the copied
+/// sheet point at the copy; when names were copied or dropped, name tokens follow NameMap (the
+/// new 1-based index of each old one, 0 for a dropped name; names past its end stay).
+struct TSheetChange {
+  int CopiedSheet = -1;
+  int NewSheet = -1;
+  TExternSheetResolver* References = nullptr;
+  const std::vector<int>* NameMap = nullptr;
+};
+
+void ArrangeTokensInsertSheets(std::span<uint8_t> tokens, const TSheetChange& change);
 
 }  // namespace zav::xls

@@ -23,10 +23,15 @@ class TFormulaContext {
   virtual std::u16string ArrayFormulaText(int row, int column) const;
   /// The input cells of the data table whose first cell is (row, column): "A1" or "A1,B1".
   virtual std::u16string TableInputText(int row, int column) const;
+  /// The function an add-in call calls, from the text of the name it is called through: the
+  /// name without the "_xlfn." that marks functions newer than the format.
+  virtual std::u16string AddInFunctionName(std::u16string_view nameText) const;
 };
 
-/// The formula text, "=" first, of tokens (and the array constants that follow them in extra).
-/// A formula that is only a link to an array or data table reads as "{=...}".
+/// The formula text, "=" first, of tokens (and the array constants and memory-area ranges that
+/// follow them in extra). A formula that is only a link to an array or data table reads as
+/// "{=...}". An add-in call reads as a call of its function by name. The time taken grows with
+/// the length of the text, however the formula nests.
 std::u16string RPNToString(std::span<const uint8_t> tokens, std::span<const uint8_t> extra,
                            const TFormulaContext& context);
 

@@ -4,6 +4,7 @@
 
 #include "FormulaArrange.h"
 #include "FormulaTokens.h"
+#include "LabelRecords.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -91,24 +92,45 @@ void TFormulaRecord::ReadCachedValue() {
   }
 }
 
+void TFormulaRecord::SetCachedValue(const XlsVariant& value) {
+  // Result bytes 6..13: a double, or a kind byte, a value byte and 0xFFFF in the last word.
+  uint8_t result[8] = {};
+  if (const auto* number = std::get_if<double>(&value)) {
+    SetDouble(result, 0, *number);
+  } else if (const auto* date = std::get_if<XlsDateTime>(&value)) {
+    SetDouble(result, 0, date->serial);
+  } else if (const auto* flag = std::get_if<bool>(&value)) {
+    result[0] = 1;
+    result[2] = *flag ? 1 : 0;
+    SetWord(result, 6, 0xFFFF);
+  } else if (const auto* error = std::get_if<XlsError>(&value)) {
+    result[0] = 2;
+    result[2] = error->code;
+    SetWord(result, 6, 0xFFFF);
+  } else if (std::holds_alternative<std::u16string>(value)) {
+    SetWord(result, 6, 0xFFFF);
+  }
+  std::copy(std::begin(result), std::end(result), MutableData() + 6);
+  value_ = value;
+}
+
+void TFormulaRecord::SetStringResult(std::u16string text) {
+  if (HasStringResult()) {
+    value_ = std::move(text);
+  } else {
+    SetCachedValue(std::move(text));
+  }
+}
+
 std::unique_ptr<TFormulaRecord> TFormulaRecord::CreateFromData(int row, int column, int xf,
                                                                std::span<const uint8_t> tokens,
                                                                const XlsVariant& value) {
   if (tokens.size() > 0xFFFF - 22) RaiseXls(XlsMessage::LogicalError);
   auto data = MakeCellData(row, column, xf, 22 + tokens.size());
-  if (const auto* number = std::get_if<double>(&value)) {
-    SetDouble(data.data(), 6, *number);
-  } else if (const auto* date = std::get_if<XlsDateTime>(&value)) {
-    SetDouble(data.data(), 6, date->serial);
-  } else if (const auto* flag = std::get_if<bool>(&value)) {
-    data[6] = 1;
-    data[8] = *flag ? 1 : 0;
-    SetWord(data.data(), 12, 0xFFFF);
-  }
   SetWord(data.data(), 20, static_cast<uint16_t>(tokens.size()));
   std::copy(tokens.begin(), tokens.end(), data.begin() + 22);
   auto record = std::make_unique<TFormulaRecord>(RecordId::Formula, std::move(data));
-  record->value_ = value;
+  record->SetCachedValue(value);
   return record;
 }
 
@@ -185,6 +207,10 @@ void TFormulaRecord::ArrangeCopy(int rowOffset, int colOffset) {
   TCellRecord::ArrangeCopy(rowOffset, colOffset);
 }
 
+void TFormulaRecord::ArrangeInsertSheets(const TSheetChange& change) {
+  ArrangeTokensInsertSheets(std::span<uint8_t>(MutableData() + 22, Tokens().size()), change);
+}
+
 void TFormulaRecord::AttachArray(std::unique_ptr<TBaseRecord> array) {
   auto* typed = dynamic_cast<TArrayRecord*>(array.get());
   if (!typed) RaiseXls(XlsMessage::InvalidRecords);
@@ -199,19 +225,30 @@ void TFormulaRecord::AttachTable(std::unique_ptr<TBaseRecord> table) {
   table_.reset(typed);
 }
 
+// A text result longer than one record continues in CONTINUE records, each starting with the
+// option byte of the characters it holds.
+std::unique_ptr<TBaseRecord> TFormulaRecord::StringResultRecord() const {
+  if (!HasStringResult()) return nullptr;
+  return MakeStringRecord(std::get<std::u16string>(value_));
+}
+
 void TFormulaRecord::SaveToStream(TXlsStream& stream) const {
   TCellRecord::SaveToStream(stream);
   if (array_) array_->SaveToStream(stream);
   if (table_) table_->SaveToStream(stream);
+  if (const auto text = StringResultRecord()) text->SaveToStream(stream);
 }
 
 int64_t TFormulaRecord::TotalSize() const {
-  return TCellRecord::TotalSize() + (array_ ? array_->TotalSize() : 0) + (table_ ? table_->TotalSize() : 0);
+  const auto text = StringResultRecord();
+  return TCellRecord::TotalSize() + (array_ ? array_->TotalSize() : 0) + (table_ ? table_->TotalSize() : 0) +
+         (text ? text->TotalSize() : 0);
 }
 
 int64_t TFormulaRecord::TotalSizeNoHeaders() const {
+  const auto text = StringResultRecord();
   return TCellRecord::TotalSizeNoHeaders() + (array_ ? array_->TotalSizeNoHeaders() : 0) +
-         (table_ ? table_->TotalSizeNoHeaders() : 0);
+         (table_ ? table_->TotalSizeNoHeaders() : 0) + (text ? text->TotalSizeNoHeaders() : 0);
 }
 
 TShrFmlaRecord::TShrFmlaRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
@@ -286,6 +323,11 @@ void TNameRecord::ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& shee
   change.ColPos = colPos;
   change.ColCount = colCount;
   ArrangeTokensInsertRowsAndCols(std::span<uint8_t>(MutableData() + offset, length), sheetInfo, change);
+}
+
+void TNameRecord::ArrangeInsertSheets(const TSheetChange& change) {
+  const size_t offset = TokensOffset();
+  ArrangeTokensInsertSheets(std::span<uint8_t>(MutableData() + offset, Tokens().size()), change);
 }
 
 void TNameRecord::ArrangeSheets(int position, int count) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FormulaArrange.h"
 #include "FormulaDecoder.h"
 #include "RowColRecords.h"
 
@@ -36,7 +37,8 @@ class TTableRecord : public TBaseRecord {
   int ColInputColumn() const { return GetWordAt(14); }
 };
 
-/// FORMULA: a cell with its tokens and cached result; owns the ARRAY or TABLE that follows it.
+/// FORMULA: a cell with its tokens and cached result; owns the ARRAY or TABLE that follows it
+/// and, when the result is a text, writes that text in a STRING record after itself.
 class TFormulaRecord : public TCellRecord {
  public:
   TFormulaRecord(uint16_t id, std::vector<uint8_t> data);
@@ -47,8 +49,14 @@ class TFormulaRecord : public TCellRecord {
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TFormulaRecord>(*this); }
 
   XlsVariant GetValue() const override { return value_; }
-  /// The cached result as the cell shows it until the formula is calculated again.
-  void SetCachedValue(const XlsVariant& value) { value_ = value; }
+  /// The cached result as the cell shows it until the formula is calculated again; the
+  /// record's result bytes follow it (an empty value is stored as 0).
+  void SetCachedValue(const XlsVariant& value);
+  /// Takes the text of the STRING record that follows the formula as its result; result bytes
+  /// that already say "text" are kept as read, so a file comes back byte for byte.
+  void SetStringResult(std::u16string text);
+  /// True when the cached result is a text, written in a STRING record.
+  bool HasStringResult() const { return std::holds_alternative<std::u16string>(value_); }
 
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
@@ -66,19 +74,22 @@ class TFormulaRecord : public TCellRecord {
   void ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos) override;
   /// For a copied formula: relative references, the data table and the cell move by the offsets.
   void ArrangeCopy(int rowOffset, int colOffset) override;
+  /// Moves the 3-D references and name tokens for a change of sheets.
+  void ArrangeInsertSheets(const TSheetChange& change);
 
   void AttachArray(std::unique_ptr<TBaseRecord> array);
   void AttachTable(std::unique_ptr<TBaseRecord> table);
   const TArrayRecord* Array() const { return array_.get(); }
   const TTableRecord* Table() const { return table_.get(); }
 
-  /// The FORMULA record, then its ARRAY, then its TABLE.
+  /// The FORMULA record, then its ARRAY, then its TABLE, then the STRING of a text result.
   void SaveToStream(TXlsStream& stream) const override;
   int64_t TotalSize() const override;
   int64_t TotalSizeNoHeaders() const override;
 
  private:
   void ReadCachedValue();
+  std::unique_ptr<TBaseRecord> StringResultRecord() const;
   XlsVariant value_;
   std::unique_ptr<TArrayRecord> array_;
   std::unique_ptr<TTableRecord> table_;
@@ -91,6 +102,8 @@ class TShrFmlaRecord : public TBaseRecord {
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TShrFmlaRecord>(*this); }
   /// row | column << 16 of the first cell.
   uint32_t Key() const { return key_; }
+  /// The key of the formula the shared formula was read after.
+  void SetKey(uint32_t key) { key_ = key; }
   std::span<const uint8_t> Tokens() const;
 
  private:
@@ -118,7 +131,8 @@ class TNameRecord : public TBaseRecord {
   int LastColumn() const;
   int ExternSheet() const;
   /// Set a coordinate of a name that is one 3-D reference or area; a reference is widened into
-  /// an area first. Other formulas are left unchanged.
+  /// an area first. Other formulas are left unchanged. A name in a list is changed through
+  /// TNameRecordList::SetNameCoordinate, which follows the change of size.
   void SetFirstRow(int row) { SetCoordinate(0, row); }
   void SetLastRow(int row) { SetCoordinate(1, row); }
   void SetFirstColumn(int column) { SetCoordinate(2, column); }
@@ -128,6 +142,10 @@ class TNameRecord : public TBaseRecord {
   void ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos);
   /// A name local to a sheet at or after position moves by count; global names stay.
   void ArrangeSheets(int position, int count);
+  /// Moves the 3-D references and name tokens for a change of sheets.
+  void ArrangeInsertSheets(const TSheetChange& change);
+  /// Makes the name local to a sheet (-1: global).
+  void SetSheetIndex(int sheet) { SetWordAt(8, static_cast<uint16_t>(sheet + 1)); }
 
  private:
   size_t TokensOffset() const;

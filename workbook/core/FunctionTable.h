@@ -8,6 +8,9 @@
 namespace zav::xls {
 
 constexpr int kFunctionCount = 368;
+/// The id of an add-in call: a call of a variable number of arguments whose first argument is a
+/// name standing for the function called (functions newer than the format are written so).
+constexpr int kAddInFunction = 255;
 
 struct TXlsFunction {
   int Index;

@@ -62,7 +62,7 @@ void TLabelSSTRecord::SetText(std::u16string_view text) { SetRichText(text, {});
 void TLabelSSTRecord::SetRichText(std::u16string_view text, const std::vector<TXlsRichRun>& runs) {
   if (!sst_) RaiseXls(XlsMessage::LogicalError);
   // The new entry is taken before the old one is released, so an entry shared by both stays.
-  const uint32_t offset = sst_->OffsetAt(sst_->AddString(text, runs));
+  const uint32_t offset = sst_->AddString(text, runs);
   if (position_ >= 0) sst_->Release(static_cast<uint32_t>(position_));
   position_ = offset;
 }
@@ -97,6 +97,32 @@ XlsVariant TLabelRecord::GetValue() const {
 std::u16string TStringRecord::Value() const {
   TRecordCursor cursor{this, 0};
   return TExcelString::CreateFromData(2, cursor).Value();
+}
+
+std::unique_ptr<TBaseRecord> MakeStringRecord(std::u16string_view text) {
+  constexpr size_t kMaxData = 8224;
+  if (text.size() > kMaxCellTextLength) RaiseXls(XlsMessage::InvalidStringRecord);
+  const bool wide = IsWide(text);
+  const size_t width = wide ? 2 : 1;
+  auto piece = [&](size_t& next, std::vector<uint8_t>& data) {
+    data.push_back(wide ? StringOption::SixteenBit : 0);
+    const size_t count = std::min(text.size() - next, (kMaxData - data.size()) / width);
+    for (size_t i = 0; i < count; ++i, ++next) {
+      data.push_back(static_cast<uint8_t>(text[next]));
+      if (wide) data.push_back(static_cast<uint8_t>(text[next] >> 8));
+    }
+  };
+  size_t next = 0;
+  std::vector<uint8_t> first(2);
+  SetWord(first.data(), 0, static_cast<uint16_t>(text.size()));
+  piece(next, first);
+  auto record = std::make_unique<TBaseRecord>(RecordId::String, std::move(first));
+  while (next < text.size()) {
+    std::vector<uint8_t> more;
+    piece(next, more);
+    record->AppendContinue(std::make_unique<TContinueRecord>(RecordId::Continue, std::move(more)));
+  }
+  return record;
 }
 
 }  // namespace zav::xls

@@ -52,7 +52,8 @@ class TLabelRecord : public TCellRecord {
   XlsVariant GetValue() const override;
 };
 
-/// STRING: the text result of the formula before it. Never written from a list.
+/// STRING: the text result of the formula before it. Never written from a list: the formula
+/// writes its own.
 class TStringRecord : public TBaseRecord {
  public:
   using TBaseRecord::TBaseRecord;
@@ -61,5 +62,8 @@ class TStringRecord : public TBaseRecord {
   int64_t TotalSize() const override { return 0; }
   std::u16string Value() const;
 };
+
+/// A STRING record holding text, continued in CONTINUE records when it does not fit in one.
+std::unique_ptr<TBaseRecord> MakeStringRecord(std::u16string_view text);
 
 }  // namespace zav::xls

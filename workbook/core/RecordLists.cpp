@@ -62,6 +62,14 @@ void TBaseRowColRecordList::Sort() {
   sorted_ = true;
 }
 
+void TBaseRowColRecordList::AddSorted(std::unique_ptr<TBaseRecord> record) {
+  if (!dynamic_cast<TBaseRowColRecord*>(record.get())) RaiseXls(XlsMessage::LogicalError);
+  int index = 0;
+  Find(static_cast<TBaseRowColRecord*>(record.get())->Column(), index);
+  Insert(index, std::move(record));
+  sorted_ = true;
+}
+
 bool TBaseRowColRecordList::Find(int column, int& index) {
   if (!sorted_) Sort();
   const auto it = std::lower_bound(records_.begin(), records_.end(), column, [](const auto& record, int value) {
@@ -175,6 +183,13 @@ void TRowRecordList::DeleteRows(int first, int count, const TSheetInfo& sheetInf
   for (int row = end - 1; row >= first; --row) Delete(row);
   for (int row = first; row < Count(); ++row)
     if (TRowRecord* record = Slot(row)) record->ArrangeInsert(first, -count, sheetInfo, 0, 0);
+}
+
+void TRowRecordList::InsertRows(int position, int count, const TSheetInfo& sheetInfo) {
+  if (position >= Count() || count <= 0) return;
+  for (int row = position; row < Count(); ++row)
+    if (TRowRecord* record = Slot(row)) record->ArrangeInsert(position, count, sheetInfo, 0, 0);
+  InsertEmptySlots(records_, static_cast<size_t>(position), static_cast<size_t>(count));
 }
 
 void TRowRecordList::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int copies, const TSheetInfo& sheetInfo) {

@@ -2,7 +2,9 @@
 // Owning lists of records with a running total of their saved size, and the lists of records
 // that carry a row and a column (one row's cells, a sheet's ROW records).
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,14 @@
 #include "RowColRecords.h"
 
 namespace zav::xls {
+
+/// Inserts count empty slots at position of a vector of owning pointers.
+template <class T>
+void InsertEmptySlots(std::vector<std::unique_ptr<T>>& slots, size_t position, size_t count) {
+  std::vector<std::unique_ptr<T>> gap(count);
+  slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(position), std::make_move_iterator(gap.begin()),
+               std::make_move_iterator(gap.end()));
+}
 
 /// Columns Left..Right and rows Top..Bottom, inclusive, 0-based.
 struct TXlsCellRange {
@@ -46,6 +56,14 @@ class TBaseRecordList {
 
   virtual int64_t TotalSize() const { return totalSize_; }
   void AdjustTotalSize(int64_t delta) { totalSize_ += delta; }
+  /// Applies a change that may resize the record at index, keeping the list's size right.
+  template <class Change>
+  void ChangeRecord(int index, Change change) {
+    TBaseRecord* record = Get(index);
+    const int64_t before = SizeOf(record);
+    change(*record);
+    totalSize_ += SizeOf(record) - before;
+  }
   /// Writes every record in order; empty slots are skipped.
   virtual void SaveToStream(TXlsStream& stream) const;
   /// Appends a copy of every record of another list.
@@ -72,6 +90,12 @@ class TBaseRowColRecordList : public TBaseRecordList {
   /// not smaller.
   bool Find(int column, int& index);
   void Sort();
+  /// Sorts the list unless it is sorted already.
+  void EnsureSorted() {
+    if (!sorted_) Sort();
+  }
+  /// Inserts a record at the place of its column.
+  void AddSorted(std::unique_ptr<TBaseRecord> record);
 
   virtual void SaveRangeToStream(TXlsStream& stream, const TXlsCellRange& range) const;
   virtual int64_t TotalRangeSize(const TXlsCellRange& range) const;
@@ -111,6 +135,8 @@ class TRowRecordList : public TBaseRecordList {
   void AddRowIfMissing(int row);
   /// Deletes the rows first..first+count-1 and moves the later ones up.
   void DeleteRows(int first, int count, const TSheetInfo& sheetInfo);
+  /// Moves the rows at or after position down by count, leaving rows without records there.
+  void InsertRows(int position, int count, const TSheetInfo& sheetInfo);
   /// Inserts copies of rows firstRow..lastRow copies times at destRow.
   void InsertAndCopyRows(int firstRow, int lastRow, int destRow, int copies, const TSheetInfo& sheetInfo);
   /// The highest outline level of the rows.

@@ -1,10 +1,13 @@
 #include "RecordLoader.h"
 
+#include "CellRecords.h"
 #include "ColInfo.h"
 #include "FormatRecords.h"
 #include "FormulaRecords.h"
 #include "HLinkRecord.h"
 #include "LabelRecords.h"
+#include "Notes.h"
+#include "References.h"
 #include "PaletteRecord.h"
 #include "RowColRecords.h"
 #include "SmallRecords.h"
@@ -51,7 +54,10 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
     case 0x0014: return Make<TPageHeaderRecord>(id, data);
     case 0x0015: return Make<TPageFooterRecord>(id, data);
     case 0x0018: return Make<TNameRecord>(id, data);
+    case 0x001C: return Make<TNoteRecord>(id, data);
     case 0x0022: return Make<T1904Record>(id, data);
+    case 0x0023:
+    case 0x0223: return Make<TExternNameRecord>(id, data);
     case 0x0026:
     case 0x0027:
     case 0x0028:
@@ -75,6 +81,8 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
     case 0x0099: return Make<TStandardWidthRecord>(id, data);
     case 0x00A0: return Make<TSCLRecord>(id, data);
     case 0x00A1: return Make<TSetupRecord>(id, data);
+    case 0x00BD: return Make<TMulRKRecord>(id, data);
+    case 0x00BE: return Make<TMulBlankRecord>(id, data);
     case 0x00D3: return Make<TObProjRecord>(id, data);
     case 0x00D7: return Make<TIgnoreRecord>(id, data);
     case 0x00DA: return Make<TBookBoolRecord>(id, data);
@@ -84,16 +92,17 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
     case 0x00FC: return Make<TSSTRecord>(id, data);
     case 0x00FD: return Make<TLabelSSTRecord>(id, data);
     case 0x00FF: return Make<TIgnoreRecord>(id, data);
+    case 0x01AE: return Make<TSupBookRecord>(id, data);
     case 0x01B2: return Make<TDValRecord>(id, data);
     case 0x01B6: return Make<TTXORecord>(id, data);
     case 0x01B8: return Make<THLinkRecord>(id, data);
     case 0x01BA: return Make<TCodeNameRecord>(id, data);
     case 0x01C1: return Make<TIgnoreRecord>(id, data);
     case 0x0200: return Make<TDimensionsRecord>(id, data);
-    case 0x0201:
-    case 0x0203:
-    case 0x0205:
-    case 0x027E: return Make<TCellRecord>(id, data);
+    case 0x0201: return Make<TBlankRecord>(id, data);
+    case 0x0203: return Make<TNumberRecord>(id, data);
+    case 0x0205: return Make<TBoolErrRecord>(id, data);
+    case 0x027E: return Make<TRKRecord>(id, data);
     case 0x0204: return Make<TLabelRecord>(id, data);
     case 0x0207: return Make<TStringRecord>(id, data);
     case 0x0208: return Make<TRowRecord>(id, data);
@@ -110,36 +119,59 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t id, std::vector<uint8_t> data
   }
 }
 
+namespace {
+
+enum class Follower { Taken, TakenLast, NotTaken };
+
+// Takes the record that follows a record and belongs to it: a formula's ARRAY, TABLE and the
+// STRING of its text result (always the last), a hyperlink's screen tip.
+Follower AttachFollower(TBaseRecord& record, TXlsStream& stream, const TRecordHeader& next) {
+  auto* formula = dynamic_cast<TFormulaRecord*>(&record);
+  switch (next.Id) {
+    case RecordId::Table:
+    case RecordId::Array: {
+      if (!formula) RaiseXls(XlsMessage::InvalidRecords);
+      const bool taken = next.Id == RecordId::Table ? formula->Table() != nullptr : formula->Array() != nullptr;
+      if (taken) RaiseXls(XlsMessage::InvalidRecords);
+      auto follower = LoadRecord(stream, next);
+      if (next.Id == RecordId::Table) formula->AttachTable(std::move(follower));
+      else formula->AttachArray(std::move(follower));
+      return Follower::Taken;
+    }
+    case RecordId::ScreenTip: {
+      auto* link = dynamic_cast<THLinkRecord*>(&record);
+      if (!link || link->ScreenTip()) RaiseXls(XlsMessage::InvalidRecords);
+      link->AttachScreenTip(LoadRecord(stream, next));
+      return Follower::Taken;
+    }
+    case RecordId::String:
+      if (!MayPrecedeString(record)) RaiseXls(XlsMessage::InvalidRecords);
+      if (!formula) return Follower::NotTaken;  // after a shared formula: the sheet gives it to its formula
+      formula->SetStringResult(static_cast<TStringRecord&>(*LoadRecord(stream, next)).Value());
+      return Follower::TakenLast;
+    default: return Follower::NotTaken;
+  }
+}
+
+}  // namespace
+
+// The CONTINUE records are appended at the end of the chain as they come, so a long chain
+// loads in time proportional to its length.
 std::unique_ptr<TBaseRecord> LoadRecord(TXlsStream& stream, const TRecordHeader& header) {
   auto record = CreateRecord(header.Id, ReadData(stream, header.Size));
+  TBaseRecord* tail = record.get();
   TRecordHeader next;
   while (ReadRecordHeader(stream, next)) {
     if (next.Id == RecordId::Continue) {
-      record->AppendContinue(std::make_unique<TContinueRecord>(next.Id, ReadData(stream, next.Size)));
+      auto piece = std::make_unique<TContinueRecord>(next.Id, ReadData(stream, next.Size));
+      TBaseRecord* added = piece.get();
+      tail->AddContinue(std::move(piece));
+      tail = added;
       continue;
     }
-    switch (next.Id) {
-      case RecordId::Table:
-      case RecordId::Array: {
-        auto* formula = dynamic_cast<TFormulaRecord*>(record.get());
-        if (!formula) RaiseXls(XlsMessage::InvalidRecords);
-        auto follower = LoadRecord(stream, next);
-        if (next.Id == RecordId::Table) formula->AttachTable(std::move(follower));
-        else formula->AttachArray(std::move(follower));
-        break;
-      }
-      case RecordId::ScreenTip: {
-        auto* link = dynamic_cast<THLinkRecord*>(record.get());
-        if (!link) RaiseXls(XlsMessage::InvalidRecords);
-        link->AttachScreenTip(LoadRecord(stream, next));
-        break;
-      }
-      case RecordId::String:
-        if (!MayPrecedeString(*record)) RaiseXls(XlsMessage::InvalidRecords);
-        StepBack(stream);
-        break;
-      default: StepBack(stream); break;
-    }
+    const Follower follower = AttachFollower(*record, stream, next);
+    if (follower == Follower::Taken) continue;
+    if (follower == Follower::NotTaken) StepBack(stream);
     break;
   }
   return record;

@@ -21,6 +21,16 @@ void EnterNextWhenAtEnd(TRecordCursor& cursor) {
 
 }  // namespace
 
+bool HasBytes(const TRecordCursor& cursor, size_t count) {
+  size_t found = 0;
+  size_t position = cursor.position;
+  for (const TBaseRecord* record = cursor.record; record && found < count; record = record->Continue()) {
+    if (position < record->DataSize()) found += record->DataSize() - position;
+    position = 0;
+  }
+  return found >= count;
+}
+
 void ReadMem(TRecordCursor& cursor, size_t count, void* destination) {
   auto* out = static_cast<uint8_t*>(destination);
   while (count > 0) {

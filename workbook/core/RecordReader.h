@@ -15,6 +15,10 @@ struct TRecordCursor {
   size_t position = 0;
 };
 
+/// True when the chain holds at least count bytes from the cursor on. It looks only as far as
+/// those bytes reach, so checking before each read keeps reading a chain linear.
+bool HasBytes(const TRecordCursor& cursor, size_t count);
+
 /// Copies count bytes to destination (or skips them when destination is null), moving into the
 /// CONTINUE records as needed. Reading past the chain raises "Error reading record".
 void ReadMem(TRecordCursor& cursor, size_t count, void* destination);

@@ -12,11 +12,13 @@ namespace zav::xls {
 constexpr int kMaxRow = 65535;
 constexpr int kMaxColumn = 255;
 
-/// Tells which sheet an EXTERNSHEET index of a 3-D reference stands for (-1 when none).
+/// Tells which sheet an EXTERNSHEET index of a 3-D reference stands for (-1 when none), and
+/// finds or adds the index that stands for a sheet of this workbook.
 class TExternSheetResolver {
  public:
   virtual ~TExternSheetResolver() = default;
   virtual int SheetOf(int externSheet) const = 0;
+  virtual int ExternSheetOf(int sheet) { return -1; }
 };
 
 /// Which sheet a row or column change happens on, and which sheet's records are being moved.

@@ -20,15 +20,16 @@ std::u16string TSheetNameList::Entry::FullName() const {
   return Next == 0 ? Name : Name + Utf8ToWide(std::to_string(Next));
 }
 
+// Names are told apart without regard to case: by length, then by their upper-cased units.
 bool TSheetNameList::Less(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  return WideUpperCase98(a) < WideUpperCase98(b);
 }
 
 int TSheetNameList::IndexOf(std::u16string_view name, bool& found) const {
   const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
                                    [](const Entry& e, std::u16string_view value) { return Less(e.FullName(), value); });
-  found = it != entries_.end() && it->FullName() == name;
+  found = it != entries_.end() && !Less(name, it->FullName());
   return static_cast<int>(it - entries_.begin());
 }
 
@@ -71,6 +72,11 @@ void TSheetNameList::Delete(std::u16string_view name) {
 
 void TSheetNameList::Rename(std::u16string_view oldName, std::u16string_view newName) {
   if (oldName == newName) return;
+  if (!Less(oldName, newName) && !Less(newName, oldName)) {  // only the case changes
+    Delete(oldName);
+    Add(newName);
+    return;
+  }
   if (Find(newName)) RaiseXls(XlsMessage::SheetNameExists, {WideToUtf8(newName)});
   Delete(oldName);
   Add(newName);

@@ -1,5 +1,6 @@
 #pragma once
-// The names of a workbook's sheets: cleaned to the naming rules, kept unique.
+// The names of a workbook's sheets: cleaned to the naming rules, kept unique without regard to
+// case ("Plan" and "PLAN" are the same sheet name).
 
 #include <string>
 #include <vector>

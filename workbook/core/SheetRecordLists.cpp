@@ -5,22 +5,36 @@
 namespace zav::xls {
 
 void TBoundSheetRecordList::RenameSheet(int index, std::u16string_view name) {
-  TBoundSheetRecord* sheet = Sheet(index);
-  const int64_t before = sheet->TotalSize();
-  sheet->SetSheetName(name);
-  AdjustTotalSize(sheet->TotalSize() - before);
+  ChangeRecord(index, [name](TBaseRecord& record) { static_cast<TBoundSheetRecord&>(record).SetSheetName(name); });
+}
+
+void TNameRecordList::SetNameCoordinate(int index, int which, int value) {
+  ChangeRecord(index, [which, value](TBaseRecord& record) {
+    auto& name = static_cast<TNameRecord&>(record);
+    switch (which) {
+      case 0: name.SetFirstRow(value); break;
+      case 1: name.SetLastRow(value); break;
+      case 2: name.SetFirstColumn(value); break;
+      default: name.SetLastColumn(value); break;
+    }
+  });
 }
 
 void TNameRecordList::ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos) {
   for (int i = 0; i < Count(); ++i) Name(i)->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
 }
 
-void TNameRecordList::DeleteSheets(int first, int count) {
-  for (int i = Count() - 1; i >= 0; --i) {
+std::vector<int> TNameRecordList::DeleteSheets(int first, int count) {
+  std::vector<int> map(static_cast<size_t>(Count()) + 1, 0);
+  int kept = 0;
+  for (int i = 0; i < Count(); ++i) {
     const int sheet = Name(i)->SheetIndex();
-    if (sheet >= first && sheet < first + count) Delete(i);
+    if (!(sheet >= first && sheet < first + count)) map[static_cast<size_t>(i) + 1] = ++kept;
   }
+  for (int i = Count() - 1; i >= 0; --i)
+    if (map[static_cast<size_t>(i) + 1] == 0) Delete(i);
   for (int i = 0; i < Count(); ++i) Name(i)->ArrangeSheets(first + count, -count);
+  return map;
 }
 
 bool TShrFmlaRecordList::Find(uint32_t key, int& index) {

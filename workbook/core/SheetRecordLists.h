@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FormulaRecords.h"
 #include "RecordLists.h"
@@ -25,10 +26,14 @@ class TBoundSheetRecordList : public TBaseRecordList {
 class TNameRecordList : public TBaseRecordList {
  public:
   TNameRecord* Name(int index) const { return static_cast<TNameRecord*>(Get(index)); }
+  /// Sets a coordinate of a name that is one 3-D reference or area (which = 0 first row, 1 last
+  /// row, 2 first column, 3 last column); widening a reference into an area grows the list.
+  void SetNameCoordinate(int index, int which, int value);
   /// Moves the references of every name for inserted or deleted rows and columns.
   void ArrangeInsert(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colCount, int colPos);
   /// Deletes the names local to sheets first..first+count-1 and moves later local names down.
-  void DeleteSheets(int first, int count);
+  /// Returns, for each old 1-based name index, the new one (0 for a deleted name).
+  std::vector<int> DeleteSheets(int first, int count);
 };
 
 /// SHRFMLA records of a sheet, found by the key of their first cell over a list sorted on demand.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "ExcelString.h"
 #include "RecordReader.h"
@@ -103,6 +104,16 @@ class RecordWriter {
 
 TSST::TSST() { data_.reserve(1 << 16); }
 
+size_t TSST::HashOf(uint32_t offset) const {
+  const uint8_t* bytes = data_.data() + offset + kHeaderSize;
+  const size_t size = EntrySize(offset) - kHeaderSize;
+  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), size));
+}
+
+uint32_t TSST::FindEqual(size_t hash, uint32_t offset) const {
+  return index_.Find(hash, [&](uint32_t listed) { return Compare(listed, offset) == 0; });
+}
+
 uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, const std::u16string& text,
                            const std::vector<uint8_t>& runs, const std::vector<uint8_t>& farEast) {
   const auto offset = static_cast<uint32_t>(data_.size());
@@ -156,7 +167,7 @@ int TSST::Compare(uint32_t a, uint32_t b) const {
   return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
-int TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun>& runs) {
+uint32_t TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun>& runs) {
   if (text.size() > kMaxCellTextLength) RaiseXls(XlsMessage::InvalidStringRecord);
   uint8_t options = IsWide(text) ? StringOption::SixteenBit : 0;
   std::vector<uint8_t> runBytes;
@@ -171,29 +182,17 @@ int TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun>& ru
   const size_t usedBefore = data_.size();
   const uint32_t offset =
       AppendEntry(static_cast<uint16_t>(text.size()), options, std::u16string(text), runBytes, {});
-  int low = 0, high = Count() - 1;
-  bool found = false;
-  while (low <= high) {
-    const int middle = (low + high) / 2;
-    const int comparison = Compare(list_[middle], offset);
-    if (comparison >= 0) {
-      high = middle - 1;
-      if (comparison == 0) {
-        low = middle;
-        found = true;
-      }
-    } else {
-      low = middle + 1;
-    }
+  const size_t hash = HashOf(offset);
+  if (const uint32_t existing = FindEqual(hash, offset); existing != TSstIndex::kNone) {
+    data_.resize(usedBefore);  // the new bytes are dropped
+    AddRef(existing);
+    return existing;
   }
-  if (found) {
-    AddRef(list_[low]);
-    data_.resize(usedBefore);
-  } else {
-    list_.insert(list_.begin() + low, offset);
-    SetCardinal(data_.data(), offset + kRefCount, 1);
-  }
-  return low;
+  index_.Insert(hash, offset);
+  list_.push_back(offset);
+  sorted_ = false;
+  SetCardinal(data_.data(), offset + kRefCount, 1);
+  return offset;
 }
 
 void TSST::Load(const TBaseRecord& sstRecord) {
@@ -201,18 +200,30 @@ void TSST::Load(const TBaseRecord& sstRecord) {
   const uint32_t unique = sstRecord.GetCardinalAt(4);
   TRecordCursor cursor{&sstRecord, 8};
   for (uint32_t i = 0; i < unique; ++i) {
-    if (RemainingBytes(cursor) == 0) RaiseXls(XlsMessage::ErrorReadingRecord);
-    list_.push_back(AppendEntry(TExcelString::CreateFromData(2, cursor)));
+    if (!HasBytes(cursor, 1)) RaiseXls(XlsMessage::ErrorReadingRecord);
+    const uint32_t offset = AppendEntry(TExcelString::CreateFromData(2, cursor));
+    list_.push_back(offset);
+    // An equal text already read stays the one found.
+    const size_t hash = HashOf(offset);
+    if (FindEqual(hash, offset) == TSstIndex::kNone) index_.Insert(hash, offset);
   }
+  sorted_ = false;
 }
 
 void TSST::Sort() {
+  if (sorted_) return;
   std::sort(list_.begin(), list_.end(), [this](uint32_t a, uint32_t b) { return Compare(a, b) < 0; });
+  sorted_ = true;
 }
 
 void TSST::ClearUnused() {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (RefCount(list_[i]) == 0) list_.erase(list_.begin() + i);
+  const auto unused = [this](uint32_t offset) {
+    if (RefCount(offset) > 0) return false;
+    // Only this entry leaves the index, not an equal one read from the same file.
+    index_.Erase(HashOf(offset), offset);
+    return true;
+  };
+  list_.erase(std::remove_if(list_.begin(), list_.end(), unused), list_.end());
 }
 
 uint32_t TSST::RefCount(uint32_t offset) const { return GetCardinal(data_.data(), offset + kRefCount); }
@@ -242,6 +253,7 @@ std::vector<TXlsRichRun> TSST::RichText(uint32_t offset) const {
 
 // One routine writes the table and computes its size, so both always agree.
 int64_t TSST::WriteTable(TXlsStream* stream) {
+  Sort();
   uint32_t totalRefs = 0;
   for (int i = 0; i < Count(); ++i) {
     if (RefCount(list_[i]) == 0) RaiseXls(XlsMessage::LogicalError);

@@ -1,7 +1,9 @@
 #pragma once
 // The workbook's shared string table: every distinct cell text once, with the number of cells
-// that use it, kept in one growing byte buffer with a sorted index. Cells hold the byte offset
-// of their entry, which never changes while the table lives.
+// that use it, kept in one growing byte buffer. Equal texts are found through a hash index, and
+// the entries are sorted only when the table is written, so adding a text costs the same
+// however many the table holds. Cells hold the byte offset of their entry, which never changes
+// while the table lives.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "BaseRecord.h"
+#include "SstIndex.h"
 #include "XlsStream.h"
 
 namespace zav::xls {
@@ -25,19 +28,22 @@ struct TXlsRichRun {
 class TSST {
  public:
   TSST();
+  TSST(const TSST&) = delete;
+  TSST& operator=(const TSST&) = delete;
 
   /// Number of live entries.
   int Count() const { return static_cast<int>(list_.size()); }
-  /// The entry offset at a list position.
+  /// The entry offset at a list position: the file's order after a load, the order of the
+  /// written table after a save or a sort.
   uint32_t OffsetAt(int position) const { return list_.at(position); }
 
-  /// Adds the text, or counts one more use of an equal entry; returns its list position.
+  /// Adds the text, or counts one more use of an equal entry; returns the entry's offset.
   /// A text longer than a cell may hold raises "Invalid String record".
-  int AddString(std::u16string_view text, const std::vector<TXlsRichRun>& runs = {});
+  uint32_t AddString(std::u16string_view text, const std::vector<TXlsRichRun>& runs = {});
   /// Appends the strings of an SST record (and its CONTINUE records) in file order, unsorted,
   /// each with no use yet.
   void Load(const TBaseRecord& sstRecord);
-  /// Sorts the entries (done once after a workbook is loaded and its cells are bound).
+  /// Puts the entries in the order of the written table.
   void Sort();
   /// Removes the entries that no cell uses any more.
   void ClearUnused();
@@ -64,8 +70,15 @@ class TSST {
   int Compare(uint32_t a, uint32_t b) const;
   int64_t WriteTable(TXlsStream* stream);
 
+  /// The hash of the string part of an entry (what the index files it under).
+  size_t HashOf(uint32_t offset) const;
+  /// The entry listed in the index with the same string part (of that hash), or TSstIndex::kNone.
+  uint32_t FindEqual(size_t hash, uint32_t offset) const;
+
   std::vector<uint32_t> list_;
   std::vector<uint8_t> data_;
+  TSstIndex index_;
+  bool sorted_ = true;
 };
 
 }  // namespace zav::xls

@@ -1,10 +1,24 @@
 #include "XlsImport.h"
 
+#include <algorithm>
+
 #include "XlsMessages.h"
 
 namespace zav::xls {
 
+TExcelAdapter::~TExcelAdapter() {
+  // Each linked component unlinks itself while it is told.
+  while (!linked_.empty()) linked_.back()->Notification(this);
+}
+
+void TExcelAdapter::Link(TXlsImport* import) {
+  if (std::find(linked_.begin(), linked_.end(), import) == linked_.end()) linked_.push_back(import);
+}
+
+void TExcelAdapter::Unlink(TXlsImport* import) { std::erase(linked_, import); }
+
 TXlsImport::~TXlsImport() {
+  SetAdapter(nullptr);
   try {
     CloseFile();
   } catch (...) {
@@ -12,8 +26,14 @@ TXlsImport::~TXlsImport() {
   }
 }
 
+void TXlsImport::SetAdapter(TExcelAdapter* adapter) {
+  if (adapter_) adapter_->Unlink(this);
+  adapter_ = adapter;
+  if (adapter_) adapter_->Link(this);
+}
+
 void TXlsImport::Notification(const TExcelAdapter* removed) {
-  if (removed && removed == adapter_) adapter_ = nullptr;
+  if (removed && removed == adapter_) SetAdapter(nullptr);
 }
 
 TExcelFile& TXlsImport::Open() {
@@ -25,8 +45,19 @@ void TXlsImport::OpenFile(const std::string& fileName) {
   if (!adapter_) RaiseXls(XlsMessage::NoAdapterLinked);
   CloseFile();
   workbook_ = adapter_->GetWorkbook();
-  workbook_->Connect();
-  workbook_->OpenFile(fileName);
+  try {
+    workbook_->Connect();
+    workbook_->OpenFile(fileName);
+  } catch (...) {
+    // A workbook that failed to open is not kept half-loaded.
+    std::unique_ptr<TExcelFile> failed = std::move(workbook_);
+    try {
+      failed->Disconnect();
+    } catch (...) {
+      // The open's failure is the one reported.
+    }
+    throw;
+  }
   fileName_ = fileName;
   if (workbook_->GetActiveSheet() > workbook_->SheetCount()) workbook_->SelectSheet(1);
   else workbook_->SelectSheet(workbook_->GetActiveSheet());

@@ -16,17 +16,18 @@ class TXlsImport {
   TXlsImport& operator=(const TXlsImport&) = delete;
   ~TXlsImport();
 
-  /// The adapter that makes the workbook (not owned).
+  /// The adapter that makes the workbook (not owned; the adapter tells when it goes away).
   TExcelAdapter* Adapter() const { return adapter_; }
-  void SetAdapter(TExcelAdapter* adapter) { adapter_ = adapter; }
-  /// Called when an adapter goes away: the link to it is dropped.
+  void SetAdapter(TExcelAdapter* adapter);
+  /// Called by an adapter that goes away: the link to it is dropped. An open workbook stays
+  /// usable until it is closed.
   void Notification(const TExcelAdapter* removed);
 
   const std::string& FileName() const { return fileName_; }
   TExcelFile* Workbook() const { return workbook_.get(); }
 
   /// Closes any open workbook, then opens the file in a new one and selects its active sheet
-  /// (sheet 1 when the stored one does not exist).
+  /// (sheet 1 when the stored one does not exist). A workbook that fails to open is freed.
   void OpenFile(const std::string& fileName);
   void SetActiveSheet(int sheet);
   void InsertAndCopyRows(int firstRow, int lastRow, int destRow, int count);

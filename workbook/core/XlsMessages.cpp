@@ -80,6 +80,8 @@ constexpr std::array kMessages{
     MessageEntry{XlsMessage::CantOpenStream, "Can't open Stream \"%s\""},
     MessageEntry{XlsMessage::InvalidRecord, "Record with ID 0x%x is invalid"},
     MessageEntry{XlsMessage::TokenNotSupported, "Error reading formula, Token Id: 0x%2x is not supported"},
+    MessageEntry{XlsMessage::FormulaNotSupported, "Formula at Row %d, column %d is not supported. Token Id: 0x%2x"},
+    MessageEntry{XlsMessage::MetafileNotSupported, "To insert WMF files you need to instal TPngImage"},
     MessageEntry{XlsMessage::NoAdapterLinked, "There is no Adapter linked to the report"},
 };
 

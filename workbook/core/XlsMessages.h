@@ -79,6 +79,9 @@ enum class XlsMessage : int {
   InvalidRecord = 65083,
   // Formula decoding.
   TokenNotSupported = 65084,
+  FormulaNotSupported = 65085,
+  // Pictures.
+  MetafileNotSupported = 65087,
   NoAdapterLinked = 65103,
 };
 

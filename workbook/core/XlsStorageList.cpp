@@ -24,12 +24,31 @@ bool IsWorkbookStream(const std::u16string& name) {
 
 TXlsStorageList::TXlsStorageList() = default;
 TXlsStorageList::TXlsStorageList(TXlsStorageList&&) noexcept = default;
-TXlsStorageList& TXlsStorageList::operator=(TXlsStorageList&&) noexcept = default;
-TXlsStorageList::~TXlsStorageList() = default;
+
+TXlsStorageList& TXlsStorageList::operator=(TXlsStorageList&& other) noexcept {
+  TXlsStorageList old(std::move(*this));
+  Items_ = std::move(other.Items_);
+  return *this;
+}
+
+// The nodes are freed one level at a time from a work list, so a tree of any depth is freed
+// without deep recursion.
+TXlsStorageList::~TXlsStorageList() {
+  std::vector<std::unique_ptr<TXlsStorage>> pending = std::move(Items_);
+  while (!pending.empty()) {
+    std::unique_ptr<TXlsStorage> node = std::move(pending.back());
+    pending.pop_back();
+    for (auto& child : node->Children.Items_) pending.push_back(std::move(child));
+    node->Children.Items_.clear();
+  }
+}
 
 TXlsMemoryStream& TXlsStorageList::GetStream(const std::u16string& Name) const {
   for (const auto& item : Items_) {
-    if (item->Name == Name) return item->Data;
+    if (item->Name == Name) {
+      item->Data.Seek(0);
+      return item->Data;
+    }
   }
   RaiseXls(XlsMessage::CantOpenStream, {WideToUtf8(Name)});
 }
@@ -39,35 +58,74 @@ TXlsStorage& TXlsStorageList::Add(std::unique_ptr<TXlsStorage> Node) {
   return *Items_.back();
 }
 
+// Storages are walked with a stack of our own rather than by recursion, so a file nesting its
+// storages thousands of levels deep loads and saves like any other.
 void TXlsStorageList::LoadFromStorage(TOle2Storage& Storage, bool KeepWorkbook) {
-  for (const TOle2Element& element : Storage.ListElements()) {
+  struct Level {
+    TXlsStorageList* list;
+    std::vector<TOle2Element> elements;
+    size_t next;
+  };
+  std::vector<Level> levels;
+  levels.push_back({this, Storage.ListElements(), 0});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.elements.size()) {
+      levels.pop_back();
+      if (!levels.empty()) Storage.Leave();
+      continue;
+    }
+    const TOle2Element& element = level.elements[level.next++];
+    TXlsStorageList& list = *level.list;
     if (element.Kind == kStorageKind) {
+      TXlsStorage& node = list.Add(std::make_unique<TXlsStorage>(element.Name));
       Storage.Enter(element.Name);
-      TXlsStorage& node = Add(std::make_unique<TXlsStorage>(element.Name));
-      node.Children.LoadFromStorage(Storage, true);
-      Storage.Leave();
+      levels.push_back({&node.Children, Storage.ListElements(), 0});
     } else if (element.Kind == kStreamKind) {
-      if (!KeepWorkbook && IsWorkbookStream(element.Name)) continue;
+      // Only the root's own workbook stream is left out.
+      if (!KeepWorkbook && levels.size() == 1 && IsWorkbookStream(element.Name)) continue;
       TOle2Stream stream(Storage, element.Name);
-      TXlsStorage& node = Add(std::make_unique<TXlsStorage>(element.Name));
+      TXlsStorage& node = list.Add(std::make_unique<TXlsStorage>(element.Name));
       std::vector<uint8_t> bytes(stream.Size());
       stream.Read(bytes.data(), bytes.size());
       node.Data.Write(bytes.data(), bytes.size());
+      node.Data.Seek(0);
     }
   }
 }
 
 void TXlsStorage::SaveToStorage(TOle2Storage& Storage) const {
-  if (Data.Size() > 0) {
-    TOle2Stream stream(Storage, Name);
-    const std::vector<uint8_t>& bytes = Data.Bytes();
+  struct Level {
+    const TXlsStorageList* list;
+    size_t next;
+  };
+  auto save = [&Storage](const TXlsStorage& node) {
+    TOle2Stream stream(Storage, node.Name);
+    const std::vector<uint8_t>& bytes = node.Data.Bytes();
     stream.Write(bytes.data(), bytes.size());
+  };
+  if (Data.Size() > 0) {
+    save(*this);
     return;
   }
   if (Children.Count() == 0) return;
   Storage.Enter(Name);
-  for (size_t i = 0; i < Children.Count(); ++i) Children.GetItems(i).SaveToStorage(Storage);
-  Storage.Leave();
+  std::vector<Level> levels{{&Children, 0}};
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.list->Count()) {
+      levels.pop_back();
+      Storage.Leave();
+      continue;
+    }
+    const TXlsStorage& node = level.list->GetItems(level.next++);
+    if (node.Data.Size() > 0) {
+      save(node);
+    } else if (node.Children.Count() > 0) {
+      Storage.Enter(node.Name);
+      levels.push_back({&node.Children, 0});
+    }
+  }
 }
 
 }  // namespace zav::xls

@@ -20,17 +20,19 @@ class TXlsStorageList {
   TXlsStorageList();
   TXlsStorageList(TXlsStorageList&&) noexcept;
   TXlsStorageList& operator=(TXlsStorageList&&) noexcept;
+  /// Frees the whole tree, however deep.
   ~TXlsStorageList();
 
   size_t Count() const { return Items_.size(); }
   TXlsStorage& GetItems(size_t i) const { return *Items_.at(i); }
-  /// The bytes of the first stream named exactly Name; raises "Can't open Stream "%s"".
+  /// The bytes of the first stream named exactly Name, positioned at their start; raises
+  /// "Can't open Stream "%s"".
   TXlsMemoryStream& GetStream(const std::u16string& Name) const;
   /// Appends a node and returns it.
   TXlsStorage& Add(std::unique_ptr<TXlsStorage> Node);
 
-  /// Copies the current storage of Storage, recursively. Without KeepWorkbook the storage's own
-  /// "Workbook" stream is left out (the workbook reads and rewrites it itself).
+  /// Copies the current storage of Storage with everything under it. Without KeepWorkbook the
+  /// storage's own "Workbook" stream is left out (the workbook reads and rewrites it itself).
   void LoadFromStorage(TOle2Storage& Storage, bool KeepWorkbook);
 
  private:

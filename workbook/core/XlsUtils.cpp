@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "EntryName.h"
 #include "XlsMessages.h"
 
 namespace zav::xls {
@@ -220,27 +221,19 @@ std::string WideToUtf8(std::u16string_view text) {
   return result;
 }
 
-namespace {
-
-char16_t UpperUnit(char16_t c) {
-  if (c >= u'a' && c <= u'z') return c - 32;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-  if (c == 0xFF) return 0x178;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? c - 1 : c;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
-  if (c >= 0x218 && c <= 0x21B) return (c & 1) ? c - 1 : c;
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;
-  if (c >= 0x430 && c <= 0x44F) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  return c;
-}
-
-}  // namespace
-
 std::u16string WideUpperCase98(std::u16string_view text) {
   std::u16string result(text);
-  for (auto& unit : result) unit = UpperUnit(unit);
+  for (auto& unit : result) unit = zav::storage::upperUnit(unit);
   return result;
+}
+
+std::u16string QuotedText(std::u16string_view text, char16_t quote) {
+  std::u16string quoted(1, quote);
+  for (char16_t c : text) {
+    if (c == quote) quoted += quote;
+    quoted += c;
+  }
+  return quoted + quote;
 }
 
 int PosFrom(std::u16string_view sub, std::u16string_view text, int start) {
@@ -285,8 +278,6 @@ XlsRange4 OffsetRange(const XlsRange4& range, int rowOffset, int columnOffset) {
   return {range[0] + rowOffset, range[1] + columnOffset, range[2] + rowOffset, range[3] + columnOffset};
 }
 
-namespace {
-
 long DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;
   const long era = (y >= 0 ? y : y - 399) / 400;
@@ -296,7 +287,6 @@ long DaysFromCivil(int y, int m, int d) {
   return era * 146097 + static_cast<long>(doe) - 719468;
 }
 
-// The civil date of a day number counted from 1 January 1970.
 void CivilFromDays(long z, int& y, int& m, int& d) {
   z += 719468;
   const long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -308,6 +298,8 @@ void CivilFromDays(long z, int& y, int& m, int& d) {
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(yoe) + static_cast<int>(era * 400) + (m <= 2);
 }
+
+namespace {
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 

@@ -68,8 +68,12 @@ std::u16string StringToWideStringNoCodePage(std::string_view bytes);
 std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
 
-/// Upper case of a wide text (Latin, Greek and Cyrillic letters, Romanian comma-below letters).
+/// Upper case of a wide text (Latin, Greek and Cyrillic letters, Romanian comma-below letters),
+/// by the same table that compares names in compound files.
 std::u16string WideUpperCase98(std::u16string_view text);
+
+/// The text between two quote characters, a quote inside it doubled.
+std::u16string QuotedText(std::u16string_view text, char16_t quote);
 
 /// Position of sub inside text at or after start, -1 when absent.
 int PosFrom(std::u16string_view sub, std::u16string_view text, int start);
@@ -94,6 +98,10 @@ struct XlsDateTimeText {
   bool hasDate = false;
   bool hasTime = false;
 };
+
+/// Day numbers counted from 1 January 1970, and the civil dates they stand for.
+long DaysFromCivil(int year, int month, int day);
+void CivilFromDays(long days, int& year, int& month, int& day);
 
 /// A date-time serial as text in the program's regional settings: "dd.MM.yyyy", with
 /// " hh:mm:ss" when it has a time of day.

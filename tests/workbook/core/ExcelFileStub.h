@@ -167,7 +167,6 @@ class TExcelFileStub : public TExcelFile {
   int ColIndexInRow(int row, int col) override { return {}; }
   void SelectNamedRangeColumns(int index) override {}
   int FirstRangeColumn() override { return {}; }
-  XlsVariant GetCellValueAlias1(int row, int col) override { return {}; }
   bool IsWorksheet(int sheet) override { return {}; }
   std::vector<uint8_t> GetUsedPaletteColors() override { return {}; }
   int FontListCount() override { return {}; }

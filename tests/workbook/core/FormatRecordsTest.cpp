@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "ColInfo.h"
@@ -9,6 +10,7 @@
 #include "PaletteRecord.h"
 #include "SheetNameList.h"
 #include "SmallRecords.h"
+#include "XlrdCheck.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -71,6 +73,26 @@ TEST(NumberFormats, ComeFromTheListOrTheBuiltInTable) {
   EXPECT_EQ(formats.FindFormat(u"0.000"), 170);
   EXPECT_EQ(formats.AddFormat(u"0.000"), 170);
   EXPECT_EQ(formats.AddFormat(u"dd/mm"), 171);
+}
+
+// The built-in formats that read the same whatever the regional settings are those xlrd
+// (python3-xlrd, a black box) knows for the same indexes.
+TEST(NumberFormats, BuiltInOnesAreThoseXlrdKnows) {
+  const std::string known = test::RunPython(R"(import xlrd.formatting as f
+for i in (1, 2, 3, 4, 9, 10, 11, 13, 18, 19, 45, 46, 48, 49):
+    print(i, f.std_format_strings[i])
+)",
+                                            {});
+  ASSERT_EQ(known.find("python failed"), std::string::npos) << known;
+  std::istringstream lines(known);
+  std::string line;
+  int compared = 0;
+  while (std::getline(lines, line)) {
+    const size_t blank = line.find(' ');
+    EXPECT_EQ(WideToUtf8(BuiltInFormat(std::stoi(line.substr(0, blank)))), line.substr(blank + 1)) << line;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 14);
 }
 
 TEST(XFRecords, RoundTripACellFormat) {
@@ -183,6 +205,31 @@ TEST(ColumnInfo, JoinsEqualNeighboursWhenSaved) {
   columns.SetItems(index, changed);
   columns.CalcGuts(guts);
   EXPECT_EQ(guts.ColLevel(), 3);
+}
+
+std::unique_ptr<TColInfoRecord> ColInfoRecord(int first, int last, int width) {
+  std::vector<uint8_t> data(12, 0);
+  SetWord(data.data(), 0, static_cast<uint16_t>(first));
+  SetWord(data.data(), 2, static_cast<uint16_t>(last));
+  SetWord(data.data(), 4, static_cast<uint16_t>(width));
+  SetWord(data.data(), 6, 15);
+  return std::make_unique<TColInfoRecord>(RecordId::ColInfo, data);
+}
+
+// Other writers end the last range at column 256 and may name a range backwards; a file that
+// repeats its ranges keeps one entry per column, the last one read.
+TEST(ColumnInfo, AcceptsWhatOtherWritersWrite) {
+  TColInfoList columns;
+  columns.AddRecord(ColInfoRecord(3, 256, 2000));
+  EXPECT_EQ(columns.Count(), 253);
+  EXPECT_EQ(columns.GetItems(columns.Count() - 1).Column, 255);
+  columns.AddRecord(ColInfoRecord(9, 4, 1000));
+  EXPECT_EQ(columns.Count(), 253);
+  for (int repeat = 0; repeat < 1000; ++repeat) columns.AddRecord(ColInfoRecord(0, 256, 1000 + repeat));
+  EXPECT_EQ(columns.Count(), 256);
+  EXPECT_EQ(columns.GetItems(100).Width, 1999);
+  EXPECT_EQ(columns.TotalSize(), 16);
+  EXPECT_THROW(ColInfoRecord(0, 257, 1000), EExcelException);
 }
 
 TEST(SheetNames, AreCleanedAndMadeUnique) {

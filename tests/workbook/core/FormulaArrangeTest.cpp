@@ -92,7 +92,9 @@ TEST(ArrangeTokens, MovesAreasAsTheirRowsAreInsertedOrDeleted) {
       {"push past the last row", Ref(65535, 0), Rows(10, 1), "=#REF!"},
       {"insert columns", Join({Ref(0, 1), Area(0, 0, 0, 3), {0x03}}), Columns(1, 2), "=D1+A1:F1"},
       {"delete a column", Join({Ref(0, 1), Ref(0, 2), {0x03}}), Columns(1, -1), "=#REF!+B1"},
-      {"columns of areas stay when deleted", Area(0, 0, 1, 4), Columns(2, -2), "=B1:E1"},
+      {"deleted columns cut an area as rows do", Area(0, 0, 1, 4), Columns(2, -2), "=B1:C1"},
+      {"deleting all columns of an area", Area(0, 0, 2, 3), Columns(2, -2), "=#REF!"},
+      {"a whole row keeps its end", Area(0, 0, 3, 255), Columns(1, -2), "=B1:IV1"},
   };
   for (const auto& c : cases) EXPECT_EQ(Moved(c.tokens, c.change), c.text) << c.what;
 }

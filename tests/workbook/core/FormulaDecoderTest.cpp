@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FormulaDecoder.h"
 #include "FunctionTable.h"
+#include "XlrdCheck.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -113,6 +117,53 @@ TEST(FormulaDecoder, RefusesWhatItCannotRead) {
   for (const auto& r : refusals) EXPECT_EQ(FailureOf(r.tokens, context), r.message) << r.what;
 }
 
+// Operators join their operands without copying them: the longest formula a record holds, of
+// spaces and additions or of nested parentheses, is read in time proportional to its text.
+TEST(FormulaDecoder, ReadsTheLongestFormulasQuickly) {
+  std::vector<uint8_t> additions = {0x1E, 1, 0};
+  size_t steps = 0;
+  while (additions.size() + 8 <= 0xFFFF - 22) {
+    additions.insert(additions.end(), {0x19, 0x40, 0x00, 255, 0x1E, 1, 0, 0x03});
+    ++steps;
+  }
+  std::vector<uint8_t> parentheses = {0x1E, 7, 0};
+  parentheses.resize(0xFFFF - 22, 0x15);
+  const auto start = std::chrono::steady_clock::now();
+  const std::u16string sum = Decode(additions);
+  const std::u16string nested = Decode(parentheses);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+  EXPECT_EQ(sum.size(), 2 + steps * (255 + 2));
+  EXPECT_EQ(sum.substr(0, 3 + 255 + 1), u"=1+" + std::u16string(255, u' ') + u"1");
+  const size_t depth = parentheses.size() - 3;
+  EXPECT_EQ(nested, u"=" + std::u16string(depth, u'(') + u"7" + std::u16string(depth, u')'));
+}
+
+// Functions newer than the format are add-in calls: function 255 whose first argument names the
+// function, through a defined name ("_xlfn.IFERROR") or an external name of an add-in ("EOMONTH").
+TEST(FormulaDecoder, ReadsAddInCallsByTheirFunctionName) {
+  class AddIns : public TFormulaContext {
+   public:
+    int NameCount() const override { return 1; }
+    std::u16string NameText(int) const override { return u"_xlfn.IFERROR"; }
+    std::u16string ExternNameText(int, int) const override { return u"EOMONTH"; }
+  };
+  const AddIns context;
+  EXPECT_EQ(Utf8(Decode({0x23, 1, 0, 0, 0, 0x1E, 1, 0, 0x1E, 0, 0, 0x06, 0x1E, 2, 0, 0x42, 3, 0xFF, 0x00}, context)),
+            "=IFERROR(1/0,2)");
+  EXPECT_EQ(Utf8(Decode({0x39, 0, 0, 1, 0, 0, 0, 0x44, 0, 0, 0, 0xC0, 0x1E, 1, 0, 0x42, 3, 0xFF, 0x00}, context)),
+            "=EOMONTH(A1,1)");
+}
+
+// A memory area keeps its cell ranges after the tokens, before any array constant that follows.
+TEST(FormulaDecoder, SkipsTheRangesOfAMemoryArea) {
+  const std::vector<uint8_t> tokens = {0x26, 0, 0, 0, 0, 5, 0, 0x24, 0, 0, 0, 0xC0, 0x20, 0, 0, 0, 0, 0, 0, 0, 0x03};
+  std::vector<uint8_t> extra = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // one range of 8 bytes
+  extra.insert(extra.end(), {0, 0, 0, 0x01});                  // a 1x1 array constant: the number 4
+  extra.resize(extra.size() + 8);
+  SetDouble(extra.data(), extra.size() - 8, 4);
+  EXPECT_EQ(Utf8(Decode(tokens, TFormulaContext(), extra)), "=A1+{4}");
+}
+
 TEST(FormulaDecoder, WritesNumbersInTheirShortestForm) {
   EXPECT_EQ(Utf8(FmlaFloatToStr(0.1)), "0.1");
   EXPECT_EQ(Utf8(FmlaFloatToStr(-2.5)), "-2.5");
@@ -155,6 +206,43 @@ TEST(FunctionTable, FindsFunctionsByNameAndKnowsTheirClasses) {
   EXPECT_EQ(index->ParamType(3), u'V');
   EXPECT_EQ(FindFunction(u"SUM")->ParamType(29), u'R');
   EXPECT_EQ(FindFunction(u"PI")->ParamType(0), u'-');
+}
+
+// Every function against xlrd's own table (python3-xlrd, used as a black box): names, argument
+// counts, the class of the result and of each argument (a list's last letter repeats, so both
+// lists are compared over all arguments). The entries where this engine's table is meant to
+// differ from xlrd's are listed.
+TEST(FunctionTable, AgreesWithXlrdsTable) {
+  const std::string table = test::RunPython(R"(from xlrd import formula as F
+for i, (name, lo, hi, flags, known, ret, args) in sorted(F.func_defs.items()):
+    print(i, name, lo, hi, ret, ''.join(a if a in 'VRA' else '-' for a in args) or '-')
+)",
+                                            {});
+  ASSERT_EQ(table.find("python failed"), std::string::npos) << table;
+  const std::map<int, std::string> differences = {
+      {1, "IF returns a reference"},         {14, "FIXED takes one argument at least"},
+      {92, "no function 92"},                {100, "CHOOSE returns a reference"},
+      {358, "GETPIVOTDATA takes 30 values"}, {360, "PHONETIC takes a reference"}};
+  auto expand = [](std::string letters, int count) {
+    if (letters.empty()) letters = "-";
+    while (static_cast<int>(letters.size()) < count) letters += letters.back();
+    return letters.substr(0, static_cast<size_t>(std::max(count, 0)));
+  };
+  std::istringstream lines(table);
+  int id, low, high, compared = 0;
+  std::string name, result, arguments;
+  while (lines >> id >> name >> low >> high >> result >> arguments) {
+    if (differences.count(id) || id >= kFunctionCount) continue;
+    const TXlsFunction* ours = FunctionById(id);
+    ASSERT_NE(ours, nullptr) << id;
+    EXPECT_EQ(Utf8(std::u16string(ours->Name)), name) << id;
+    EXPECT_EQ(ours->MinArgs, low) << name;
+    EXPECT_EQ(ours->MaxArgs, high) << name;
+    EXPECT_EQ("VRA"[ours->ReturnClass], result[0]) << name;
+    EXPECT_EQ(expand(Utf8(std::u16string(ours->ParamTypes)), high), expand(arguments, high)) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 240);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,8 +54,11 @@ std::string LoadFailure(const Bytes& bytes) {
   return "no failure";
 }
 
+// A formula =$C$1-ish reference whose cached result is a text (given by a STRING record).
 Bytes FormulaData() {
   Bytes data = TCellRecord::MakeCellData(1, 2, 15, 22 + 5);
+  SetWord(data.data(), 12, 0xFFFF);
+  data[9] = 0x3C;  // an unused byte of the result, which must come back as read
   SetWord(data.data(), 20, 5);
   data[22] = 0x24;
   SetWord(data.data(), 25, 0xC000);
@@ -82,34 +86,53 @@ TEST(RecordLoader, WritesBackWhatItReadByteForByte) {
   AppendRecord(stream, RecordId::String, {1, 0, 0, 'x'});
   AppendRecord(stream, RecordId::Eof, {});
   const auto records = LoadAll(stream);
-  ASSERT_EQ(records.size(), 7u);
+  ASSERT_EQ(records.size(), 6u);
 
   EXPECT_EQ(records[1]->DataSize(), 0);
   EXPECT_EQ(records[1]->TotalSize(), 4);
   EXPECT_EQ(records[3]->TotalSize(), 4 + 3 + 4 + 1 + 4 + 2 + 4);
   EXPECT_EQ(records[3]->TotalSizeNoHeaders(), 6);
-  ASSERT_NE(dynamic_cast<TFormulaRecord*>(records[4].get()), nullptr);
-  EXPECT_NE(static_cast<TFormulaRecord*>(records[4].get())->Array(), nullptr);
-  ASSERT_NE(dynamic_cast<TStringRecord*>(records[5].get()), nullptr);
-  EXPECT_EQ(static_cast<TStringRecord*>(records[5].get())->Value(), u"x");
-
-  // The STRING record is not written back: the formula writes its own result.
-  Bytes expected;
-  AppendRecord(expected, RecordId::Bof, Bof());
-  AppendRecord(expected, 0x00E1, {});
-  AppendRecord(expected, 0x1234, {1, 2, 3, 4, 5});
-  AppendRecord(expected, 0x00EC, {9, 9, 9});
-  AppendRecord(expected, RecordId::Continue, {8});
-  AppendRecord(expected, RecordId::Continue, {7, 7});
-  AppendRecord(expected, RecordId::Continue, {});
-  AppendRecord(expected, RecordId::Formula, FormulaData());
-  AppendRecord(expected, RecordId::Array, Bytes(14, 0));
-  AppendRecord(expected, RecordId::Eof, {});
-  EXPECT_EQ(SaveAll(records), expected);
+  // The formula owns its ARRAY and the STRING of its text result, and writes both after itself.
+  auto* formula = dynamic_cast<TFormulaRecord*>(records[4].get());
+  ASSERT_NE(formula, nullptr);
+  EXPECT_NE(formula->Array(), nullptr);
+  EXPECT_EQ(std::get<std::u16string>(formula->GetValue()), u"x");
+  EXPECT_EQ(SaveAll(records), stream);
 
   int64_t total = 0;
   for (const auto& record : records) total += record->TotalSize();
-  EXPECT_EQ(total, static_cast<int64_t>(expected.size()));
+  EXPECT_EQ(total, static_cast<int64_t>(stream.size()));
+}
+
+// A text result too long for one record is continued; it comes back whole, and is written
+// back in as many records.
+TEST(RecordLoader, FormulaTextResultsSpanningRecordsComeBack) {
+  const std::u16string text = std::u16string(5000, u'a') + std::u16string(5000, u'\u0103');
+  auto formula = TFormulaRecord::CreateFromData(1, 2, 15, Bytes{0x1E, 1, 0}, text);
+  TXlsMemoryStream saved;
+  formula->SaveToStream(saved);
+  EXPECT_EQ(static_cast<int64_t>(saved.Size()), formula->TotalSize());
+  const auto records = LoadAll(saved.Bytes());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(std::get<std::u16string>(static_cast<TFormulaRecord*>(records[0].get())->GetValue()), text);
+  EXPECT_EQ(SaveAll(records), saved.Bytes());
+}
+
+// Each CONTINUE is attached at the end of the chain as it comes: a record followed by hundreds
+// of thousands of them loads, copies, sizes and saves in time proportional to the chain.
+TEST(RecordLoader, LongContinueChainsLoadQuickly) {
+  constexpr int kContinues = 300000;
+  Bytes stream;
+  AppendRecord(stream, 0x1234, {1});
+  for (int i = 0; i < kContinues; ++i) AppendRecord(stream, RecordId::Continue, {});
+  AppendRecord(stream, RecordId::Eof, {});
+  const auto start = std::chrono::steady_clock::now();
+  const auto records = LoadAll(stream);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]->TotalSize(), 5 + 4 * kContinues);
+  const auto copy = TBaseRecord::CopyTo(records[0].get());
+  EXPECT_EQ(SaveAll(records), stream);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
 }
 
 TEST(RecordLoader, CopiesRecordsDeeply) {
@@ -209,7 +232,8 @@ TEST(RecordLoader, RefusesRecordsTooShortForTheirFields) {
       {0x00A0, Bytes(3, 0), "Record with ID 0xA0 is invalid"},
       {0x003D, Bytes(10, 0), "Record with ID 0x3D is invalid"},
       {RecordId::Sst, Bytes(7, 0), "Record with ID 0xFC is invalid"},
-      {RecordId::ColInfo, {5, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Record with ID 0x7D is invalid"},
+      {RecordId::ColInfo, {5, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "Record with ID 0x7D is invalid"},  // column 257
+      {RecordId::ColInfo, Bytes(9, 0), "Record with ID 0x7D is invalid"},
       {0x0018, [] { Bytes d(15, 0); d[3] = 4; return d; }(), "Record with ID 0x18 is invalid"},
       {RecordId::ShrFmla, [] { Bytes d(12, 0); d[8] = 2; d[10] = 0x24; return d; }(), "Record with ID 0x4BC is invalid"},
       {RecordId::Bof, {0, 6}, "Record with ID 0x809 is invalid"},

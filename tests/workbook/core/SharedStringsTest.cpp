@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "LabelRecords.h"
 #include "RecordLoader.h"
 #include "Sst.h"
+#include "SstIndex.h"
 #include "XlrdCheck.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
@@ -31,7 +35,13 @@ std::string MessageOf(const std::function<void()>& action) {
 // A record of the given data followed by CONTINUE records of the given data.
 std::unique_ptr<TBaseRecord> Chain(std::vector<uint8_t> first, const std::vector<std::vector<uint8_t>>& continues) {
   auto record = std::make_unique<TBaseRecord>(0x0207, std::move(first));
-  for (const auto& data : continues) record->AppendContinue(std::make_unique<TContinueRecord>(RecordId::Continue, data));
+  TBaseRecord* tail = record.get();
+  for (const auto& data : continues) {
+    auto next = std::make_unique<TContinueRecord>(RecordId::Continue, data);
+    TBaseRecord* added = next.get();
+    tail->AddContinue(std::move(next));
+    tail = added;
+  }
   return record;
 }
 
@@ -227,6 +237,34 @@ TEST(SharedStringTableIndex, SizesBucketsByTheNumberOfStrings) {
   }
 }
 
+// Entries filed under few hashes crowd the same slots and wrap around the end of the array;
+// after any mix of additions and removals each entry is found, and only the listed ones.
+TEST(SharedStringTableIndex, FindsEveryListedEntryAfterRemovals) {
+  TSstIndex index;
+  std::map<uint32_t, size_t> listed;  // offset -> hash
+  uint64_t random = 12345;
+  auto next = [&random] { return (random = random * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+  const size_t hashes[] = {0, 1, 15, 16, 31, 0xFFFFFFFF, 0x100000000ull};
+  for (int step = 0; step < 5000; ++step) {
+    const auto offset = static_cast<uint32_t>(next() % 300);
+    const size_t hash = hashes[offset % std::size(hashes)];
+    if (listed.count(offset)) {
+      index.Erase(hash, offset);
+      listed.erase(offset);
+    } else {
+      index.Insert(hash, offset);
+      listed[offset] = hash;
+    }
+    ASSERT_EQ(index.Size(), listed.size());
+    if (step % 50 != 0) continue;
+    for (uint32_t probe = 0; probe < 300; ++probe) {
+      const size_t probeHash = hashes[probe % std::size(hashes)];
+      const uint32_t found = index.Find(probeHash, [probe](uint32_t candidate) { return candidate == probe; });
+      ASSERT_EQ(found, listed.count(probe) ? probe : TSstIndex::kNone) << "step " << step << ", entry " << probe;
+    }
+  }
+}
+
 TEST(SharedStringUses, CountsEveryCellThatUsesAText) {
   TSST sst;
   std::vector<std::unique_ptr<TLabelSSTRecord>> cells;
@@ -310,6 +348,89 @@ TEST(SharedStringUses, RefusesACellThatPointsOutsideTheTable) {
   TLabelSSTRecord good(RecordId::LabelSst, data);
   good.AttachToSST(&sst);
   EXPECT_EQ(std::get<std::u16string>(good.GetValue()), u"x");
+}
+
+// Walks a saved table record by record and reports the first string whose header (count,
+// options, run count) does not lie wholly inside one record; -1 when none does.
+int FirstSplitHeader(const std::vector<uint8_t>& bytes) {
+  const auto records = Records(bytes);
+  size_t record = 0, position = 8;  // after the SST's two counts
+  const uint32_t count = GetCardinal(records[0].second.data(), 4);
+  auto next = [&] { ++record, position = 0; };
+  for (uint32_t i = 0; i < count; ++i) {
+    if (position == records[record].second.size()) next();
+    const auto& data = records[record].second;
+    if (position + 3 > data.size()) return static_cast<int>(i);
+    size_t characters = GetWord(data.data(), position);
+    uint8_t options = data[position + 2];
+    const size_t header = 3 + ((options & 0x08) ? 2 : 0) + ((options & 0x04) ? 4 : 0);
+    if (position + header > data.size()) return static_cast<int>(i);
+    const size_t runs = (options & 0x08) ? GetWord(data.data(), position + 3) : 0;
+    position += header;
+    while (characters > 0) {
+      if (position == records[record].second.size()) {
+        next();
+        options = records[record].second[position++];
+      }
+      const size_t width = (options & 0x01) ? 2 : 1;
+      const size_t take = std::min(characters, (records[record].second.size() - position) / width);
+      characters -= take;
+      position += take * width;
+    }
+    for (size_t tail = 4 * runs; tail > 0;) {
+      if (position == records[record].second.size()) next();
+      const size_t take = std::min(tail, records[record].second.size() - position);
+      tail -= take;
+      position += take;
+    }
+  }
+  return -1;
+}
+
+// A string's header never starts in the last bytes of a record: each room from none to 40 bytes
+// is left before a rich text, whose header must then move whole into the next record.
+TEST(SharedStringRecords, NeverSplitAStringHeader) {
+  for (int room = 0; room <= 40; ++room) {
+    TSST sst;
+    const size_t filler = 8213 - static_cast<size_t>(room);  // leaves room bytes in the SST record
+    sst.AddString(std::u16string(filler, u'f'));
+    sst.AddString(std::u16string(filler + 1, u'r'), {{0, 1}, {3, 2}});
+    const auto bytes = Saved(sst);
+    EXPECT_EQ(FirstSplitHeader(bytes), -1) << "room " << room;
+    TXlsMemoryStream stream(bytes);
+    TRecordHeader header;
+    ASSERT_TRUE(ReadRecordHeader(stream, header));
+    TSST reloaded;
+    reloaded.Load(*LoadRecord(stream, header));
+    ASSERT_EQ(reloaded.Count(), 2);
+    EXPECT_EQ(reloaded.RichText(reloaded.OffsetAt(1)), (std::vector<TXlsRichRun>{{0, 1}, {3, 2}})) << "room " << room;
+    if (room == 4) {
+      EXPECT_EQ(test::XlrdSharedStrings(bytes), Lines({sst.Text(sst.OffsetAt(0)), sst.Text(sst.OffsetAt(1))}));
+    }
+  }
+}
+
+// Loading asks how many bytes are left only as far as it needs, so millions of strings over
+// thousands of small CONTINUE records load in time proportional to their number. The table
+// claims one string more than it holds, and the load ends with the engine's message.
+TEST(SharedStringRecords, MillionsOfStringsLoadQuickly) {
+  constexpr uint32_t kStrings = 2000000;
+  std::vector<uint8_t> first(8, 0);
+  SetCardinal(first.data(), 0, kStrings + 1);
+  SetCardinal(first.data(), 4, kStrings + 1);
+  std::vector<std::vector<uint8_t>> continues;
+  uint32_t placed = 0;
+  while (placed < kStrings) {
+    std::vector<uint8_t> piece;
+    for (; placed < kStrings && piece.size() < 300; ++placed) piece.insert(piece.end(), {0, 0, 0});
+    continues.push_back(std::move(piece));
+  }
+  const auto record = Chain(first, continues);
+  const auto start = std::chrono::steady_clock::now();
+  TSST sst;
+  EXPECT_EQ(MessageOf([&] { sst.Load(*record); }), "Error reading record");
+  EXPECT_EQ(sst.Count(), static_cast<int>(kStrings));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
 }
 
 }  // namespace

@@ -95,6 +95,49 @@ TEST(NameRecord, WidensASingleCellNameWhenItsAreaIsSet) {
   TNameRecord constant(0x0018, other);
   constant.SetFirstRow(4);
   EXPECT_EQ(constant.Data(), other);
+
+  // In a list, the widened name's new size counts in the list's saved size.
+  TNameRecordList names;
+  names.Add(std::make_unique<TNameRecord>(0x0018, data));
+  names.SetNameCoordinate(0, 1, 9);
+  EXPECT_EQ(names.Name(0)->LastRow(), 9);
+  TXlsMemoryStream saved;
+  names.SaveToStream(saved);
+  EXPECT_EQ(names.TotalSize(), static_cast<int64_t>(saved.Size()));
+}
+
+// Copies of a block of rows are made from the block as it stood: compared with a plain model
+// of the rows (heights by row, 0 for a row without a ROW record) for blocks above, at and
+// below the destination, copied once and several times.
+TEST(RowRecords, CopyBlocksAsAModelOfTheRowsDoes) {
+  struct Case {
+    int first, last, dest, copies;
+  };
+  const Case cases[] = {{1, 2, 4, 2}, {5, 6, 1, 3}, {3, 5, 3, 2}, {6, 7, 0, 1}, {0, 0, 9, 4}, {2, 4, 8, 1}};
+  const std::vector<int> heights = {100, 0, 300, 400, 0, 600, 700, 800};
+  const TSheetInfo own{0, 0};
+  for (const auto& c : cases) {
+    TRowRecordList rows;
+    for (int row = 0; row < static_cast<int>(heights.size()); ++row) {
+      if (heights[row] == 0) continue;
+      rows.AddRowIfMissing(row);
+      rows.GetRow(row)->SetHeight(heights[row]);
+    }
+    rows.InsertAndCopyRows(c.first, c.last, c.dest, c.copies, own);
+
+    std::vector<int> model = heights;
+    model.resize(std::max<size_t>(model.size(), c.dest), 0);
+    const std::vector<int> block(heights.begin() + c.first, heights.begin() + c.last + 1);
+    for (int copy = 0; copy < c.copies; ++copy) model.insert(model.begin() + c.dest, block.begin(), block.end());
+    std::vector<int> actual(model.size(), 0);
+    for (int row = 0; row < rows.Count(); ++row) {
+      if (!rows.HasRow(row)) continue;
+      ASSERT_LT(row, static_cast<int>(actual.size()));
+      EXPECT_EQ(rows.GetRow(row)->Row(), row);
+      actual[row] = rows.GetRow(row)->Height();
+    }
+    EXPECT_EQ(actual, model) << c.first << ".." << c.last << " at " << c.dest << " x" << c.copies;
+  }
 }
 
 // A cell that joins its right neighbour into one record, as runs of blank cells are written.

@@ -138,16 +138,17 @@ TEST(XlsImport, ClosesThePreviousWorkbookBeforeOpeningAnother) {
   EXPECT_EQ(adapter.log.alive, 0);
 }
 
-TEST(XlsImport, KeepsAWorkbookThatFailedToOpenUntilClosed) {
+TEST(XlsImport, KeepsNoWorkbookThatFailedToOpen) {
   RecordingAdapter adapter;
   adapter.failOpen = true;
   TXlsImport import;
   import.SetAdapter(&adapter);
   EXPECT_EQ(FailureOf([&] { import.OpenFile("missing.xls"); }), "Can't find the file \"missing.xls\"");
-  EXPECT_NE(import.Workbook(), nullptr);
-  EXPECT_EQ(import.FileName(), "");
-  import.CloseFile();
   EXPECT_EQ(import.Workbook(), nullptr);
+  EXPECT_EQ(import.FileName(), "");
+  EXPECT_EQ(adapter.log.alive, 0);
+  EXPECT_EQ(adapter.log.calls, (std::vector<std::string>{"Connect", "OpenFile missing.xls", "Disconnect"}));
+  EXPECT_EQ(FailureOf([&] { import.SetCellValue(1, 1, 2.0); }), "There is no open file");
 }
 
 TEST(XlsImport, ForgetsAnAdapterThatGoesAway) {
@@ -158,6 +159,37 @@ TEST(XlsImport, ForgetsAnAdapterThatGoesAway) {
   EXPECT_EQ(import.Adapter(), &adapter);
   import.Notification(&adapter);
   EXPECT_EQ(import.Adapter(), nullptr);
+}
+
+// An adapter whose workbooks record into a log that outlives it.
+class ShortLivedAdapter : public TExcelAdapter {
+ public:
+  explicit ShortLivedAdapter(CallLog& log) : log_(log) {}
+  std::unique_ptr<TExcelFile> GetWorkbook() override { return std::make_unique<RecordingWorkbook>(log_, 1, 1, false); }
+
+ private:
+  CallLog& log_;
+};
+
+TEST(XlsImport, AnAdapterThatGoesAwayTellsItsComponents) {
+  CallLog log;
+  TXlsImport first, second, unlinked;
+  {
+    ShortLivedAdapter adapter(log);
+    first.SetAdapter(&adapter);
+    second.SetAdapter(&adapter);
+    first.OpenFile("t.xls");
+    {
+      TXlsImport shortLived;
+      shortLived.SetAdapter(&adapter);  // unlinks itself when it goes first
+    }
+  }
+  EXPECT_EQ(first.Adapter(), nullptr);
+  EXPECT_EQ(second.Adapter(), nullptr);
+  EXPECT_EQ(unlinked.Adapter(), nullptr);
+  // The workbook opened before stays usable until closed.
+  EXPECT_NO_THROW(first.SetCellValue(1, 1, 2.0));
+  EXPECT_EQ(FailureOf([&] { second.OpenFile("t.xls"); }), "There is no Adapter linked to the report");
 }
 
 }  // namespace

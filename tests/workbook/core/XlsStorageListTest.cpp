@@ -82,12 +82,60 @@ TEST(XlsStorageList, AWorkbookStreamInAnotherCaseIsNotKeptTwice) {
             (cfb::Tree{{"Workbook", cfb::pattern(100, 3)}, {"Alt", cfb::pattern(10, 2)}}));
 }
 
+// Loading, saving and freeing the kept tree walk it without recursion: storages nested a hundred
+// thousand levels deep go through like any other.
+TEST(XlsStorageList, StoragesNestedAtAnyDepthLoadSaveAndFree) {
+  constexpr int kDepth = 100000;
+  storage::CompoundFile file = storage::CompoundFile::create();
+  storage::Storage current = file.root();
+  for (int level = 0; level < kDepth; ++level) current = current.createStorage(u"S");
+  current.createStream(u"Fund").write("abc", 3);
+
+  auto deepest = [](const TXlsStorageList& list, int& depth) -> const TXlsStorage& {
+    const TXlsStorageList* level = &list;
+    depth = 0;
+    while (level->Count() == 1 && level->GetItems(0).Children.Count() > 0) {
+      level = &level->GetItems(0).Children;
+      ++depth;
+    }
+    return level->GetItems(0);
+  };
+  auto load = [](TXlsMemoryStream& bytes) {
+    TOle2Storage storage("", &bytes, false, TOle2Mode::Open);
+    TXlsStorageList kept;
+    kept.LoadFromStorage(storage, false);
+    return kept;
+  };
+
+  TXlsMemoryStream input(file.toBytes());
+  const TXlsStorageList kept = load(input);
+  int depth = 0;
+  EXPECT_EQ(deepest(kept, depth).Name, u"Fund");
+  EXPECT_EQ(depth, kDepth);
+
+  TXlsMemoryStream output;
+  {
+    TOle2Storage storage("", &output, true, TOle2Mode::Create);
+    kept.GetItems(0).SaveToStorage(storage);
+    storage.Close();
+  }
+  const TXlsStorageList again = load(output);
+  const TXlsStorage& leaf = deepest(again, depth);
+  EXPECT_EQ(depth, kDepth);
+  EXPECT_EQ(leaf.Data.Bytes(), (cfb::Bytes{'a', 'b', 'c'}));
+}
+
 TEST(XlsStorageList, GetStreamFindsTheExactNameOnly) {
   TempDir dir;
   cfb::build({{"\x05SummaryInformation", cfb::pattern(50, 1)}, {"Workbook", cfb::pattern(10, 2)}})
       .writeFile(dir / "in.xls", true);
   const TXlsStorageList kept = loadKept((dir / "in.xls").string());
   EXPECT_EQ(kept.GetStream(u"\x05SummaryInformation").Bytes(), cfb::pattern(50, 1));
+  // The stream is handed out ready to be read from its start.
+  TXlsMemoryStream& stream = kept.GetStream(u"\x05SummaryInformation");
+  cfb::Bytes read(50);
+  EXPECT_EQ(stream.Read(read.data(), read.size()), 50u);
+  EXPECT_EQ(read, cfb::pattern(50, 1));
   try {
     kept.GetStream(u"\x05summaryinformation");
     FAIL();

@@ -72,6 +72,8 @@ TEST(Texts, ConvertBetweenWidths) {
   EXPECT_EQ(StringToWideStringNoCodePage("\xe2x"), u"\u00e2x");
   EXPECT_EQ(WideToUtf8(Utf8ToWide("Sc\u0103ri\u0219oara \U0001F600")), "Sc\u0103ri\u0219oara \U0001F600");
   EXPECT_EQ(WideUpperCase98(u"\u0219ir \u00e2 abc"), u"\u0218IR \u00c2 ABC");
+  // The dotless i becomes the plain capital I; the dotted capital stays as it is.
+  EXPECT_EQ(WideUpperCase98(u"\u0131i\u0130 \u0103\u0163\u021b"), u"II\u0130 \u0102\u0162\u021a");
   EXPECT_EQ(ReplaceOutsideQuotes(u"=sum(A1)&\"sum\"", u"SUM", u"SUMA"), u"=SUMA(A1)&\"sum\"");
   EXPECT_EQ(PosFrom(u"b", u"abcb", 2), 3);
   EXPECT_EQ(PosFrom(u"x", u"abcb", 0), -1);

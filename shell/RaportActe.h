@@ -1,0 +1,73 @@
+#pragma once
+// The period reports of the acts issued: "AC" lists the building, demolition and regularisation
+// permits, "CU" the urbanism certificates. The acts of the period are read from the data folder,
+// chosen by the dossier's purpose and the applicant, and written one row each into a copy of
+// the kind's workbook template.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Value.h"
+#include "XlsCellValue.h"
+
+namespace zav::xls {
+class TXlsImport;
+}
+
+namespace zav::shell {
+
+/// What sets one kind of report apart.
+struct DefinitieRaport {
+  std::string tip;             // "AC" or "CU"
+  std::string filtru;          // the condition on TIPACT
+  std::string titlu;           // the title in the workbook
+  std::string sablon;          // the template, relative to the program folder
+  std::string resursa;         // the template's resource name (type "MODEL")
+  int primulRand = 0;          // the template row, 1-based
+  std::string titluDialog;     // the dialog's caption
+  std::vector<std::string> scopuri;  // the purposes offered, "* indiferent *" first
+};
+
+/// The report of a kind, given in any letter case and with blanks around it; any other kind
+/// raises "Tip de raport necunoscut.".
+const DefinitieRaport& DefinitieRaportDupaTip(std::string_view tip);
+
+/// The first item of the applicant list: no applicant chosen.
+inline constexpr std::string_view kOriceSolicitant = "* INDIFERENT *";
+
+/// The applicants of all acts of the kind, in the order of their names, each once (letter case
+/// aside), after "* INDIFERENT *".
+std::vector<std::string> SolicitantiRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport);
+
+struct CriteriiRaport {
+  db::Date dela;           // both ends included
+  db::Date pana;
+  std::string scop;        // the dossier type asked for; empty: any
+  std::string solicitant;  // the applicant asked for; empty: any
+  bool dupaNumar = false;  // order by number then date; else by date then number
+};
+
+/// One row of the report: the values of its columns, from column 1.
+using RandRaport = std::vector<xls::XlsVariant>;
+
+/// The rows of the acts the criteria choose, in the order asked for. `unitate` is the
+/// authority's name, written in column 2.
+std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
+                                      const CriteriiRaport& criterii, const std::string& unitate);
+
+/// The cells above the table.
+struct AntetRaport {
+  std::string unitate;
+  std::string judet;
+  db::Date dela;
+  db::Date pana;
+};
+
+/// Writes the header and one copy of the template row per row into the open workbook's active
+/// sheet, then removes the template row.
+void ScrieRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet,
+                 const std::vector<RandRaport>& randuri);
+
+}  // namespace zav::shell

@@ -1,0 +1,65 @@
+#include "TExportXLSModel.h"
+
+#include <QString>
+#include <system_error>
+
+#include "Launcher.h"
+
+namespace zav::shell {
+
+namespace fs = std::filesystem;
+
+TExportXLSModel::TExportXLSModel(xls::TExcelAdapter& adapter, os::ILauncher& launcher) : launcher_(launcher) {
+  XCell.SetAdapter(&adapter);
+}
+
+bool TExportXLSModel::Deschide(const fs::path& cale) {
+  deschis_ = false;
+  std::error_code eroare;
+  if (!fs::exists(cale, eroare)) return false;
+  XCell.OpenFile(cale.string());
+  XCell.SetActiveSheet(1);
+  deschis_ = true;
+  return true;
+}
+
+namespace {
+
+// A report still open in an office program: the program keeps its lock file beside it (a file
+// open elsewhere can be deleted here, so deleting it says nothing).
+bool DeschisInAltProgram(const fs::path& fisier) {
+  std::error_code eroare;
+  return fs::exists(fisier.parent_path() / (".~lock." + fisier.filename().string() + "#"), eroare);
+}
+
+}  // namespace
+
+fs::path TExportXLSModel::NumeRaport(const fs::path& folder) {
+  for (int n = 0; n <= 100; ++n) {
+    const fs::path candidat = folder / ("Rap" + std::to_string(n) + ".xls");
+    std::error_code eroare;
+    if (!fs::exists(candidat, eroare)) return candidat;
+    if (!DeschisInAltProgram(candidat) && fs::remove(candidat, eroare)) return candidat;
+  }
+  return {};
+}
+
+void TExportXLSModel::Finalizeaza(const fs::path& folder, const fs::path& progDir) {
+  if (!deschis_) return;
+  const fs::path nume = NumeRaport(folder);
+  if (nume.empty()) {
+    Inchide();
+    return;
+  }
+  XCell.Save(nume.string());
+  Inchide();
+  fisierRaport_ = nume;
+  launcher_.open(QString::fromStdString(nume.string()), QString::fromStdString(progDir.string()));
+}
+
+void TExportXLSModel::Inchide() {
+  deschis_ = false;
+  XCell.CloseFile();
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,44 @@
+#pragma once
+// The holder of the workbook a report is written into: it opens the template, and when the
+// report is done saves it under a fresh name in the user's temporary folder, closes it and opens
+// it with the program associated with .xls files.
+
+#include <filesystem>
+#include <string>
+
+#include "XlsImport.h"
+
+namespace zav::os {
+class ILauncher;
+}
+
+namespace zav::shell {
+
+class TExportXLSModel {
+ public:
+  TExportXLSModel(xls::TExcelAdapter& adapter, os::ILauncher& launcher);
+
+  /// Opens the template and selects its first sheet; false when the file does not exist.
+  bool Deschide(const std::filesystem::path& cale);
+  /// Saves the report as the first free "Rap<n>.xls" of `folder`, closes it and opens it (the
+  /// associated program starts in `progDir`); without a free name the workbook is only closed.
+  void Finalizeaza(const std::filesystem::path& folder, const std::filesystem::path& progDir);
+  /// Closes the workbook without saving it.
+  void Inchide();
+
+  /// The first of Rap0.xls .. Rap100.xls in the folder that does not exist, or that is not open
+  /// in an office program and can be deleted; empty when none.
+  static std::filesystem::path NumeRaport(const std::filesystem::path& folder);
+
+  xls::TXlsImport XCell;
+  bool Deschis() const { return deschis_; }
+  /// The report saved last; empty before.
+  const std::filesystem::path& FisierRaport() const { return fisierRaport_; }
+
+ private:
+  os::ILauncher& launcher_;
+  bool deschis_ = false;
+  std::filesystem::path fisierRaport_;
+};
+
+}  // namespace zav::shell

@@ -1,0 +1,573 @@
+// The CU and AC reports: which acts a period, a purpose and an applicant choose, in which order,
+// what each column holds, how the rows go into the template, the fresh report name, and the
+// dialog's checks and failures.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QProcess>
+#include <QTest>
+
+#include "ActeRaportFixture.h"
+#include "CreareRaport.h"
+#include "DialoguriFisiere.h"
+#include "ExcelFileStub.h"
+#include "Launcher.h"
+#include "MesajeInregistrate.h"
+#include "RaportActe.h"
+#include "RegistruTestSupport.h"
+#include "ResurseProgram.h"
+#include "ShellTestSupport.h"
+#include "TContor.h"
+#include "TExportXLSModel.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TLogView.h"
+#include "ValidationBalloon.h"
+#include "TRaportSelect.h"
+#include "TXLSAdapter.h"
+#include "XlsMessages.h"
+#include "XlsUtils.h"
+
+namespace fs = std::filesystem;
+using namespace zav::shell;
+using namespace zav::registry;
+using zav::registry::test::executa;
+using zav::xls::XlsVariant;
+
+namespace {
+
+// A data folder with dossiers of several types and acts of both reports and of other kinds.
+class RaportActeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { s.servicii.CreeazaTabele(); }
+  const fs::path& date() const { return s.date(); }
+
+  void dosar(double id, const std::string& tip) {
+    executa(date(), "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS) VALUES (:ID, :T)", {{"ID", id}, {"T", tip}});
+  }
+
+  /// An act with its code, dossier, number, date (an invalid date leaves it empty) and columns.
+  void act(const std::string& tip, double idDos, const std::string& numar, zav::db::Date data,
+           std::vector<std::pair<std::string, std::string>> coloane = {}) {
+    std::string nume = "IDACT, IDDOS, TIPACT, NRACT", valori = ":IDACT, :IDDOS, :TIPACT, :NRACT";
+    zav::registry::test::Parametri parametri = {
+        {"IDACT", ++ultimulAct}, {"IDDOS", idDos}, {"TIPACT", tip}, {"NRACT", numar}};
+    if (data.isValid()) {
+      nume += ", DATAACT";
+      valori += ", :DATAACT";
+      parametri.emplace_back("DATAACT", data);
+    }
+    for (const auto& [coloana, valoare] : coloane) {
+      nume += ", " + coloana;
+      valori += ", :" + coloana;
+      parametri.emplace_back(coloana, valoare);
+    }
+    executa(date(), "INSERT INTO \"Acte.dbf\" (" + nume + ") VALUES (" + valori + ")", parametri);
+  }
+
+  std::vector<RandRaport> randuri(const std::string& tip, CriteriiRaport criterii) {
+    return RanduriRaport(date(), DefinitieRaportDupaTip(tip), criterii, "  Primaria Test  ");
+  }
+
+  static CriteriiRaport perioada(zav::db::Date dela, zav::db::Date pana) {
+    CriteriiRaport c;
+    c.dela = dela;
+    c.pana = pana;
+    return c;
+  }
+
+  zav::registry::test::ServiciiDeTest s;
+  double ultimulAct = 0;
+};
+
+std::string Text(const XlsVariant& valoare) {
+  if (const auto* text = std::get_if<std::u16string>(&valoare)) return zav::xls::WideToUtf8(*text);
+  if (const auto* numar = std::get_if<double>(&valoare)) return "#" + std::to_string(*numar);
+  return "?";
+}
+
+std::vector<std::string> Coloana(const std::vector<RandRaport>& randuri, size_t coloana) {
+  std::vector<std::string> valori;
+  for (const RandRaport& rand : randuri) valori.push_back(Text(rand.at(coloana - 1)));
+  return valori;
+}
+
+using Texte = std::vector<std::string>;
+
+TEST_F(RaportActeTest, KindsAreKnownInAnyCaseAndOthersRefused) {
+  EXPECT_EQ(DefinitieRaportDupaTip(" ac ").primulRand, 11);
+  EXPECT_EQ(DefinitieRaportDupaTip("Cu").titluDialog, "Raportare CU");
+  try {
+    DefinitieRaportDupaTip("AB");
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Tip de raport necunoscut.");
+  }
+}
+
+TEST_F(RaportActeTest, ApplicantsOfTheKindEachOnceInNameOrder) {
+  dosar(1, "Construire");
+  act("F_A_04", 1, "1", {2024, 3, 1}, {{"NUMESOL", "Ionescu Dan"}});
+  act("F_A_04", 1, "2", {2024, 3, 2}, {{"NUMESOL", "  Albu Ana"}});
+  act("F_AR_02", 1, "3", {}, {{"NUMESOL", "IONESCU DAN"}});
+  act("F_A_04", 1, "4", {2024, 3, 3}, {{"NUMESOL", "Ștefan Ion"}});
+  act("F_A_04", 1, "5", {2024, 3, 3}, {{"NUMESOL", "ștefan ion"}});
+  act("F_A_04", 1, "6", {2024, 3, 4});
+  act("F_CU_05", 1, "7", {2024, 3, 5}, {{"NUMESOL", "Certificat Doar"}});
+  const std::vector<std::string> solicitanti = SolicitantiRaport(date(), DefinitieRaportDupaTip("AC"));
+  ASSERT_EQ(solicitanti.size(), 4u);
+  EXPECT_EQ(solicitanti[0], "* INDIFERENT *");
+  EXPECT_EQ(solicitanti[1], "Albu Ana");
+  EXPECT_TRUE(solicitanti[2] == "IONESCU DAN" || solicitanti[2] == "Ionescu Dan") << solicitanti[2];
+  EXPECT_EQ(QString::fromStdString(solicitanti[3]).toCaseFolded(), QString("ștefan ion"));
+}
+
+TEST_F(RaportActeTest, ThePeriodIncludesBothEndsAndOnlyTheKindsActs) {
+  dosar(1, "Informare");
+  act("F_CU_05", 1, "10", {2024, 2, 29});
+  act("F_CU_06", 1, "11", {2024, 3, 1});
+  act("F_CU_07_0", 1, "12", {2024, 3, 31});
+  act("F_CU_05", 1, "13", {2024, 4, 1});
+  act("F_CU_05", 1, "14", {});  // without a date: never chosen
+  act("F_CU_01", 1, "15", {2024, 3, 10});
+  act("F_A_04", 1, "16", {2024, 3, 10});
+  EXPECT_EQ(Coloana(randuri("CU", perioada({2024, 3, 1}, {2024, 3, 31})), 3),
+            (Texte{"11 / 01.03.2024", "12 / 31.03.2024"}));
+  EXPECT_EQ(Coloana(randuri("CU", perioada({2024, 3, 31}, {2024, 3, 31})), 3), Texte{"12 / 31.03.2024"});
+  EXPECT_TRUE(randuri("CU", perioada({2024, 5, 1}, {2024, 5, 31})).empty());
+}
+
+TEST_F(RaportActeTest, OrderByDateOrByTheNumbersText) {
+  dosar(1, "Construire");
+  act("F_A_04", 1, "9", {2024, 3, 2});
+  act("F_A_04", 1, "10", {2024, 3, 1});
+  act("F_A_04", 1, "10", {2024, 3, 3});
+  act("F_A_04", 1, "", {2024, 3, 1});
+  CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 31});
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), (Texte{"01.03.2024", "10 / 01.03.2024", "9 / 02.03.2024", "10 / 03.03.2024"}));
+  criterii.dupaNumar = true;
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), (Texte{"01.03.2024", "10 / 01.03.2024", "10 / 03.03.2024", "9 / 02.03.2024"}));
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 1), (Texte{"#1.000000", "#2.000000", "#3.000000", "#4.000000"}));
+}
+
+TEST_F(RaportActeTest, PurposeAndApplicantChooseActs) {
+  dosar(1, "Construire");
+  dosar(2, " desfiintare ");
+  act("F_A_04", 1, "1", {2024, 3, 1}, {{"NUMESOL", "Albu Ana"}});
+  act("F_A_04", 2, "2", {2024, 3, 2}, {{"NUMESOL", "Ionescu Dan"}});
+  act("F_AR_02", 99, "3", {2024, 3, 3}, {{"NUMESOL", "ionescu dan"}});  // its dossier is gone
+  CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 31});
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3).size(), 3u);
+  criterii.scop = "Desfiintare";
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), Texte{"2 / 02.03.2024"});
+  criterii.scop.clear();
+  criterii.solicitant = "IONESCU DAN";
+  EXPECT_EQ(Coloana(randuri("AC", criterii), 3), (Texte{"2 / 02.03.2024", "3 / 03.03.2024"}));
+  criterii.scop = "Construire";
+  EXPECT_TRUE(randuri("AC", criterii).empty());
+}
+
+TEST_F(RaportActeTest, ColumnsOfAnAuthorisation) {
+  dosar(1, "Construire");
+  act("F_A_04", 1, " 25 ", {2024, 3, 1},
+      {{"NUMESOL", " Albu Ana "}, {"STRSOL", "Str. Lunga"}, {"NRSOL", "5"}, {"SCSOL", "B"}, {"ETSOL", "2"},
+       {"APSOL", "7"}, {"LOCSOL", "Brasov"}, {"JUDSOL", "Brasov"}, {"LOCIMOB", "Sacele"}, {"SATIMOB", "Baciu"},
+       {"NRIMOB", "12"}, {"SCOPINV", "Casa P+1"}, {"OPERATIUNE", "nefolosit"}, {"VALOAREINV", "250000.5"},
+       {"PROIECTANT", "SC Proiect SRL"}});
+  const std::vector<RandRaport> r = randuri("AC", perioada({2024, 3, 1}, {2024, 3, 1}));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].size(), 10u);
+  EXPECT_EQ(Coloana(r, 2), Texte{"Primaria Test"});
+  EXPECT_EQ(Coloana(r, 3), Texte{"25 / 01.03.2024"});
+  EXPECT_EQ(Coloana(r, 4), Texte{"Albu Ana"});
+  EXPECT_EQ(Coloana(r, 5), Texte{"Str. Lunga nr. 5, sc. B, et. 2, ap. 7, Brasov, jud. Brasov"});
+  EXPECT_EQ(Coloana(r, 6), Texte{"Casa P+1"});
+  EXPECT_EQ(Coloana(r, 7), Texte{"nr. 12, sat Baciu, Sacele"});
+  EXPECT_EQ(Coloana(r, 8), Texte{"#250000.500000"});
+  EXPECT_EQ(Coloana(r, 9), Texte{""});
+  EXPECT_EQ(Coloana(r, 10), Texte{"SC Proiect SRL"});
+}
+
+TEST_F(RaportActeTest, ColumnsOfACertificateAndThePurposeFallbacks) {
+  dosar(1, "Operatiuni cadastrale");
+  act("F_CU_05", 1, "1", {2024, 3, 1}, {{"OPERATIUNE", "Dezmembrare"}, {"DENACT", "Certificat"}});
+  act("F_CU_06", 1, "2", {2024, 3, 2}, {{"DENACT", "Certificat de informare"}});
+  const std::vector<RandRaport> r = randuri("CU", perioada({2024, 3, 1}, {2024, 3, 2}));
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].size(), 8u);
+  EXPECT_EQ(Coloana(r, 6), (Texte{"Dezmembrare", "Certificat de informare"}));
+  EXPECT_EQ(Coloana(r, 5), (Texte{"", ""}));
+  EXPECT_EQ(Coloana(r, 8), (Texte{"", ""}));
+}
+
+TEST_F(RaportActeTest, AmountsGoInAsNumbersOnlyWhenTheirMeaningIsSure) {
+  dosar(1, "Construire");
+  const std::pair<const char*, const char*> sume[] = {{"120000", "#120000.000000"}, {"99,5", "#99.500000"},
+                                                      {"1.250.000", "1.250.000"}, {"1.250", "1.250"},
+                                                      {"120 mii lei", "120 mii lei"}, {"", ""}};
+  for (const auto& [suma, asteptat] : sume) act("F_A_04", 1, suma, {2024, 3, 1}, {{"VALOAREINV", suma}});
+  CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 1});
+  criterii.dupaNumar = false;
+  const std::vector<RandRaport> r = randuri("AC", criterii);
+  ASSERT_EQ(r.size(), std::size(sume));
+  for (size_t i = 0; i < r.size(); ++i) {
+    const std::string numar = Text(r[i][2]);
+    for (const auto& [suma, asteptat] : sume)
+      if (numar == std::string(suma) + " / 01.03.2024" || (!*suma && numar == "01.03.2024"))
+        EXPECT_EQ(Text(r[i][7]), asteptat) << suma;
+  }
+}
+
+// A workbook that records the cells and rows the report writes.
+class WorkbookInregistrat : public zav::xls::test::TExcelFileStub {
+ public:
+  explicit WorkbookInregistrat(std::vector<std::string>& apeluri, bool esueazaLaDeschidere)
+      : apeluri_(apeluri), esueaza_(esueazaLaDeschidere) {}
+  void OpenFile(const std::string& nume) override {
+    apeluri_.push_back("OpenFile " + fs::path(nume).filename().string());
+    if (esueaza_) zav::xls::RaiseXls(zav::xls::XlsMessage::InvalidFile, {nume});
+  }
+  int GetActiveSheet() override { return 1; }
+  int SheetCount() override { return 1; }
+  void SetCellValue(int row, int col, const XlsVariant& value) override {
+    apeluri_.push_back(std::to_string(row) + "," + std::to_string(col) + "=" + Text(value));
+  }
+  void InsertAndCopyRows(int first, int last, int dest, int count, bool) override {
+    apeluri_.push_back("Insert " + std::to_string(first) + "-" + std::to_string(last) + ">" + std::to_string(dest) +
+                       "x" + std::to_string(count));
+  }
+  void DeleteRows(int row, int count) override {
+    apeluri_.push_back("Delete " + std::to_string(row) + "x" + std::to_string(count));
+  }
+  void Save(bool, const std::string& nume, zav::xls::TXlsStream*, const zav::xls::XlsSaveStreamEvent&,
+            const zav::xls::XlsSaveNameEvent&) override {
+    apeluri_.push_back("Save " + fs::path(nume).filename().string());
+  }
+  void CloseFile() override { apeluri_.push_back("CloseFile"); }
+
+ private:
+  std::vector<std::string>& apeluri_;
+  bool esueaza_;
+};
+
+class AdapterInregistrat : public zav::xls::TExcelAdapter {
+ public:
+  std::unique_ptr<zav::xls::TExcelFile> GetWorkbook() override {
+    return std::make_unique<WorkbookInregistrat>(apeluri, esueazaLaDeschidere);
+  }
+  std::vector<std::string> apeluri;
+  bool esueazaLaDeschidere = false;
+};
+
+class LauncherInregistrat : public zav::os::ILauncher {
+ public:
+  QStringList deschise, foldere;
+  void open(const QString& path, const QString& folder) override {
+    deschise << path;
+    foldere << folder;
+  }
+};
+
+std::vector<std::string> Fara(std::vector<std::string> apeluri, size_t primele) {
+  return {apeluri.begin() + static_cast<std::ptrdiff_t>(std::min(primele, apeluri.size())), apeluri.end()};
+}
+
+TEST_F(RaportActeTest, RowsGoIntoCopiesOfTheTemplateRowWhichIsRemoved) {
+  AdapterInregistrat adapter;
+  LauncherInregistrat launcher;
+  TExportXLSModel model(adapter, launcher);
+  zav::test::scrieFisier(s.dir / "sablon.xls", "x");
+  ASSERT_TRUE(model.Deschide(s.dir / "sablon.xls"));
+  const DefinitieRaport& cu = DefinitieRaportDupaTip("CU");
+  ScrieRaport(model.XCell, cu, {" Primaria X ", "Brasov", {2024, 3, 1}, {2024, 3, 31}},
+              {{1.0, u"a"}, {2.0, u"b"}});
+  EXPECT_EQ(Fara(adapter.apeluri, 1),
+            (std::vector<std::string>{"1,1=PRIMARIA", "1,3=Primaria X", "2,1=JUDETUL", "2,3=Brasov",
+                                      "5,1=SITUATIA CERTIFICATELOR DE URBANISM EMISE",
+                                      "6,1=in perioada 01.03.2024 - 31.03.2024", "Insert 10-10>10x1", "10,1=#1.000000",
+                                      "10,2=a", "Insert 11-11>11x1", "11,1=#2.000000", "11,2=b", "Delete 12x1"}));
+  adapter.apeluri.clear();
+  ASSERT_TRUE(model.Deschide(s.dir / "sablon.xls"));
+  ScrieRaport(model.XCell, DefinitieRaportDupaTip("AC"), {"", "", {2024, 3, 1}, {2024, 3, 1}}, {});
+  EXPECT_EQ(adapter.apeluri.back(), "Delete 11x1");
+}
+
+TEST_F(RaportActeTest, TheReportTakesTheFirstFreeName) {
+  const fs::path folder = s.dir / "temp";
+  fs::create_directories(folder);
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap0.xls");
+  zav::test::scrieFisier(folder / "Rap0.xls", "vechi");
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap0.xls");  // deleted to make room
+  EXPECT_FALSE(fs::exists(folder / "Rap0.xls"));
+  // A report still open in an office program keeps its name.
+  zav::test::scrieFisier(folder / "Rap0.xls", "deschis");
+  zav::test::scrieFisier(folder / ".~lock.Rap0.xls#", "un utilizator");
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap1.xls");
+  EXPECT_EQ(zav::test::citesteFisier(folder / "Rap0.xls"), "deschis");
+  fs::remove(folder / "Rap0.xls");
+  fs::remove(folder / ".~lock.Rap0.xls#");
+  // Names that cannot be deleted are passed over; with none free there is no name.
+  for (int n = 0; n <= 100; ++n) zav::test::scrieFisier(folder / ("Rap" + std::to_string(n) + ".xls") / "ocupat", "x");
+  EXPECT_TRUE(TExportXLSModel::NumeRaport(folder).empty());
+  fs::remove_all(folder / "Rap57.xls");
+  EXPECT_EQ(TExportXLSModel::NumeRaport(folder), folder / "Rap57.xls");
+}
+
+class RaportSelectTest : public RaportActeTest {
+ protected:
+  MesajeInregistrate mesaje;
+  AdapterInregistrat adapter;
+  LauncherInregistrat launcher;
+  MediuRaport mediu() const {
+    const FoldereRulare& f = s.servicii.Foldere();
+    return {f.ProgDir, f.DataDir, s.dir / "cache" / "TEMP", "Primaria Test", "Brasov"};
+  }
+  TRaportSelect dialog{{mesaje, adapter, launcher, [this] { return mediu(); }}};
+};
+
+TEST_F(RaportSelectTest, PreparesTheKindsCaptionPeriodAndLists) {
+  dosar(1, "Informare");
+  act("F_CU_05", 1, "1", {2024, 3, 1}, {{"NUMESOL", "Albu Ana"}});
+  dialog.Pregateste("cu");
+  EXPECT_EQ(dialog.windowTitle(), "Raportare CU");
+  EXPECT_EQ(dialog.PanaLaData->date(), QDate::currentDate());
+  EXPECT_EQ(dialog.DeLaData->date(), QDate::currentDate().addDays(-30));
+  EXPECT_EQ(dialog.DeLaData->displayFormat(), "dd.MM.yyyy");
+  EXPECT_TRUE(dialog.OrdonareData->isChecked());
+  EXPECT_EQ(dialog.Scop->count(), 6);
+  EXPECT_EQ(dialog.Scop->currentText(), "* indiferent *");
+  EXPECT_EQ(dialog.Solicitant->count(), 2);
+  EXPECT_EQ(dialog.Solicitant->itemText(1), "Albu Ana");
+}
+
+TEST_F(RaportSelectTest, APeriodThatEndsBeforeItStartsIsRefused) {
+  dialog.Pregateste("AC");
+  dialog.DeLaData->setDate(QDate(2024, 3, 2));
+  dialog.PanaLaData->setDate(QDate(2024, 3, 1));
+  QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Atentie");
+  EXPECT_EQ(mesaje.apeluri[0].text, "Data de inceput trebuie sa fie anterioara sau egala cu data de sfarsit.");
+  EXPECT_EQ(mesaje.apeluri[0].tip, TipAtentie);
+  EXPECT_TRUE(adapter.apeluri.empty());
+}
+
+TEST_F(RaportSelectTest, AReportIsSavedAndOpenedAndTheDialogCloses) {
+  dosar(1, "Construire");
+  const QDate azi = QDate::currentDate();
+  act("F_A_04", 1, "7", {azi.year(), azi.month(), azi.day()});
+  const fs::path sablon = s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportAC.xls";
+  zav::test::scrieFisier(sablon, "sablonul utilizatorului");
+  dialog.Pregateste("AC");
+  dialog.show();
+  QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(adapter.apeluri.front(), "OpenFile RaportAC.xls");
+  EXPECT_EQ(Fara(adapter.apeluri, adapter.apeluri.size() - 3),
+            (std::vector<std::string>{"Delete 12x1", "Save Rap0.xls", "CloseFile"}));
+  ASSERT_EQ(launcher.deschise.size(), 1);
+  EXPECT_EQ(launcher.deschise[0].toStdString(), (mediu().tempSistem / "Rap0.xls").string());
+  EXPECT_EQ(launcher.foldere[0].toStdString(), s.servicii.Foldere().ProgDir.string());
+  EXPECT_EQ(zav::test::citesteFisier(sablon), "sablonul utilizatorului");  // an existing template is kept
+}
+
+TEST_F(RaportSelectTest, AFailureIsShownTheWorkbookClosedAndTheDialogStaysOpen) {
+  zav::test::scrieFisier(s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportCU.xls", "x");
+  adapter.esueazaLaDeschidere = true;
+  dialog.Pregateste("CU");
+  dialog.show();
+  QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare la crearea raportului");
+  EXPECT_TRUE(mesaje.apeluri[0].text.startsWith("The file")) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(mesaje.apeluri[0].tip, TipEroare);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(launcher.deschise.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The templates the program carries: the header labels, the title, the row of column numbers
+// right above the template row, the template row's formats, and the signatures below it.
+TEST(SabloaneRapoarte, TheProgramCarriesTemplatesShapedAsTheReportsNeed) {
+  zav::test::TempDir dir;
+  for (const char* tip : {"AC", "CU"}) {
+    const DefinitieRaport& raport = DefinitieRaportDupaTip(tip);
+    const fs::path fisier = dir / (raport.resursa + ".xls");
+    ResursaInFisier("MODEL", raport.resursa, fisier);
+    EXPECT_EQ(zav::test::citesteFisier(fisier),
+              zav::test::citesteFisier(fs::path(ZAV4_SOURCE_DIR) / "resources/reports" / (raport.resursa + ".xls")));
+    QProcess xlrd;
+    xlrd.start("/usr/bin/python3", {"-c", R"(import sys, io, xlrd
+log = io.StringIO()
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=log)
+sheet = book.sheet_by_index(0)
+row = int(sys.argv[2]) - 1
+fmt = lambda r, c: book.format_map[book.xf_list[sheet.cell_xf_index(r, c)].format_key].format_str
+print(sheet.cell_value(0, 0), sheet.cell_value(1, 0), sheet.cell_value(4, 0), sep='|')
+print(sheet.ncols, [sheet.cell_value(row - 1, c) for c in range(sheet.ncols)] == [str(c + 1) for c in range(sheet.ncols)])
+print(fmt(row, 0), sheet.cell_type(row, 1), sheet.cell_value(row + 2, 1))
+print((4, 5, 0, sheet.ncols) in sheet.merged_cells, log.getvalue().count('WARNING'))
+)", QString::fromStdString(fisier.string()), QString::number(raport.primulRand)});
+    ASSERT_TRUE(xlrd.waitForFinished(30000));
+    const std::string asteptat = "PRIMARIA|JUDETUL|" + raport.titlu + "\n" + (raport.tip == "AC" ? "10" : "8") +
+                                 " True\n0 6 Intocmit,\nTrue 0\n";
+    EXPECT_EQ(xlrd.readAllStandardOutput().toStdString(), asteptat) << xlrd.readAllStandardError().toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class DialoguriNefolosite : public IDialoguriFisiere {
+ public:
+  QString AlegeFolder(QWidget*, const QString&) override { return {}; }
+  QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return {}; }
+  QString FisierDeSalvat(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+// The main window's "Lista A.C." and "Lista C.U." run the reports and show their failures.
+class ListeFereastraPrincipalaTest : public ::testing::Test {
+ protected:
+  zav::registry::test::ServiciiDeTest s;
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate baloane;
+  DialoguriNefolosite dialoguri;
+  LauncherInregistrat launcher;
+  TContor contor;
+  TForm4 form4{s.servicii, mesaje, baloane, dialoguri};
+  TForm5 form5;
+  TForm6 form6{s.servicii, mesaje, dialoguri, contor};
+  TLogView logView;
+  TForm3 form3{{s.servicii, mesaje, launcher, form4, form5, form6, logView, contor}};
+};
+
+TEST_F(ListeFereastraPrincipalaTest, TheReportItemsRunTheirKindAndShowFailures) {
+  std::vector<std::string> cerute;
+  form3.SeteazaRapoarte([&cerute](const std::string& tip) {
+    cerute.push_back(tip);
+    if (tip == "CU") throw std::runtime_error("Tabelul Acte.dbf nu poate fi citit.");
+  });
+  ASSERT_TRUE(form3.ListaAC->isEnabled());
+  EXPECT_EQ(form3.ListaAC->text(), "Lista A.C.");
+  form3.ListaAC->trigger();
+  EXPECT_TRUE(mesaje.apeluri.empty());
+  form3.ListaCU->trigger();
+  EXPECT_EQ(cerute, (std::vector<std::string>{"AC", "CU"}));
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare raport C.U.");
+  EXPECT_EQ(mesaje.apeluri[0].text, "Tabelul Acte.dbf nu poate fi citit.");
+  EXPECT_EQ(mesaje.apeluri[0].butoane, ButonOK);
+}
+
+}  // namespace
+
+namespace {
+
+// Acts saved through the act store, as the act editor saves them.
+TEST(RapoarteDinDepozit, ListTheCertificatesAndPermitsSavedThroughTheActStore) {
+  zav::registry::test::ServiciiDeTest s;
+  ASSERT_EQ(zav::test::ScrieActeRaport(s.servicii, {2026, 3, 15}), 16);
+  CriteriiRaport criterii;
+  criterii.dela = {2026, 2, 13};
+  criterii.pana = {2026, 3, 15};
+  const std::vector<RandRaport> cu = RanduriRaport(s.date(), DefinitieRaportDupaTip("CU"), criterii, "Primaria Brașov");
+  ASSERT_EQ(cu.size(), 5u);
+  EXPECT_EQ(Coloana(cu, 4), (Texte{"Albu Ioana", "popescu ion", "Țânțăreanu Mircea", "Ștefănescu Ana", "Popescu Ion"}));
+  EXPECT_EQ(Text(cu[3][4]), "Str. Lungă nr. 4, Săcele, jud. Brașov");
+  EXPECT_EQ(Text(cu[3][5]), "Dezmembrare teren");
+  EXPECT_EQ(Text(cu[3][6]), "Str. Câmpului nr. 11, Săcele");
+  const std::vector<RandRaport> ac = RanduriRaport(s.date(), DefinitieRaportDupaTip("AC"), criterii, "Primaria Brașov");
+  ASSERT_EQ(ac.size(), 3u);
+  EXPECT_EQ(Coloana(ac, 8), (Texte{"#12000.500000", "1.250.000", "#450000.000000"}));
+  EXPECT_EQ(Coloana(ac, 6), (Texte{"Desființare anexă", "Hală depozitare", "Locuință P+1E"}));
+  criterii.scop = "Regularizare";
+  EXPECT_EQ(Coloana(RanduriRaport(s.date(), DefinitieRaportDupaTip("AC"), criterii, ""), 4), Texte{"SC Construct SRL"});
+  // Both spellings of one applicant are one name of the list.
+  EXPECT_EQ(SolicitantiRaport(s.date(), DefinitieRaportDupaTip("CU")).size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string RuleazaPython(const QString& script, const QStringList& argumente) {
+  QProcess python;
+  python.start("/usr/bin/python3", QStringList{"-c", script} + argumente);
+  if (!python.waitForFinished(60000)) return "python nu a terminat";
+  return python.readAllStandardOutput().toStdString() + python.readAllStandardError().toStdString();
+}
+
+// The reports made with the workbook engine, from acts saved through the act store, read back
+// by python3-xlrd and by LibreOffice.
+TEST(RapoarteInRegistru, TheWorkbooksHoldTheHeaderAndOneTypedRowPerAct) {
+  zav::registry::test::ServiciiDeTest s;
+  zav::test::ScrieActeRaport(s.servicii, {2026, 3, 15});
+  zav::xls::TXLSAdapter adapter;
+  LauncherInregistrat launcher;
+  const MediuRaport mediu{s.servicii.Foldere().ProgDir, s.date(), s.dir / "TEMP", "Primăria Municipiului Brașov",
+                          "Brașov"};
+  CriteriiRaport criterii;
+  criterii.dela = {2026, 2, 13};
+  criterii.pana = {2026, 3, 15};
+  std::vector<fs::path> rapoarte;
+  for (const char* tip : {"CU", "AC"}) {
+    TExportXLSModel model(adapter, launcher);
+    CreeazaRaport(DefinitieRaportDupaTip(tip), criterii, mediu, model);
+    rapoarte.push_back(model.FisierRaport());
+    // The first report stays open in an office program while the second is made.
+    zav::test::scrieFisier(mediu.tempSistem / (".~lock." + model.FisierRaport().filename().string() + "#"), "");
+  }
+  ASSERT_EQ(rapoarte[0], mediu.tempSistem / "Rap0.xls");
+  ASSERT_EQ(rapoarte[1], mediu.tempSistem / "Rap1.xls");
+  const std::string citit = RuleazaPython(R"(import sys, io, xlrd
+for name in sys.argv[1:]:
+    log = io.StringIO()
+    book = xlrd.open_workbook(name, formatting_info=True, logfile=log)
+    sheet = book.sheet_by_index(0)
+    print(sheet.cell_value(0, 0), sheet.cell_value(0, 2), sheet.cell_value(1, 2), sheet.cell_value(5, 0), sep='|')
+    for r in range(sheet.nrows):
+        if sheet.cell_type(r, 0) == xlrd.XL_CELL_NUMBER:
+            row = [sheet.cell(r, c) for c in range(sheet.ncols)]
+            print(r + 1, '|'.join('%d:%s' % (cell.ctype, cell.value) for cell in row))
+    print('last', sheet.nrows, sheet.cell_value(sheet.nrows - 1, 1), log.getvalue().count('WARNING'))
+)", {QString::fromStdString(rapoarte[0].string()), QString::fromStdString(rapoarte[1].string())});
+  const std::string cu =
+      "PRIMARIA|Primăria Municipiului Brașov|Brașov|in perioada 13.02.2026 - 15.03.2026\n"
+      "10 2:1.0|1:Primăria Municipiului Brașov|1:12 / 09.03.2026|1:Albu Ioana|1:Str. Morii nr. 7, Ghimbav, jud. Brașov|"
+      "1:Desființare anexă|1:Str. Câmpului nr. 14, Ghimbav|6:\n";
+  EXPECT_NE(citit.find(cu), std::string::npos) << citit;
+  EXPECT_NE(citit.find("14 2:5.0|"), std::string::npos) << citit;
+  EXPECT_EQ(citit.find("15 2:"), std::string::npos) << citit;
+  EXPECT_NE(citit.find("last 16 Intocmit, 0\n"), std::string::npos) << citit;
+  // The permits: amounts typed as numbers where their meaning is sure.
+  EXPECT_NE(citit.find("|2:12000.5|6:|1:SC Arhitect Proiect SRL\n"), std::string::npos) << citit;
+  EXPECT_NE(citit.find("|1:1.250.000|6:|1:SC Arhitect Proiect SRL\n"), std::string::npos) << citit;
+  EXPECT_NE(citit.find("last 15 Intocmit, 0\n"), std::string::npos) << citit;
+
+  // LibreOffice opens them and shows the same cells.
+  QProcess office;
+  zav::test::TempDir profil;
+  office.start("soffice", {"-env:UserInstallation=file://" + QString::fromStdString(profil.str()), "--headless",
+                           "--norestore", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,true",
+                           "--outdir", QString::fromStdString(s.dir.str()),
+                           QString::fromStdString(rapoarte[0].string())});
+  ASSERT_TRUE(office.waitForFinished(120000));
+  const std::string csv = zav::test::citesteFisier(s.dir / "Rap0.csv");
+  EXPECT_NE(csv.find("\n1;Primăria Municipiului Brașov;12 / 09.03.2026;Albu Ioana;"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\n;;;;;;;\n;Intocmit,;;;;Arhitect sef,;;"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("5;Primăria Municipiului Brașov;"), std::string::npos) << csv;
+}
+
+}  // namespace

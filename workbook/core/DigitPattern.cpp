@@ -1,0 +1,237 @@
+#include "DigitPattern.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "XlsUtils.h"
+
+namespace zav::xls {
+
+namespace {
+
+// A non-negative value as decimal digits: value = 0.<digits> x 10^exponent, without leading or
+// trailing zeros (zero has no digits). Arithmetic on formats is done on these digits, so that
+// rounding and the scaling of "%" and "," are exact.
+struct DecimalDigits {
+  std::string digits;
+  int exponent = 0;
+};
+
+void TrimTrailingZeros(DecimalDigits& d) {
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.exponent = 0;
+}
+
+DecimalDigits ToDecimal(double value) {
+  DecimalDigits d;
+  if (!(value > 0) || !std::isfinite(value)) return d;
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+  const std::string_view text(buffer, static_cast<size_t>(end - buffer));
+  const size_t e = text.find('e');
+  d.digits += text[0];
+  d.digits += text.substr(2, e - 2);
+  d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+  TrimTrailingZeros(d);
+  return d;
+}
+
+// Rounds half away from zero so that at most `decimals` digits follow the point.
+void RoundToDecimals(DecimalDigits& d, int decimals) {
+  const long keep = static_cast<long>(d.exponent) + decimals;
+  if (keep >= static_cast<long>(d.digits.size())) return;
+  if (keep < 0) {
+    d = {};
+    return;
+  }
+  const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<size_t>(keep));
+  if (up) {
+    long i = keep - 1;
+    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.exponent;
+    } else {
+      ++d.digits[static_cast<size_t>(i)];
+    }
+  }
+  TrimTrailingZeros(d);
+}
+
+char DigitAt(const DecimalDigits& d, long index) {
+  if (index < 0 || index >= static_cast<long>(d.digits.size())) return '0';
+  return d.digits[static_cast<size_t>(index)];
+}
+
+std::string IntegerDigits(const DecimalDigits& d) {
+  std::string text;
+  for (long i = 0; i < d.exponent; ++i) text += DigitAt(d, i);
+  return text;
+}
+
+std::string FractionDigits(const DecimalDigits& d, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += DigitAt(d, static_cast<long>(d.exponent) + i);
+  return text;
+}
+
+std::string Grouped(const std::string& digits) {
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+bool IsPlace(char16_t c) { return c == u'0' || c == u'#'; }
+
+// What a digit pattern asks for.
+struct ParsedPattern {
+  std::u16string prefix, suffix;
+  int integerPlaces = 0, integerZeros = 0;
+  bool integerOptional = false;  // a "#" among the integer places
+  bool grouping = false;
+  int scale = 0;  // commas after the last integer place
+  bool point = false;
+  int decimalZeros = 0, decimalPlaces = 0;
+  bool scientific = false, exponentPlus = false;
+  char16_t exponentLetter = u'E';
+  int exponentZeros = 0;
+  int percents = 0;
+};
+
+ParsedPattern Parse(std::u16string_view pattern) {
+  ParsedPattern p;
+  bool seenPlace = false;
+  int pendingCommas = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char16_t c = pattern[i];
+    if ((c == u'E' || c == u'e') && i + 1 < pattern.size() && (pattern[i + 1] == u'+' || pattern[i + 1] == u'-') &&
+        !p.scientific) {
+      p.scientific = true;
+      p.exponentLetter = c;
+      p.exponentPlus = pattern[++i] == u'+';
+      while (i + 1 < pattern.size() && IsPlace(pattern[i + 1])) {
+        ++i;
+        ++p.exponentZeros;
+      }
+      continue;
+    }
+    if (IsPlace(c) && !p.scientific) {
+      if (p.point) {
+        ++p.decimalPlaces;
+        if (c == u'0') p.decimalZeros = p.decimalPlaces;
+      } else {
+        if (pendingCommas > 0 && seenPlace) p.grouping = true;
+        pendingCommas = 0;
+        ++p.integerPlaces;
+        if (c == u'0') ++p.integerZeros;
+        else p.integerOptional = true;
+      }
+      seenPlace = true;
+      continue;
+    }
+    if (c == u',' && !p.point && !p.scientific) {
+      ++pendingCommas;
+      continue;
+    }
+    if (c == u'.' && !p.point && !p.scientific) {
+      p.point = true;
+      p.scale = seenPlace ? pendingCommas : 0;
+      pendingCommas = 0;
+      continue;
+    }
+    if (c == u'%') ++p.percents;
+    (seenPlace ? p.suffix : p.prefix) += c;
+  }
+  if (!p.point && seenPlace) p.scale = pendingCommas;
+  return p;
+}
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::u16string ExponentText(const ParsedPattern& p, int exponent) {
+  std::u16string text(1, p.exponentLetter);
+  if (exponent < 0) text += u'-';
+  else if (p.exponentPlus) text += u'+';
+  std::string digits = std::to_string(std::abs(exponent));
+  if (static_cast<int>(digits.size()) < p.exponentZeros)
+    digits.insert(0, static_cast<size_t>(p.exponentZeros) - digits.size(), '0');
+  return text + Ascii(digits);
+}
+
+// Moves the point so that the mantissa shows the pattern's integer places; returns the exponent.
+int Normalise(const ParsedPattern& p, DecimalDigits& d) {
+  if (d.digits.empty()) return 0;
+  const int places = std::max(1, p.integerPlaces);
+  const int magnitude = d.exponent - 1;  // value = d1.d2... x 10^magnitude
+  int exponent;
+  if (p.integerOptional && places > 1) {
+    exponent = (magnitude >= 0 ? magnitude / places : -((-magnitude + places - 1) / places)) * places;
+  } else {
+    exponent = magnitude - (places - 1);
+  }
+  d.exponent -= exponent;
+  RoundToDecimals(d, p.decimalPlaces);
+  const int step = p.integerOptional && places > 1 ? places : 1;
+  if (d.exponent > places) {  // rounding carried into a new digit
+    exponent += step;
+    d.exponent -= step;
+    RoundToDecimals(d, p.decimalPlaces);
+  }
+  return exponent;
+}
+
+}  // namespace
+
+bool HasDigitPlaces(std::u16string_view pattern) {
+  for (char16_t c : pattern)
+    if (IsPlace(c)) return true;
+  return false;
+}
+
+std::u16string FormatDigits(double value, std::u16string_view pattern) {
+  if (!HasDigitPlaces(pattern)) return std::u16string(pattern);
+  const ParsedPattern p = Parse(pattern);
+  DecimalDigits d = ToDecimal(std::fabs(value));
+  if (!d.digits.empty()) d.exponent += 2 * p.percents - 3 * p.scale;
+  int exponent = 0;
+  if (p.scientific) exponent = Normalise(p, d);
+  else RoundToDecimals(d, p.decimalPlaces);
+
+  std::string integer = IntegerDigits(d);
+  if (static_cast<int>(integer.size()) < p.integerZeros)
+    integer.insert(0, static_cast<size_t>(p.integerZeros) - integer.size(), '0');
+  std::u16string text = p.prefix + Ascii(p.grouping ? Grouped(integer) : integer);
+  if (p.point) {
+    std::string fraction = FractionDigits(d, p.decimalPlaces);
+    while (static_cast<int>(fraction.size()) > p.decimalZeros && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += u'.' + Ascii(fraction);
+  }
+  if (p.scientific) text += ExponentText(p, exponent);
+  return text + p.suffix;
+}
+
+std::u16string PlainNumberText(double value) {
+  if (!std::isfinite(value)) return Utf8ToWide(std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF"));
+  const std::u16string sign = value < 0 ? u"-" : u"";
+  const DecimalDigits d = ToDecimal(std::fabs(value));
+  if (d.digits.empty()) return u"0";
+  const int magnitude = d.exponent - 1;
+  if (magnitude >= 15 || magnitude < -5) {
+    std::u16string text = sign + static_cast<char16_t>(d.digits[0]);
+    if (d.digits.size() > 1) text += u'.' + Ascii(d.digits.substr(1));
+    return text + u'E' + Ascii(std::to_string(magnitude));
+  }
+  std::string integer = IntegerDigits(d);
+  if (integer.empty()) integer.push_back('0');
+  const long decimals = static_cast<long>(d.digits.size()) - d.exponent;
+  std::u16string text = sign + Ascii(integer);
+  if (decimals > 0) text += u'.' + Ascii(FractionDigits(d, static_cast<int>(decimals)));
+  return text;
+}
+
+}  // namespace zav::xls
