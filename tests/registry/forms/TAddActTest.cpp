@@ -120,8 +120,13 @@ TEST_F(TAddActTest, EnterMovesToTheNextFieldAndNeverSaves) {
     EXPECT_EQ(enterIn("CIDataSol"), "JudSol");
     EXPECT_EQ(enterIn("JudSol"), "LocSol");
     EXPECT_EQ(enterIn("CodSol"), "TaraSol");
+    // Reached by Enter, the country stands selected; Enter again moves on and keeps it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "TelSol");
+    EXPECT_EQ(w<QComboBox>("TaraSol")->currentText(), "ROMANIA");
     const int tari = w<QComboBox>("TaraSol")->count();
     w<QComboBox>("TaraSol")->setFocus();
+    w<QComboBox>("TaraSol")->lineEdit()->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), "MOLDOVA");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "TelSol");
