@@ -5,7 +5,9 @@
 
 #include <QDirIterator>
 #include <algorithm>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "DocxDocument.h"
 #include "ListareTestSupport.h"
@@ -103,6 +105,38 @@ TEST_F(ModeleListareTest, PythonDocxReadsEveryModelWithItsCodeAndTitle) {
     i = sfarsit + 1;
     EXPECT_EQ(linie.substr(0, linie.find('|')), "Formular " + cod);
     EXPECT_GT(linie.size(), linie.find('|') + 3) << cod << " has no title";
+  }
+}
+
+TEST_F(ModeleListareTest, NoEmptyValueLeavesBareBracketsAndTheActNumberIsLabelledAsANumber) {
+  std::vector<std::string> argumente{
+      "/usr/bin/python3", "-c",
+      "import docx, sys\n"
+      "for path in sys.argv[1:]:\n"
+      "    d = docx.Document(path)\n"
+      "    texts = [p.text for p in d.paragraphs]\n"
+      "    texts += [c.text for t in d.tables for r in t.rows for c in r.cells]\n"
+      "    print(' '.join(texts).replace('\\n', ' '))\n"};
+  for (const std::string& cod : coduriModele()) {
+    const fs::path model = date() / ("Model" + cod + ".docx");
+    ScrieModelInitial(cod, model);
+    argumente.push_back(model.string());
+  }
+  auto citit = zav::test::runProgram(argumente);
+  ASSERT_EQ(citit.exitCode, 0) << citit.output;
+  // A house number left empty printed "str. Teilor ()"; a report's number printed as its series.
+  const std::regex intreParanteze("\\(#[A-Z0-9_]+#\\)");
+  const std::regex numarAct("(\\S+ )#NRACT#");
+  std::istringstream linii(citit.output);
+  std::string text;
+  for (const std::string& cod : coduriModele()) {
+    ASSERT_TRUE(std::getline(linii, text)) << cod;
+    EXPECT_FALSE(std::regex_search(text, intreParanteze)) << cod;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), numarAct); it != std::sregex_iterator();
+         ++it) {
+      const std::string eticheta = (*it)[1];
+      EXPECT_TRUE(eticheta == "Nr. " || eticheta == "inregistrare ") << cod << ": " << eticheta;
+    }
   }
 }
 
