@@ -69,9 +69,8 @@ widgets::TZvSpeedButton* butonNou(QWidget* parinte, const char* nume, const QStr
   QFont litere = b->font();
   litere.setPointSize(8);  // "Administrare" fits the 80-pixel button
   b->setFont(litere);
-  QFont litereActive = litere;
-  litereActive.setBold(true);
-  b->setHotTrackFont(litereActive);
+  // Under the mouse only the colour changes: a bold "Administrare" would not fit the button.
+  b->setHotTrackFont(litere);
   b->setHotTrackFontColor(0x00FFFF);  // yellow
   b->setFixedSize(80, 76);
   return b;

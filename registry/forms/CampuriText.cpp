@@ -1,5 +1,6 @@
 #include "CampuriText.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,7 +24,31 @@ class ValidatorCaz : public QValidator {
   bool majuscule_;
 };
 
+/// Clears the selection of an editable box's text before the box sees Enter.
+class EnterFaraSelectie : public QObject {
+ public:
+  EnterFaraSelectie(QComboBox* caseta) : QObject(caseta), caseta_(caseta) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* tasta = static_cast<QKeyEvent*>(event);
+    if ((tasta->key() == Qt::Key_Return || tasta->key() == Qt::Key_Enter) && caseta_->lineEdit()) {
+      caseta_->lineEdit()->deselect();
+    }
+    return false;
+  }
+
+ private:
+  QComboBox* caseta_;
+};
+
 }  // namespace
+
+void EnterTreceDinCaseta(QComboBox* caseta) {
+  if (!caseta->lineEdit()) return;
+  auto* filtru = new EnterFaraSelectie(caseta);
+  caseta->installEventFilter(filtru);
+  caseta->lineEdit()->installEventFilter(filtru);
+}
 
 void ScrieCuMajuscule(QLineEdit* camp) { camp->setValidator(new ValidatorCaz(true, camp)); }
 void ScrieCuMinuscule(QLineEdit* camp) { camp->setValidator(new ValidatorCaz(false, camp)); }

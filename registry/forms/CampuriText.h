@@ -1,6 +1,7 @@
 #pragma once
 // Small behaviours the registry's forms give their text boxes.
 
+class QComboBox;
 class QDialog;
 class QKeyEvent;
 class QLineEdit;
@@ -15,5 +16,10 @@ void ScrieCuMinuscule(QLineEdit* camp);
 /// True for Enter pressed on one of the dialog's entry fields: the dialog then moves the focus
 /// to the next control in tab order instead of pressing a button.
 bool EnterDeTrecere(const QDialog& dialog, const QKeyEvent* tasta);
+
+/// Lets Enter in an editable box reach its dialog, which moves on, also when the box's text stands
+/// selected (reached by Enter or Tab): Qt would take that Enter as accepting the text's completion
+/// and keep the focus in the box. The text stays as it is.
+void EnterTreceDinCaseta(QComboBox* caseta);
 
 }  // namespace zav::registry

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +36,21 @@ constexpr int kLatime = 1000;
 constexpr int kInaltime = 740;
 QString q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// Scrolls the page so that the whole control shows (its top, when it is taller than the page).
+/// Qt's own ensureWidgetVisible is content with a memo's first line showing at the bottom edge.
+void arataIntreg(QScrollArea& derulare, QWidget& control) {
+  derulare.widget()->layout()->activate();
+  const QRect loc(control.mapTo(derulare.widget(), QPoint(0, 0)), control.size());
+  constexpr int kMargine = 10;
+  const int inaltime = derulare.viewport()->height();
+  QScrollBar* bara = derulare.verticalScrollBar();
+  if (loc.top() - kMargine < bara->value() || loc.height() + 2 * kMargine > inaltime) {
+    bara->setValue(loc.top() - kMargine);
+  } else if (loc.bottom() + kMargine > bara->value() + inaltime) {
+    bara->setValue(loc.bottom() + kMargine - inaltime + 1);
+  }
 }
 
 }  // namespace
@@ -249,7 +265,7 @@ void TAddAct::ArataProblemaPagina(const std::string& mesaj, std::string_view pag
   arataStarea();
   QWidget* w = Control(control);
   if (auto it = derulari_.find(pagina); it != derulari_.end() && it->second->isAncestorOf(w)) {
-    it->second->ensureWidgetVisible(w);
+    arataIntreg(*it->second, *w);
   }
   w->setFocus();
   balon_.ArataProblema(w, QString::fromStdString(mesaj));

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "CampuriText.h"
 #include "ControaleEditorAct.h"
 #include "TAddAct.h"
 #include "TNumericF.h"
@@ -38,7 +39,10 @@ std::vector<std::string> intrari(std::span<const std::string_view> alegeri) {
 QComboBox* comboCuText(QWidget* parinte, bool editabil) {
   auto* combo = new QComboBox(parinte);
   combo->setEditable(editabil);
-  if (editabil) combo->setInsertPolicy(QComboBox::NoInsert);
+  if (editabil) {
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    EnterTreceDinCaseta(combo);
+  }
   // Long earlier values must not widen the page; the drop-down shows them whole.
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(16);

@@ -169,6 +169,7 @@ void TAddDosar::construiesteControale() {
   TaraSol->setObjectName("TaraSol");
   TaraSol->setEditable(true);
   TaraSol->setInsertPolicy(QComboBox::NoInsert);
+  EnterTreceDinCaseta(TaraSol);
   TaraSol->addItem("ROMANIA");
   TaraSol->lineEdit()->setMaxLength(lungimeColoana("TaraSol"));
   ScrieCuMajuscule(TaraSol->lineEdit());

@@ -5,7 +5,9 @@
 
 #include <QDirIterator>
 #include <algorithm>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "DocxDocument.h"
 #include "ListareTestSupport.h"
@@ -43,7 +45,31 @@ std::vector<std::string> tipuriPentru(const std::string& cod) {
   return tipuri;
 }
 
-class ModeleListareTest : public ListareTest {};
+class ModeleListareTest : public ListareTest {
+ protected:
+  /// The lines python-docx prints for the program's models, one per model in the order of
+  /// coduriModele(); `pentruFiecare` reads the document `d` and prints its line.
+  std::vector<std::string> citesteCuPythonDocx(const std::string& pentruFiecare) {
+    std::vector<std::string> argumente{"/usr/bin/python3", "-c",
+                                       "import docx, sys\n"
+                                       "for path in sys.argv[1:]:\n"
+                                       "    d = docx.Document(path)\n" +
+                                           pentruFiecare};
+    for (const std::string& cod : coduriModele()) {
+      const fs::path model = date() / ("Model" + cod + ".docx");
+      ScrieModelInitial(cod, model);
+      argumente.push_back(model.string());
+    }
+    auto citit = zav::test::runProgram(argumente);
+    EXPECT_EQ(citit.exitCode, 0) << citit.output;
+    std::vector<std::string> linii;
+    std::istringstream iesire(citit.output);
+    for (std::string linie; std::getline(iesire, linie);) linii.push_back(linie);
+    EXPECT_EQ(linii.size(), coduriModele().size()) << citit.output;
+    linii.resize(coduriModele().size());
+    return linii;
+  }
+};
 
 TEST_F(ModeleListareTest, TheProgramCarriesOneModelPerMenuCode) {
   ScrieModelInitial("F_CU_05", date() / "incarca.docx");  // registers the models
@@ -82,27 +108,34 @@ TEST_F(ModeleListareTest, EveryModelHoldsOnlyKeywordsAlwaysSetForItsAct) {
 }
 
 TEST_F(ModeleListareTest, PythonDocxReadsEveryModelWithItsCodeAndTitle) {
-  std::vector<std::string> argumente{
-      "/usr/bin/python3", "-c",
-      "import docx, sys\n"
-      "for path in sys.argv[1:]:\n"
-      "    d = docx.Document(path)\n"
+  const auto linii = citesteCuPythonDocx(
       "    titles = [p.text for p in d.paragraphs if p.style.name == 'Title']\n"
-      "    print(d.paragraphs[0].text + '|' + (titles[0] if titles else ''))\n"};
-  for (const std::string& cod : coduriModele()) {
-    const fs::path model = date() / ("Model" + cod + ".docx");
-    ScrieModelInitial(cod, model);
-    argumente.push_back(model.string());
-  }
-  auto citit = zav::test::runProgram(argumente);
-  ASSERT_EQ(citit.exitCode, 0) << citit.output;
-  std::size_t i = 0;
-  for (const std::string& cod : coduriModele()) {
-    const std::size_t sfarsit = citit.output.find('\n', i);
-    const std::string linie = citit.output.substr(i, sfarsit - i);
-    i = sfarsit + 1;
+      "    print(d.paragraphs[0].text + '|' + (titles[0] if titles else ''))\n");
+  for (std::size_t i = 0; i < linii.size(); ++i) {
+    const std::string& linie = linii[i];
+    const std::string cod = coduriModele()[i];
     EXPECT_EQ(linie.substr(0, linie.find('|')), "Formular " + cod);
     EXPECT_GT(linie.size(), linie.find('|') + 3) << cod << " has no title";
+  }
+}
+
+TEST_F(ModeleListareTest, NoEmptyValueLeavesBareBracketsAndTheActNumberIsLabelledAsANumber) {
+  const auto linii = citesteCuPythonDocx(
+      "    texts = [p.text for p in d.paragraphs]\n"
+      "    texts += [c.text for t in d.tables for r in t.rows for c in r.cells]\n"
+      "    print(' '.join(texts).replace('\\n', ' '))\n");
+  // A house number left empty printed "str. Teilor ()"; a report's number printed as its series.
+  const std::regex intreParanteze("\\(#[A-Z0-9_]+#\\)");
+  const std::regex numarAct("(\\S+ )#NRACT#");
+  for (std::size_t i = 0; i < linii.size(); ++i) {
+    const std::string& text = linii[i];
+    const std::string cod = coduriModele()[i];
+    EXPECT_FALSE(std::regex_search(text, intreParanteze)) << cod;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), numarAct);
+         it != std::sregex_iterator(); ++it) {
+      const std::string eticheta = (*it)[1];
+      EXPECT_TRUE(eticheta == "Nr. " || eticheta == "inregistrare ") << cod << ": " << eticheta;
+    }
   }
 }
 

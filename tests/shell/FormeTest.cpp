@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QDateEdit>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
 
@@ -78,6 +79,16 @@ class FormeTest : public ::testing::Test {
     form3.IntraAdministrare();
   }
 };
+
+TEST_F(FormeTest, EveryToolbarCaptionFitsItsButtonAlsoUnderTheMouse) {
+  for (auto* buton : {form3.ModelF, form3.MButAdm, form3.MBut1, form3.MBut2, form3.MBut3}) {
+    const int latime = buton->width() - 8;  // the caption's usable width
+    for (const QFont& litere : {buton->font(), buton->HotTrackFont()}) {
+      EXPECT_LE(QFontMetrics(litere).horizontalAdvance(buton->Caption()), latime)
+          << buton->Caption().toStdString() << (litere.bold() ? " (bold)" : "");
+    }
+  }
+}
 
 TEST_F(FormeTest, ClosingBeforeLoginAsksNothing) {
   form3.show();

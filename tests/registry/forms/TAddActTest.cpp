@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -120,8 +122,13 @@ TEST_F(TAddActTest, EnterMovesToTheNextFieldAndNeverSaves) {
     EXPECT_EQ(enterIn("CIDataSol"), "JudSol");
     EXPECT_EQ(enterIn("JudSol"), "LocSol");
     EXPECT_EQ(enterIn("CodSol"), "TaraSol");
+    // Reached by Enter, the country stands selected; Enter again moves on and keeps it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "TelSol");
+    EXPECT_EQ(w<QComboBox>("TaraSol")->currentText(), "ROMANIA");
     const int tari = w<QComboBox>("TaraSol")->count();
     w<QComboBox>("TaraSol")->setFocus();
+    w<QComboBox>("TaraSol")->lineEdit()->selectAll();
     QTest::keyClicks(QApplication::focusWidget(), "MOLDOVA");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "TelSol");
@@ -339,6 +346,32 @@ TEST_F(TAddActTest, TheRegimeButtonsFillTheirMemoAndOnlyTheirOwnRegulation) {
   EXPECT_EQ(st["ActRegEconomic"].text, "HCL ECONOM");
   EXPECT_EQ(st["Retele"].text, "Text RETELE");
   EXPECT_EQ(st["ActRegTehnic"].text, "");
+}
+
+TEST_F(TAddActTest, AProblemBelowTheVisiblePartOfAPageIsScrolledIntoView) {
+  double dos = dosarCuSolicitant("Lucrari prin notificare");
+  lant(dos, {"F_NOT_01", "F_NOT_02"});
+  form->PregatesteActNou(randDosar(dos));
+  ASSERT_EQ(form->Editor().Stare().TipAct, "F_NOT_03");
+  w<QLineEdit>("SupImob")->setText("250");
+  w<QLineEdit>("CNPSol")->setText("2850315121234");
+  executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("NotificareTab"));
+    QWidget* clarificari = form->Control("NotClar");
+    QScrollArea* derulare = nullptr;
+    for (QWidget* p = clarificari->parentWidget(); p && !derulare; p = p->parentWidget()) {
+      derulare = qobject_cast<QScrollArea*>(p);
+    }
+    ASSERT_NE(derulare, nullptr);
+    derulare->verticalScrollBar()->setValue(0);
+    form->SaveBut->click();  // the clarifications are missing
+    ASSERT_EQ(balon.probleme.size(), 1u);
+    EXPECT_EQ(balon.probleme[0].mesaj, "Completati clarificarile solicitate sau motivarea actului.");
+    const QRect vazut(clarificari->mapTo(derulare->viewport(), QPoint(0, 0)), clarificari->size());
+    EXPECT_TRUE(derulare->viewport()->rect().contains(vazut))
+        << "the memo lies at " << vazut.top() << ".." << vazut.bottom() << " of a viewport "
+        << derulare->viewport()->height() << " high";
+  });
 }
 
 // The program's own message box and balloon, not the recorders.

@@ -274,6 +274,13 @@ TEST(TAddDosar, EnterMovesOnAndNeverConfirmsEscapeCancels) {
     QTest::keyClick(d.NumeSol, Qt::Key_Return);
     EXPECT_EQ(d.focusWidget(), d.CNPSol);
     EXPECT_TRUE(d.isVisible());
+    // The country box, reached by Enter with its text selected, passes Enter on as well.
+    d.CodSol->setFocus();
+    QTest::keyClick(d.CodSol, Qt::Key_Return);
+    ASSERT_TRUE(d.TaraSol->isAncestorOf(d.focusWidget()) || d.focusWidget() == d.TaraSol);
+    QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), d.TelSol);
+    EXPECT_EQ(d.TaraSol->currentText(), "ROMANIA");
     QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
   });
   confirmat = t.d.Executa({});
