@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,7 +53,9 @@
 #include "TForm6.h"
 #include "TLogView.h"
 #include "TNetF.h"
+#include "TRaportSelect.h"
 #include "TSugestii.h"
+#include "TXLSAdapter.h"
 #include "TZvProgressBar.h"
 #include "ValidationBalloon.h"
 
@@ -444,6 +447,18 @@ const std::vector<Captura> kCapturi = {
          std::string actReg, text;
          alegere.AlegeRegim(m.date(), "ECONOM", actReg, text);
        });
+     }},
+    {"raport-cu", [](Mediu& m) -> QWidget* {
+       static xls::TXLSAdapter adapter;
+       static TRaportSelect raport({m.mesaje, adapter, m.deschidere, [&m] {
+                                     const registry::FoldereRulare& f = m.servicii.Foldere();
+                                     return MediuRaport{f.ProgDir, f.DataDir, f.TempSistem,
+                                                        "PRIMARIA COMUNEI VALEA VERDE", "CLUJ"};
+                                   }});
+       raport.Pregateste("CU");
+       raport.DeLaData->setDate(QDate(2026, 1, 1));
+       raport.PanaLaData->setDate(QDate(2026, 3, 16));
+       return &raport;
      }},
     {"backup", [](Mediu& m) -> QWidget* {
        m.netF.Email->setText("urbanism@valeaverde.ro");
