@@ -51,7 +51,12 @@ struct Connection::Impl {
   }
 
   DbfFile& loadedTable(WrittenTable& entry, const std::filesystem::path& path) {
-    if (!entry.table) entry.table = loadTableForWriting(path);
+    if (!entry.table) {
+      // A commit of this connection that failed and could not put the table back left its
+      // journal: the table is put back before it is read again.
+      recoverHotJournalLocked(path, entry.lock->fd());
+      entry.table = loadTableForWriting(path);
+    }
     return *entry.table;
   }
 
@@ -110,7 +115,6 @@ std::shared_ptr<const DbfTable> Connection::readTable(std::string_view name) {
     return found->second.table;
   }
   impl_->requireExisting(path);
-  recoverHotJournal(path);
   return loadTableForReading(path);
 }
 

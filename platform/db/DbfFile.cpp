@@ -36,9 +36,13 @@ void DbfFile::setLayout(dbf::Layout layout) {
 
 std::shared_ptr<DbfFile> DbfFile::load(const std::filesystem::path& path) {
   FileHandle file = FileHandle::open(path, O_RDONLY, "pentru citire");
+  return load(file.get(), path);
+}
+
+std::shared_ptr<DbfFile> DbfFile::load(int fd, const std::filesystem::path& path) {
   const std::string name = path.filename().string();
-  std::size_t size = static_cast<std::size_t>(fileSize(file.get()));
-  std::string head = readAt(file.get(), 0, std::min(size, dbf::kMaxHeaderLength));
+  std::size_t size = static_cast<std::size_t>(fileSize(fd));
+  std::string head = readAt(fd, 0, std::min(size, dbf::kMaxHeaderLength));
   if (head.size() < std::min(size, dbf::kMaxHeaderLength)) size = head.size();  // shortened meanwhile
   auto table = std::shared_ptr<DbfFile>(new DbfFile(path, dbf::parseLayout(head, size, name)));
   Content& content = table->content_;
@@ -50,7 +54,7 @@ std::shared_ptr<DbfFile> DbfFile::load(const std::filesystem::path& path) {
   std::uint32_t first = 0;
   for (const Block& block : content.blocks) {
     std::size_t rows = std::min<std::size_t>(table->blockRecords(), content.layout.recordCount - first);
-    std::size_t read = readInto(file.get(), static_cast<off_t>(offset), block.get(), rows * recordLength);
+    std::size_t read = readInto(fd, static_cast<off_t>(offset), block.get(), rows * recordLength);
     if (read < rows * recordLength) {
       dbf::parseLayout(head, offset + read, name);  // refuses the file: rows are missing
       throw DbError("Fisierul \"" + name + "\" s-a scurtat in timpul citirii.");
@@ -58,7 +62,7 @@ std::shared_ptr<DbfFile> DbfFile::load(const std::filesystem::path& path) {
     offset += rows * recordLength;
     first += static_cast<std::uint32_t>(rows);
   }
-  if (size > offset) content.tail = readAt(file.get(), static_cast<off_t>(offset), size - offset);
+  if (size > offset) content.tail = readAt(fd, static_cast<off_t>(offset), size - offset);
   table->diskLength_ = table->length();
   return table;
 }
@@ -342,8 +346,12 @@ std::vector<std::size_t> DbfFile::dirtyPages() const {
 
 void DbfFile::stampForWrite() {
   dbf::stampHeader(content_.header, content_.layout.recordCount);
-  markDirty(0, 8);
+  content_.header[dbf::kIncompleteFlagOffset] = 0;
+  dbf::setCommitCounter(content_.header, commitCounter() + 1);
+  markDirty(0, dbf::kStateBytes);
 }
+
+std::uint64_t DbfFile::commitCounter() const { return dbf::commitCounter(content_.header); }
 
 void DbfFile::markWritten() {
   clearUndo();
@@ -359,6 +367,7 @@ std::string DbfFile::rebuiltHeader(const std::vector<FieldDef>& fields, std::uin
   // Keep what the old header says about the file beyond its fields: version, language driver.
   header[0] = content_.header[0];
   header[29] = content_.header[29];
+  dbf::setCommitCounter(header, commitCounter());
   if (level == 7) std::memcpy(&header[32], &content_.header[32], 32);
   dbf::stampHeader(header, recordCount);
   return header;

@@ -25,6 +25,8 @@ class DbfFile : public DbfTable {
 
   /// Reads the table file. Throws DbError when it cannot be read or is damaged.
   static std::shared_ptr<DbfFile> load(const std::filesystem::path& path);
+  /// The same through a descriptor open for reading.
+  static std::shared_ptr<DbfFile> load(int fd, const std::filesystem::path& path);
   /// A table over the given file bytes (tests and the fuzz target). Throws DbError when damaged.
   static std::shared_ptr<DbfFile> fromBytes(std::filesystem::path path, std::string bytes);
 
@@ -72,8 +74,11 @@ class DbfFile : public DbfTable {
   bool modified() const { return modified_; }
   /// Indexes of the pages changed since the load or the last commit, in ascending order.
   std::vector<std::size_t> dirtyPages() const;
-  /// Stamps the header with today's date; called once before the changes are written.
+  /// Stamps the header with today's date and the next commit counter; called once before the
+  /// changes are written.
   void stampForWrite();
+  /// The commit counter its header holds (see dbf::commitCounter).
+  std::uint64_t commitCounter() const;
   /// The changes are on disk now.
   void markWritten();
 

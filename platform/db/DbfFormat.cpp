@@ -363,6 +363,21 @@ std::string buildTableBytes(int level, const std::vector<FieldDef>& fields) {
   return file;
 }
 
+std::uint64_t commitCounter(std::string_view header) {
+  if (header.size() < kStateBytes) return 0;
+  std::uint64_t counter = 0;
+  for (int i = 7; i >= 0; --i) {
+    counter = counter << 8 | static_cast<unsigned char>(header[kCommitCounterOffset + i]);
+  }
+  return counter;
+}
+
+void setCommitCounter(std::string& header, std::uint64_t counter) {
+  for (std::size_t i = 0; i < 8; ++i) {
+    header[kCommitCounterOffset + i] = static_cast<char>((counter >> (8 * i)) & 0xFF);
+  }
+}
+
 void stampHeader(std::string& file, std::uint32_t recordCount) {
   std::time_t now = std::time(nullptr);
   std::tm local{};

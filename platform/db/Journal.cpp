@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
+#include <thread>
 
 #include "DbError.h"
 #include "DbfFile.h"
+#include "DbfFormat.h"
 #include "FileLock.h"
 
 namespace zav::db {
@@ -23,6 +27,8 @@ namespace {
 // Numbers are little-endian. An entry whose checksum fails ends the journal (a torn write).
 constexpr std::string_view kMagic = "ZAV4JRN1";
 constexpr std::size_t kBufferLimit = 1 << 20;
+constexpr std::string_view kMasterPrefix = "ZAV4-";
+constexpr std::string_view kMasterSuffix = ".mjournal";
 
 std::function<void(int)>& progressHook() {
   static std::function<void(int)> hook;
@@ -54,6 +60,74 @@ bool getNumber(std::string_view in, std::size_t& at, int bytes, std::uint64_t& v
 }
 
 std::string nameOf(const std::filesystem::path& path) { return path.filename().string(); }
+
+bool fileExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+/// True when the open file is still the one the path names (not removed or replaced meanwhile).
+bool stillNamed(int fd, const std::filesystem::path& path) {
+  struct stat opened{}, named{};
+  return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+struct ParsedHeader {
+  std::uint64_t originalLength = 0;
+  std::filesystem::path master;
+  std::size_t entriesAt = 0;
+};
+
+bool parseHeader(std::string_view journal, ParsedHeader& header) {
+  if (journal.substr(0, kMagic.size()) != kMagic) return false;
+  std::size_t at = kMagic.size();
+  std::uint64_t masterLength = 0, sum = 0;
+  if (!getNumber(journal, at, 8, header.originalLength) || !getNumber(journal, at, 4, masterLength)) return false;
+  if (journal.size() - at < masterLength) return false;
+  header.master = std::string(journal.substr(at, masterLength));
+  at += masterLength;
+  std::size_t checked = at;
+  if (!getNumber(journal, at, 8, sum) || sum != checksum(journal.substr(0, checked))) return false;
+  header.entriesAt = at;
+  return true;
+}
+
+/// The master a journal names, looked for beside the table: only its name counts, so a data
+/// folder moved or copied after a crash is still put back. Empty when it names none.
+std::filesystem::path masterBeside(const std::filesystem::path& table, const ParsedHeader& header) {
+  if (header.master.empty()) return {};
+  return table.parent_path() / header.master.filename();
+}
+
+/// A journal that must be played back: complete, and either alone or with its master still there.
+bool isHot(const std::filesystem::path& table, std::string_view journal, ParsedHeader& header) {
+  if (!parseHeader(journal, header)) return false;  // torn before the table was touched
+  std::filesystem::path master = masterBeside(table, header);
+  return master.empty() || fileExists(master);  // a master gone means that commit took effect
+}
+
+/// Writes the saved bytes back into the table and gives it its old length.
+void applyJournal(std::string_view journal, const ParsedHeader& header, int tableFd, const std::string& tableName) {
+  std::size_t at = header.entriesAt;
+  while (at < journal.size()) {
+    std::size_t start = at;
+    std::uint64_t offset = 0, length = 0, sum = 0;
+    if (!getNumber(journal, at, 8, offset) || !getNumber(journal, at, 4, length)) break;
+    if (journal.size() - at < length) break;
+    std::string_view bytes = journal.substr(at, length);
+    at += length;
+    std::size_t checked = at;
+    if (!getNumber(journal, at, 8, sum) || sum != checksum(journal.substr(start, checked - start))) break;
+    writeAt(tableFd, static_cast<off_t>(offset), bytes.data(), bytes.size(), tableName);
+  }
+  if (::ftruncate(tableFd, static_cast<off_t>(header.originalLength)) != 0) {
+    throw DbError("Tabelul \"" + tableName + "\" nu poate fi refacut: " + systemReason(errno) + ".");
+  }
+  syncFile(tableFd, tableName);
+}
+
+std::string wholeFile(int fd) { return readAt(fd, 0, static_cast<std::size_t>(fileSize(fd))); }
 
 /// A journal being written by a committer, locked for its whole life.
 class JournalWriter {
@@ -104,12 +178,11 @@ class JournalWriter {
   /// Puts the table back from what this journal saved, then removes the journal.
   void rollBack() {
     flushBuffer();
-    std::string journal = readAt(file_.get(), 0, static_cast<std::size_t>(fileSize(file_.get())));
-    restoreFromJournal(journal);
+    std::string journal = wholeFile(file_.get());
+    ParsedHeader header;
+    if (parseHeader(journal, header)) applyJournal(journal, header, tableFd_, nameOf(table_));
     remove();
   }
-
-  void restoreFromJournal(std::string_view journal);
 
  private:
   void flushBuffer() {
@@ -127,51 +200,54 @@ class JournalWriter {
   bool removed_ = false;
 };
 
-struct ParsedHeader {
-  std::uint64_t originalLength = 0;
-  std::filesystem::path master;
-  std::size_t entriesAt = 0;
+/// The master journal of a commit over several tables, locked by its committer for the whole
+/// commit, so that a folder's clean-up never takes it for one left by a dead writer.
+class MasterJournal {
+ public:
+  MasterJournal(const std::filesystem::path& folder, const std::vector<TableChange>& changes) {
+    std::string list;
+    for (const auto& change : changes) list += journalPathFor(change.table->path()).string() + "\n";
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%.*s%08x%08x%.*s", static_cast<int>(kMasterPrefix.size()),
+                    kMasterPrefix.data(), random(), random(), static_cast<int>(kMasterSuffix.size()),
+                    kMasterSuffix.data());
+      path_ = folder / name;
+      int raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (raw < 0) {
+        if (errno == EEXIST && attempt < 100) continue;
+        throw DbError("Fisierul \"" + path_.string() + "\" nu poate fi deschis pentru jurnal: " +
+                      systemReason(errno) + ".");
+      }
+      file_ = FileHandle(raw);
+      // Between its creation and the lock, a clean-up may have taken the file for an orphan.
+      if (tryLockExclusive(file_.get(), 0, 0) && stillNamed(file_.get(), path_)) break;
+      file_ = FileHandle();
+      if (attempt >= 100) throw DbError("Jurnalul principal nu poate fi creat.");
+    }
+    writeAt(file_.get(), 0, list.data(), list.size(), nameOf(path_));
+    syncFile(file_.get(), nameOf(path_));
+    syncFolder(folder);
+  }
+
+  const std::filesystem::path& path() const { return path_; }
+
+  /// Removes the master: the moment the commit takes effect.
+  void remove() {
+    if (::unlink(path_.c_str()) != 0) {
+      throw DbError("Jurnalul \"" + path_.string() + "\" nu poate fi sters: " + systemReason(errno) + ".");
+    }
+    syncFolder(path_.parent_path());
+  }
+
+  /// Removes the master after a commit that was undone; it is no longer needed.
+  void discard() { ::unlink(path_.c_str()); }
+
+ private:
+  std::filesystem::path path_;
+  FileHandle file_;
 };
-
-bool parseHeader(std::string_view journal, ParsedHeader& header) {
-  if (journal.substr(0, kMagic.size()) != kMagic) return false;
-  std::size_t at = kMagic.size();
-  std::uint64_t masterLength = 0, sum = 0;
-  if (!getNumber(journal, at, 8, header.originalLength) || !getNumber(journal, at, 4, masterLength)) return false;
-  if (journal.size() - at < masterLength) return false;
-  header.master = std::string(journal.substr(at, masterLength));
-  at += masterLength;
-  std::size_t checked = at;
-  if (!getNumber(journal, at, 8, sum) || sum != checksum(journal.substr(0, checked))) return false;
-  header.entriesAt = at;
-  return true;
-}
-
-/// Writes the saved bytes back into the table and gives it its old length.
-void applyJournal(std::string_view journal, const ParsedHeader& header, int tableFd, const std::string& tableName) {
-  std::size_t at = header.entriesAt;
-  while (at < journal.size()) {
-    std::size_t start = at;
-    std::uint64_t offset = 0, length = 0, sum = 0;
-    if (!getNumber(journal, at, 8, offset) || !getNumber(journal, at, 4, length)) break;
-    if (journal.size() - at < length) break;
-    std::string_view bytes = journal.substr(at, length);
-    at += length;
-    std::size_t checked = at;
-    if (!getNumber(journal, at, 8, sum) || sum != checksum(journal.substr(start, checked - start))) break;
-    writeAt(tableFd, static_cast<off_t>(offset), bytes.data(), bytes.size(), tableName);
-  }
-  if (::ftruncate(tableFd, static_cast<off_t>(header.originalLength)) != 0) {
-    throw DbError("Tabelul \"" + tableName + "\" nu poate fi refacut: " + systemReason(errno) + ".");
-  }
-  syncFile(tableFd, tableName);
-}
-
-void JournalWriter::restoreFromJournal(std::string_view journal) {
-  ParsedHeader header;
-  if (!parseHeader(journal, header)) return;  // not complete: the table was not touched yet
-  applyJournal(journal, header, tableFd_, nameOf(table_));
-}
 
 /// Removes a master journal once none of the table journals it lists is left.
 void removeMasterWhenDone(const std::filesystem::path& master) {
@@ -186,29 +262,43 @@ void removeMasterWhenDone(const std::filesystem::path& master) {
     std::size_t end = list.find('\n', start);
     if (end == std::string::npos) end = list.size();
     std::filesystem::path child = list.substr(start, end - start);
-    std::error_code ec;
-    if (!child.empty() &&
-        std::filesystem::exists(master.parent_path() / child.filename(), ec)) {
-      return;
-    }
+    if (!child.empty() && fileExists(master.parent_path() / child.filename())) return;
     start = end + 1;
   }
   ::unlink(master.c_str());
 }
 
-std::filesystem::path newMasterPath(const std::filesystem::path& folder) {
-  std::random_device random;
-  char name[64];
-  std::snprintf(name, sizeof name, "ZAV4-%08x%08x.mjournal", random(), random());
-  return folder / name;
+/// True when a table journal of the master's list is there and names that master: the master is
+/// still needed to play it back.
+bool namedByAHotJournal(const std::filesystem::path& master, std::string_view list) {
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find('\n', start);
+    if (end == std::string_view::npos) end = list.size();
+    std::filesystem::path journal = master.parent_path() / std::filesystem::path(list.substr(start, end - start)).filename();
+    start = end + 1;
+    if (journal.filename().empty() || !fileExists(journal)) continue;
+    std::string bytes;
+    try {
+      bytes = readWholeFile(journal);
+    } catch (const DbError&) {
+      return true;  // unreadable: keep the master rather than guess
+    }
+    ParsedHeader header;
+    if (parseHeader(bytes, header) && header.master.filename() == master.filename()) return true;
+  }
+  return false;
 }
 
-/// Writes the table's changed pages, the header page last so that a reader never sees a row
-/// count before the rows, and gives the file its new length.
+/// Writes the table's changed pages: the incomplete-transaction flag first, then the pages, the
+/// header page last (so that a reader that ignores the gate never sees a row count before the
+/// rows), then gives the file its new length.
 void writeTable(DbfFile& table, int fd, int& pagesWritten) {
   const std::size_t length = table.length();
   const std::string name = nameOf(table.path());
   auto pages = table.dirtyPages();
+  const char incomplete = 1;
+  writeAt(fd, static_cast<off_t>(dbf::kIncompleteFlagOffset), &incomplete, 1, name);
   char buffer[DbfFile::kPageSize];
   auto writePage = [&](std::size_t page) {
     std::size_t offset = page * DbfFile::kPageSize;
@@ -221,40 +311,44 @@ void writeTable(DbfFile& table, int fd, int& pagesWritten) {
   for (std::size_t page : pages) {
     if (page != 0) writePage(page);
   }
-  if (!pages.empty() && pages.front() == 0) writePage(0);
+  writePage(0);  // clears the flag again
   if (length < table.diskLength() && ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
     throw DbError("Fisierul \"" + name + "\" nu poate fi scris: " + systemReason(errno) + ".");
   }
   syncFile(fd, name);
 }
 
+/// Opens the table's journal; an invalid handle when there is none.
+FileHandle openJournal(const std::filesystem::path& table, int flags) {
+  return FileHandle(::open(journalPathFor(table).c_str(), flags | O_CLOEXEC));
+}
+
 bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
   auto path = journalPathFor(table);
-  int raw = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (raw < 0) return false;
-  FileHandle journalFile(raw);
+  FileHandle journalFile = openJournal(table, O_RDWR);
+  if (!journalFile.valid()) return false;
   if (!tryLockExclusive(journalFile.get(), 0, 0)) return false;  // its writer is alive
-  struct stat opened{}, named{};
-  if (::fstat(journalFile.get(), &opened) != 0 || ::stat(path.c_str(), &named) != 0 ||
-      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
-    return false;  // removed or replaced meanwhile by someone else's recovery
-  }
-  std::string journal = readAt(journalFile.get(), 0, static_cast<std::size_t>(fileSize(journalFile.get())));
+  if (!stillNamed(journalFile.get(), path)) return false;  // removed meanwhile by another recovery
+  std::string journal = wholeFile(journalFile.get());
   ParsedHeader header;
-  bool restore = parseHeader(journal, header);
-  // The master lies beside the table; only its name counts, so a data folder moved or copied
-  // after a crash is still put back.
-  std::filesystem::path master;
-  if (!header.master.empty()) master = table.parent_path() / std::filesystem::path(header.master).filename();
-  std::error_code ec;
-  if (restore && !master.empty() && !std::filesystem::exists(master, ec)) {
-    restore = false;  // the master is gone: that commit took effect
+  bool restore = isHot(table, journal, header);
+  if (restore) {
+    TableCommitGate gate(tableFd, table);
+    applyJournal(journal, header, tableFd, nameOf(table));
   }
-  if (restore) applyJournal(journal, header, tableFd, nameOf(table));
   ::unlink(path.c_str());
   syncFolder(path.parent_path());
+  std::filesystem::path master = masterBeside(table, header);
   if (!master.empty()) removeMasterWhenDone(master);
   return restore;
+}
+
+[[noreturn]] void refuseUnrecoverable(const std::filesystem::path& table, int error) {
+  throw DbError("Tabelul \"" + nameOf(table) +
+                "\" a ramas nefinalizat dupa o scriere intrerupta si trebuie refacut inainte de "
+                "a fi citit, dar nu poate fi deschis pentru scriere: " +
+                systemReason(error) +
+                ". Deschideti datele cu un utilizator care are dreptul sa le modifice.");
 }
 
 }  // namespace
@@ -265,42 +359,71 @@ std::filesystem::path journalPathFor(const std::filesystem::path& table) {
   return path;
 }
 
+JournalStatus journalStatus(const std::filesystem::path& table) {
+  FileHandle journalFile = openJournal(table, O_RDONLY);
+  if (!journalFile.valid()) return JournalStatus::None;
+  if (writeLockedByAnother(journalFile.get(), 0, 0)) return JournalStatus::Live;
+  std::string journal = wholeFile(journalFile.get());
+  ParsedHeader header;
+  return isHot(table, journal, header) ? JournalStatus::Hot : JournalStatus::None;
+}
+
 bool recoverHotJournalLocked(const std::filesystem::path& table, int tableFd) {
   return recoverWithTableFd(table, tableFd);
 }
 
 bool recoverHotJournal(const std::filesystem::path& table) {
-  std::error_code ec;
-  if (!std::filesystem::exists(journalPathFor(table), ec)) return false;
-  std::unique_ptr<TableWriteLock> lock;
-  try {
-    lock = std::make_unique<TableWriteLock>(table);
-  } catch (const DbError&) {
-    return false;  // a writer holds the table; it recovers the journal itself
-  }
+  if (!fileExists(journalPathFor(table))) return false;
+  int raw = ::open(table.c_str(), O_RDWR | O_CLOEXEC);
+  if (raw < 0) refuseUnrecoverable(table, errno);
+  auto lock = TableWriteLock::tryTake(FileHandle(raw), table);
+  if (!lock) return false;  // a writer holds the table; it recovers the journal itself
   return recoverWithTableFd(table, lock->fd());
+}
+
+void removeOrphanMasterJournals(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+    const std::string name = entry->path().filename().string();
+    if (!name.starts_with(kMasterPrefix) || !name.ends_with(kMasterSuffix)) continue;
+    FileHandle file(::open(entry->path().c_str(), O_RDWR | O_CLOEXEC));
+    if (!file.valid()) continue;
+    try {
+      if (!tryLockExclusive(file.get(), 0, 0)) continue;  // its committer is alive
+    } catch (const DbError&) {
+      continue;
+    }
+    if (!stillNamed(file.get(), entry->path())) continue;
+    std::string list;
+    try {
+      list = wholeFile(file.get());
+    } catch (const DbError&) {
+      continue;
+    }
+    if (!namedByAHotJournal(entry->path(), list)) ::unlink(entry->path().c_str());
+  }
 }
 
 void setCommitProgressHook(std::function<void(int pagesWritten)> hook) { progressHook() = std::move(hook); }
 
 void commitChanges(const std::vector<TableChange>& changes) {
   if (changes.empty()) return;
-  std::filesystem::path master;
-  if (changes.size() > 1) {
-    master = newMasterPath(changes.front().table->path().parent_path());
-    std::string list;
-    for (const auto& change : changes) list += journalPathFor(change.table->path()).string() + "\n";
-    FileHandle file = FileHandle::open(master, O_WRONLY | O_CREAT | O_EXCL, "pentru jurnal");
-    writeAt(file.get(), 0, list.data(), list.size(), nameOf(master));
-    syncFile(file.get(), nameOf(master));
-    syncFolder(master.parent_path());
-  }
+  const std::filesystem::path folder = changes.front().table->path().parent_path();
+  // Released in the reverse order: the journals first, then the gates, so that no reader finds
+  // a table journal of this commit with its writer gone, then the master.
+  std::optional<MasterJournal> master;
+  std::vector<std::unique_ptr<TableCommitGate>> gates;
   std::vector<std::unique_ptr<JournalWriter>> journals;
+  if (changes.size() > 1) {
+    master.emplace(folder, changes);
+    notifyProgress(-1);
+  }
+  const std::filesystem::path masterPath = master ? master->path() : std::filesystem::path();
   try {
     for (const auto& change : changes) {
       DbfFile& table = *change.table;
       table.stampForWrite();
-      auto journal = std::make_unique<JournalWriter>(table.path(), change.fd, table.diskLength(), master);
+      auto journal = std::make_unique<JournalWriter>(table.path(), change.fd, table.diskLength(), masterPath);
       for (std::size_t page : table.dirtyPages()) {
         std::size_t offset = page * DbfFile::kPageSize;
         if (offset < table.diskLength()) {
@@ -310,10 +433,18 @@ void commitChanges(const std::vector<TableChange>& changes) {
       journal->sync();
       journals.push_back(std::move(journal));
     }
-    syncFolder(changes.front().table->path().parent_path());
-    int pagesWritten = 0;
+    syncFolder(folder);
     notifyProgress(0);
+    for (const auto& change : changes) {
+      gates.push_back(std::make_unique<TableCommitGate>(change.fd, change.table->path()));
+    }
+    int pagesWritten = 0;
     for (const auto& change : changes) writeTable(*change.table, change.fd, pagesWritten);
+    if (master) {
+      master->remove();
+    } else {
+      journals.front()->remove();
+    }
   } catch (...) {
     bool allRestored = true;
     for (auto it = journals.rbegin(); it != journals.rend(); ++it) {
@@ -325,21 +456,14 @@ void commitChanges(const std::vector<TableChange>& changes) {
         allRestored = false;
       }
     }
-    if (!master.empty() && allRestored) ::unlink(master.c_str());
+    if (master && allRestored) master->discard();
     throw;
-  }
-  if (!master.empty()) {
-    if (::unlink(master.c_str()) != 0) {
-      throw DbError("Jurnalul \"" + master.string() + "\" nu poate fi sters: " + systemReason(errno) + ".");
-    }
-    syncFolder(master.parent_path());
   }
   for (auto& journal : journals) {
     try {
       journal->remove();
     } catch (const DbError&) {
-      if (master.empty()) throw;  // a lone table's journal is its commit point
-      // With a master gone, a leftover table journal is no longer hot; the next open removes it.
+      // With the master gone, a leftover table journal is no longer hot; the next open removes it.
     }
   }
   for (const auto& change : changes) change.table->markWritten();

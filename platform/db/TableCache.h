@@ -1,7 +1,9 @@
 #pragma once
 // Tables read recently, shared by every connection of the process. A table is taken from here only
-// while its file is unchanged (same file, size, modification and change times), so a query
-// repeated on an unchanged table costs one stat instead of reading the file again.
+// while its file is unchanged: the same commit counter in its header (which every commit of this
+// engine moves, whatever the file system's times) and the same file, size and times (which show
+// another program's writes). So a query repeated on an unchanged table reads 24 bytes instead of
+// the file, and a writer that holds a table's lock starts from what is committed on disk.
 
 #include <filesystem>
 #include <memory>
@@ -10,11 +12,12 @@ namespace zav::db {
 
 class DbfFile;
 
-/// The table for reading: from the cache when its file has not changed, else read and remembered.
+/// The table for reading, one committed state of it (see TableReadSession): from the cache when its
+/// file has not changed, else read and remembered.
 std::shared_ptr<const DbfFile> loadTableForReading(const std::filesystem::path& path);
 
-/// The table for a writer that holds its write lock: a copy of the table readers see, sharing
-/// its rows until the writer changes them.
+/// The table for a writer that holds its write lock: a copy of the table as committed on disk,
+/// sharing its rows with the readers' until the writer changes them.
 std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path);
 
 /// Called by a writer right after it committed `table` through `fd`, still holding the table's

@@ -6,6 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "DbError.h"
 #include "DbfTestSupport.h"
 #include "Journal.h"
@@ -114,30 +119,65 @@ TEST_P(JournalTest, AFolderMovedAfterTheCrashIsStillPutBack) {
 // 0: journals on disk, no table page written yet; then torn table writes.
 INSTANTIATE_TEST_SUITE_P(PagesWrittenBeforeTheKill, JournalTest, ::testing::Values(0, 1, 3, 12));
 
+/// Sets the commit hook for the life of the object.
+class CommitHook {
+ public:
+  explicit CommitHook(std::function<void(int)> hook) { setCommitProgressHook(std::move(hook)); }
+  ~CommitHook() { setCommitProgressHook(nullptr); }
+};
+
 TEST(JournalLiveWriterTest, JournalOfALiveWriterIsNotRolledBack) {
   zav::test::TempDir dir;
   Connection writer(dir.path());
   writer.createTable("Log.dbf", test::sampleFields());
   appendRows(writer, "Log.dbf", 200);
   bool checked = false;
-  setCommitProgressHook([&](int pages) {
-    if (pages != 2) return;
-    ASSERT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
-    Connection reader(dir.path());
-    reader.readTable("Log.dbf");
-    EXPECT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
-    checked = true;
-  });
   {
+    // With its journal on disk and before it writes the table, a reader reads the table whole.
+    CommitHook hook([&](int pages) {
+      if (pages != 0) return;
+      ASSERT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+      Connection reader(dir.path());
+      EXPECT_EQ(reader.readTable("Log.dbf")->value(0, 3), Value("Rândul 1 șțăîâ"));
+      EXPECT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+      checked = true;
+    });
     Connection::StatementScope scope(writer);
     changeManyPages(writer, "Log.dbf");
     scope.commit();
   }
-  setCommitProgressHook(nullptr);
   EXPECT_TRUE(checked);
   Connection reader(dir.path());
   EXPECT_EQ(reader.readTable("Log.dbf")->recordCount(), 240u);
   EXPECT_EQ(reader.readTable("Log.dbf")->value(0, 3), Value("schimbat"));
+}
+
+TEST(JournalLiveWriterTest, AReaderWaitsWhileACommitWritesTheTable) {
+  zav::test::TempDir dir;
+  Connection writer(dir.path());
+  writer.createTable("Log.dbf", test::sampleFields());
+  appendRows(writer, "Log.dbf", 200);
+  std::thread reader;
+  std::atomic<bool> readerDone = false;
+  Value seen;
+  {
+    CommitHook hook([&](int pages) {
+      if (pages != 2) return;
+      reader = std::thread([&] {
+        Connection connection(dir.path());
+        seen = connection.readTable("Log.dbf")->value(0, 3);
+        readerDone = true;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_FALSE(readerDone) << "a reader went in while the commit wrote the table";
+    });
+    Connection::StatementScope scope(writer);
+    changeManyPages(writer, "Log.dbf");
+    scope.commit();
+  }
+  ASSERT_TRUE(reader.joinable());
+  reader.join();
+  EXPECT_EQ(seen, Value("schimbat"));
 }
 
 TEST(JournalLiveWriterTest, IncompleteJournalIsDiscardedAndTheTableLeftAlone) {
@@ -147,7 +187,9 @@ TEST(JournalLiveWriterTest, IncompleteJournalIsDiscardedAndTheTableLeftAlone) {
   appendRows(connection, "Log.dbf", 5);
   const std::string before = fileBytes(dir / "Log.dbf");
   test::writeBytes(journalPathFor(dir / "Log.dbf"), "ZAV4JR");  // torn before its header was whole
-  connection.readTable("Log.dbf");
+  EXPECT_EQ(connection.readTable("Log.dbf")->recordCount(), 5u);
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), before);
+  connection.lockTable("Log.dbf");  // the next writer clears it away
   EXPECT_EQ(fileBytes(dir / "Log.dbf"), before);
   EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
 }

@@ -137,7 +137,13 @@ TEST_F(TableSharingTest, AnUndoneStatementPutsBackTheRowsItAppendedAcrossBlocks)
   }
   EXPECT_EQ(file->bytes(), kept);
   writer.commit();
-  EXPECT_EQ(fileBytes(dir / "Log.dbf").substr(4), kept.substr(4)) << "all but the header's date";
+  // All but the header's date and commit counter.
+  auto unstamped = [](std::string bytes) {
+    bytes.replace(1, 3, 3, '\0');
+    bytes.replace(16, 8, 8, '\0');
+    return bytes;
+  };
+  EXPECT_TRUE(unstamped(fileBytes(dir / "Log.dbf")) == unstamped(kept));
   EXPECT_EQ(reader.readTable("Log.dbf")->recordCount(), 1500u);
 }
 
