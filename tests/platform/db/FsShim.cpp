@@ -1,12 +1,14 @@
 // A library preloaded into test processes to make the local disk behave like file systems the
 // program meets on shared folders:
 //   ZAV4_SHIM_COARSE_TIMES=1  file times in whole seconds (network shares, 128-byte ext4 inodes);
-//   ZAV4_SHIM_NO_RENAME2=1    renames with flags refused with EINVAL (FUSE without rename2).
+//   ZAV4_SHIM_NO_RENAME2=1    renames with flags refused with EINVAL (FUSE without rename2);
+//   ZAV4_SHIM_NO_LINKS=1      hard links refused with EPERM (FAT, some shares).
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -91,6 +93,22 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   }
   return real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(olddirfd, oldpath, newdirfd,
                                                                                     newpath, flags);
+}
+
+int link(const char* oldpath, const char* newpath) noexcept {
+  if (enabled("ZAV4_SHIM_NO_LINKS")) {
+    errno = EPERM;
+    return -1;
+  }
+  return real<int (*)(const char*, const char*)>("link")(oldpath, newpath);
+}
+
+int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) noexcept {
+  if (enabled("ZAV4_SHIM_NO_LINKS")) {
+    errno = EPERM;
+    return -1;
+  }
+  return real<int (*)(int, const char*, int, const char*, int)>("linkat")(olddirfd, oldpath, newdirfd, newpath, flags);
 }
 
 }  // extern "C"
