@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "AsciiCase.h"
+#include "Cp1250.h"
 #include "DbError.h"
 #include "PosixFile.h"
 
@@ -64,21 +65,50 @@ std::shared_ptr<DbfFile> DbfFile::load(int fd, const std::filesystem::path& path
   }
   if (size > offset) content.tail = readAt(fd, static_cast<off_t>(offset), size - offset);
   table->diskLength_ = table->length();
+  if (table->hasMemoFields()) {
+    std::filesystem::path memo = findMemoFile(path);
+    if (memo.empty()) {
+      throw DbError("Fisierul de memo al tabelului \"" + name + "\" lipseste (" +
+                    path.stem().string() + ".dbt).");
+    }
+    table->attachMemo(readWholeFile(memo));
+  }
   return table;
 }
 
-std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::string bytes) {
+std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::string bytes,
+                                            std::optional<std::string> memo) {
   auto layout = dbf::parseLayout(bytes, path.filename().string());
   auto table = std::shared_ptr<DbfFile>(new DbfFile(std::move(path), std::move(layout)));
   table->adopt(bytes);
   table->diskLength_ = table->length();
+  if (memo) table->attachMemo(std::move(*memo));
   return table;
+}
+
+bool DbfFile::hasMemoFields() const {
+  for (const FieldDef& field : content_.layout.fields) {
+    if (isMemoType(field.type)) return true;
+  }
+  return false;
+}
+
+void DbfFile::attachMemo(std::string bytes) {
+  memo_ = MemoFile(std::move(bytes), content_.layout.level);
+  const auto& fields = content_.layout.fields;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (!isMemoType(fields[f].type)) continue;
+    for (std::uint32_t r = 0; r < content_.layout.recordCount; ++r) {
+      memo_.at(rawField(r, static_cast<int>(f)), fields[f].name, fileName_);
+    }
+  }
 }
 
 std::shared_ptr<DbfFile> DbfFile::copy() const {
   auto table = std::shared_ptr<DbfFile>(new DbfFile(path_, content_.layout));
   std::lock_guard lock(columnsMutex_);
   table->content_ = content_;
+  table->memo_ = memo_;
   table->diskLength_ = diskLength_;
   return table;
 }
@@ -140,7 +170,11 @@ std::string_view DbfFile::rawField(std::uint32_t record, int field) const {
 }
 
 Value DbfFile::value(std::uint32_t record, int field) const {
-  return dbf::decodeField(content_.layout.fields[field], content_.layout.level, rawField(record, field));
+  const std::string_view raw = rawField(record, field);
+  const FieldDef& def = content_.layout.fields[field];
+  if (!isMemoType(def.type)) return dbf::decodeField(def, content_.layout.level, raw);
+  auto memo = memo_.at(raw, def.name, fileName_);
+  return memo ? Value(cp1250::toUtf8(*memo)) : Value();
 }
 
 std::uint32_t DbfFile::columnWidth(std::size_t field) const {
@@ -282,7 +316,8 @@ std::string DbfFile::blankRecord() const {
   std::string record(layout.recordLength, ' ');
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     auto type = layout.fields[i].type;
-    if (type == FieldType::Integer || type == FieldType::Double) {
+    if (type == FieldType::Integer || type == FieldType::Double || type == FieldType::AutoIncrement ||
+        type == FieldType::Timestamp) {
       std::memset(&record[layout.offsets[i]], 0, static_cast<std::size_t>(layout.fields[i].length));
     }
   }
@@ -369,6 +404,14 @@ std::string DbfFile::rebuiltHeader(const std::vector<FieldDef>& fields, std::uin
   header[29] = content_.header[29];
   dbf::setCommitCounter(header, commitCounter());
   if (level == 7) std::memcpy(&header[32], &content_.header[32], 32);
+  // The descriptors of the fields kept keep what other programs store in them (the next value
+  // of an autoincrement field, flags).
+  const std::size_t fixedPart = level == 7 ? 68 : 32;
+  const std::size_t descriptor = level == 7 ? 48 : 32;
+  const std::size_t kept = std::min(fields.size(), content_.layout.fields.size());
+  if (fixedPart + kept * descriptor <= content_.header.size()) {
+    std::memcpy(&header[fixedPart], &content_.header[fixedPart], kept * descriptor);
+  }
   dbf::stampHeader(header, recordCount);
   return header;
 }

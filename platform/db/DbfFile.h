@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DbfFormat.h"
 #include "DbfTable.h"
+#include "MemoFile.h"
 
 namespace zav::db {
 
@@ -27,8 +29,10 @@ class DbfFile : public DbfTable {
   static std::shared_ptr<DbfFile> load(const std::filesystem::path& path);
   /// The same through a descriptor open for reading.
   static std::shared_ptr<DbfFile> load(int fd, const std::filesystem::path& path);
-  /// A table over the given file bytes (tests and the fuzz target). Throws DbError when damaged.
-  static std::shared_ptr<DbfFile> fromBytes(std::filesystem::path path, std::string bytes);
+  /// A table over the given file bytes (tests and the fuzz target), with the bytes of its memo
+  /// file when it has one. Throws DbError when damaged.
+  static std::shared_ptr<DbfFile> fromBytes(std::filesystem::path path, std::string bytes,
+                                            std::optional<std::string> memo = std::nullopt);
 
   /// A copy of the table as it is now, sharing its rows until either side writes them; it starts
   /// with no changes to commit or undo.
@@ -49,6 +53,8 @@ class DbfFile : public DbfTable {
   void markDeleted(std::uint32_t record) override;
 
   const dbf::Layout& layout() const { return content_.layout; }
+  /// True when some field's value lies in the memo file.
+  bool hasMemoFields() const;
   /// The stored bytes of a record (the deleted flag first), without checks: for scans that keep
   /// `record` below recordCount().
   const char* recordData(std::uint32_t record) const {
@@ -147,11 +153,14 @@ class DbfFile : public DbfTable {
   void dropColumns();
   void rememberBytes(std::size_t offset, std::size_t count);
   std::string blankRecord() const;
+  /// Takes the memo file's bytes and checks that every memo field points into it.
+  void attachMemo(std::string bytes);
   std::string rebuiltHeader(const std::vector<FieldDef>& fields, std::uint32_t recordCount) const;
 
   std::filesystem::path path_;
   std::string fileName_;
   Content content_;
+  MemoFile memo_;
   std::size_t diskLength_ = 0;
   std::set<std::size_t> dirty_;  // indexes of changed pages
   bool modified_ = false;

@@ -111,11 +111,16 @@ Value convertForField(const Value& value, const FieldDef& field) {
   };
   switch (field.type) {
     case FieldType::Char:
+    case FieldType::Memo:
+    case FieldType::Binary:
+    case FieldType::General:
       return value.kind() == ValueKind::Text ? value : Value(value.asText());
     case FieldType::Numeric:
     case FieldType::Float:
     case FieldType::Integer:
     case FieldType::Double:
+    case FieldType::AutoIncrement:
+    case FieldType::Timestamp:
       if (value.kind() == ValueKind::Number) return value;
       if (value.kind() == ValueKind::Text) {
         if (trim(value.asText()).empty()) return Value::null();

@@ -76,7 +76,8 @@ std::shared_ptr<const DbfFile> loadTableForReading(const std::filesystem::path& 
     if (auto cached = findCurrent(path, session.state())) return cached;
     std::shared_ptr<const DbfFile> table = DbfFile::load(session.fd(), path);
     if (session.unchanged()) {
-      remember({path, session.state(), timesSettled(session.state()), table});
+      // A memo file changes without the table's counter: such tables are read anew each time.
+      if (!table->hasMemoFields()) remember({path, session.state(), timesSettled(session.state()), table});
       return table;
     }
     if (attempt == kReadAttempts) return table;  // another program keeps writing it
