@@ -19,6 +19,17 @@ namespace {
 
 /// A table this connection writes or has locked.
 struct WrittenTable {
+  WrittenTable() = default;
+  WrittenTable(const WrittenTable&) = delete;
+  WrittenTable& operator=(const WrittenTable&) = delete;
+  ~WrittenTable() { dropTable(); }
+
+  /// Lets go of the table; results that still hold it read only what they read meanwhile.
+  void dropTable() {
+    if (table) table->setSource(-1);
+    table.reset();
+  }
+
   std::unique_ptr<TableWriteLock> lock;
   std::shared_ptr<DbfFile> table;  // taken under the lock; kept while the lock is held
   bool heldByLockTable = false;    // lockTable: kept beyond the transaction
@@ -55,7 +66,7 @@ struct Connection::Impl {
       // A commit of this connection that failed and could not put the table back left its
       // journal: the table is put back before it is read again.
       recoverHotJournalLocked(path, entry.lock->fd());
-      entry.table = loadTableForWriting(path);
+      entry.table = loadTableForWriting(path, entry.lock->fd());
     }
     return *entry.table;
   }
@@ -116,6 +127,17 @@ std::shared_ptr<const DbfTable> Connection::readTable(std::string_view name) {
   }
   impl_->requireExisting(path);
   return loadTableForReading(path);
+}
+
+TableView Connection::viewTable(std::string_view name) {
+  auto path = resolveTable(name);
+  auto found = impl_->tables.find(path);
+  if (found != impl_->tables.end()) {
+    impl_->loadedTable(found->second, path);
+    return TableView(found->second.table);
+  }
+  impl_->requireExisting(path);
+  return viewTableForReading(path);
 }
 
 DbfTable& Connection::writeTable(std::string_view name) {
@@ -195,7 +217,7 @@ void Connection::rollback() {
   if (!impl_->inTransaction) throw DbError("Nu exista nicio tranzactie deschisa.");
   // Nothing reached the disk before the commit: dropping the changed copies undoes them.
   for (auto& [path, entry] : impl_->tables) {
-    if (entry.inTransaction && entry.table && entry.table->modified()) entry.table.reset();
+    if (entry.inTransaction && entry.table && entry.table->modified()) entry.dropTable();
   }
   impl_->endTransaction();
 }

@@ -1,7 +1,5 @@
 #include "DbfFile.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -9,7 +7,6 @@
 #include "AsciiCase.h"
 #include "Cp1250.h"
 #include "DbError.h"
-#include "PosixFile.h"
 
 namespace zav::db {
 
@@ -33,47 +30,7 @@ void DbfFile::setLayout(dbf::Layout layout) {
   while ((std::size_t{2} << shift) * content_.layout.recordLength <= kBlockTargetBytes) ++shift;
   content_.blockShift = shift;
   content_.blockMask = (std::uint32_t{1} << shift) - 1;
-}
-
-std::shared_ptr<DbfFile> DbfFile::load(const std::filesystem::path& path) {
-  FileHandle file = FileHandle::open(path, O_RDONLY, "pentru citire");
-  return load(file.get(), path);
-}
-
-std::shared_ptr<DbfFile> DbfFile::load(int fd, const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  std::size_t size = static_cast<std::size_t>(fileSize(fd));
-  std::string head = readAt(fd, 0, std::min(size, dbf::kMaxHeaderLength));
-  if (head.size() < std::min(size, dbf::kMaxHeaderLength)) size = head.size();  // shortened meanwhile
-  auto table = std::shared_ptr<DbfFile>(new DbfFile(path, dbf::parseLayout(head, size, name)));
-  Content& content = table->content_;
-  const std::size_t headerLength = content.layout.headerLength;
-  content.header = head.substr(0, headerLength);
-  table->allocateBlocks();
-  const std::size_t recordLength = content.layout.recordLength;
-  std::size_t offset = headerLength;
-  std::uint32_t first = 0;
-  for (const Block& block : content.blocks) {
-    std::size_t rows = std::min<std::size_t>(table->blockRecords(), content.layout.recordCount - first);
-    std::size_t read = readInto(fd, static_cast<off_t>(offset), block.get(), rows * recordLength);
-    if (read < rows * recordLength) {
-      dbf::parseLayout(head, offset + read, name);  // refuses the file: rows are missing
-      throw DbError("Fisierul \"" + name + "\" s-a scurtat in timpul citirii.");
-    }
-    offset += rows * recordLength;
-    first += static_cast<std::uint32_t>(rows);
-  }
-  if (size > offset) content.tail = readAt(fd, static_cast<off_t>(offset), size - offset);
-  table->diskLength_ = table->length();
-  if (table->hasMemoFields()) {
-    std::filesystem::path memo = findMemoFile(path);
-    if (memo.empty()) {
-      throw DbError("Fisierul de memo al tabelului \"" + name + "\" lipseste (" +
-                    path.stem().string() + ".dbt).");
-    }
-    table->attachMemo(readWholeFile(memo));
-  }
-  return table;
+  content_.columns.assign(content_.layout.fields.size() + 1, nullptr);
 }
 
 std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::string bytes,
@@ -106,7 +63,7 @@ void DbfFile::attachMemo(std::string bytes) {
 
 std::shared_ptr<DbfFile> DbfFile::copy() const {
   auto table = std::shared_ptr<DbfFile>(new DbfFile(path_, content_.layout));
-  std::lock_guard lock(columnsMutex_);
+  std::lock_guard lock(readMutex_);
   table->content_ = content_;
   table->memo_ = memo_;
   table->diskLength_ = diskLength_;
@@ -119,9 +76,12 @@ DbfFile::Block DbfFile::newBlock() const {
 
 void DbfFile::allocateBlocks() {
   std::size_t count = (std::size_t{content_.layout.recordCount} + content_.blockMask) >> content_.blockShift;
-  content_.blocks.clear();
-  content_.blocks.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) content_.blocks.push_back(newBlock());
+  content_.blocks.assign(count, nullptr);
+}
+
+std::size_t DbfFile::rowsOfBlock(std::size_t block) const {
+  const std::size_t first = block << content_.blockShift;
+  return std::min(blockRecords(), std::size_t{content_.layout.recordCount} - first);
 }
 
 void DbfFile::adopt(std::string_view bytes) {
@@ -131,6 +91,7 @@ void DbfFile::adopt(std::string_view bytes) {
   const std::size_t blockBytes = blockRecords() * content_.layout.recordLength;
   for (std::size_t i = 0; i < content_.blocks.size(); ++i) {
     std::size_t from = i * blockBytes;
+    content_.blocks[i] = newBlock();
     std::memcpy(content_.blocks[i].get(), bytes.data() + content_.layout.headerLength + from,
                 std::min(blockBytes, rowBytes - from));
   }
@@ -159,14 +120,22 @@ void DbfFile::checkField(int field) const {
 
 bool DbfFile::isDeleted(std::uint32_t record) const {
   checkRecord(record);
+  // A row not read is found in the column of deleted flags, when that was built.
+  if (!content_.blocks[record >> content_.blockShift]) {
+    if (const auto& flags = content_.columns.back()) return (*flags)[record] == dbf::kRecordDeleted;
+  }
   return recordData(record)[0] == dbf::kRecordDeleted;
 }
 
 std::string_view DbfFile::rawField(std::uint32_t record, int field) const {
   checkRecord(record);
   checkField(field);
-  return std::string_view(recordData(record) + content_.layout.offsets[field],
-                          static_cast<std::size_t>(content_.layout.fields[field].length));
+  const std::size_t width = static_cast<std::size_t>(content_.layout.fields[field].length);
+  // A row not read is found in its field's column, when that was built.
+  if (!content_.blocks[record >> content_.blockShift]) {
+    if (const auto& built = content_.columns[field]) return std::string_view(built->data() + record * width, width);
+  }
+  return std::string_view(recordData(record) + content_.layout.offsets[field], width);
 }
 
 Value DbfFile::value(std::uint32_t record, int field) const {
@@ -181,29 +150,36 @@ std::uint32_t DbfFile::columnWidth(std::size_t field) const {
   return field < content_.layout.fields.size() ? static_cast<std::uint32_t>(content_.layout.fields[field].length) : 1;
 }
 
+std::uint32_t DbfFile::columnOffset(std::size_t field) const {
+  return field < content_.layout.fields.size() ? content_.layout.offsets[field] : 0;
+}
+
 std::shared_ptr<const std::string> DbfFile::column(int field) const {
   checkField(field == static_cast<int>(fields().size()) ? 0 : field);
-  std::lock_guard lock(columnsMutex_);
-  auto& columns = const_cast<Content&>(content_).columns;
-  if (columns.size() <= static_cast<std::size_t>(field)) columns.resize(fields().size() + 1);
-  auto& built = columns[field];
-  if (!built) {
-    const std::size_t width = columnWidth(field);
-    const std::size_t offset = static_cast<std::size_t>(field) < fields().size() ? content_.layout.offsets[field] : 0;
-    const std::uint32_t count = content_.layout.recordCount;
-    auto bytes = std::make_shared<std::string>(std::size_t{count} * width, ' ');
-    for (std::uint32_t r = 0; r < count; ++r) std::memcpy(bytes->data() + r * width, recordData(r) + offset, width);
-    built = std::move(bytes);
+  {
+    std::lock_guard lock(readMutex_);
+    if (const auto& built = content_.columns[field]) return built;
   }
-  return built;
+  readColumns(-1, {field});
+  std::lock_guard lock(readMutex_);
+  return content_.columns[field];
 }
 
 std::string* DbfFile::writableColumn(std::size_t field) {
-  std::lock_guard lock(columnsMutex_);
-  if (field >= content_.columns.size() || !content_.columns[field]) return nullptr;
+  std::lock_guard lock(readMutex_);
   auto& built = content_.columns[field];
+  if (!built) return nullptr;
   if (built.use_count() != 1) built = std::make_shared<std::string>(*built);
   return built.get();
+}
+
+void DbfFile::updateColumns(std::uint32_t record, const char* data) {
+  for (std::size_t field = 0; field < content_.columns.size(); ++field) {
+    if (std::string* built = writableColumn(field)) {
+      const std::size_t width = columnWidth(field);
+      std::memcpy(built->data() + record * width, data + columnOffset(field), width);
+    }
+  }
 }
 
 std::size_t DbfFile::recordsEnd() const {
@@ -223,13 +199,12 @@ void DbfFile::copyBytes(std::size_t offset, std::size_t count, char* out) const 
       n = std::min(end, headerLength) - offset;
       std::memcpy(out, content_.header.data() + offset, n);
     } else if (offset < rowsEnd) {
-      // The rest of the block holding this byte, as far as the rows go.
-      std::size_t record = (offset - headerLength) / recordLength;
+      auto record = static_cast<std::uint32_t>((offset - headerLength) / recordLength);
       std::size_t blockFirst = record & ~std::size_t{content_.blockMask};
-      std::size_t blockEnd = std::min(rowsEnd, headerLength + (blockFirst + blockRecords()) * recordLength);
-      n = std::min(end, blockEnd) - offset;
+      std::size_t blockEnd = std::min<std::size_t>(blockFirst + blockRecords(), content_.layout.recordCount);
+      n = std::min(end, headerLength + blockEnd * recordLength) - offset;
       std::size_t inBlock = offset - headerLength - blockFirst * recordLength;
-      std::memcpy(out, content_.blocks[record >> content_.blockShift].get() + inBlock, n);
+      std::memcpy(out, recordData(static_cast<std::uint32_t>(blockFirst)) + inBlock, n);
     } else {
       n = end - offset;
       std::memcpy(out, content_.tail.data() + (offset - rowsEnd), n);
@@ -246,13 +221,13 @@ std::string DbfFile::bytes() const {
 }
 
 char* DbfFile::writableRecord(std::uint32_t record) {
-  Block& block = content_.blocks[record >> content_.blockShift];
+  const std::size_t index = record >> content_.blockShift;
+  if (!content_.blocks[index]) loadMissing(index);
+  Block& block = content_.blocks[index];
   if (block.use_count() != 1) {
     // Another table (a reader's, or a point to undo to) shares the block: copy the rows it holds.
-    std::size_t first = record & ~std::size_t{content_.blockMask};
-    std::size_t rows = std::min(blockRecords(), std::size_t{content_.layout.recordCount} - first);
     Block own = newBlock();
-    std::memcpy(own.get(), block.get(), rows * content_.layout.recordLength);
+    std::memcpy(own.get(), block.get(), rowsOfBlock(index) * content_.layout.recordLength);
     block = std::move(own);
   }
   return block.get() + static_cast<std::size_t>(record & content_.blockMask) * content_.layout.recordLength;
@@ -270,21 +245,21 @@ void DbfFile::overwrite(std::size_t offset, std::string_view bytes) {
       auto record = static_cast<std::uint32_t>((offset - headerLength) / recordLength);
       std::size_t inRecord = (offset - headerLength) % recordLength;
       n = std::min(bytes.size(), recordLength - inRecord);
-      std::memcpy(writableRecord(record) + inRecord, bytes.data(), n);
+      char* data = writableRecord(record);
+      std::memcpy(data + inRecord, bytes.data(), n);
+      updateColumns(record, data);
     }
     bytes.remove_prefix(n);
     offset += n;
   }
 }
 
-void DbfFile::dropColumns() {
-  std::lock_guard lock(columnsMutex_);
-  content_.columns.clear();
-}
-
 void DbfFile::setRecordCount(std::uint32_t count) {
   content_.layout.recordCount = count;
   content_.blocks.resize((std::size_t{count} + content_.blockMask) >> content_.blockShift);
+  for (std::size_t field = 0; field < content_.columns.size(); ++field) {
+    if (std::string* built = writableColumn(field)) built->resize(std::size_t{count} * columnWidth(field));
+  }
 }
 
 void DbfFile::rememberBytes(std::size_t offset, std::size_t count) {
@@ -337,11 +312,8 @@ std::uint32_t DbfFile::appendRecord() {
   if ((record >> content_.blockShift) == content_.blocks.size()) content_.blocks.push_back(newBlock());
   std::string blank = blankRecord();
   std::memcpy(writableRecord(record), blank.data(), blank.size());
-  for (std::size_t field = 0; field <= fields().size(); ++field) {
-    if (std::string* built = writableColumn(field)) {
-      const std::size_t offset = field < fields().size() ? content_.layout.offsets[field] : 0;
-      built->append(blank, offset, columnWidth(field));
-    }
+  for (std::size_t field = 0; field < content_.columns.size(); ++field) {
+    if (std::string* built = writableColumn(field)) built->append(blank, columnOffset(field), columnWidth(field));
   }
   content_.layout.recordCount = record + 1;
   // Whatever followed the last row (the end-of-file mark) is written anew after the new one.
@@ -392,6 +364,7 @@ void DbfFile::markWritten() {
   clearUndo();
   dirty_.clear();
   modified_ = false;
+  replaced_ = false;
   diskLength_ = length();
 }
 
@@ -462,6 +435,7 @@ void DbfFile::replaceAll(std::string bytes) {
   setLayout(std::move(layout));
   adopt(bytes);
   markDirty(0, std::max({before, length(), diskLength_}));
+  replaced_ = true;
 }
 
 void DbfFile::undoTo(std::size_t mark) {
@@ -470,12 +444,10 @@ void DbfFile::undoTo(std::size_t mark) {
     const std::size_t before = length();
     switch (undo.kind) {
       case Undo::Kind::Bytes:
-        dropColumns();
         overwrite(undo.offset, undo.bytes);
         markDirty(undo.offset, undo.offset + undo.bytes.size());
         break;
       case Undo::Kind::Append:
-        dropColumns();
         setRecordCount(undo.recordCount);
         content_.tail = std::move(undo.bytes);
         markDirty(recordsEnd(), std::max(before, length()));

@@ -13,10 +13,12 @@
 #include <random>
 #include <thread>
 
+#include "ChangeRecord.h"
 #include "DbError.h"
 #include "DbfFile.h"
 #include "DbfFormat.h"
 #include "FileLock.h"
+#include "RecordCoding.h"
 
 namespace zav::db {
 
@@ -39,24 +41,12 @@ void notifyProgress(int pages) {
   if (progressHook()) progressHook()(pages);
 }
 
-std::uint64_t checksum(std::string_view bytes, std::uint64_t hash = 1469598103934665603ull) {
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
+using coding::checksum;
 
-void putNumber(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+void putNumber(std::string& out, std::uint64_t value, int bytes) { coding::put(out, value, bytes); }
 
 bool getNumber(std::string_view in, std::size_t& at, int bytes, std::uint64_t& value) {
-  if (in.size() - at < static_cast<std::size_t>(bytes) || at > in.size()) return false;
-  value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(in[at + i]);
-  at += static_cast<std::size_t>(bytes);
-  return true;
+  return coding::get(in, at, bytes, value);
 }
 
 std::string nameOf(const std::filesystem::path& path) { return path.filename().string(); }
@@ -292,11 +282,16 @@ bool namedByAHotJournal(const std::filesystem::path& master, std::string_view li
 
 /// Writes the table's changed pages: the incomplete-transaction flag first, then the pages, the
 /// header page last (so that a reader that ignores the gate never sees a row count before the
-/// rows), then gives the file its new length.
-void writeTable(DbfFile& table, int fd, int& pagesWritten) {
+/// rows), then gives the file its new length. Returns what other processes need to know of it.
+CommitRecord writeTable(DbfFile& table, int fd, int& pagesWritten) {
   const std::size_t length = table.length();
   const std::string name = nameOf(table.path());
   auto pages = table.dirtyPages();
+  CommitRecord commit;
+  commit.counter = table.commitCounter();
+  commit.before = fileTimesOf(fd);
+  commit.whole = table.replacedWhole();
+  commit.pages.assign(pages.begin(), pages.end());
   const char incomplete = 1;
   writeAt(fd, static_cast<off_t>(dbf::kIncompleteFlagOffset), &incomplete, 1, name);
   char buffer[DbfFile::kPageSize];
@@ -316,6 +311,8 @@ void writeTable(DbfFile& table, int fd, int& pagesWritten) {
     throw DbError("Fisierul \"" + name + "\" nu poate fi scris: " + systemReason(errno) + ".");
   }
   syncFile(fd, name);
+  commit.after = fileTimesOf(fd);
+  return commit;
 }
 
 /// Opens the table's journal; an invalid handle when there is none.
@@ -414,6 +411,7 @@ void commitChanges(const std::vector<TableChange>& changes) {
   std::optional<MasterJournal> master;
   std::vector<std::unique_ptr<TableCommitGate>> gates;
   std::vector<std::unique_ptr<JournalWriter>> journals;
+  std::vector<CommitRecord> commits;
   if (changes.size() > 1) {
     master.emplace(folder, changes);
     notifyProgress(-1);
@@ -439,7 +437,7 @@ void commitChanges(const std::vector<TableChange>& changes) {
       gates.push_back(std::make_unique<TableCommitGate>(change.fd, change.table->path()));
     }
     int pagesWritten = 0;
-    for (const auto& change : changes) writeTable(*change.table, change.fd, pagesWritten);
+    for (const auto& change : changes) commits.push_back(writeTable(*change.table, change.fd, pagesWritten));
     if (master) {
       master->remove();
     } else {
@@ -466,6 +464,8 @@ void commitChanges(const std::vector<TableChange>& changes) {
       // With the master gone, a leftover table journal is no longer hot; the next open removes it.
     }
   }
+  // Still under the gates: a reader that finds the new counter finds the commit recorded.
+  for (std::size_t i = 0; i < changes.size(); ++i) recordCommit(changes[i].table->path(), commits[i]);
   for (const auto& change : changes) change.table->markWritten();
 }
 

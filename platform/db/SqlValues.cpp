@@ -60,6 +60,20 @@ std::string_view trimRight(std::string_view text) {
   return text.substr(0, end);
 }
 
+StoredForm storedFormOf(FieldType type) {
+  switch (type) {
+    case FieldType::Char:
+      return StoredForm::Text;
+    case FieldType::Numeric:
+    case FieldType::Float:
+      return StoredForm::Number;
+    case FieldType::Date:
+      return StoredForm::Date;
+    default:
+      return StoredForm::Decoded;
+  }
+}
+
 std::optional<double> parseStoredNumber(std::string_view raw, bool& ok) {
   std::string_view text = trim(raw);
   ok = true;

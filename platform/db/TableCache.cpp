@@ -4,6 +4,7 @@
 #include <list>
 #include <mutex>
 
+#include "ChangeRecord.h"
 #include "DbError.h"
 #include "DbfFile.h"
 #include "PosixFile.h"
@@ -21,7 +22,7 @@ constexpr long long kSecondNs = 1'000'000'000;
 // counter that every commit moves, and are trusted on it.
 constexpr long long kFineTimesStepNs = 200'000'000;
 constexpr long long kCoarseTimesStepNs = 2 * kSecondNs;
-// A file that changes while it is read without its gate (another program) is read again.
+// A file that changes while its header is read without its gate (another program) is read again.
 constexpr int kReadAttempts = 3;
 
 long long nowNs() {
@@ -35,6 +36,8 @@ bool timesSettled(const TableFileState& state) {
   const long long now = nowNs();
   return now - state.modifiedNs > step && now - state.changedNs > step;
 }
+
+FileTimes timesOf(const TableFileState& state) { return {state.size, state.modifiedNs, state.changedNs}; }
 
 struct Entry {
   std::filesystem::path path;
@@ -57,39 +60,62 @@ void remember(Entry entry) {
   if (cache.size() > kMaxTables) cache.pop_back();
 }
 
-std::shared_ptr<const DbfFile> findCurrent(const std::filesystem::path& path, const TableFileState& state) {
+std::optional<Entry> find(const std::filesystem::path& path) {
   std::lock_guard lock(cacheMutex);
   for (auto it = cache.begin(); it != cache.end(); ++it) {
-    if (it->path == path && it->currentFor(state)) {
+    if (it->path == path) {
       cache.splice(cache.begin(), cache, it);
-      return it->table;
+      return *it;
     }
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+/// The cached table brought up to the file's state by the pages that this engine's commits
+/// changed since; null when the record of those commits cannot tell.
+std::shared_ptr<const DbfFile> refreshedAfterCommits(const Entry& cached, const TableReadSession& session) {
+  const TableFileState& now = session.state();
+  if (now.counter == 0 || now.counter <= cached.state.counter || now.inode != cached.state.inode ||
+      now.device != cached.state.device) {
+    return nullptr;
+  }
+  auto pages = pagesChangedBetween(session.table(), cached.state.counter, timesOf(cached.state), now.counter,
+                                   timesOf(now));
+  if (!pages) return nullptr;
+  return cached.table->refreshed(session.fd(), *pages);
 }
 
 }  // namespace
 
-std::shared_ptr<const DbfFile> loadTableForReading(const std::filesystem::path& path) {
+TableView viewTableForReading(const std::filesystem::path& path) {
   for (int attempt = 1;; ++attempt) {
-    TableReadSession session(path);
-    if (auto cached = findCurrent(path, session.state())) return cached;
-    std::shared_ptr<const DbfFile> table = DbfFile::load(session.fd(), path);
-    if (session.unchanged()) {
-      // A memo file changes without the table's counter: such tables are read anew each time.
-      if (!table->hasMemoFields()) remember({path, session.state(), timesSettled(session.state()), table});
-      return table;
-    }
-    if (attempt == kReadAttempts) return table;  // another program keeps writing it
+    auto session = std::make_unique<TableReadSession>(path);
+    std::optional<Entry> cached = find(path);
+    if (cached && cached->currentFor(session->state())) return TableView(std::move(session), cached->table);
+    std::shared_ptr<const DbfFile> table = cached ? refreshedAfterCommits(*cached, *session) : nullptr;
+    if (!table) table = DbfFile::open(session->fd(), path);
+    if (!session->unchanged() && attempt < kReadAttempts) continue;  // another program writes it
+    // A memo file changes without the table's counter: such tables are read anew each time.
+    if (!table->hasMemoFields()) remember({path, session->state(), timesSettled(session->state()), table});
+    return TableView(std::move(session), table);
   }
 }
 
-std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path) {
-  return loadTableForReading(path)->copy();
+std::shared_ptr<const DbfFile> loadTableForReading(const std::filesystem::path& path) {
+  TableView view = viewTableForReading(path);
+  view.needAll();
+  return view.shared();
+}
+
+std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, int fd) {
+  auto table = viewTableForReading(path).table().copy();
+  table->setSource(fd);
+  return table;
 }
 
 void rememberCommittedTable(const DbfFile& table, int fd) {
   try {
+    if (table.hasMemoFields()) throw DbError("a memo file changes without the table's counter");
     // The writer still holds the table's lock, so the file is exactly what it wrote.
     remember({table.path(), readTableFileState(fd), true, table.copy()});
   } catch (const DbError&) {
@@ -98,4 +124,10 @@ void rememberCommittedTable(const DbfFile& table, int fd) {
   }
 }
 
+void forgetCachedTables() {
+  std::lock_guard lock(cacheMutex);
+  cache.clear();
+}
+
 }  // namespace zav::db
+

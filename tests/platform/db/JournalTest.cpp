@@ -109,7 +109,7 @@ TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
   EXPECT_EQ(fileBytes(dir / "Log.dbf"), logBefore);
   EXPECT_EQ(fileBytes(dir / "Acte.dbf"), acteBefore);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    EXPECT_EQ(entry.path().extension(), ".dbf") << entry.path();
+    EXPECT_FALSE(test::journalFile(entry.path())) << entry.path();
   }
 }
 

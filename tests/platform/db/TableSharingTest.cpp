@@ -55,19 +55,10 @@ TEST_F(TableSharingTest, AReaderSeesThisProcesssCommitAtOnceWithoutReadingTheFil
 TEST_F(TableSharingTest, AChangeByAnotherProcessWithinTheSameSecondIsSeen) {
   commitText(writer, 7, "al nostru");
   EXPECT_EQ(reader.readTable("Log.dbf")->value(7, 3), Value("al nostru"));
-  pid_t child = fork();
-  if (child == 0) {
-    try {
-      Connection other(dir.path());
-      commitText(other, 7, "al altuia");  // same length: the file keeps its size
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  test::inAnotherProcess([&] {
+    Connection other(dir.path());
+    commitText(other, 7, "al altuia");  // same length: the file keeps its size
+  });
   EXPECT_EQ(reader.readTable("Log.dbf")->value(7, 3), Value("al altuia"));
   EXPECT_EQ(bytesHeld(reader, "Log.dbf"), fileBytes(dir / "Log.dbf"));
 }

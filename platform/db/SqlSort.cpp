@@ -1,0 +1,271 @@
+#include "SqlSort.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "Collation.h"
+#include "Cp1250.h"
+#include "SqlCondition.h"
+#include "SqlValues.h"
+
+namespace zav::db {
+
+namespace {
+
+using KeyKind = StoredForm;
+
+/// A key field with its column.
+struct SortKey {
+  int field;
+  KeyKind kind;
+  bool descending;
+  std::shared_ptr<const std::string> column;
+  std::size_t width;
+
+  std::string_view raw(std::uint32_t record) const {
+    return std::string_view(column->data() + std::size_t{record} * width, width);
+  }
+};
+
+SortKey keyFor(const DbfFile& table, int field, bool descending) {
+  return {field, storedFormOf(table.fields()[field].type), descending, table.column(field),
+          static_cast<std::size_t>(table.fields()[field].length)};
+}
+
+// --- whole keys: one date or whole-number field, sorted as 64-bit numbers ---
+
+/// kNullKey, below every other, stands for NULL.
+constexpr std::int64_t kNullKey = std::numeric_limits<std::int64_t>::min();
+
+/// A key that orders as a whole number: a date as yyyymmdd, or a number of at most 15 digits.
+/// False when the field's bytes are not so simple.
+bool wholeKey(std::string_view raw, KeyKind kind, std::int64_t& key) {
+  if (kind == KeyKind::Date) {
+    std::int32_t date = storedDateKey(raw);
+    key = date < 0 ? kNullKey : date;
+    return true;
+  }
+  if (kind != KeyKind::Number) return false;
+  switch (readWholeNumber(raw, key)) {
+    case StoredNumber::Blank:
+      key = kNullKey;
+      return true;
+    case StoredNumber::Whole:
+      return true;
+    case StoredNumber::Other:
+      return false;
+  }
+  return false;
+}
+
+/// Sorts by one whole key as (key, position) pairs; false, leaving the records as they are, when
+/// a row's bytes are not in that simple form.
+bool sortByWholeKey(const SortKey& key, std::vector<std::uint32_t>& records) {
+  struct Pair {
+    std::int64_t key;
+    std::uint32_t position;
+  };
+  std::vector<Pair> pairs(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (!wholeKey(key.raw(records[i]), key.kind, pairs[i].key)) return false;
+    pairs[i].position = static_cast<std::uint32_t>(i);
+  }
+  // Equal keys keep the records' order, as a stable sort would.
+  if (key.descending) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+      return a.key != b.key ? a.key > b.key : a.position < b.position;
+    });
+  } else {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+      return a.key != b.key ? a.key < b.key : a.position < b.position;
+    });
+  }
+  std::vector<std::uint32_t> sorted(records.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) sorted[i] = records[pairs[i].position];
+  records = std::move(sorted);
+  return true;
+}
+
+// --- byte keys: any keys, each record's as bytes whose order is the ORDER BY order ---
+
+constexpr char kNullMark = 0x00;
+constexpr char kValueMark = 0x01;
+
+void appendBigEndian(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void appendNumber(std::string& out, double number) {
+  if (number == 0) number = 0;  // -0 sorts as 0
+  auto bits = std::bit_cast<std::uint64_t>(number);
+  bits = (bits >> 63) ? ~bits : bits | (std::uint64_t{1} << 63);
+  out += kValueMark;
+  appendBigEndian(out, bits, 8);
+}
+
+void appendText(std::string& out, std::string_view text) {
+  out += kValueMark;
+  appendCollationKey(text, out);
+}
+
+void appendValue(std::string& out, const Value& value) {
+  switch (value.kind()) {
+    case ValueKind::Null:
+      out += kNullMark;
+      return;
+    case ValueKind::Number:
+      appendNumber(out, value.asNumber());
+      return;
+    case ValueKind::Date: {
+      const Date date = value.asDate();
+      out += kValueMark;
+      appendBigEndian(out, static_cast<std::uint64_t>(date.year * 10000 + date.month * 100 + date.day), 4);
+      return;
+    }
+    case ValueKind::Boolean:
+      out += kValueMark;
+      out += static_cast<char>(value.asBoolean() ? 1 : 0);
+      return;
+    case ValueKind::Text:
+      appendText(out, trimRight(cp1250::fromUtf8(value.asText())));
+      return;
+  }
+}
+
+void appendKey(std::string& out, const DbfFile& table, const SortKey& key, std::uint32_t record) {
+  const std::size_t start = out.size();
+  const std::string_view raw = key.raw(record);
+  switch (key.kind) {
+    case KeyKind::Text: {
+      std::string_view text = trimRight(raw);
+      if (text.find_first_not_of(' ') == std::string_view::npos) {
+        out += kNullMark;
+      } else {
+        appendText(out, text);
+      }
+      break;
+    }
+    case KeyKind::Date: {
+      std::int32_t date = storedDateKey(raw);
+      if (date < 0) {
+        out += kNullMark;
+      } else {
+        out += kValueMark;
+        appendBigEndian(out, static_cast<std::uint64_t>(date), 4);
+      }
+      break;
+    }
+    case KeyKind::Number: {
+      std::int64_t whole = 0;
+      StoredNumber stored = readWholeNumber(raw, whole);
+      bool ok = true;
+      std::optional<double> number = stored == StoredNumber::Whole ? std::optional<double>(static_cast<double>(whole))
+                                     : stored == StoredNumber::Blank ? std::nullopt
+                                                                     : parseStoredNumber(raw, ok);
+      if (!ok) {
+        appendValue(out, table.value(record, key.field));
+      } else if (!number) {
+        out += kNullMark;
+      } else {
+        appendNumber(out, *number);
+      }
+      break;
+    }
+    case KeyKind::Decoded:
+      appendValue(out, table.value(record, key.field));
+      break;
+  }
+  if (key.descending) {
+    for (std::size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(~out[i]);
+  }
+}
+
+/// A record's key in the buffer, with its first bytes as a number, which decides most comparisons.
+struct KeyedRecord {
+  std::uint64_t prefix;
+  std::uint32_t offset;
+  std::uint32_t length;
+  std::uint32_t position;
+};
+
+std::uint64_t prefixOf(std::string_view key) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, key.data(), std::min<std::size_t>(8, key.size()));
+  std::uint64_t prefix = 0;
+  for (unsigned char b : bytes) prefix = prefix << 8 | b;
+  return prefix;
+}
+
+void sortByByteKeys(const DbfFile& table, const std::vector<SortKey>& keys, std::vector<std::uint32_t>& records) {
+  std::string buffer;
+  buffer.reserve(records.size() * 16);
+  std::vector<KeyedRecord> keyed(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t start = buffer.size();
+    for (const SortKey& key : keys) appendKey(buffer, table, key, records[i]);
+    keyed[i] = {0, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(buffer.size() - start),
+                static_cast<std::uint32_t>(i)};
+  }
+  for (KeyedRecord& k : keyed) k.prefix = prefixOf(std::string_view(buffer.data() + k.offset, k.length));
+  std::sort(keyed.begin(), keyed.end(), [&](const KeyedRecord& a, const KeyedRecord& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    const int order = std::memcmp(buffer.data() + a.offset, buffer.data() + b.offset, std::min(a.length, b.length));
+    if (order != 0) return order < 0;
+    if (a.length != b.length) return a.length < b.length;
+    return a.position < b.position;
+  });
+  std::vector<std::uint32_t> sorted(records.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = records[keyed[i].position];
+  records = std::move(sorted);
+}
+
+}  // namespace
+
+std::vector<int> orderFields(const DbfFile& table, const std::vector<OrderItem>& orderBy) {
+  std::vector<int> fields;
+  for (const OrderItem& item : orderBy) fields.push_back(requireField(table, item.column));
+  return fields;
+}
+
+void sortRecords(const DbfFile& table, const std::vector<OrderItem>& orderBy, std::vector<std::uint32_t>& records) {
+  std::vector<SortKey> keys;
+  for (const OrderItem& item : orderBy) keys.push_back(keyFor(table, requireField(table, item.column), item.descending));
+  if (keys.size() == 1 && sortByWholeKey(keys.front(), records)) return;
+  sortByByteKeys(table, keys, records);
+}
+
+Value maximumOf(const DbfFile& table, int field, const std::vector<std::uint32_t>& records) {
+  const SortKey key = keyFor(table, field, false);
+  std::int64_t whole = kNullKey, best = kNullKey;
+  std::uint32_t bestRecord = 0;
+  bool simple = true;
+  for (std::uint32_t record : records) {
+    if (!wholeKey(key.raw(record), key.kind, whole)) {
+      simple = false;
+      break;
+    }
+    if (whole > best) {
+      best = whole;
+      bestRecord = record;
+    }
+  }
+  if (simple) return best == kNullKey ? Value::null() : table.value(bestRecord, field);
+  std::string bestKey, candidate;
+  bool found = false;
+  for (std::uint32_t record : records) {
+    candidate.clear();
+    appendKey(candidate, table, key, record);
+    if (candidate[0] == kNullMark) continue;
+    if (!found || candidate > bestKey) {
+      found = true;
+      bestKey.swap(candidate);
+      bestRecord = record;
+    }
+  }
+  return found ? table.value(bestRecord, field) : Value::null();
+}
+
+}  // namespace zav::db
