@@ -86,10 +86,13 @@ std::vector<std::pair<CommitRecord, std::string_view>> decode(std::string_view b
   return commits;
 }
 
+std::string readRecord(int fd) {
+  return readAt(fd, 0, std::min<std::size_t>(static_cast<std::size_t>(fileSize(fd)), 4 * kKeptBytes));
+}
+
 std::string readRecord(const std::filesystem::path& path) {
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) return {};
-  return readAt(file.get(), 0, std::min<std::size_t>(static_cast<std::size_t>(fileSize(file.get())), 4 * kKeptBytes));
+  return file.valid() ? readRecord(file.get()) : std::string();
 }
 
 }  // namespace
@@ -113,8 +116,10 @@ std::filesystem::path changeRecordPathFor(const std::filesystem::path& table) {
 void recordCommit(const std::filesystem::path& table, const CommitRecord& commit) {
   const auto path = changeRecordPathFor(table);
   try {
+    // Closed at the end: on a network share, closing is what sends the bytes to the server.
+    FileHandle file = FileHandle::open(path, O_RDWR | O_CREAT, "pentru scriere");
     std::vector<std::string_view> kept;
-    const std::string old = readRecord(path);
+    const std::string old = readRecord(file.get());
     for (const auto& [earlier, bytes] : decode(old)) {
       if (earlier.counter < commit.counter) kept.push_back(bytes);
     }
@@ -128,8 +133,6 @@ void recordCommit(const std::filesystem::path& table, const CommitRecord& commit
     bytes.reserve(total);
     for (std::size_t i = first; i < kept.size(); ++i) bytes += kept[i];
     bytes += entry;
-    // Closed at once: on a network share, closing is what sends the bytes to the server.
-    FileHandle file = FileHandle::open(path, O_WRONLY | O_CREAT, "pentru scriere");
     writeAt(file.get(), 0, bytes.data(), bytes.size(), path.filename().string());
     if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) {
       throw DbError("Fisierul \"" + path.filename().string() + "\" nu poate fi scris: " + systemReason(errno) + ".");

@@ -34,6 +34,8 @@ struct WrittenTable {
   std::shared_ptr<DbfFile> table;  // taken under the lock; kept while the lock is held
   bool heldByLockTable = false;    // lockTable: kept beyond the transaction
   bool inTransaction = false;      // written (or about to be) in the current transaction
+  bool recovered = false;          // a journal left by a dead writer was looked for since the
+                                   // lock or the last failed commit
 };
 
 std::string displayName(const std::filesystem::path& path) { return path.filename().string(); }
@@ -53,6 +55,7 @@ struct Connection::Impl {
       try {
         entry.lock = std::make_unique<TableWriteLock>(path);
         recoverHotJournalLocked(path, entry.lock->fd());
+        entry.recovered = true;
       } catch (...) {
         tables.erase(path);
         throw;
@@ -65,7 +68,8 @@ struct Connection::Impl {
     if (!entry.table) {
       // A commit of this connection that failed and could not put the table back left its
       // journal: the table is put back before it is read again.
-      recoverHotJournalLocked(path, entry.lock->fd());
+      if (!entry.recovered) recoverHotJournalLocked(path, entry.lock->fd());
+      entry.recovered = true;
       entry.table = loadTableForWriting(path, entry.lock->fd());
     }
     return *entry.table;
@@ -217,7 +221,10 @@ void Connection::rollback() {
   if (!impl_->inTransaction) throw DbError("Nu exista nicio tranzactie deschisa.");
   // Nothing reached the disk before the commit: dropping the changed copies undoes them.
   for (auto& [path, entry] : impl_->tables) {
-    if (entry.inTransaction && entry.table && entry.table->modified()) entry.dropTable();
+    if (entry.inTransaction && entry.table && entry.table->modified()) {
+      entry.dropTable();
+      entry.recovered = false;
+    }
   }
   impl_->endTransaction();
 }

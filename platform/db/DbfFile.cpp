@@ -122,7 +122,7 @@ bool DbfFile::isDeleted(std::uint32_t record) const {
   checkRecord(record);
   // A row not read is found in the column of deleted flags, when that was built.
   if (!content_.blocks[record >> content_.blockShift]) {
-    if (const auto& flags = content_.columns.back()) return (*flags)[record] == dbf::kRecordDeleted;
+    if (const auto& flags = content_.columns.back()) return *flags->at(record) == dbf::kRecordDeleted;
   }
   return recordData(record)[0] == dbf::kRecordDeleted;
 }
@@ -133,7 +133,7 @@ std::string_view DbfFile::rawField(std::uint32_t record, int field) const {
   const std::size_t width = static_cast<std::size_t>(content_.layout.fields[field].length);
   // A row not read is found in its field's column, when that was built.
   if (!content_.blocks[record >> content_.blockShift]) {
-    if (const auto& built = content_.columns[field]) return std::string_view(built->data() + record * width, width);
+    if (const auto& built = content_.columns[field]) return built->view(record);
   }
   return std::string_view(recordData(record) + content_.layout.offsets[field], width);
 }
@@ -154,7 +154,7 @@ std::uint32_t DbfFile::columnOffset(std::size_t field) const {
   return field < content_.layout.fields.size() ? content_.layout.offsets[field] : 0;
 }
 
-std::shared_ptr<const std::string> DbfFile::column(int field) const {
+std::shared_ptr<const Column> DbfFile::column(int field) const {
   checkField(field == static_cast<int>(fields().size()) ? 0 : field);
   {
     std::lock_guard lock(readMutex_);
@@ -165,20 +165,19 @@ std::shared_ptr<const std::string> DbfFile::column(int field) const {
   return content_.columns[field];
 }
 
-std::string* DbfFile::writableColumn(std::size_t field) {
+Column* DbfFile::writableColumn(std::size_t field) {
   std::lock_guard lock(readMutex_);
   auto& built = content_.columns[field];
   if (!built) return nullptr;
-  if (built.use_count() != 1) built = std::make_shared<std::string>(*built);
+  if (built.use_count() != 1) built = std::make_shared<Column>(*built);  // shares the chunks
   return built.get();
 }
 
 void DbfFile::updateColumns(std::uint32_t record, const char* data) {
   for (std::size_t field = 0; field < content_.columns.size(); ++field) {
-    if (std::string* built = writableColumn(field)) {
-      const std::size_t width = columnWidth(field);
-      std::memcpy(built->data() + record * width, data + columnOffset(field), width);
-    }
+    const auto& built = content_.columns[field];
+    if (!built || std::memcmp(built->at(record), data + columnOffset(field), columnWidth(field)) == 0) continue;
+    writableColumn(field)->set(record, data + columnOffset(field));
   }
 }
 
@@ -258,7 +257,7 @@ void DbfFile::setRecordCount(std::uint32_t count) {
   content_.layout.recordCount = count;
   content_.blocks.resize((std::size_t{count} + content_.blockMask) >> content_.blockShift);
   for (std::size_t field = 0; field < content_.columns.size(); ++field) {
-    if (std::string* built = writableColumn(field)) built->resize(std::size_t{count} * columnWidth(field));
+    if (Column* built = writableColumn(field)) built->resize(count);
   }
 }
 
@@ -280,9 +279,7 @@ void DbfFile::setValue(std::uint32_t record, int field, const Value& value) {
   const std::size_t at = content_.layout.recordOffset(record) + inRecord;
   rememberBytes(at, encoded.size());
   std::memcpy(writableRecord(record) + inRecord, encoded.data(), encoded.size());
-  if (std::string* built = writableColumn(static_cast<std::size_t>(field))) {
-    built->replace(std::size_t{record} * encoded.size(), encoded.size(), encoded);
-  }
+  if (Column* built = writableColumn(static_cast<std::size_t>(field))) built->set(record, encoded.data());
   markDirty(at, at + encoded.size());
 }
 
@@ -313,7 +310,10 @@ std::uint32_t DbfFile::appendRecord() {
   std::string blank = blankRecord();
   std::memcpy(writableRecord(record), blank.data(), blank.size());
   for (std::size_t field = 0; field < content_.columns.size(); ++field) {
-    if (std::string* built = writableColumn(field)) built->append(blank, columnOffset(field), columnWidth(field));
+    if (Column* built = writableColumn(field)) {
+      built->resize(record + 1);
+      built->set(record, blank.data() + columnOffset(field));
+    }
   }
   content_.layout.recordCount = record + 1;
   // Whatever followed the last row (the end-of-file mark) is written anew after the new one.
@@ -330,12 +330,29 @@ void DbfFile::markDeleted(std::uint32_t record) {
   const std::size_t at = content_.layout.recordOffset(record);
   rememberBytes(at, 1);
   writableRecord(record)[0] = dbf::kRecordDeleted;
-  if (std::string* flags = writableColumn(fields().size())) (*flags)[record] = dbf::kRecordDeleted;
+  if (Column* flags = writableColumn(fields().size())) flags->set(record, &dbf::kRecordDeleted);
   markDirty(at, at + 1);
+}
+
+std::shared_ptr<const std::vector<std::uint32_t>> DbfFile::keptOrder(const std::string& orderBy) const {
+  std::lock_guard lock(readMutex_);
+  auto found = orders_.find(orderBy);
+  return found == orders_.end() ? nullptr : found->second;
+}
+
+void DbfFile::keepOrder(const std::string& orderBy, std::shared_ptr<const std::vector<std::uint32_t>> order) const {
+  constexpr std::size_t kKeptOrders = 8;
+  std::lock_guard lock(readMutex_);
+  if (orders_.size() >= kKeptOrders) orders_.clear();
+  orders_[orderBy] = std::move(order);
 }
 
 void DbfFile::markDirty(std::size_t from, std::size_t to) {
   if (to <= from) return;
+  {
+    std::lock_guard lock(readMutex_);
+    orders_.clear();  // the kept orders were of the table before this change
+  }
   const std::size_t last = (to - 1) / kPageSize;
   for (std::size_t page = from / kPageSize; page <= last; ++page) dirty_.insert(dirty_.end(), page);
   modified_ = true;

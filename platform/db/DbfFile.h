@@ -12,6 +12,7 @@
 // lock). A writer's table reads the rows it has not read yet through its own descriptor.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "DbfFormat.h"
+#include "Column.h"
 #include "DbfTable.h"
 #include "MemoFile.h"
 
@@ -70,8 +72,16 @@ class DbfFile : public DbfTable {
 
   // --- reading what is not in memory yet (through a descriptor in the table's state) ---
 
+  /// The order of every live record an ORDER BY gave (its fields and directions as `orderBy`),
+  /// kept while the table does not change: clicking again on a column the list was sorted by costs
+  /// no sort. Null when none is kept.
+  std::shared_ptr<const std::vector<std::uint32_t>> keptOrder(const std::string& orderBy) const;
+  void keepOrder(const std::string& orderBy, std::shared_ptr<const std::vector<std::uint32_t>> order) const;
+
   /// True when every row is in memory.
   bool complete() const;
+  /// The bytes it holds in memory: rows read, columns built, header and the rest.
+  std::size_t memoryBytes() const;
   /// Builds the columns of `fields` not built yet (and the deleted flags): rows in memory are
   /// read there, the others through `fd` in large pieces; a small table keeps the rows it reads.
   void readColumns(int fd, const std::vector<int>& fields) const;
@@ -93,11 +103,11 @@ class DbfFile : public DbfTable {
            static_cast<std::size_t>(record & content_.blockMask) * content_.layout.recordLength;
   }
 
-  /// One field of every record, one after another (the field's length apart), for scans that read
-  /// few fields of many records; the column fields().size() holds each record's deleted flag.
-  /// Built on first use (see readColumns); the table keeps it up to date as it changes.
-  std::shared_ptr<const std::string> column(int field) const;
-  std::shared_ptr<const std::string> deletedFlags() const { return column(static_cast<int>(fields().size())); }
+  /// One field of every record (see Column), for scans that read few fields of many records; the
+  /// column fields().size() holds each record's deleted flag. Built on first use (see
+  /// readColumns); the table keeps it up to date as it changes.
+  std::shared_ptr<const Column> column(int field) const;
+  std::shared_ptr<const Column> deletedFlags() const { return column(static_cast<int>(fields().size())); }
 
   /// The file's length as it stands in memory.
   std::size_t length() const;
@@ -150,7 +160,7 @@ class DbfFile : public DbfTable {
     std::uint32_t blockMask = 0;   // blockRecords - 1
     /// Columns built so far (see column()), by field, one more for the deleted flags; shared
     /// with copies, copied before a change.
-    std::vector<std::shared_ptr<std::string>> columns;
+    std::vector<std::shared_ptr<Column>> columns;
   };
 
   /// What a change overwrote, to put it back: bytes of the header or of records; the row count
@@ -193,7 +203,7 @@ class DbfFile : public DbfTable {
   void setRecordCount(std::uint32_t count);
   void markDirty(std::size_t from, std::size_t to);
   /// The column of `field` if it was built, ready to be changed (copied when shared); else null.
-  std::string* writableColumn(std::size_t field);
+  Column* writableColumn(std::size_t field);
   std::uint32_t columnWidth(std::size_t field) const;
   std::uint32_t columnOffset(std::size_t field) const;
   void rememberBytes(std::size_t offset, std::size_t count);
@@ -215,6 +225,7 @@ class DbfFile : public DbfTable {
   std::vector<Undo> undo_;
   int source_ = -1;
   mutable std::mutex readMutex_;
+  mutable std::map<std::string, std::shared_ptr<const std::vector<std::uint32_t>>> orders_;
 };
 
 }  // namespace zav::db

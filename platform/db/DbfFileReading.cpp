@@ -117,6 +117,18 @@ bool DbfFile::complete() const {
   return std::all_of(content_.blocks.begin(), content_.blocks.end(), [](const Block& b) { return b != nullptr; });
 }
 
+std::size_t DbfFile::memoryBytes() const {
+  std::lock_guard lock(readMutex_);
+  std::size_t bytes = content_.header.size() + content_.tail.size();
+  for (const Block& block : content_.blocks) {
+    if (block) bytes += blockRecords() * content_.layout.recordLength;
+  }
+  for (const auto& column : content_.columns) {
+    if (column) bytes += column->memoryBytes();
+  }
+  return bytes;
+}
+
 void DbfFile::readRecords(int fd, const std::vector<std::uint32_t>& records) const {
   fd = readerFd(fd);
   std::lock_guard lock(readMutex_);
@@ -157,8 +169,8 @@ void DbfFile::readColumns(int fd, const std::vector<int>& fields) const {
   const std::size_t recordLength = content.layout.recordLength;
   const std::size_t rowBytes = std::size_t{content.layout.recordCount} * recordLength;
   const bool keepRows = rowBytes <= keepRowsBytes;
-  std::vector<std::string> built;
-  for (std::size_t field : missing) built.emplace_back(std::size_t{content.layout.recordCount} * columnWidth(field), ' ');
+  std::vector<std::shared_ptr<Column>> built;
+  for (std::size_t field : missing) built.push_back(std::make_shared<Column>(columnWidth(field), content.layout.recordCount));
   std::unique_ptr<char[]> scratch;
   for (std::size_t block = 0; block < content.blocks.size(); ++block) {
     const char* rows = content.blocks[block].get();
@@ -182,13 +194,13 @@ void DbfFile::readColumns(int fd, const std::vector<int>& fields) const {
     for (std::size_t k = 0; k < missing.size(); ++k) {
       const std::size_t width = columnWidth(missing[k]);
       const char* from = rows + columnOffset(missing[k]);
-      char* to = built[k].data() + first * width;
-      for (std::size_t i = 0; i < count; ++i) std::memcpy(to + i * width, from + i * recordLength, width);
+      Column& column = *built[k];
+      for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(column.writable(static_cast<std::uint32_t>(first + i)), from + i * recordLength, width);
+      }
     }
   }
-  for (std::size_t k = 0; k < missing.size(); ++k) {
-    content.columns[missing[k]] = std::make_shared<std::string>(std::move(built[k]));
-  }
+  for (std::size_t k = 0; k < missing.size(); ++k) content.columns[missing[k]] = std::move(built[k]);
 }
 
 std::shared_ptr<DbfFile> DbfFile::refreshed(int fd, const std::vector<std::uint32_t>& pages) const {

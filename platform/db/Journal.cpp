@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -24,10 +25,16 @@ namespace zav::db {
 
 namespace {
 
-// Journal file: magic, original table length (8 bytes), master path length (4) and path, checksum
-// of what precedes it (8); then entries: offset (8), length (4), the original bytes, checksum (8).
-// Numbers are little-endian. An entry whose checksum fails ends the journal (a torn write).
-constexpr std::string_view kMagic = "ZAV4JRN1";
+// Journal file: magic, a random number of this commit (8 bytes), original table length (8),
+// master path length (4) and path, checksum of what precedes it (8); then entries: offset (8),
+// length (4), the original bytes, checksum of the entry seeded with the commit's number (8).
+// Numbers are little-endian. An entry whose checksum fails ends the journal: a torn write, or what
+// an earlier commit left further on in the file, which a commit reuses. A commit ends by zeroing
+// the magic. Journals of the first format (no commit number) are still played back.
+constexpr std::string_view kMagic = "ZAV4JRN2";
+constexpr std::string_view kFirstMagic = "ZAV4JRN1";
+// A journal file larger than this is emptied once its commit is done, not kept for the next.
+constexpr std::size_t kKeptJournalBytes = 1 << 20;
 constexpr std::size_t kBufferLimit = 1 << 20;
 constexpr std::string_view kMasterPrefix = "ZAV4-";
 constexpr std::string_view kMasterSuffix = ".mjournal";
@@ -64,15 +71,18 @@ bool stillNamed(int fd, const std::filesystem::path& path) {
 }
 
 struct ParsedHeader {
+  std::uint64_t nonce = 0;
   std::uint64_t originalLength = 0;
   std::filesystem::path master;
   std::size_t entriesAt = 0;
 };
 
 bool parseHeader(std::string_view journal, ParsedHeader& header) {
-  if (journal.substr(0, kMagic.size()) != kMagic) return false;
+  const bool first = journal.substr(0, kFirstMagic.size()) == kFirstMagic;
+  if (!first && journal.substr(0, kMagic.size()) != kMagic) return false;
   std::size_t at = kMagic.size();
   std::uint64_t masterLength = 0, sum = 0;
+  if (!first && !getNumber(journal, at, 8, header.nonce)) return false;
   if (!getNumber(journal, at, 8, header.originalLength) || !getNumber(journal, at, 4, masterLength)) return false;
   if (journal.size() - at < masterLength) return false;
   header.master = std::string(journal.substr(at, masterLength));
@@ -81,6 +91,11 @@ bool parseHeader(std::string_view journal, ParsedHeader& header) {
   if (!getNumber(journal, at, 8, sum) || sum != checksum(journal.substr(0, checked))) return false;
   header.entriesAt = at;
   return true;
+}
+
+/// The checksum of an entry of the commit numbered `nonce`.
+std::uint64_t entryChecksum(std::string_view entry, std::uint64_t nonce) {
+  return checksum(entry, coding::kChecksumBasis ^ nonce);
 }
 
 /// The master a journal names, looked for beside the table: only its name counts, so a data
@@ -108,7 +123,9 @@ void applyJournal(std::string_view journal, const ParsedHeader& header, int tabl
     std::string_view bytes = journal.substr(at, length);
     at += length;
     std::size_t checked = at;
-    if (!getNumber(journal, at, 8, sum) || sum != checksum(journal.substr(start, checked - start))) break;
+    if (!getNumber(journal, at, 8, sum) || sum != entryChecksum(journal.substr(start, checked - start), header.nonce)) {
+      break;
+    }
     writeAt(tableFd, static_cast<off_t>(offset), bytes.data(), bytes.size(), tableName);
   }
   if (::ftruncate(tableFd, static_cast<off_t>(header.originalLength)) != 0) {
@@ -125,11 +142,25 @@ class JournalWriter {
   JournalWriter(const std::filesystem::path& table, int tableFd, std::size_t originalLength,
                 const std::filesystem::path& master)
       : table_(table), path_(journalPathFor(table)), tableFd_(tableFd) {
-    file_ = FileHandle::open(path_, O_RDWR | O_CREAT | O_TRUNC, "pentru jurnal");
+    // The journal a commit leaves is taken again: the folder does not change, and its blocks
+    // are written over rather than given back and taken again.
+    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (raw < 0 && errno == ENOENT) {
+      raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      created_ = raw >= 0;
+    }
+    if (raw < 0) {
+      throw DbError("Fisierul \"" + path_.string() + "\" nu poate fi deschis pentru jurnal: " +
+                    systemReason(errno) + ".");
+    }
+    file_ = FileHandle(raw);
     if (!tryLockExclusive(file_.get(), 0, 0)) {
       throw DbError("Jurnalul tabelului \"" + nameOf(table) + "\" este folosit de alta operatie.");
     }
+    std::random_device random;
+    nonce_ = (std::uint64_t{random()} << 32 | random()) | 1;  // never 0, the first format's
     std::string header(kMagic);
+    putNumber(header, nonce_, 8);
     putNumber(header, originalLength, 8);
     std::string masterText = master.string();
     putNumber(header, masterText.size(), 4);
@@ -145,7 +176,7 @@ class JournalWriter {
     putNumber(entry, static_cast<std::uint64_t>(offset), 8);
     putNumber(entry, original.size(), 4);
     entry += original;
-    putNumber(entry, checksum(entry), 8);
+    putNumber(entry, entryChecksum(entry, nonce_), 8);
     buffer_ += entry;
     if (buffer_.size() >= kBufferLimit) flushBuffer();
   }
@@ -155,7 +186,22 @@ class JournalWriter {
     syncFile(file_.get(), nameOf(path_));
   }
 
-  /// Removes the journal: for a lone table, the moment its commit takes effect.
+  /// True when this commit created the journal's file (the folder changed).
+  bool created() const { return created_; }
+
+  /// Ends the journal by zeroing its magic, flushed to disk when `flush`: for a lone table, the
+  /// moment its commit takes effect. The file stays for the table's next commit (emptied when
+  /// large).
+  void clear(bool flush) {
+    const std::string zeros(kMagic.size(), '\0');
+    writeAt(file_.get(), 0, zeros.data(), zeros.size(), nameOf(path_));
+    if (flush && ::fdatasync(file_.get()) != 0) {
+      throw DbError("Fisierul \"" + nameOf(path_) + "\" nu poate fi salvat pe disc: " + systemReason(errno) + ".");
+    }
+    if (static_cast<std::size_t>(fileSize(file_.get())) > kKeptJournalBytes) ::ftruncate(file_.get(), 0);
+  }
+
+  /// Removes the journal.
   void remove() {
     if (removed_) return;
     if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
@@ -187,7 +233,9 @@ class JournalWriter {
   FileHandle file_;
   std::string buffer_;
   std::size_t written_ = 0;
+  std::uint64_t nonce_ = 0;
   bool removed_ = false;
+  bool created_ = false;
 };
 
 /// The master journal of a commit over several tables, locked by its committer for the whole
@@ -328,6 +376,7 @@ bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
   if (!stillNamed(journalFile.get(), path)) return false;  // removed meanwhile by another recovery
   std::string journal = wholeFile(journalFile.get());
   ParsedHeader header;
+  if (!parseHeader(journal, header)) return false;  // ended by its commit, or torn before the table changed
   bool restore = isHot(table, journal, header);
   if (restore) {
     TableCommitGate gate(tableFd, table);
@@ -431,7 +480,8 @@ void commitChanges(const std::vector<TableChange>& changes) {
       journal->sync();
       journals.push_back(std::move(journal));
     }
-    syncFolder(folder);
+    // A journal file that did not exist must be in the folder before the table changes.
+    if (std::any_of(journals.begin(), journals.end(), [](const auto& j) { return j->created(); })) syncFolder(folder);
     notifyProgress(0);
     for (const auto& change : changes) {
       gates.push_back(std::make_unique<TableCommitGate>(change.fd, change.table->path()));
@@ -441,7 +491,7 @@ void commitChanges(const std::vector<TableChange>& changes) {
     if (master) {
       master->remove();
     } else {
-      journals.front()->remove();
+      journals.front()->clear(true);
     }
   } catch (...) {
     bool allRestored = true;
@@ -457,11 +507,13 @@ void commitChanges(const std::vector<TableChange>& changes) {
     if (master && allRestored) master->discard();
     throw;
   }
-  for (auto& journal : journals) {
-    try {
-      journal->remove();
-    } catch (const DbError&) {
-      // With the master gone, a leftover table journal is no longer hot; the next open removes it.
+  if (master) {
+    for (auto& journal : journals) {
+      try {
+        journal->clear(false);
+      } catch (const DbError&) {
+        // With the master gone, a table journal is no longer hot; the next open removes it.
+      }
     }
   }
   // Still under the gates: a reader that finds the new counter finds the commit recorded.

@@ -1,10 +1,12 @@
 #pragma once
 // The rollback journal. Before the first byte of a table changes on disk, the bytes that will be
 // overwritten and the table's length are saved in "<table>-journal" beside it and flushed. The
-// committer keeps an exclusive lock on the journal; a journal that exists while nobody holds that
-// lock is "hot": its writer died, and the table is put back byte for byte before anyone reads it.
-// A commit over several tables also writes a master journal listing theirs; removing the master
-// is then the moment of commit, and a table journal whose master is gone is no longer hot.
+// committer keeps an exclusive lock on the journal; a journal that holds saved bytes while nobody
+// holds that lock is "hot": its writer died, and the table is put back byte for byte before anyone
+// reads it. Ending the journal (its magic zeroed and flushed) is the moment a commit of one table
+// takes effect; the file stays, so that the next commit changes nothing in the folder. A commit
+// over several tables also writes a master journal listing theirs; removing the master is then
+// the moment of commit, and a table journal whose master is gone is no longer hot.
 // While a commit writes its tables it holds their commit gates, so readers never see it half done.
 
 #include <sys/types.h>

@@ -8,8 +8,10 @@
 
 namespace zav::db::coding {
 
-/// FNV-1a over the bytes.
-inline std::uint64_t checksum(std::string_view bytes, std::uint64_t hash = 1469598103934665603ull) {
+inline constexpr std::uint64_t kChecksumBasis = 1469598103934665603ull;
+
+/// FNV-1a over the bytes, from `hash` (another basis gives another checksum of the same bytes).
+inline std::uint64_t checksum(std::string_view bytes, std::uint64_t hash = kChecksumBasis) {
   for (char c : bytes) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;

@@ -89,7 +89,7 @@ struct RowCondition::Node {
   Truth constant = Truth::Unknown;
   std::unique_ptr<Node> left, right;
   int field = -1, otherField = -1;
-  const char* column = nullptr;  // the field's column, when the table is held as a file
+  const Column* column = nullptr;  // the field's column, when the table is held as a file
   std::uint32_t fieldLength = 0;
   Access access = Access::Decoded;
   CompareOp op = CompareOp::Equal;
@@ -100,7 +100,7 @@ struct RowCondition::Node {
   Value value;  // the constant, for decoded comparisons
 
   std::string_view raw(const Row& row) const {
-    if (column) return std::string_view(column + std::size_t{row.record} * fieldLength, fieldLength);
+    if (column) return column->view(row.record);
     return row.table.rawField(row.record, field);
   }
 
@@ -196,7 +196,7 @@ using Node = RowCondition::Node;
 class Compiler {
  public:
   Compiler(const DbfTable& table, const DbfFile* file, const SqlParameters& parameters,
-           std::vector<std::shared_ptr<const std::string>>& columns)
+           std::vector<std::shared_ptr<const Column>>& columns)
       : table_(table), file_(file), parameters_(parameters), columns_(columns) {}
 
   std::unique_ptr<Node> compile(const SqlExpr& expr) {
@@ -227,7 +227,7 @@ class Compiler {
   const DbfTable& table_;
   const DbfFile* file_;
   const SqlParameters& parameters_;
-  std::vector<std::shared_ptr<const std::string>>& columns_;  // kept alive by the condition
+  std::vector<std::shared_ptr<const Column>>& columns_;  // kept alive by the condition
 
   /// Binds the node to a field: its index, how its bytes are read, its column.
   void bindField(Node& node, std::string_view name) {
@@ -236,7 +236,7 @@ class Compiler {
     node.fieldLength = static_cast<std::uint32_t>(table_.fields()[node.field].length);
     if (file_) {
       columns_.push_back(file_->column(node.field));
-      node.column = columns_.back()->data();
+      node.column = columns_.back().get();
     }
   }
 
@@ -385,10 +385,14 @@ bool collectComparisons(const Node& node, std::vector<const Node*>& terms) {
 /// (the lines of one text, the acts of one dossier): the same bytes give the same answer.
 class ColumnScan {
  public:
-  explicit ColumnScan(const Node& node) : node_(node), bytes_(node.column), width_(node.fieldLength) {}
+  explicit ColumnScan(const Node& node) : node_(node), column_(*node.column), width_(column_.width()) {}
 
-  bool matches(const DbfTable& table, std::uint32_t record) {
-    std::string_view stored(bytes_ + std::size_t{record} * width_, width_);
+  /// Starts on the chunk of records from `first` (see Column): records are then read by their
+  /// place in it.
+  void enterChunk(std::uint32_t first) { chunk_ = column_.at(first); }
+
+  bool matches(const DbfTable& table, std::uint32_t record, std::uint32_t inChunk) {
+    std::string_view stored(chunk_ + std::size_t{inChunk} * width_, width_);
     if (last_.data() == nullptr || !sameBytes(stored, last_)) {
       last_ = stored;
       lastMatched_ = node_.compareStored(stored, RowCondition::Row{table, record}) == Truth::True;
@@ -398,8 +402,9 @@ class ColumnScan {
 
  private:
   const Node& node_;
-  const char* bytes_;
-  std::size_t width_;
+  const Column& column_;
+  const std::size_t width_;
+  const char* chunk_ = nullptr;
   std::string_view last_;
   bool lastMatched_ = false;
 };
@@ -421,32 +426,37 @@ std::vector<std::uint32_t> RowCondition::matchingRecords() const {
   if (root_ && !collectComparisons(*root_, terms)) {
     const auto flags = file_->deletedFlags();
     for (std::uint32_t record = 0; record < count; ++record) {
-      if ((*flags)[record] == dbf::kRecordDeleted) continue;
+      if (*flags->at(record) == dbf::kRecordDeleted) continue;
       if (root_->evaluate(Row{*table_, record}) == Truth::True) records.push_back(record);
     }
     return records;
   }
   // No condition, or comparisons joined by AND: a record matches when every one is true.
   const auto flags = file_->deletedFlags();
-  const char* deleted = flags->data();
   if (terms.empty()) {
     for (std::uint32_t record = 0; record < count; ++record) {
-      if (deleted[record] != dbf::kRecordDeleted) records.push_back(record);
+      if (*flags->at(record) != dbf::kRecordDeleted) records.push_back(record);
     }
     return records;
   }
   std::vector<ColumnScan> scans;
   for (const Node* term : terms) scans.emplace_back(*term);
-  for (std::uint32_t record = 0; record < count; ++record) {
-    if (deleted[record] == dbf::kRecordDeleted) continue;
-    bool matched = true;
-    for (ColumnScan& scan : scans) {
-      if (!scan.matches(*table_, record)) {
-        matched = false;
-        break;
+  // Chunk by chunk of the columns, so that the inner loop reads plain memory.
+  for (std::uint32_t first = 0; first < count; first += Column::kChunkMask + 1) {
+    const std::uint32_t end = std::min<std::uint32_t>(count, first + Column::kChunkMask + 1);
+    const char* deleted = flags->at(first);
+    for (ColumnScan& scan : scans) scan.enterChunk(first);
+    for (std::uint32_t record = first; record < end; ++record) {
+      if (deleted[record - first] == dbf::kRecordDeleted) continue;
+      bool matched = true;
+      for (ColumnScan& scan : scans) {
+        if (!scan.matches(*table_, record, record - first)) {
+          matched = false;
+          break;
+        }
       }
+      if (matched) records.push_back(record);
     }
-    if (matched) records.push_back(record);
   }
   return records;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Column.h"
 #include "DbfTable.h"
 #include "SqlParameters.h"
 #include "SqlStatement.h"
@@ -37,7 +38,7 @@ class RowCondition {
  private:
   const DbfTable* table_;
   const DbfFile* file_;  // the same table when it is held as a file: fields are read from columns
-  std::vector<std::shared_ptr<const std::string>> columns_;
+  std::vector<std::shared_ptr<const Column>> columns_;
   std::unique_ptr<Node> root_;
 };
 

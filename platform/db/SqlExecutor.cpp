@@ -76,6 +76,25 @@ std::vector<int> scannedFields(const SelectStatement& select, const DbfFile& tab
   return fields;
 }
 
+/// Sorts the records the SELECT found. The order of a whole table is kept with the table and
+/// given again while the table does not change.
+void sortAll(const DbfFile& table, const SelectStatement& select, std::vector<std::uint32_t>& records) {
+  if (select.where) {
+    sortRecords(table, select.orderBy, records);
+    return;
+  }
+  std::string orderBy;
+  for (const OrderItem& item : select.orderBy) {
+    orderBy += std::to_string(requireField(table, item.column)) + (item.descending ? "D," : "A,");
+  }
+  if (auto kept = table.keptOrder(orderBy)) {
+    records = *kept;
+    return;
+  }
+  sortRecords(table, select.orderBy, records);
+  table.keepOrder(orderBy, std::make_shared<const std::vector<std::uint32_t>>(records));
+}
+
 }  // namespace
 
 ResultSet SqlExecutor::select(const SqlStatement& statement, const SqlParameters& parameters) {
@@ -91,7 +110,7 @@ ResultSet SqlExecutor::select(const SqlStatement& statement, const SqlParameters
   });
   if (isAggregate) return aggregate(select->table, table, select->items, records);
   std::vector<ResultSet::Column> columns = selectedColumns(table, select->items);
-  if (!select->orderBy.empty()) sortRecords(table, select->orderBy, records);
+  if (!select->orderBy.empty()) sortAll(table, *select, records);
   // The rows are read now, while the view holds one committed state: whole rows for SELECT *,
   // else the columns named (which later queries share).
   const bool allColumns = std::any_of(select->items.begin(), select->items.end(),

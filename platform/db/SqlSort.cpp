@@ -22,17 +22,13 @@ struct SortKey {
   int field;
   KeyKind kind;
   bool descending;
-  std::shared_ptr<const std::string> column;
-  std::size_t width;
+  std::shared_ptr<const Column> column;
 
-  std::string_view raw(std::uint32_t record) const {
-    return std::string_view(column->data() + std::size_t{record} * width, width);
-  }
+  std::string_view raw(std::uint32_t record) const { return column->view(record); }
 };
 
 SortKey keyFor(const DbfFile& table, int field, bool descending) {
-  return {field, storedFormOf(table.fields()[field].type), descending, table.column(field),
-          static_cast<std::size_t>(table.fields()[field].length)};
+  return {field, storedFormOf(table.fields()[field].type), descending, table.column(field)};
 }
 
 // --- whole keys: one date or whole-number field, sorted as 64-bit numbers ---
@@ -183,20 +179,22 @@ void appendKey(std::string& out, const DbfFile& table, const SortKey& key, std::
   }
 }
 
-/// A record's key in the buffer, with its first bytes as a number, which decides most comparisons.
+/// A record's key in the buffer, with its first 16 bytes as two numbers, which decide most
+/// comparisons.
 struct KeyedRecord {
-  std::uint64_t prefix;
+  std::uint64_t high;
+  std::uint64_t low;
   std::uint32_t offset;
   std::uint32_t length;
   std::uint32_t position;
 };
 
-std::uint64_t prefixOf(std::string_view key) {
+std::uint64_t bigEndianAt(std::string_view key, std::size_t at) {
   unsigned char bytes[8] = {};
-  std::memcpy(bytes, key.data(), std::min<std::size_t>(8, key.size()));
-  std::uint64_t prefix = 0;
-  for (unsigned char b : bytes) prefix = prefix << 8 | b;
-  return prefix;
+  if (at < key.size()) std::memcpy(bytes, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+  std::uint64_t value = 0;
+  for (unsigned char b : bytes) value = value << 8 | b;
+  return value;
 }
 
 void sortByByteKeys(const DbfFile& table, const std::vector<SortKey>& keys, std::vector<std::uint32_t>& records) {
@@ -206,17 +204,35 @@ void sortByByteKeys(const DbfFile& table, const std::vector<SortKey>& keys, std:
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::size_t start = buffer.size();
     for (const SortKey& key : keys) appendKey(buffer, table, key, records[i]);
-    keyed[i] = {0, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(buffer.size() - start),
-                static_cast<std::uint32_t>(i)};
+    keyed[i].offset = static_cast<std::uint32_t>(start);
+    keyed[i].length = static_cast<std::uint32_t>(buffer.size() - start);
+    keyed[i].position = static_cast<std::uint32_t>(i);
   }
-  for (KeyedRecord& k : keyed) k.prefix = prefixOf(std::string_view(buffer.data() + k.offset, k.length));
-  std::sort(keyed.begin(), keyed.end(), [&](const KeyedRecord& a, const KeyedRecord& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    const int order = std::memcmp(buffer.data() + a.offset, buffer.data() + b.offset, std::min(a.length, b.length));
-    if (order != 0) return order < 0;
-    if (a.length != b.length) return a.length < b.length;
+  for (KeyedRecord& k : keyed) {
+    const std::string_view key(buffer.data() + k.offset, k.length);
+    k.high = bigEndianAt(key, 0);
+    k.low = bigEndianAt(key, 8);
+  }
+  // By the first 16 bytes, then file order: integer comparisons only.
+  std::sort(keyed.begin(), keyed.end(), [](const KeyedRecord& a, const KeyedRecord& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
     return a.position < b.position;
   });
+  // Runs that share those bytes are either one value repeated (already in file order) or, rarely,
+  // values that differ further on: those are sorted by their whole keys, equal ones kept in order.
+  auto keyOf = [&](const KeyedRecord& k) { return std::string_view(buffer.data() + k.offset, k.length); };
+  for (std::size_t start = 0; start < keyed.size();) {
+    std::size_t end = start + 1;
+    while (end < keyed.size() && keyed[end].high == keyed[start].high && keyed[end].low == keyed[start].low) ++end;
+    bool oneValue = true;
+    for (std::size_t i = start + 1; i < end && oneValue; ++i) oneValue = keyOf(keyed[i]) == keyOf(keyed[start]);
+    if (!oneValue) {
+      std::stable_sort(keyed.begin() + static_cast<long>(start), keyed.begin() + static_cast<long>(end),
+                       [&](const KeyedRecord& a, const KeyedRecord& b) { return keyOf(a) < keyOf(b); });
+    }
+    start = end;
+  }
   std::vector<std::uint32_t> sorted(records.size());
   for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = records[keyed[i].position];
   records = std::move(sorted);
@@ -269,3 +285,4 @@ Value maximumOf(const DbfFile& table, int field, const std::vector<std::uint32_t
 }
 
 }  // namespace zav::db
+

@@ -108,9 +108,19 @@ std::shared_ptr<const DbfFile> loadTableForReading(const std::filesystem::path& 
 }
 
 std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, int fd) {
-  auto table = viewTableForReading(path).table().copy();
-  table->setSource(fd);
-  return table;
+  // Under the writer's lock no other commit of this engine can change the file, and its journal
+  // was looked at when the lock was taken: the table in the cache serves when the file's state is
+  // still its own, without a reading session.
+  std::optional<Entry> cached = find(path);
+  std::shared_ptr<const DbfFile> table;
+  if (cached && cached->currentFor(readTableFileState(fd))) {
+    table = cached->table;
+  } else {
+    table = viewTableForReading(path).shared();
+  }
+  auto copy = table->copy();
+  copy->setSource(fd);
+  return copy;
 }
 
 void rememberCommittedTable(const DbfFile& table, int fd) {
@@ -127,6 +137,13 @@ void rememberCommittedTable(const DbfFile& table, int fd) {
 void forgetCachedTables() {
   std::lock_guard lock(cacheMutex);
   cache.clear();
+}
+
+std::size_t cachedTablesBytes() {
+  std::lock_guard lock(cacheMutex);
+  std::size_t bytes = 0;
+  for (const Entry& entry : cache) bytes += entry.table->memoryBytes();
+  return bytes;
 }
 
 }  // namespace zav::db

@@ -35,4 +35,7 @@ void rememberCommittedTable(const DbfFile& table, int fd);
 /// Forgets every table (tests and benchmarks: the state of a process that read nothing yet).
 void forgetCachedTables();
 
+/// The bytes the remembered tables hold in memory (benchmarks set other engines' caches to it).
+std::size_t cachedTablesBytes();
+
 }  // namespace zav::db

@@ -51,10 +51,12 @@ inline void inAnotherProcess(const std::function<void()>& work) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed";
 }
 
-/// True for the files a commit leaves beside its table: journals (which it removes) are not.
+/// True for a journal a commit has not ended: the ended journal a commit leaves beside its table,
+/// for the next, is not one (its magic is zeroed).
 inline bool journalFile(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
-  return name.ends_with("-journal") || name.ends_with(".mjournal");
+  if (name.ends_with(".mjournal")) return true;
+  return name.ends_with("-journal") && fileBytes(path).starts_with("ZAV4JRN");
 }
 
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {

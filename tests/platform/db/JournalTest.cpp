@@ -101,6 +101,29 @@ TEST_P(JournalTest, KilledWriterOfOneTableIsRolledBackAtTheNextOpen) {
   EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
 }
 
+// A commit writes its journal over the one the commit before left, which held more pages: when
+// it is killed, only its own saved pages are put back, none of the earlier commit's.
+TEST_P(JournalTest, AJournalTakenOverFromALargerCommitPutsBackOnlyItsOwnPages) {
+  {
+    Connection connection(dir.path());
+    Connection::StatementScope scope(connection);
+    changeManyPages(connection, "Log.dbf");
+    scope.commit();
+  }
+  const std::string afterFirst = fileBytes(dir / "Log.dbf");
+  // Whole pages only (rows of the first half), so that its entries line up with the earlier ones.
+  ASSERT_TRUE(runAndKillDuringCommit(std::min(GetParam(), 3), [&] {
+    Connection connection(dir.path());
+    Connection::StatementScope scope(connection);
+    DbfTable& table = connection.writeTable("Log.dbf");
+    for (std::uint32_t r = 0; r < 200; r += 11) table.setValue(r, 2, Value("23:59"));
+    scope.commit();
+  }));
+  Connection next(dir.path());
+  next.readTable("Log.dbf");
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), afterFirst);
+}
+
 TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
   ASSERT_TRUE(killDuringCommitOfBothTables());
   Connection next(dir.path());
@@ -279,7 +302,7 @@ TEST(JournalLiveWriterTest, AReaderWaitsWhileACommitWritesTheTable) {
   EXPECT_EQ(seen, Value("schimbat"));
 }
 
-TEST(JournalLiveWriterTest, IncompleteJournalIsDiscardedAndTheTableLeftAlone) {
+TEST(JournalLiveWriterTest, IncompleteJournalIsIgnoredAndTheTableLeftAlone) {
   zav::test::TempDir dir;
   Connection connection(dir.path());
   connection.createTable("Log.dbf", test::sampleFields());
@@ -288,9 +311,11 @@ TEST(JournalLiveWriterTest, IncompleteJournalIsDiscardedAndTheTableLeftAlone) {
   test::writeBytes(journalPathFor(dir / "Log.dbf"), "ZAV4JR");  // torn before its header was whole
   EXPECT_EQ(connection.readTable("Log.dbf")->recordCount(), 5u);
   EXPECT_EQ(fileBytes(dir / "Log.dbf"), before);
-  connection.lockTable("Log.dbf");  // the next writer clears it away
+  connection.lockTable("Log.dbf");
   EXPECT_EQ(fileBytes(dir / "Log.dbf"), before);
-  EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+  appendRows(connection, "Log.dbf", 1);  // the next commit takes the file over and ends it
+  EXPECT_EQ(Connection(dir.path()).readTable("Log.dbf")->recordCount(), 6u);
+  EXPECT_FALSE(test::journalFile(journalPathFor(dir / "Log.dbf")));
 }
 
 }  // namespace
