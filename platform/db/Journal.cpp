@@ -136,6 +136,13 @@ void applyJournal(std::string_view journal, const ParsedHeader& header, int tabl
 
 std::string wholeFile(int fd) { return readAt(fd, 0, static_cast<std::size_t>(fileSize(fd))); }
 
+/// The first bytes of a journal, which hold its header (a journal ended by its commit has no
+/// magic there): enough to tell whether it matters, without reading the pages it saved.
+std::string journalHead(int fd) {
+  constexpr std::size_t kHeadBytes = 8192;
+  return readAt(fd, 0, kHeadBytes);
+}
+
 /// A journal being written by a committer, locked for its whole life.
 class JournalWriter {
  public:
@@ -166,6 +173,7 @@ class JournalWriter {
     putNumber(header, masterText.size(), 4);
     header += masterText;
     putNumber(header, checksum(header), 8);
+    header_ = header;
     buffer_ = std::move(header);
   }
 
@@ -214,6 +222,8 @@ class JournalWriter {
   /// Puts the table back from what this journal saved, then removes the journal.
   void rollBack() {
     flushBuffer();
+    // A commit that failed while ending the journal may have zeroed its magic: write it again.
+    writeAt(file_.get(), 0, header_.data(), header_.size(), nameOf(path_));
     std::string journal = wholeFile(file_.get());
     ParsedHeader header;
     if (parseHeader(journal, header)) applyJournal(journal, header, tableFd_, nameOf(table_));
@@ -232,6 +242,7 @@ class JournalWriter {
   int tableFd_;
   FileHandle file_;
   std::string buffer_;
+  std::string header_;
   std::size_t written_ = 0;
   std::uint64_t nonce_ = 0;
   bool removed_ = false;
@@ -372,11 +383,13 @@ bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
   auto path = journalPathFor(table);
   FileHandle journalFile = openJournal(table, O_RDWR);
   if (!journalFile.valid()) return false;
+  ParsedHeader header;
+  // Ended by its commit (the usual case), or torn before the table changed: left for the next.
+  if (!parseHeader(journalHead(journalFile.get()), header)) return false;
   if (!tryLockExclusive(journalFile.get(), 0, 0)) return false;  // its writer is alive
   if (!stillNamed(journalFile.get(), path)) return false;  // removed meanwhile by another recovery
   std::string journal = wholeFile(journalFile.get());
-  ParsedHeader header;
-  if (!parseHeader(journal, header)) return false;  // ended by its commit, or torn before the table changed
+  if (!parseHeader(journal, header)) return false;
   bool restore = isHot(table, journal, header);
   if (restore) {
     TableCommitGate gate(tableFd, table);
@@ -408,10 +421,11 @@ std::filesystem::path journalPathFor(const std::filesystem::path& table) {
 JournalStatus journalStatus(const std::filesystem::path& table) {
   FileHandle journalFile = openJournal(table, O_RDONLY);
   if (!journalFile.valid()) return JournalStatus::None;
-  if (writeLockedByAnother(journalFile.get(), 0, 0)) return JournalStatus::Live;
-  std::string journal = wholeFile(journalFile.get());
+  const std::string head = journalHead(journalFile.get());
   ParsedHeader header;
-  return isHot(table, journal, header) ? JournalStatus::Hot : JournalStatus::None;
+  if (!parseHeader(head, header)) return JournalStatus::None;  // ended, or torn before any write
+  if (writeLockedByAnother(journalFile.get(), 0, 0)) return JournalStatus::Live;
+  return isHot(table, head, header) ? JournalStatus::Hot : JournalStatus::None;
 }
 
 bool recoverHotJournalLocked(const std::filesystem::path& table, int tableFd) {
@@ -512,7 +526,7 @@ void commitChanges(const std::vector<TableChange>& changes) {
       try {
         journal->clear(false);
       } catch (const DbError&) {
-        // With the master gone, a table journal is no longer hot; the next open removes it.
+        // With the master gone, a table journal is no longer hot; the next commit takes it over.
       }
     }
   }
