@@ -35,7 +35,10 @@ std::vector<int> orderColumns(const std::string& sql, const std::vector<std::str
 
 std::string describe(const std::vector<std::string>& row) {
   std::string text;
-  for (const auto& cell : row) text += (text.empty() ? "" : "|") + cell.substr(0, 40);
+  for (const auto& cell : row) {
+    if (!text.empty()) text += '|';
+    text.append(cell, 0, 40);
+  }
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "SqlCondition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Cp1250.h"
@@ -385,7 +386,12 @@ bool collectComparisons(const Node& node, std::vector<const Node*>& terms) {
 /// (the lines of one text, the acts of one dossier): the same bytes give the same answer.
 class ColumnScan {
  public:
-  explicit ColumnScan(const Node& node) : node_(node), column_(*node.column), width_(column_.width()) {}
+  explicit ColumnScan(const Node& node) : node_(node), column_(*node.column), width_(column_.width()) {
+    // The usual comparison, a whole-number column equal to a whole number, reads its digits only.
+    wholeEquality_ = node.access == Access::Number && node.op == CompareOp::Equal &&
+                     node.number == std::trunc(node.number) && std::fabs(node.number) < 1e15;
+    if (wholeEquality_) wanted_ = static_cast<std::int64_t>(node.number);
+  }
 
   /// Starts on the chunk of records from `first` (see Column): records are then read by their
   /// place in it.
@@ -395,7 +401,15 @@ class ColumnScan {
     std::string_view stored(chunk_ + std::size_t{inChunk} * width_, width_);
     if (last_.data() == nullptr || !sameBytes(stored, last_)) {
       last_ = stored;
-      lastMatched_ = node_.compareStored(stored, RowCondition::Row{table, record}) == Truth::True;
+      std::int64_t whole = 0;
+      StoredNumber kind = wholeEquality_ ? readWholeNumber(stored, whole) : StoredNumber::Other;
+      if (kind == StoredNumber::Whole) {
+        lastMatched_ = whole == wanted_;
+      } else if (kind == StoredNumber::Blank) {
+        lastMatched_ = false;  // NULL equals nothing
+      } else {
+        lastMatched_ = node_.compareStored(stored, RowCondition::Row{table, record}) == Truth::True;
+      }
     }
     return lastMatched_;
   }
@@ -407,6 +421,8 @@ class ColumnScan {
   const char* chunk_ = nullptr;
   std::string_view last_;
   bool lastMatched_ = false;
+  bool wholeEquality_ = false;
+  std::int64_t wanted_ = 0;
 };
 
 }  // namespace
@@ -446,6 +462,15 @@ std::vector<std::uint32_t> RowCondition::matchingRecords() const {
     const std::uint32_t end = std::min<std::uint32_t>(count, first + Column::kChunkMask + 1);
     const char* deleted = flags->at(first);
     for (ColumnScan& scan : scans) scan.enterChunk(first);
+    if (scans.size() == 1) {  // the usual case, in a loop of its own
+      ColumnScan& scan = scans.front();
+      for (std::uint32_t record = first; record < end; ++record) {
+        if (deleted[record - first] != dbf::kRecordDeleted && scan.matches(*table_, record, record - first)) {
+          records.push_back(record);
+        }
+      }
+      continue;
+    }
     for (std::uint32_t record = first; record < end; ++record) {
       if (deleted[record - first] == dbf::kRecordDeleted) continue;
       bool matched = true;
