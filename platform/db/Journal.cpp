@@ -34,7 +34,7 @@ namespace {
 constexpr std::string_view kMagic = "ZAV4JRN2";
 constexpr std::string_view kFirstMagic = "ZAV4JRN1";
 // A journal file larger than this is emptied once its commit is done, not kept for the next.
-constexpr std::size_t kKeptJournalBytes = 1 << 20;
+constexpr std::size_t kKeptJournalBytes = 64 * 1024;
 constexpr std::size_t kBufferLimit = 1 << 20;
 constexpr std::string_view kMasterPrefix = "ZAV4-";
 constexpr std::string_view kMasterSuffix = ".mjournal";

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "DbError.h"
+#include "DbfFile.h"
 #include "DbfTestSupport.h"
 #include "FileLock.h"
 #include "Query.h"
@@ -220,6 +221,8 @@ bool runRoleFromEnvironment() {
   const fs::path folder = environment("ZAV4_TEST_FOLDER");
   const int writers = std::stoi(environment("ZAV4_TEST_WRITERS"));
   const int commits = std::stoi(environment("ZAV4_TEST_COMMITS"));
+  // Tables read as far as queries need them rather than whole.
+  if (environment("ZAV4_TEST_IN_PART") == "1") DbfFile::setWholeRowsLimit(1);
   SharedProgress progress(folder.parent_path() / "progress");
   if (role == "counter-writer") counterWriter(folder, std::stoi(environment("ZAV4_TEST_INDEX")), commits, progress.get());
   if (role == "counter-reader") counterReader(folder, writers, progress.get());
@@ -237,8 +240,10 @@ struct Roles {
 };
 
 /// Runs the writers and readers as child processes on `folder` (whose parent holds the progress
-/// file) and waits for them; every child must succeed.
-void runRoles(const fs::path& folder, const Roles& roles, const std::string& preload, Progress& progress) {
+/// file) and waits for them; every child must succeed. With `inPart`, they read tables only as far
+/// as their queries need.
+void runRoles(const fs::path& folder, const Roles& roles, const std::string& preload, Progress& progress,
+              bool inPart = false) {
   std::vector<std::unique_ptr<TestChild>> children;
   auto start = [&](const char* role, int index) {
     children.push_back(std::make_unique<TestChild>(
@@ -248,6 +253,7 @@ void runRoles(const fs::path& folder, const Roles& roles, const std::string& pre
                                            {"ZAV4_TEST_INDEX", std::to_string(index)},
                                            {"ZAV4_TEST_WRITERS", std::to_string(roles.writers)},
                                            {"ZAV4_TEST_COMMITS", std::to_string(roles.commits)},
+                                           {"ZAV4_TEST_IN_PART", inPart ? "1" : "0"},
                                            {"ZAV4_SHIM_COARSE_TIMES", "1"}},
         preload));
   };
@@ -322,11 +328,14 @@ TEST(SharedFolderTest, OnAFileSystemWithOneSecondTimesNoIncrementIsLostAndNoRead
 
 TEST(SharedFolderTest, AReaderNeverSeesATornRowOrAMixOfCommits) {
   if (runRoleFromEnvironment()) return;
-  zav::test::TempDir dir;
-  fs::create_directory(dir / "Data");
-  createGenerationTable(dir / "Data");
-  SharedProgress progress(dir / "progress");
-  runRoles(dir / "Data", {"generation-writer", 1, "generation-reader", 2, 60}, "", progress.get());
+  for (bool inPart : {false, true}) {
+    SCOPED_TRACE(inPart ? "tables read in part" : "tables read whole");
+    zav::test::TempDir dir;
+    fs::create_directory(dir / "Data");
+    createGenerationTable(dir / "Data");
+    SharedProgress progress(dir / "progress");
+    runRoles(dir / "Data", {"generation-writer", 1, "generation-reader", 2, 60}, "", progress.get(), inPart);
+  }
 }
 
 }  // namespace
