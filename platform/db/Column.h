@@ -2,7 +2,8 @@
 // One field of every record of a table, one record after another (the field's length apart), in
 // chunks of records: scans of a few fields over many records read them here rather than from the
 // wide records. Copies of a column share its chunks; one that changes a record copies that
-// record's chunk only, so a commit that changes one row costs a chunk per column, not the column.
+// record's chunk only, so a commit that changes one row costs a chunk per column (at most some
+// tens of kilobytes), not the column.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,20 +16,23 @@ namespace zav::db {
 
 class Column {
  public:
-  static constexpr unsigned kChunkShift = 12;  // 4,096 records a chunk
-  static constexpr std::uint32_t kChunkMask = (std::uint32_t{1} << kChunkShift) - 1;
+  /// The most records a chunk holds (narrow columns); wide ones hold fewer, down to 64.
+  static constexpr std::uint32_t kMostChunkRecords = 4096;
 
   /// A column of `records` blank values `width` bytes wide.
   Column(std::size_t width, std::uint32_t records);
 
   std::size_t width() const { return width_; }
   std::uint32_t size() const { return size_; }
+  /// The records of a chunk, a power of two: the records from a multiple of it to the next lie
+  /// together in memory.
+  std::uint32_t chunkRecords() const { return chunkMask_ + 1; }
   /// The bytes of the whole column in memory.
   std::size_t memoryBytes() const;
 
   /// The stored bytes of a record's value; `record` below size().
   const char* at(std::uint32_t record) const {
-    return chunks_[record >> kChunkShift]->data() + std::size_t{record & kChunkMask} * width_;
+    return chunks_[record >> chunkShift_]->data() + std::size_t{record & chunkMask_} * width_;
   }
   std::string_view view(std::uint32_t record) const { return std::string_view(at(record), width_); }
   /// The record's bytes, writable: its chunk is copied first when another column shares it.
@@ -40,6 +44,8 @@ class Column {
 
  private:
   std::size_t width_;
+  unsigned chunkShift_;
+  std::uint32_t chunkMask_;
   std::uint32_t size_ = 0;
   std::vector<std::shared_ptr<std::string>> chunks_;
 };

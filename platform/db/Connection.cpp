@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "DbError.h"
@@ -212,8 +213,21 @@ void Connection::commit() {
     rollback();
     throw;
   }
-  // Still under the tables' locks: readers of this process take the tables as committed.
-  for (const TableChange& change : changes) rememberCommittedTable(*change.table, change.fd);
+  // Still under the tables' locks: readers of this process take the tables as committed. A table
+  // whose lock ends with the transaction goes to them as it is; one kept locked, as a copy.
+  for (auto& [path, entry] : impl_->tables) {
+    if (!entry.inTransaction || !entry.table || std::none_of(changes.begin(), changes.end(), [&](const TableChange& c) {
+          return c.table == entry.table.get();
+        })) {
+      continue;
+    }
+    if (entry.heldByLockTable) {
+      rememberCommittedTable(entry.table->copy(), entry.lock->fd());
+    } else {
+      entry.table->setSource(-1);
+      rememberCommittedTable(entry.table, entry.lock->fd());
+    }
+  }
   impl_->endTransaction();
 }
 

@@ -31,6 +31,16 @@ void DbfFile::setLayout(dbf::Layout layout) {
   content_.blockShift = shift;
   content_.blockMask = (std::uint32_t{1} << shift) - 1;
   content_.columns.assign(content_.layout.fields.size() + 1, nullptr);
+  indexFieldNames();
+}
+
+void DbfFile::indexFieldNames() {
+  fieldsByName_.clear();
+  for (std::size_t i = 0; i < content_.layout.fields.size(); ++i) {
+    std::string upper = content_.layout.fields[i].name;
+    for (char& c : upper) c = asciiUpper(c);
+    fieldsByName_.emplace(std::move(upper), static_cast<int>(i));  // the first of equal names wins
+  }
 }
 
 std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::string bytes,
@@ -99,11 +109,11 @@ void DbfFile::adopt(std::string_view bytes) {
 }
 
 int DbfFile::fieldIndex(std::string_view name) const {
-  const auto& fields = content_.layout.fields;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (equalIgnoringAsciiCase(fields[i].name, name)) return static_cast<int>(i);
-  }
-  return -1;
+  if (name.size() > 64) return -1;  // longer than any field name
+  char upper[64];
+  for (std::size_t i = 0; i < name.size(); ++i) upper[i] = asciiUpper(name[i]);
+  auto found = fieldsByName_.find(std::string_view(upper, name.size()));
+  return found == fieldsByName_.end() ? -1 : found->second;
 }
 
 void DbfFile::checkRecord(std::uint32_t record) const {
@@ -471,6 +481,7 @@ void DbfFile::undoTo(std::size_t mark) {
         break;
       case Undo::Kind::Whole:
         content_ = *undo.whole;
+        indexFieldNames();
         markDirty(0, std::max({before, length(), diskLength_}));
         break;
     }

@@ -176,6 +176,7 @@ class DbfFile : public DbfTable {
 
   DbfFile(std::filesystem::path path, dbf::Layout layout);
   void setLayout(dbf::Layout layout);
+  void indexFieldNames();
 
   void checkRecord(std::uint32_t record) const;
   void checkField(int field) const;
@@ -214,6 +215,7 @@ class DbfFile : public DbfTable {
 
   std::filesystem::path path_;
   std::string fileName_;
+  std::map<std::string, int, std::less<>> fieldsByName_;  // upper-case names
   // Rows and columns read in later by a const table (see readColumns) go into `content_`, under
   // `readMutex_`: a table may be shared by the readers of one process.
   Content content_;

@@ -58,6 +58,12 @@ bool getNumber(std::string_view in, std::size_t& at, int bytes, std::uint64_t& v
 
 std::string nameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
+/// A random number, from a generator seeded once per thread.
+std::uint64_t randomNumber() {
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  return generator();
+}
+
 bool fileExists(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
@@ -164,8 +170,7 @@ class JournalWriter {
     if (!tryLockExclusive(file_.get(), 0, 0)) {
       throw DbError("Jurnalul tabelului \"" + nameOf(table) + "\" este folosit de alta operatie.");
     }
-    std::random_device random;
-    nonce_ = (std::uint64_t{random()} << 32 | random()) | 1;  // never 0, the first format's
+    nonce_ = randomNumber() | 1;  // never 0, the first format's
     std::string header(kMagic);
     putNumber(header, nonce_, 8);
     putNumber(header, originalLength, 8);
@@ -256,12 +261,11 @@ class MasterJournal {
   MasterJournal(const std::filesystem::path& folder, const std::vector<TableChange>& changes) {
     std::string list;
     for (const auto& change : changes) list += journalPathFor(change.table->path()).string() + "\n";
-    std::random_device random;
     for (int attempt = 0;; ++attempt) {
       char name[64];
-      std::snprintf(name, sizeof name, "%.*s%08x%08x%.*s", static_cast<int>(kMasterPrefix.size()),
-                    kMasterPrefix.data(), random(), random(), static_cast<int>(kMasterSuffix.size()),
-                    kMasterSuffix.data());
+      std::snprintf(name, sizeof name, "%.*s%016llx%.*s", static_cast<int>(kMasterPrefix.size()),
+                    kMasterPrefix.data(), static_cast<unsigned long long>(randomNumber()),
+                    static_cast<int>(kMasterSuffix.size()), kMasterSuffix.data());
       path_ = folder / name;
       int raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (raw < 0) {

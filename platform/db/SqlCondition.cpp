@@ -457,9 +457,12 @@ std::vector<std::uint32_t> RowCondition::matchingRecords() const {
   }
   std::vector<ColumnScan> scans;
   for (const Node* term : terms) scans.emplace_back(*term);
-  // Chunk by chunk of the columns, so that the inner loop reads plain memory.
-  for (std::uint32_t first = 0; first < count; first += Column::kChunkMask + 1) {
-    const std::uint32_t end = std::min<std::uint32_t>(count, first + Column::kChunkMask + 1);
+  // Chunk by chunk of the columns (the smallest chunk of them), so that the inner loop reads
+  // plain memory.
+  std::uint32_t step = flags->chunkRecords();
+  for (const Node* term : terms) step = std::min(step, term->column->chunkRecords());
+  for (std::uint32_t first = 0; first < count; first += step) {
+    const std::uint32_t end = std::min<std::uint32_t>(count, first + step);
     const char* deleted = flags->at(first);
     for (ColumnScan& scan : scans) scan.enterChunk(first);
     if (scans.size() == 1) {  // the usual case, in a loop of its own

@@ -123,14 +123,15 @@ std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, 
   return copy;
 }
 
-void rememberCommittedTable(const DbfFile& table, int fd) {
+void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd) {
+  const std::filesystem::path path = table->path();
   try {
-    if (table.hasMemoFields()) throw DbError("a memo file changes without the table's counter");
+    if (table->hasMemoFields()) throw DbError("a memo file changes without the table's counter");
     // The writer still holds the table's lock, so the file is exactly what it wrote.
-    remember({table.path(), readTableFileState(fd), true, table.copy()});
+    remember({path, readTableFileState(fd), true, std::move(table)});
   } catch (const DbError&) {
     std::lock_guard lock(cacheMutex);
-    cache.remove_if([&](const Entry& e) { return e.path == table.path(); });
+    cache.remove_if([&](const Entry& e) { return e.path == path; });
   }
 }
 

@@ -30,7 +30,8 @@ std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, 
 
 /// Called by a writer right after it committed `table` through `fd`, still holding the table's
 /// write lock: the table as committed becomes what readers get while the file stays as written.
-void rememberCommittedTable(const DbfFile& table, int fd);
+/// The writer no longer changes `table` (it gives a copy when it goes on writing).
+void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd);
 
 /// Forgets every table (tests and benchmarks: the state of a process that read nothing yet).
 void forgetCachedTables();
