@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "Collation.h"
 #include "Cp1250.h"
@@ -85,6 +86,59 @@ bool sortByWholeKey(const SortKey& key, std::vector<std::uint32_t>& records) {
   return true;
 }
 
+// --- text keys over many records that share fewer values ---
+
+/// The rank of each record's value of a text key in ORDER BY order (ascending; NULL lowest,
+/// equal values equal ranks), by sorting the distinct values once; empty when there are few
+/// records or the values are mostly distinct (sorting their byte keys is then as quick).
+std::vector<std::uint32_t> textRanks(const SortKey& key, const std::vector<std::uint32_t>& records,
+                                     std::uint32_t& distinct) {
+  constexpr std::size_t kFewRecords = 1024;
+  if (key.kind != KeyKind::Text || records.size() < kFewRecords) return {};
+  const std::size_t mostValues = records.size() / 4;
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  ids.reserve(mostValues);
+  std::vector<std::string_view> values;
+  std::vector<std::uint32_t> idOf(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string_view text = trimRight(key.raw(records[i]));
+    if (text.find_first_not_of(' ') == std::string_view::npos) text = {};  // NULL, first
+    auto [found, added] = ids.try_emplace(text, static_cast<std::uint32_t>(values.size()));
+    if (added) {
+      if (values.size() == mostValues) return {};
+      values.push_back(text);
+    }
+    idOf[i] = found->second;
+  }
+  std::vector<std::uint32_t> order(values.size());
+  for (std::uint32_t v = 0; v < order.size(); ++v) order[v] = v;
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return compareCollated(values[a], values[b]) < 0; });
+  std::vector<std::uint32_t> rank(values.size());
+  for (std::uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+  for (std::uint32_t& id : idOf) id = rank[id];
+  distinct = static_cast<std::uint32_t>(values.size());
+  return idOf;
+}
+
+/// Sorts by one text key through its ranks: a counting sort, stable, so equal values keep the
+/// records' order. False when the key has no ranks (see textRanks).
+bool sortByTextRanks(const SortKey& key, std::vector<std::uint32_t>& records) {
+  std::uint32_t distinct = 0;
+  std::vector<std::uint32_t> ranks = textRanks(key, records, distinct);
+  if (ranks.empty()) return false;
+  if (key.descending) {
+    for (std::uint32_t& rank : ranks) rank = distinct - 1 - rank;
+  }
+  std::vector<std::uint32_t> start(distinct + 1, 0);
+  for (std::uint32_t rank : ranks) ++start[rank + 1];
+  for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<std::uint32_t> sorted(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) sorted[start[ranks[i]]++] = records[i];
+  records = std::move(sorted);
+  return true;
+}
+
 // --- byte keys: any keys, each record's as bytes whose order is the ORDER BY order ---
 
 constexpr char kNullMark = 0x00;
@@ -131,8 +185,8 @@ void appendValue(std::string& out, const Value& value) {
   }
 }
 
-void appendKey(std::string& out, const DbfFile& table, const SortKey& key, std::uint32_t record) {
-  const std::size_t start = out.size();
+/// Appends the key of the record's value (ascending order).
+void appendStoredKey(std::string& out, const DbfFile& table, const SortKey& key, std::uint32_t record) {
   const std::string_view raw = key.raw(record);
   switch (key.kind) {
     case KeyKind::Text: {
@@ -174,6 +228,18 @@ void appendKey(std::string& out, const DbfFile& table, const SortKey& key, std::
       appendValue(out, table.value(record, key.field));
       break;
   }
+}
+
+/// Appends the record's key: its value's, or its rank when the key has ranks (see textRanks);
+/// inverted for a descending key.
+void appendKey(std::string& out, const DbfFile& table, const SortKey& key, std::uint32_t record,
+               const std::uint32_t* rank) {
+  const std::size_t start = out.size();
+  if (rank) {
+    appendBigEndian(out, *rank, 4);
+  } else {
+    appendStoredKey(out, table, key, record);
+  }
   if (key.descending) {
     for (std::size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(~out[i]);
   }
@@ -198,12 +264,20 @@ std::uint64_t bigEndianAt(std::string_view key, std::size_t at) {
 }
 
 void sortByByteKeys(const DbfFile& table, const std::vector<SortKey>& keys, std::vector<std::uint32_t>& records) {
+  // Text keys whose values repeat a lot go in as their ranks: short keys, decided by their prefix.
+  std::vector<std::vector<std::uint32_t>> ranks;
+  for (const SortKey& key : keys) {
+    std::uint32_t distinct = 0;
+    ranks.push_back(textRanks(key, records, distinct));
+  }
   std::string buffer;
   buffer.reserve(records.size() * 16);
   std::vector<KeyedRecord> keyed(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::size_t start = buffer.size();
-    for (const SortKey& key : keys) appendKey(buffer, table, key, records[i]);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      appendKey(buffer, table, keys[k], records[i], ranks[k].empty() ? nullptr : &ranks[k][i]);
+    }
     keyed[i].offset = static_cast<std::uint32_t>(start);
     keyed[i].length = static_cast<std::uint32_t>(buffer.size() - start);
     keyed[i].position = static_cast<std::uint32_t>(i);
@@ -249,7 +323,7 @@ std::vector<int> orderFields(const DbfFile& table, const std::vector<OrderItem>&
 void sortRecords(const DbfFile& table, const std::vector<OrderItem>& orderBy, std::vector<std::uint32_t>& records) {
   std::vector<SortKey> keys;
   for (const OrderItem& item : orderBy) keys.push_back(keyFor(table, requireField(table, item.column), item.descending));
-  if (keys.size() == 1 && sortByWholeKey(keys.front(), records)) return;
+  if (keys.size() == 1 && (sortByWholeKey(keys.front(), records) || sortByTextRanks(keys.front(), records))) return;
   sortByByteKeys(table, keys, records);
 }
 
@@ -273,7 +347,7 @@ Value maximumOf(const DbfFile& table, int field, const std::vector<std::uint32_t
   bool found = false;
   for (std::uint32_t record : records) {
     candidate.clear();
-    appendKey(candidate, table, key, record);
+    appendKey(candidate, table, key, record, nullptr);
     if (candidate[0] == kNullMark) continue;
     if (!found || candidate > bestKey) {
       found = true;
