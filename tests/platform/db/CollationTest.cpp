@@ -69,5 +69,41 @@ TEST(CollationTest, OrderBySortsAlphabeticallyWhileWhereComparesExactly) {
   EXPECT_EQ(rows, expected);
 }
 
+// Many rows sharing few values are sorted by the values' ranks: the same order, equal values in
+// file order, whatever the direction, alone or before another key.
+TEST(CollationTest, ManyRowsSharingFewValuesSortTheSame) {
+  test::SqlFolder db;
+  db.exec("CREATE TABLE Dosare (IDDOS DECIMAL(10,0), NUMESOL CHAR(40))");
+  std::vector<std::string> names;
+  {
+    Connection::StatementScope scope(db.connection());
+    DbfTable& table = db.connection().writeTable("Dosare");
+    for (int i = 0; i < 3000; ++i) {
+      names.push_back(i % 7 == 0 ? "" : kOrdered[(i * 13) % kOrdered.size()]);
+      auto r = table.appendRecord();
+      table.setValue(r, 0, Value(i));
+      table.setValue(r, 1, Value(names.back()));
+    }
+    scope.commit();
+  }
+  std::vector<int> ids(names.size());
+  for (int i = 0; i < static_cast<int>(ids.size()); ++i) ids[i] = i;
+  auto expected = [&](bool descending, bool idsDescending) {
+    std::vector<int> order = ids;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      int byName = compareCollated(stored(names[a]), stored(names[b]));
+      if (byName != 0) return descending ? byName > 0 : byName < 0;
+      return idsDescending && a > b;
+    });
+    std::vector<std::string> text;
+    for (int id : order) text.push_back(std::to_string(id));
+    return text;
+  };
+  EXPECT_EQ(db.column("SELECT IDDOS FROM Dosare ORDER BY NUMESOL"), expected(false, false));
+  EXPECT_EQ(db.column("SELECT IDDOS FROM Dosare ORDER BY NUMESOL DESC"), expected(true, false));
+  EXPECT_EQ(db.column("SELECT IDDOS FROM Dosare ORDER BY NUMESOL, IDDOS DESC"), expected(false, true));
+  EXPECT_EQ(db.column("SELECT IDDOS FROM Dosare ORDER BY NUMESOL DESC, IDDOS DESC"), expected(true, true));
+}
+
 }  // namespace
 }  // namespace zav::db
