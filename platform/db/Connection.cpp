@@ -215,10 +215,11 @@ void Connection::commit() {
   }
   // Still under the tables' locks: readers of this process take the tables as committed. A table
   // whose lock ends with the transaction goes to them as it is; one kept locked, as a copy.
-  for (auto& [path, entry] : impl_->tables) {
-    if (!entry.inTransaction || !entry.table || std::none_of(changes.begin(), changes.end(), [&](const TableChange& c) {
-          return c.table == entry.table.get();
-        })) {
+  for (auto& item : impl_->tables) {
+    WrittenTable& entry = item.second;
+    const DbfFile* table = entry.table.get();
+    if (!entry.inTransaction || !table ||
+        std::none_of(changes.begin(), changes.end(), [table](const TableChange& c) { return c.table == table; })) {
       continue;
     }
     if (entry.heldByLockTable) {
