@@ -208,9 +208,7 @@ class JournalWriter {
   void clear(bool flush) {
     const std::string zeros(kMagic.size(), '\0');
     writeAt(file_.get(), 0, zeros.data(), zeros.size(), nameOf(path_));
-    if (flush && ::fdatasync(file_.get()) != 0) {
-      throw DbError("Fisierul \"" + nameOf(path_) + "\" nu poate fi salvat pe disc: " + systemReason(errno) + ".");
-    }
+    if (flush) syncFile(file_.get(), nameOf(path_));
     if (static_cast<std::size_t>(fileSize(file_.get())) > kKeptJournalBytes) ::ftruncate(file_.get(), 0);
   }
 

@@ -86,7 +86,8 @@ void writeAt(int fd, off_t offset, const char* data, std::size_t length, const s
 }
 
 void syncFile(int fd, const std::string& fileName) {
-  if (::fsync(fd) != 0) {
+  // The data and the size: the file's times need not survive a crash.
+  if (::fdatasync(fd) != 0) {
     throw DbError("Fisierul \"" + fileName + "\" nu poate fi salvat pe disc: " + systemReason(errno) + ".");
   }
 }

@@ -43,7 +43,7 @@ std::string readAt(int fd, off_t offset, std::size_t length);
 std::size_t readInto(int fd, off_t offset, char* out, std::size_t length);
 /// Writes all bytes at `offset`. Throws DbError naming `fileName`.
 void writeAt(int fd, off_t offset, const char* data, std::size_t length, const std::string& fileName);
-/// fsync; throws DbError naming `fileName`.
+/// Flushes the file's data and size to disk (fdatasync); throws DbError naming `fileName`.
 void syncFile(int fd, const std::string& fileName);
 /// Flushes a folder, so that a file created, renamed or removed in it stays so after a crash.
 void syncFolder(const std::filesystem::path& folder);
