@@ -147,11 +147,11 @@ std::vector<BenchCase> makeCases(db::Connection& connection) {
       {.label = "history lists (all acts, 4 columns)", .table = "Acte.dbf", .goal = 1.0,
        .statement = fixed(
            {"SELECT IDACT, DOCURB, HOTARARE, ARHSEF FROM \"Acte.dbf\" ORDER BY IDACT DESC", {}})},
-      {.label = "dossier list, first screen (40 rows)", .table = "Dosare.dbf", .goal = 1.0,
-       .rowLimit = 40,
-       .statement = fixed({"SELECT * FROM \"Dosare.dbf\" ORDER BY DATADOS", {}})},
       {.label = "dossier list, every field of every row", .table = "Dosare.dbf",
        .statement = fixed({"SELECT * FROM \"Dosare.dbf\" ORDER BY DATADOS", {}})},
+      {.label = "dossier dialog: ORDER BY CNPSOL, IDDOS DESC", .table = "Dosare.dbf", .goal = 1.0,
+       .rowLimit = 40,
+       .statement = fixed({"SELECT * FROM \"Dosare.dbf\" ORDER BY CNPSOL, IDDOS DESC", {}})},
       {.label = "one dossier", .table = "Dosare.dbf", .goal = 1.0,
        .statement = cycling("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=:IDDOS", {"IDDOS"},
                             samples->dossiers)},
@@ -161,12 +161,24 @@ std::vector<BenchCase> makeCases(db::Connection& connection) {
            {"IDREG"}, samples->regimes)},
       {.label = "acts of one dossier, after a save", .table = "Acte.dbf", .goal = 0.25,
        .statement = actsOfDossier, .before = update},
-      {.label = "UPDATE one act, committed", .table = "Acte.dbf", .goal = 0.1, .write = true,
+      {.label = "acts of one dossier, after another process saved", .table = "Acte.dbf",
+       .goal = 0.25, .statement = actsOfDossier, .before = update, .remoteBefore = true},
+      {.label = "first query of a new process (acts of one dossier)", .table = "Acte.dbf",
+       .goal = 1.5, .newProcess = true, .statement = actsOfDossier},
+      {.label = kUpdateActLabel, .table = "Acte.dbf", .goal = 0.1, .write = true,
        .freshConnection = true, .statement = update},
       {.label = "INSERT one act, committed", .table = "Acte.dbf", .write = true,
        .freshConnection = true,
        .statement = [samples](std::size_t run) { return insertAct(*samples, run); }},
   };
+  // The dossier list in each order a title click gives (its first screen), after the history.
+  std::vector<BenchCase> orders;
+  for (const char* column : {"DATADOS", "TIPDOS", "ETAPA", "TERMEN", "NUMESOL", "CNPSOL"}) {
+    orders.push_back({.label = std::string("dossier list by ") + column + " (first screen)",
+                      .table = "Dosare.dbf", .goal = 1.0, .rowLimit = 40,
+                      .statement = fixed({std::string("SELECT * FROM \"Dosare.dbf\" ORDER BY ") + column, {}})});
+  }
+  cases.insert(cases.begin() + 7, orders.begin(), orders.end());
   return cases;
 }
 

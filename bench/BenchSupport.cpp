@@ -63,6 +63,7 @@ void runAndReport(const std::vector<RatioLine>& lines) {
   GoalCount goals = printRatioTable(times, lines, std::cout);
   std::cout << "Goals met: " << goals.met << ", missed: " << goals.missed
             << ", not measured: " << goals.unmeasured << '\n';
+  for (const std::string& missed : goals.missedGoals) std::cout << "  missed: " << missed << '\n';
 }
 
 int benchMain(int argc, char** argv, int (*run)(int, char**)) {

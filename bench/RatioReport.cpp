@@ -33,32 +33,55 @@ std::string ratioText(double numerator, double denominator) {
 
 }  // namespace
 
+namespace {
+
+/// Counts one goal: the ratio of two times against the highest allowed; "yes", "NO" or "-".
+std::string checkGoal(double numerator, double denominator, double goal, const std::string& name, GoalCount& count) {
+  if (goal <= 0) return "-";
+  if (numerator < 0 || denominator <= 0) {
+    ++count.unmeasured;
+    return "-";
+  }
+  if (numerator / denominator <= goal) {
+    ++count.met;
+    return "yes";
+  }
+  ++count.missed;
+  count.missedGoals.push_back(name);
+  return "NO";
+}
+
+}  // namespace
+
 GoalCount printRatioTable(const TimeCollector& times, const std::vector<RatioLine>& lines,
                           std::ostream& out) {
   GoalCount count;
-  char row[256];
-  std::snprintf(row, sizeof row, "\n%-44s %12s %6s %6s %10s\n", "statement", "/ baseline", "goal",
-                "met?", "/ SQLite");
-  out << row << std::string(82, '-') << '\n';
+  char row[320];
+  std::snprintf(row, sizeof row, "\n%-52s %10s %6s %5s %9s %6s %5s\n", "statement", "/ baseline", "goal", "met?",
+                "/ SQLite", "goal", "met?");
+  out << row << std::string(100, '-') << '\n';
   for (const RatioLine& line : lines) {
     double ours = times.seconds(line.benchmark);
     double baseline = times.seconds(line.baseline);
-    std::string goal = "-", met = "-";
+    std::string goal = "-";
     if (line.goal > 0) {
       char buffer[16];
       std::snprintf(buffer, sizeof buffer, "%.2f", line.goal);
       goal = buffer;
-      if (ours >= 0 && baseline > 0) {
-        bool ok = ours / baseline <= line.goal;
-        met = ok ? "yes" : "NO";
-        ++(ok ? count.met : count.missed);
-      } else {
-        ++count.unmeasured;
-      }
     }
-    std::string peer = line.peer.empty() ? "-" : ratioText(ours, times.seconds(line.peer));
-    std::snprintf(row, sizeof row, "%-44s %12s %6s %6s %10s\n", line.label.c_str(),
-                  ratioText(ours, baseline).c_str(), goal.c_str(), met.c_str(), peer.c_str());
+    std::string met = checkGoal(ours, baseline, line.goal, line.label + " / baseline", count);
+    std::string peer = "-", peerGoal = "-", peerMet = "-";
+    if (!line.peer.empty()) {
+      const double theirs = times.seconds(line.peer);
+      peer = ratioText(ours, theirs);
+      char buffer[16];
+      std::snprintf(buffer, sizeof buffer, "%.2f", line.peerGoal);
+      peerGoal = buffer;
+      peerMet = checkGoal(ours, theirs, line.peerGoal, line.label + " / SQLite", count);
+    }
+    std::snprintf(row, sizeof row, "%-52s %10s %6s %5s %9s %6s %5s\n", line.label.c_str(),
+                  ratioText(ours, baseline).c_str(), goal.c_str(), met.c_str(), peer.c_str(), peerGoal.c_str(),
+                  peerMet.c_str());
     out << row;
   }
   return count;

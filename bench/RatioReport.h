@@ -29,12 +29,14 @@ struct RatioLine {
   std::string baseline;   // reading the table's file
   std::string peer;       // the same statement in SQLite; empty when there is none
   double goal = 0;        // highest ratio to the baseline allowed; 0 when there is no goal
+  double peerGoal = 1.0;  // highest ratio to SQLite allowed
 };
 
 struct GoalCount {
   int met = 0;
   int missed = 0;
   int unmeasured = 0;  // the statement or its baseline was left out of the run (or failed)
+  std::vector<std::string> missedGoals;  // "<statement> / baseline" or "<statement> / SQLite"
 };
 
 /// Prints the table of ratios and counts the goals.

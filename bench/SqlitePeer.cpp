@@ -2,10 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <regex>
 #include <stdexcept>
+
+#include "Collation.h"
+#include "Cp1250.h"
 
 namespace zav::bench {
 
@@ -60,9 +64,39 @@ void bindParameters(sqlite3_stmt* statement, const Parameters& parameters) {
 
 const char* columnType(db::FieldType type) {
   switch (type) {
-    case db::FieldType::Char: return "TEXT";
-    case db::FieldType::Date: return "TEXT";
+    case db::FieldType::Char: return "TEXT COLLATE RO";
+    case db::FieldType::Date: return "DATE";
     default: return "NUMERIC";
+  }
+}
+
+/// Our engine's ORDER BY order for texts, over SQLite's UTF-8 (ASCII texts, the most, as they are).
+int romanianOrder(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  const std::string_view x(static_cast<const char*>(a), static_cast<std::size_t>(lengthA));
+  const std::string_view y(static_cast<const char*>(b), static_cast<std::size_t>(lengthB));
+  auto ascii = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(x) && ascii(y)) return db::compareCollated(x, y);
+  auto stored = [](std::string_view utf8) { return cp1250::canEncode(utf8) ? cp1250::fromUtf8(utf8) : std::string(utf8); };
+  return db::compareCollated(stored(x), stored(y));
+}
+
+std::string cellText(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      return "<NULL>";
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      return db::Value(sqlite3_column_double(statement, column)).asText();
+    default: {
+      std::string text(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+      const char* declared = sqlite3_column_decltype(statement, column);
+      if (declared && std::string_view(declared) == "DATE" && text.size() == 10) {
+        return text.substr(8, 2) + "." + text.substr(5, 2) + "." + text.substr(0, 4);
+      }
+      return text;
+    }
   }
 }
 
@@ -74,6 +108,28 @@ SqlitePeer::SqlitePeer(const std::filesystem::path& file) {
     sqlite3_close(db_);
     throw std::runtime_error("SQLite: " + file.string() + ": " + message);
   }
+  if (sqlite3_create_collation(db_, "RO", SQLITE_UTF8, nullptr, romanianOrder) != SQLITE_OK) {
+    throw sqliteError(db_, "collation");
+  }
+}
+
+void SqlitePeer::setCacheBytes(std::size_t bytes) {
+  run(("PRAGMA cache_size = -" + std::to_string(bytes / 1024 + 1)).c_str());
+}
+
+std::vector<std::vector<std::string>> SqlitePeer::rows(const Statement& statement, std::size_t rowLimit) {
+  StatementPtr prepared = prepare(db_, translate(statement.sql));
+  bindParameters(prepared.get(), statement.parameters);
+  const int columns = sqlite3_column_count(prepared.get());
+  std::vector<std::vector<std::string>> rows;
+  int status = SQLITE_DONE;
+  while ((rowLimit == 0 || rows.size() < rowLimit) && (status = sqlite3_step(prepared.get())) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int c = 0; c < columns; ++c) row.push_back(cellText(prepared.get(), c));
+    rows.push_back(std::move(row));
+  }
+  if (status != SQLITE_DONE && status != SQLITE_ROW) throw sqliteError(db_, statement.sql);
+  return rows;
 }
 
 SqlitePeer::~SqlitePeer() { sqlite3_close(db_); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Connection.h"
 #include "Statements.h"
@@ -24,8 +25,16 @@ class SqlitePeer {
   SqlitePeer& operator=(const SqlitePeer&) = delete;
 
   /// Copies every row of a dBase table into an SQLite table of the same columns, named after the
-  /// file without its extension. Texts are kept trimmed, dates as "yyyy-mm-dd".
+  /// file without its extension. Texts are kept trimmed and sort as ORDER BY sorts them in our
+  /// engine (the collation "RO"); dates are kept as "yyyy-mm-dd" in columns of type DATE.
   void copyTable(db::Connection& connection, std::string_view fileName);
+
+  /// Gives SQLite a page cache of (about) this many bytes.
+  void setCacheBytes(std::size_t bytes);
+
+  /// Every row of a SELECT (the first `rowLimit` ones when not 0), each value as text: NULL as
+  /// "<NULL>", numbers as our engine writes them, dates as "dd.MM.yyyy".
+  std::vector<std::vector<std::string>> rows(const Statement& statement, std::size_t rowLimit = 0);
 
   /// Runs a SELECT, reading every column of its rows (the first `rowLimit` ones when not 0);
   /// returns the number of rows read.

@@ -1,28 +1,32 @@
 // Benchmarks of the statements the registry runs most, on a generated data folder of years of
 // data. Each statement's time is printed as a ratio to reading its table's file once, and to the
-// same statement in SQLite on the same rows.
+// same statement in SQLite on the same rows (without indexes, with a page cache as large as the
+// memory our engine holds).
 //
 // zav4_db_bench [benchmark flags] [--data=<folder>] [--dossiers=N] [--acts=M] [--seed=S]
 // Without --data a data folder is generated in a temporary folder and deleted at the end; with it
-// the given folder is used (the UPDATE and INSERT cases write into it).
+// the given folder is used (the UPDATE and INSERT cases write into it). The program also runs as
+// its own helper processes: --child-committer and --child-first-query (see below).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "BenchCases.h"
+#include "BenchSupport.h"
+#include "ChildProcess.h"
 #include "DataGenerator.h"
 #include "Query.h"
-#include "BenchSupport.h"
 #include "RatioReport.h"
+#include "ResultCheck.h"
 #include "SqlitePeer.h"
+#include "TableCache.h"
 #include "TempFolder.h"
 
 namespace zav::bench {
@@ -56,6 +60,42 @@ long executeCommitted(db::Connection& connection, const Statement& statement) {
   return query.rowsAffected();
 }
 
+const BenchCase& caseLabelled(const std::vector<BenchCase>& cases, std::string_view label) {
+  for (const BenchCase& c : cases) {
+    if (c.label == label) return c;
+  }
+  throw std::runtime_error("No case " + std::string(label));
+}
+
+// --- the helper processes ---
+
+/// --child-committer --data=<folder>: another computer saving acts. For each line (a run number)
+/// on its input it commits the act store's UPDATE of that run in a new connection, then prints
+/// "ok".
+int childCommitter(const std::filesystem::path& data) {
+  db::Connection connection(data);
+  std::vector<BenchCase> cases = makeCases(connection);
+  const BenchCase& update = caseLabelled(cases, kUpdateActLabel);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    db::Connection writer(data);
+    executeCommitted(writer, update.statement(std::stoul(line)));
+    std::cout << "ok" << std::endl;
+  }
+  return 0;
+}
+
+/// --child-first-query --data=<folder> --iddos=<id>: a program just started lists the acts of one
+/// dossier; prints the seconds that took.
+int childFirstQuery(const std::filesystem::path& data, double dossier) {
+  auto start = std::chrono::steady_clock::now();
+  db::Connection connection(data);
+  Statement statement{"SELECT * FROM \"Acte.dbf\" WHERE IDDOS=:IDDOS ORDER BY IDACT", {{"IDDOS", dossier}}};
+  benchmark::DoNotOptimize(walkSelect(connection, statement, 0));
+  std::printf("%.9f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  return 0;
+}
+
 class Bench {
  public:
   Bench(std::filesystem::path data, const std::filesystem::path& peerFile)
@@ -65,22 +105,28 @@ class Bench {
       readWholeFile(connection_.resolveTable(table));  // warm the page cache
     }
     cases_ = makeCases(connection_);
+    // Our engine starts as a program does, with nothing read yet.
+    db::forgetCachedTables();
   }
 
-  /// Runs every case once on both engines and reports results that differ.
+  /// Runs every reading case once on both engines and reports results that differ by value or
+  /// order; then gives SQLite a page cache as large as what our engine holds.
   bool checkSameResults() {
     bool same = true;
     for (const BenchCase& c : cases_) {
-      if (c.write) continue;
+      if (c.write || c.newProcess) continue;
       Statement statement = c.statement(0);
-      std::size_t ours = walkSelect(connection_, statement, c.rowLimit);
-      std::size_t theirs = peer_.select(statement, c.rowLimit);
-      if (ours != theirs) {
-        std::fprintf(stderr, "Results differ for \"%s\": %zu rows, %zu in SQLite\n",
-                     c.label.c_str(), ours, theirs);
+      std::vector<std::string> names;
+      Rows ours = ourRows(connection_, statement, names);
+      std::string difference = compareResults(statement, names, ours, peer_.rows(statement));
+      if (!difference.empty()) {
+        std::fprintf(stderr, "Results differ for \"%s\": %s\n", c.label.c_str(), difference.c_str());
         same = false;
       }
     }
+    const std::size_t held = db::cachedTablesBytes();
+    peer_.setCacheBytes(held);
+    std::printf("Our engine holds %.0f MB; SQLite is given a page cache as large.\n", held / 1e6);
     return same;
   }
 
@@ -96,6 +142,11 @@ class Bench {
     for (std::size_t i = 0; i < cases_.size(); ++i) {
       const BenchCase& c = cases_[i];
       std::string ours = "zav/" + c.label, theirs = "sqlite/" + c.label;
+      if (c.newProcess) {
+        add(ours, [this, i](benchmark::State& state) { runInNewProcess(state, cases_[i]); }, true);
+        lines.push_back({c.label, ours, "baseline/" + c.table, "", c.goal});
+        continue;
+      }
       add(ours, [this, i](benchmark::State& state) { runOurs(state, cases_[i]); });
       add(theirs, [this, i](benchmark::State& state) { runPeer(state, cases_[i]); });
       lines.push_back({c.label, ours, "baseline/" + c.table, theirs, c.goal});
@@ -105,22 +156,38 @@ class Bench {
 
  private:
   template <typename Function>
-  void add(const std::string& name, Function function) {
-    benchmark::RegisterBenchmark(name.c_str(), function)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+  void add(const std::string& name, Function function, bool manualTime = false) {
+    auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), function);
+    benchmark->Unit(benchmark::kMillisecond);
+    if (manualTime) {
+      benchmark->UseManualTime();
+    } else {
+      benchmark->UseRealTime();
+    }
   }
 
   // Each case keeps its own run counter per engine, so an INSERT never repeats an id.
   std::size_t nextRun(const std::string& key) { return runs_[key]++; }
+
+  /// Commits the case's `before` statement, untimed: here, or in the committer process.
+  void commitBefore(const BenchCase& c) {
+    const std::size_t run = nextRun("zav/before/" + c.label);
+    if (!c.remoteBefore) {
+      db::Connection writer(data_);
+      executeCommitted(writer, c.before(run));
+      return;
+    }
+    if (!committer_) committer_ = std::make_unique<ChildProcess>(std::vector<std::string>{"--child-committer", "--data=" + data_.string()});
+    committer_->writeLine(std::to_string(run));
+    if (committer_->readLine() != "ok") throw std::runtime_error("the committer failed");
+  }
 
   void runOurs(benchmark::State& state, const BenchCase& c) {
     try {
       for (auto _ : state) {
         if (c.before) {
           state.PauseTiming();
-          db::Connection writer(data_);
-          executeCommitted(writer, c.before(nextRun("zav/before/" + c.label)));
+          commitBefore(c);
           state.ResumeTiming();
         }
         Statement statement = c.statement(nextRun("zav/" + c.label));
@@ -132,6 +199,20 @@ class Bench {
         } else {
           benchmark::DoNotOptimize(walkSelect(connection, statement, c.rowLimit));
         }
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+
+  void runInNewProcess(benchmark::State& state, const BenchCase& c) {
+    try {
+      for (auto _ : state) {
+        Statement statement = c.statement(nextRun("zav/" + c.label));
+        ChildProcess child({"--child-first-query", "--data=" + data_.string(),
+                            "--iddos=" + statement.parameters.at(0).second.asText()});
+        state.SetIterationTime(std::stod(child.readLine()));
+        if (!child.finish()) state.SkipWithError("the new process failed");
       }
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
@@ -164,6 +245,7 @@ class Bench {
   SqlitePeer peer_;
   std::vector<BenchCase> cases_;
   std::map<std::string, std::size_t> runs_;
+  std::unique_ptr<ChildProcess> committer_;
 };
 
 int run(int argc, char** argv) {
@@ -177,7 +259,34 @@ int run(int argc, char** argv) {
   return 0;
 }
 
+/// The value of `--name=value` among the arguments; empty when missing.
+std::string argument(int argc, char** argv, std::string_view name) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
+      return std::string(arg.substr(name.size() + 1));
+    }
+  }
+  return {};
+}
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "--child-committer") return childCommitter(argument(argc, argv, "--data"));
+  if (mode == "--child-first-query") {
+    return childFirstQuery(argument(argc, argv, "--data"), std::stod(argument(argc, argv, "--iddos")));
+  }
+  return benchMain(argc, argv, run);
+}
+
 }  // namespace
 }  // namespace zav::bench
 
-int main(int argc, char** argv) { return zav::bench::benchMain(argc, argv, zav::bench::run); }
+int main(int argc, char** argv) {
+  try {
+    return zav::bench::main(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}

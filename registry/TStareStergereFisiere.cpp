@@ -9,6 +9,7 @@
 
 #include "EroareRegistru.h"
 #include "FileOps.h"
+#include "OsError.h"
 #include "TextRegistru.h"
 
 namespace zav::registry {
@@ -32,6 +33,9 @@ std::string taieUtf8(const std::string& text, std::size_t octeti) {
   while (capat > 0 && (static_cast<unsigned char>(text[capat]) & 0xC0) == 0x80) --capat;
   return text.substr(0, capat);
 }
+
+/// The system's reason for a failure, for the end of a message line.
+std::string motiv(int eroare) { return eroare == 0 ? std::string() : " (" + os::systemErrorText(eroare) + ")"; }
 
 bool exista(const fs::path& cale) {
   std::error_code ec;
@@ -94,7 +98,7 @@ void TStareStergereFisiere::Adauga(const std::string& text) {
     }
     if (errno != EEXIST || n > 100000) {
       throw EroareRegistru(std::string("Nu se poate sterge fisierul. Inchideti-l daca este deschis:") +
-                           kCrLf + cale.string());
+                           kCrLf + cale.string() + motiv(errno));
     }
   }
 }
@@ -105,7 +109,7 @@ void TStareStergereFisiere::Restaureaza() {
     if (!exista(CaiTemporare_[i])) continue;
     // Never over a file that appeared meanwhile under the old name.
     if (!os::moveNoReplace(CaiTemporare_[i], CaiFisiere_[i])) {
-      raport += kCrLf + CaiTemporare_[i].string() + " -> " + CaiFisiere_[i].string();
+      raport += kCrLf + CaiTemporare_[i].string() + " -> " + CaiFisiere_[i].string() + motiv(errno);
     }
   }
   if (!raport.empty()) {
@@ -124,7 +128,7 @@ std::string TStareStergereFisiere::Confirma() noexcept {
     for (const auto& temporar : CaiTemporare_) {
       if (!exista(temporar)) continue;
       std::error_code ec;
-      if (!fs::remove(temporar, ec) || ec) avertisment += kCrLf + temporar.string();
+      if (!fs::remove(temporar, ec) || ec) avertisment += kCrLf + temporar.string() + motiv(ec.value());
     }
     if (avertisment.empty()) return {};
     return "Inregistrarile au fost sterse. Nu s-au putut elimina definitiv urmatoarele fisiere "

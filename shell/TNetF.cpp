@@ -24,6 +24,7 @@
 #include "ProgramGridLook.h"
 #include "Query.h"
 #include "ServiciiProgram.h"
+#include "TableFiles.h"
 #include "TEditPassF.h"
 #include "TForm4.h"
 #include "TForm6.h"
@@ -258,6 +259,7 @@ bool TNetF::Execute(const fs::path& fisier) {
   Email->setFocus();
   exec();
   inchideLista();
+  db::removeTableFiles(sesiune_->FisierStoc());
   sesiune_.reset();
   return inlocuit_;
 }
@@ -496,8 +498,7 @@ void TNetF::LoadButClick() {
 
 void TNetF::BackButClick() {
   inchideLista();
-  std::error_code ignorat;
-  fs::remove(sesiune_->FisierStoc(), ignorat);
+  db::removeTableFiles(sesiune_->FisierStoc());
   ShowPanels("00110");
 }
 
@@ -547,8 +548,8 @@ void TNetF::LoadSBClick() {
   aplicaRaspuns(*raspuns);
   if (raspuns->parolaIncorecta) return;
   inchideLista();
+  db::removeTableFiles(sesiune_->FisierStoc());
   std::error_code ignorat;
-  fs::remove(sesiune_->FisierStoc(), ignorat);
   const fs::path arhiva = sesiune_->TempDir() / s(id);
   const bool restaurat = d_.form6.Restore(arhiva);
   fs::remove(arhiva, ignorat);

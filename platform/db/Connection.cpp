@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "DbError.h"
@@ -19,10 +20,23 @@ namespace {
 
 /// A table this connection writes or has locked.
 struct WrittenTable {
+  WrittenTable() = default;
+  WrittenTable(const WrittenTable&) = delete;
+  WrittenTable& operator=(const WrittenTable&) = delete;
+  ~WrittenTable() { dropTable(); }
+
+  /// Lets go of the table; results that still hold it read only what they read meanwhile.
+  void dropTable() {
+    if (table) table->setSource(-1);
+    table.reset();
+  }
+
   std::unique_ptr<TableWriteLock> lock;
   std::shared_ptr<DbfFile> table;  // taken under the lock; kept while the lock is held
   bool heldByLockTable = false;    // lockTable: kept beyond the transaction
   bool inTransaction = false;      // written (or about to be) in the current transaction
+  bool recovered = false;          // a journal left by a dead writer was looked for since the
+                                   // lock or the last failed commit
 };
 
 std::string displayName(const std::filesystem::path& path) { return path.filename().string(); }
@@ -42,6 +56,7 @@ struct Connection::Impl {
       try {
         entry.lock = std::make_unique<TableWriteLock>(path);
         recoverHotJournalLocked(path, entry.lock->fd());
+        entry.recovered = true;
       } catch (...) {
         tables.erase(path);
         throw;
@@ -51,7 +66,13 @@ struct Connection::Impl {
   }
 
   DbfFile& loadedTable(WrittenTable& entry, const std::filesystem::path& path) {
-    if (!entry.table) entry.table = loadTableForWriting(path);
+    if (!entry.table) {
+      // A commit of this connection that failed and could not put the table back left its
+      // journal: the table is put back before it is read again.
+      if (!entry.recovered) recoverHotJournalLocked(path, entry.lock->fd());
+      entry.recovered = true;
+      entry.table = loadTableForWriting(path, entry.lock->fd());
+    }
     return *entry.table;
   }
 
@@ -110,8 +131,18 @@ std::shared_ptr<const DbfTable> Connection::readTable(std::string_view name) {
     return found->second.table;
   }
   impl_->requireExisting(path);
-  recoverHotJournal(path);
   return loadTableForReading(path);
+}
+
+TableView Connection::viewTable(std::string_view name) {
+  auto path = resolveTable(name);
+  auto found = impl_->tables.find(path);
+  if (found != impl_->tables.end()) {
+    impl_->loadedTable(found->second, path);
+    return TableView(found->second.table);
+  }
+  impl_->requireExisting(path);
+  return viewTableForReading(path);
 }
 
 DbfTable& Connection::writeTable(std::string_view name) {
@@ -182,8 +213,22 @@ void Connection::commit() {
     rollback();
     throw;
   }
-  // Still under the tables' locks: readers of this process take the tables as committed.
-  for (const TableChange& change : changes) rememberCommittedTable(*change.table, change.fd);
+  // Still under the tables' locks: readers of this process take the tables as committed. A table
+  // whose lock ends with the transaction goes to them as it is; one kept locked, as a copy.
+  for (auto& item : impl_->tables) {
+    WrittenTable& entry = item.second;
+    const DbfFile* table = entry.table.get();
+    if (!entry.inTransaction || !table ||
+        std::none_of(changes.begin(), changes.end(), [table](const TableChange& c) { return c.table == table; })) {
+      continue;
+    }
+    if (entry.heldByLockTable) {
+      rememberCommittedTable(entry.table->copy(), entry.lock->fd());
+    } else {
+      entry.table->setSource(-1);
+      rememberCommittedTable(entry.table, entry.lock->fd());
+    }
+  }
   impl_->endTransaction();
 }
 
@@ -191,7 +236,10 @@ void Connection::rollback() {
   if (!impl_->inTransaction) throw DbError("Nu exista nicio tranzactie deschisa.");
   // Nothing reached the disk before the commit: dropping the changed copies undoes them.
   for (auto& [path, entry] : impl_->tables) {
-    if (entry.inTransaction && entry.table && entry.table->modified()) entry.table.reset();
+    if (entry.inTransaction && entry.table && entry.table->modified()) {
+      entry.dropTable();
+      entry.recovered = false;
+    }
   }
   impl_->endTransaction();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DbfTable.h"
+#include "TableView.h"
 
 namespace zav::db {
 
@@ -27,9 +28,15 @@ class Connection {
   std::filesystem::path resolveTable(std::string_view name) const;
   bool tableExists(std::string_view name) const;
 
-  /// The table as it is now, for reading (a crashed writer's journal is rolled back first).
-  /// Inside a transaction this is the same object the transaction writes, so reads see its writes.
+  /// The table as it is now, for reading: one committed state of it, every row read (a table
+  /// a crashed writer left half-written is put back first). On a table this connection writes or
+  /// has locked it is the same object the transaction writes, so reads see its writes; its rows
+  /// are read as they are asked for while the lock lasts.
   std::shared_ptr<const DbfTable> readTable(std::string_view name);
+
+  /// The table as one query reads it (see TableView): what readTable gives, reading only the
+  /// columns and rows the query asks for.
+  TableView viewTable(std::string_view name);
 
   /// The table for writing in the current statement. Outside a transaction the caller must hold a
   /// StatementScope. Takes the table's write lock for the statement unless the connection holds it

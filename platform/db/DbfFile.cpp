@@ -1,14 +1,12 @@
 #include "DbfFile.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "AsciiCase.h"
+#include "Cp1250.h"
 #include "DbError.h"
-#include "PosixFile.h"
 
 namespace zav::db {
 
@@ -32,49 +30,52 @@ void DbfFile::setLayout(dbf::Layout layout) {
   while ((std::size_t{2} << shift) * content_.layout.recordLength <= kBlockTargetBytes) ++shift;
   content_.blockShift = shift;
   content_.blockMask = (std::uint32_t{1} << shift) - 1;
+  content_.columns.assign(content_.layout.fields.size() + 1, nullptr);
+  indexFieldNames();
 }
 
-std::shared_ptr<DbfFile> DbfFile::load(const std::filesystem::path& path) {
-  FileHandle file = FileHandle::open(path, O_RDONLY, "pentru citire");
-  const std::string name = path.filename().string();
-  std::size_t size = static_cast<std::size_t>(fileSize(file.get()));
-  std::string head = readAt(file.get(), 0, std::min(size, dbf::kMaxHeaderLength));
-  if (head.size() < std::min(size, dbf::kMaxHeaderLength)) size = head.size();  // shortened meanwhile
-  auto table = std::shared_ptr<DbfFile>(new DbfFile(path, dbf::parseLayout(head, size, name)));
-  Content& content = table->content_;
-  const std::size_t headerLength = content.layout.headerLength;
-  content.header = head.substr(0, headerLength);
-  table->allocateBlocks();
-  const std::size_t recordLength = content.layout.recordLength;
-  std::size_t offset = headerLength;
-  std::uint32_t first = 0;
-  for (const Block& block : content.blocks) {
-    std::size_t rows = std::min<std::size_t>(table->blockRecords(), content.layout.recordCount - first);
-    std::size_t read = readInto(file.get(), static_cast<off_t>(offset), block.get(), rows * recordLength);
-    if (read < rows * recordLength) {
-      dbf::parseLayout(head, offset + read, name);  // refuses the file: rows are missing
-      throw DbError("Fisierul \"" + name + "\" s-a scurtat in timpul citirii.");
-    }
-    offset += rows * recordLength;
-    first += static_cast<std::uint32_t>(rows);
+void DbfFile::indexFieldNames() {
+  fieldsByName_.clear();
+  for (std::size_t i = 0; i < content_.layout.fields.size(); ++i) {
+    std::string upper = content_.layout.fields[i].name;
+    for (char& c : upper) c = asciiUpper(c);
+    fieldsByName_.emplace(std::move(upper), static_cast<int>(i));  // the first of equal names wins
   }
-  if (size > offset) content.tail = readAt(file.get(), static_cast<off_t>(offset), size - offset);
-  table->diskLength_ = table->length();
-  return table;
 }
 
-std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::string bytes) {
+std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::string bytes,
+                                            std::optional<std::string> memo) {
   auto layout = dbf::parseLayout(bytes, path.filename().string());
   auto table = std::shared_ptr<DbfFile>(new DbfFile(std::move(path), std::move(layout)));
   table->adopt(bytes);
   table->diskLength_ = table->length();
+  if (memo) table->attachMemo(std::move(*memo));
   return table;
+}
+
+bool DbfFile::hasMemoFields() const {
+  for (const FieldDef& field : content_.layout.fields) {
+    if (isMemoType(field.type)) return true;
+  }
+  return false;
+}
+
+void DbfFile::attachMemo(std::string bytes) {
+  memo_ = MemoFile(std::move(bytes), content_.layout.level);
+  const auto& fields = content_.layout.fields;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (!isMemoType(fields[f].type)) continue;
+    for (std::uint32_t r = 0; r < content_.layout.recordCount; ++r) {
+      memo_.at(rawField(r, static_cast<int>(f)), fields[f].name, fileName_);
+    }
+  }
 }
 
 std::shared_ptr<DbfFile> DbfFile::copy() const {
   auto table = std::shared_ptr<DbfFile>(new DbfFile(path_, content_.layout));
-  std::lock_guard lock(columnsMutex_);
+  std::lock_guard lock(readMutex_);
   table->content_ = content_;
+  table->memo_ = memo_;
   table->diskLength_ = diskLength_;
   return table;
 }
@@ -85,9 +86,12 @@ DbfFile::Block DbfFile::newBlock() const {
 
 void DbfFile::allocateBlocks() {
   std::size_t count = (std::size_t{content_.layout.recordCount} + content_.blockMask) >> content_.blockShift;
-  content_.blocks.clear();
-  content_.blocks.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) content_.blocks.push_back(newBlock());
+  content_.blocks.assign(count, nullptr);
+}
+
+std::size_t DbfFile::rowsOfBlock(std::size_t block) const {
+  const std::size_t first = block << content_.blockShift;
+  return std::min(blockRecords(), std::size_t{content_.layout.recordCount} - first);
 }
 
 void DbfFile::adopt(std::string_view bytes) {
@@ -97,6 +101,7 @@ void DbfFile::adopt(std::string_view bytes) {
   const std::size_t blockBytes = blockRecords() * content_.layout.recordLength;
   for (std::size_t i = 0; i < content_.blocks.size(); ++i) {
     std::size_t from = i * blockBytes;
+    content_.blocks[i] = newBlock();
     std::memcpy(content_.blocks[i].get(), bytes.data() + content_.layout.headerLength + from,
                 std::min(blockBytes, rowBytes - from));
   }
@@ -104,11 +109,11 @@ void DbfFile::adopt(std::string_view bytes) {
 }
 
 int DbfFile::fieldIndex(std::string_view name) const {
-  const auto& fields = content_.layout.fields;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (equalIgnoringAsciiCase(fields[i].name, name)) return static_cast<int>(i);
-  }
-  return -1;
+  if (name.size() > 64) return -1;  // longer than any field name
+  char upper[64];
+  for (std::size_t i = 0; i < name.size(); ++i) upper[i] = asciiUpper(name[i]);
+  auto found = fieldsByName_.find(std::string_view(upper, name.size()));
+  return found == fieldsByName_.end() ? -1 : found->second;
 }
 
 void DbfFile::checkRecord(std::uint32_t record) const {
@@ -125,47 +130,65 @@ void DbfFile::checkField(int field) const {
 
 bool DbfFile::isDeleted(std::uint32_t record) const {
   checkRecord(record);
+  // A row not read is found in the column of deleted flags, when that was built.
+  if (!content_.blocks[record >> content_.blockShift]) {
+    if (const auto& flags = content_.columns.back()) return *flags->at(record) == dbf::kRecordDeleted;
+  }
   return recordData(record)[0] == dbf::kRecordDeleted;
 }
 
 std::string_view DbfFile::rawField(std::uint32_t record, int field) const {
   checkRecord(record);
   checkField(field);
-  return std::string_view(recordData(record) + content_.layout.offsets[field],
-                          static_cast<std::size_t>(content_.layout.fields[field].length));
+  const std::size_t width = static_cast<std::size_t>(content_.layout.fields[field].length);
+  // A row not read is found in its field's column, when that was built.
+  if (!content_.blocks[record >> content_.blockShift]) {
+    if (const auto& built = content_.columns[field]) return built->view(record);
+  }
+  return std::string_view(recordData(record) + content_.layout.offsets[field], width);
 }
 
 Value DbfFile::value(std::uint32_t record, int field) const {
-  return dbf::decodeField(content_.layout.fields[field], content_.layout.level, rawField(record, field));
+  const std::string_view raw = rawField(record, field);
+  const FieldDef& def = content_.layout.fields[field];
+  if (!isMemoType(def.type)) return dbf::decodeField(def, content_.layout.level, raw);
+  auto memo = memo_.at(raw, def.name, fileName_);
+  return memo ? Value(cp1250::toUtf8(*memo)) : Value();
 }
 
 std::uint32_t DbfFile::columnWidth(std::size_t field) const {
   return field < content_.layout.fields.size() ? static_cast<std::uint32_t>(content_.layout.fields[field].length) : 1;
 }
 
-std::shared_ptr<const std::string> DbfFile::column(int field) const {
-  checkField(field == static_cast<int>(fields().size()) ? 0 : field);
-  std::lock_guard lock(columnsMutex_);
-  auto& columns = const_cast<Content&>(content_).columns;
-  if (columns.size() <= static_cast<std::size_t>(field)) columns.resize(fields().size() + 1);
-  auto& built = columns[field];
-  if (!built) {
-    const std::size_t width = columnWidth(field);
-    const std::size_t offset = static_cast<std::size_t>(field) < fields().size() ? content_.layout.offsets[field] : 0;
-    const std::uint32_t count = content_.layout.recordCount;
-    auto bytes = std::make_shared<std::string>(std::size_t{count} * width, ' ');
-    for (std::uint32_t r = 0; r < count; ++r) std::memcpy(bytes->data() + r * width, recordData(r) + offset, width);
-    built = std::move(bytes);
-  }
-  return built;
+std::uint32_t DbfFile::columnOffset(std::size_t field) const {
+  return field < content_.layout.fields.size() ? content_.layout.offsets[field] : 0;
 }
 
-std::string* DbfFile::writableColumn(std::size_t field) {
-  std::lock_guard lock(columnsMutex_);
-  if (field >= content_.columns.size() || !content_.columns[field]) return nullptr;
+std::shared_ptr<const Column> DbfFile::column(int field) const {
+  checkField(field == static_cast<int>(fields().size()) ? 0 : field);
+  {
+    std::lock_guard lock(readMutex_);
+    if (const auto& built = content_.columns[field]) return built;
+  }
+  readColumns(-1, {field});
+  std::lock_guard lock(readMutex_);
+  return content_.columns[field];
+}
+
+Column* DbfFile::writableColumn(std::size_t field) {
+  std::lock_guard lock(readMutex_);
   auto& built = content_.columns[field];
-  if (built.use_count() != 1) built = std::make_shared<std::string>(*built);
+  if (!built) return nullptr;
+  if (built.use_count() != 1) built = std::make_shared<Column>(*built);  // shares the chunks
   return built.get();
+}
+
+void DbfFile::updateColumns(std::uint32_t record, const char* data) {
+  for (std::size_t field = 0; field < content_.columns.size(); ++field) {
+    const auto& built = content_.columns[field];
+    if (!built || std::memcmp(built->at(record), data + columnOffset(field), columnWidth(field)) == 0) continue;
+    writableColumn(field)->set(record, data + columnOffset(field));
+  }
 }
 
 std::size_t DbfFile::recordsEnd() const {
@@ -185,13 +208,12 @@ void DbfFile::copyBytes(std::size_t offset, std::size_t count, char* out) const 
       n = std::min(end, headerLength) - offset;
       std::memcpy(out, content_.header.data() + offset, n);
     } else if (offset < rowsEnd) {
-      // The rest of the block holding this byte, as far as the rows go.
-      std::size_t record = (offset - headerLength) / recordLength;
+      auto record = static_cast<std::uint32_t>((offset - headerLength) / recordLength);
       std::size_t blockFirst = record & ~std::size_t{content_.blockMask};
-      std::size_t blockEnd = std::min(rowsEnd, headerLength + (blockFirst + blockRecords()) * recordLength);
-      n = std::min(end, blockEnd) - offset;
+      std::size_t blockEnd = std::min<std::size_t>(blockFirst + blockRecords(), content_.layout.recordCount);
+      n = std::min(end, headerLength + blockEnd * recordLength) - offset;
       std::size_t inBlock = offset - headerLength - blockFirst * recordLength;
-      std::memcpy(out, content_.blocks[record >> content_.blockShift].get() + inBlock, n);
+      std::memcpy(out, recordData(static_cast<std::uint32_t>(blockFirst)) + inBlock, n);
     } else {
       n = end - offset;
       std::memcpy(out, content_.tail.data() + (offset - rowsEnd), n);
@@ -208,13 +230,13 @@ std::string DbfFile::bytes() const {
 }
 
 char* DbfFile::writableRecord(std::uint32_t record) {
-  Block& block = content_.blocks[record >> content_.blockShift];
+  const std::size_t index = record >> content_.blockShift;
+  if (!content_.blocks[index]) loadMissing(index);
+  Block& block = content_.blocks[index];
   if (block.use_count() != 1) {
     // Another table (a reader's, or a point to undo to) shares the block: copy the rows it holds.
-    std::size_t first = record & ~std::size_t{content_.blockMask};
-    std::size_t rows = std::min(blockRecords(), std::size_t{content_.layout.recordCount} - first);
     Block own = newBlock();
-    std::memcpy(own.get(), block.get(), rows * content_.layout.recordLength);
+    std::memcpy(own.get(), block.get(), rowsOfBlock(index) * content_.layout.recordLength);
     block = std::move(own);
   }
   return block.get() + static_cast<std::size_t>(record & content_.blockMask) * content_.layout.recordLength;
@@ -232,21 +254,21 @@ void DbfFile::overwrite(std::size_t offset, std::string_view bytes) {
       auto record = static_cast<std::uint32_t>((offset - headerLength) / recordLength);
       std::size_t inRecord = (offset - headerLength) % recordLength;
       n = std::min(bytes.size(), recordLength - inRecord);
-      std::memcpy(writableRecord(record) + inRecord, bytes.data(), n);
+      char* data = writableRecord(record);
+      std::memcpy(data + inRecord, bytes.data(), n);
+      updateColumns(record, data);
     }
     bytes.remove_prefix(n);
     offset += n;
   }
 }
 
-void DbfFile::dropColumns() {
-  std::lock_guard lock(columnsMutex_);
-  content_.columns.clear();
-}
-
 void DbfFile::setRecordCount(std::uint32_t count) {
   content_.layout.recordCount = count;
   content_.blocks.resize((std::size_t{count} + content_.blockMask) >> content_.blockShift);
+  for (std::size_t field = 0; field < content_.columns.size(); ++field) {
+    if (Column* built = writableColumn(field)) built->resize(count);
+  }
 }
 
 void DbfFile::rememberBytes(std::size_t offset, std::size_t count) {
@@ -267,9 +289,7 @@ void DbfFile::setValue(std::uint32_t record, int field, const Value& value) {
   const std::size_t at = content_.layout.recordOffset(record) + inRecord;
   rememberBytes(at, encoded.size());
   std::memcpy(writableRecord(record) + inRecord, encoded.data(), encoded.size());
-  if (std::string* built = writableColumn(static_cast<std::size_t>(field))) {
-    built->replace(std::size_t{record} * encoded.size(), encoded.size(), encoded);
-  }
+  if (Column* built = writableColumn(static_cast<std::size_t>(field))) built->set(record, encoded.data());
   markDirty(at, at + encoded.size());
 }
 
@@ -278,7 +298,8 @@ std::string DbfFile::blankRecord() const {
   std::string record(layout.recordLength, ' ');
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     auto type = layout.fields[i].type;
-    if (type == FieldType::Integer || type == FieldType::Double) {
+    if (type == FieldType::Integer || type == FieldType::Double || type == FieldType::AutoIncrement ||
+        type == FieldType::Timestamp) {
       std::memset(&record[layout.offsets[i]], 0, static_cast<std::size_t>(layout.fields[i].length));
     }
   }
@@ -298,10 +319,10 @@ std::uint32_t DbfFile::appendRecord() {
   if ((record >> content_.blockShift) == content_.blocks.size()) content_.blocks.push_back(newBlock());
   std::string blank = blankRecord();
   std::memcpy(writableRecord(record), blank.data(), blank.size());
-  for (std::size_t field = 0; field <= fields().size(); ++field) {
-    if (std::string* built = writableColumn(field)) {
-      const std::size_t offset = field < fields().size() ? content_.layout.offsets[field] : 0;
-      built->append(blank, offset, columnWidth(field));
+  for (std::size_t field = 0; field < content_.columns.size(); ++field) {
+    if (Column* built = writableColumn(field)) {
+      built->resize(record + 1);
+      built->set(record, blank.data() + columnOffset(field));
     }
   }
   content_.layout.recordCount = record + 1;
@@ -319,12 +340,29 @@ void DbfFile::markDeleted(std::uint32_t record) {
   const std::size_t at = content_.layout.recordOffset(record);
   rememberBytes(at, 1);
   writableRecord(record)[0] = dbf::kRecordDeleted;
-  if (std::string* flags = writableColumn(fields().size())) (*flags)[record] = dbf::kRecordDeleted;
+  if (Column* flags = writableColumn(fields().size())) flags->set(record, &dbf::kRecordDeleted);
   markDirty(at, at + 1);
+}
+
+std::shared_ptr<const std::vector<std::uint32_t>> DbfFile::keptOrder(const std::string& orderBy) const {
+  std::lock_guard lock(readMutex_);
+  auto found = orders_.find(orderBy);
+  return found == orders_.end() ? nullptr : found->second;
+}
+
+void DbfFile::keepOrder(const std::string& orderBy, std::shared_ptr<const std::vector<std::uint32_t>> order) const {
+  constexpr std::size_t kKeptOrders = 8;
+  std::lock_guard lock(readMutex_);
+  if (orders_.size() >= kKeptOrders) orders_.clear();
+  orders_[orderBy] = std::move(order);
 }
 
 void DbfFile::markDirty(std::size_t from, std::size_t to) {
   if (to <= from) return;
+  {
+    std::lock_guard lock(readMutex_);
+    orders_.clear();  // the kept orders were of the table before this change
+  }
   const std::size_t last = (to - 1) / kPageSize;
   for (std::size_t page = from / kPageSize; page <= last; ++page) dirty_.insert(dirty_.end(), page);
   modified_ = true;
@@ -342,13 +380,18 @@ std::vector<std::size_t> DbfFile::dirtyPages() const {
 
 void DbfFile::stampForWrite() {
   dbf::stampHeader(content_.header, content_.layout.recordCount);
-  markDirty(0, 8);
+  content_.header[dbf::kIncompleteFlagOffset] = 0;
+  dbf::setCommitCounter(content_.header, commitCounter() + 1);
+  markDirty(0, dbf::kStateBytes);
 }
+
+std::uint64_t DbfFile::commitCounter() const { return dbf::commitCounter(content_.header); }
 
 void DbfFile::markWritten() {
   clearUndo();
   dirty_.clear();
   modified_ = false;
+  replaced_ = false;
   diskLength_ = length();
 }
 
@@ -359,7 +402,16 @@ std::string DbfFile::rebuiltHeader(const std::vector<FieldDef>& fields, std::uin
   // Keep what the old header says about the file beyond its fields: version, language driver.
   header[0] = content_.header[0];
   header[29] = content_.header[29];
+  dbf::setCommitCounter(header, commitCounter());
   if (level == 7) std::memcpy(&header[32], &content_.header[32], 32);
+  // The descriptors of the fields kept keep what other programs store in them (the next value
+  // of an autoincrement field, flags).
+  const std::size_t fixedPart = level == 7 ? 68 : 32;
+  const std::size_t descriptor = level == 7 ? 48 : 32;
+  const std::size_t kept = std::min(fields.size(), content_.layout.fields.size());
+  if (fixedPart + kept * descriptor <= content_.header.size()) {
+    std::memcpy(&header[fixedPart], &content_.header[fixedPart], kept * descriptor);
+  }
   dbf::stampHeader(header, recordCount);
   return header;
 }
@@ -410,6 +462,7 @@ void DbfFile::replaceAll(std::string bytes) {
   setLayout(std::move(layout));
   adopt(bytes);
   markDirty(0, std::max({before, length(), diskLength_}));
+  replaced_ = true;
 }
 
 void DbfFile::undoTo(std::size_t mark) {
@@ -418,18 +471,17 @@ void DbfFile::undoTo(std::size_t mark) {
     const std::size_t before = length();
     switch (undo.kind) {
       case Undo::Kind::Bytes:
-        dropColumns();
         overwrite(undo.offset, undo.bytes);
         markDirty(undo.offset, undo.offset + undo.bytes.size());
         break;
       case Undo::Kind::Append:
-        dropColumns();
         setRecordCount(undo.recordCount);
         content_.tail = std::move(undo.bytes);
         markDirty(recordsEnd(), std::max(before, length()));
         break;
       case Undo::Kind::Whole:
         content_ = *undo.whole;
+        indexFieldNames();
         markDirty(0, std::max({before, length(), diskLength_}));
         break;
     }

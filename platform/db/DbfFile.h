@@ -5,16 +5,25 @@
 // until it changes a row, and then costs one block. A writer remembers which pages of the file it
 // changed, so that a commit journals and writes only those pages. Scans of a few fields over many
 // rows read them from columns built on demand and kept up to date by the writes.
+//
+// A table may hold only some of its rows: a large table opened for a query is read as far as the
+// query needs (the columns it compares and sorts, the rows it returns), through a descriptor whose
+// file is known to be in the state the table was opened from (a reader's session, a writer's
+// lock). A writer's table reads the rows it has not read yet through its own descriptor.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DbfFormat.h"
+#include "Column.h"
 #include "DbfTable.h"
+#include "MemoFile.h"
 
 namespace zav::db {
 
@@ -23,14 +32,25 @@ class DbfFile : public DbfTable {
   /// The unit in which changes are tracked, journaled and written.
   static constexpr std::size_t kPageSize = 4096;
 
-  /// Reads the table file. Throws DbError when it cannot be read or is damaged.
+  /// Reads the whole table file. Throws DbError when it cannot be read or is damaged.
   static std::shared_ptr<DbfFile> load(const std::filesystem::path& path);
-  /// A table over the given file bytes (tests and the fuzz target). Throws DbError when damaged.
-  static std::shared_ptr<DbfFile> fromBytes(std::filesystem::path path, std::string bytes);
+  /// The same through a descriptor open for reading.
+  static std::shared_ptr<DbfFile> load(int fd, const std::filesystem::path& path);
+  /// The table's header, with no rows read yet (all of them for a table with memo fields).
+  static std::shared_ptr<DbfFile> open(int fd, const std::filesystem::path& path);
+  /// A table over the given file bytes (tests and the fuzz target), with the bytes of its memo
+  /// file when it has one. Throws DbError when damaged.
+  static std::shared_ptr<DbfFile> fromBytes(std::filesystem::path path, std::string bytes,
+                                            std::optional<std::string> memo = std::nullopt);
 
   /// A copy of the table as it is now, sharing its rows until either side writes them; it starts
-  /// with no changes to commit or undo.
+  /// with no changes to commit or undo, and reads nothing through a descriptor.
   std::shared_ptr<DbfFile> copy() const;
+
+  /// The table after another process's commit changed the given pages of the file, which `fd`
+  /// reads now: the pages read again, the rest shared with this table. Null when the change
+  /// cannot be applied so (the fields or the header changed): the table must be read anew.
+  std::shared_ptr<DbfFile> refreshed(int fd, const std::vector<std::uint32_t>& pages) const;
 
   const std::filesystem::path& path() const override { return path_; }
   int level() const override { return content_.layout.level; }
@@ -47,18 +67,47 @@ class DbfFile : public DbfTable {
   void markDeleted(std::uint32_t record) override;
 
   const dbf::Layout& layout() const { return content_.layout; }
-  /// The stored bytes of a record (the deleted flag first), without checks: for scans that keep
-  /// `record` below recordCount().
+  /// True when some field's value lies in the memo file.
+  bool hasMemoFields() const;
+
+  // --- reading what is not in memory yet (through a descriptor in the table's state) ---
+
+  /// The order of every live record an ORDER BY gave (its fields and directions as `orderBy`),
+  /// kept while the table does not change: clicking again on a column the list was sorted by costs
+  /// no sort. Null when none is kept.
+  std::shared_ptr<const std::vector<std::uint32_t>> keptOrder(const std::string& orderBy) const;
+  void keepOrder(const std::string& orderBy, std::shared_ptr<const std::vector<std::uint32_t>> order) const;
+
+  /// True when every row is in memory.
+  bool complete() const;
+  /// The bytes it holds in memory: rows read, columns built, header and the rest.
+  std::size_t memoryBytes() const;
+  /// Builds the columns of `fields` not built yet (and the deleted flags): rows in memory are
+  /// read there, the others through `fd` in large pieces; a small table keeps the rows it reads.
+  void readColumns(int fd, const std::vector<int>& fields) const;
+  /// Reads the rows of these records that are not in memory.
+  void readRecords(int fd, const std::vector<std::uint32_t>& records) const;
+  /// Reads every row not in memory.
+  void readAll(int fd) const;
+  /// A writer's table reads what it needs through `fd` (its lock's); -1 when that ends.
+  void setSource(int fd) { source_ = fd; }
+  /// Test seam: tables of fewer bytes of rows than this are read whole by their first column scan
+  /// (0: the usual limit; 1: none is).
+  static void setWholeRowsLimit(std::size_t bytes);
+
+  /// The stored bytes of a record (the deleted flag first): for scans of records in memory that
+  /// keep `record` below recordCount().
   const char* recordData(std::uint32_t record) const {
-    return content_.blocks[record >> content_.blockShift].get() +
+    const Block& block = content_.blocks[record >> content_.blockShift];
+    return (block ? block.get() : loadMissing(record >> content_.blockShift)) +
            static_cast<std::size_t>(record & content_.blockMask) * content_.layout.recordLength;
   }
 
-  /// One field of every record, one after another (the field's length apart), for scans that read
-  /// few fields of many records; the column fields().size() holds each record's deleted flag.
-  /// Built on first use; the table keeps it up to date as it changes.
-  std::shared_ptr<const std::string> column(int field) const;
-  std::shared_ptr<const std::string> deletedFlags() const { return column(static_cast<int>(fields().size())); }
+  /// One field of every record (see Column), for scans that read few fields of many records; the
+  /// column fields().size() holds each record's deleted flag. Built on first use (see
+  /// readColumns); the table keeps it up to date as it changes.
+  std::shared_ptr<const Column> column(int field) const;
+  std::shared_ptr<const Column> deletedFlags() const { return column(static_cast<int>(fields().size())); }
 
   /// The file's length as it stands in memory.
   std::size_t length() const;
@@ -70,10 +119,15 @@ class DbfFile : public DbfTable {
   /// The file's length on disk when it was loaded or last committed.
   std::size_t diskLength() const { return diskLength_; }
   bool modified() const { return modified_; }
+  /// True when a change replaced the whole content since the last commit (ALTER, pack).
+  bool replacedWhole() const { return replaced_; }
   /// Indexes of the pages changed since the load or the last commit, in ascending order.
   std::vector<std::size_t> dirtyPages() const;
-  /// Stamps the header with today's date; called once before the changes are written.
+  /// Stamps the header with today's date and the next commit counter; called once before the
+  /// changes are written.
   void stampForWrite();
+  /// The commit counter its header holds (see dbf::commitCounter).
+  std::uint64_t commitCounter() const;
   /// The changes are on disk now.
   void markWritten();
 
@@ -95,7 +149,8 @@ class DbfFile : public DbfTable {
   using Block = std::shared_ptr<char[]>;
 
   /// What the table holds. Block i holds records [i * blockRecords, (i + 1) * blockRecords), as
-  /// many of them as there are; every block has room for blockRecords records.
+  /// many of them as there are; every block has room for blockRecords records. A null block has
+  /// not been read yet.
   struct Content {
     std::string header;  // the bytes before the first record
     dbf::Layout layout;
@@ -103,8 +158,9 @@ class DbfFile : public DbfTable {
     std::string tail;  // the bytes after the last record (the end-of-file mark)
     unsigned blockShift = 0;       // blockRecords is 1 << blockShift
     std::uint32_t blockMask = 0;   // blockRecords - 1
-    /// Columns built so far (see column()), by field; shared with copies, copied before a change.
-    std::vector<std::shared_ptr<std::string>> columns;
+    /// Columns built so far (see column()), by field, one more for the deleted flags; shared
+    /// with copies, copied before a change.
+    std::vector<std::shared_ptr<Column>> columns;
   };
 
   /// What a change overwrote, to put it back: bytes of the header or of records; the row count
@@ -120,38 +176,58 @@ class DbfFile : public DbfTable {
 
   DbfFile(std::filesystem::path path, dbf::Layout layout);
   void setLayout(dbf::Layout layout);
+  void indexFieldNames();
 
   void checkRecord(std::uint32_t record) const;
   void checkField(int field) const;
   std::size_t blockRecords() const { return std::size_t{content_.blockMask} + 1; }
+  /// The number of records block `block` holds.
+  std::size_t rowsOfBlock(std::size_t block) const;
   std::size_t recordsEnd() const;
   Block newBlock() const;
+  /// Null blocks for every record (none read yet).
   void allocateBlocks();
   /// Takes the header, rows and tail from the whole file's bytes (the layout already set).
   void adopt(std::string_view bytes);
+  /// Reads block `block` through `fd` into a new block.
+  Block readBlock(int fd, std::size_t block) const;
+  /// Reads a block not in memory through the writer's descriptor; fails when there is none.
+  const char* loadMissing(std::size_t block) const;
+  /// The descriptor to read missing rows through: `fd` when given, else the writer's.
+  int readerFd(int fd) const { return fd >= 0 ? fd : source_; }
   /// The record's bytes, writable: its block is copied first when another table shares it.
   char* writableRecord(std::uint32_t record);
-  /// Writes `bytes` at `offset` of the header or the records (not the tail).
+  /// Writes `bytes` at `offset` of the header or the records (not the tail), columns included.
   void overwrite(std::size_t offset, std::string_view bytes);
+  /// Writes the stored bytes of a whole record into the columns built.
+  void updateColumns(std::uint32_t record, const char* data);
   void setRecordCount(std::uint32_t count);
   void markDirty(std::size_t from, std::size_t to);
   /// The column of `field` if it was built, ready to be changed (copied when shared); else null.
-  std::string* writableColumn(std::size_t field);
+  Column* writableColumn(std::size_t field);
   std::uint32_t columnWidth(std::size_t field) const;
-  /// Forgets the columns built (a change they would not follow, such as an undo).
-  void dropColumns();
+  std::uint32_t columnOffset(std::size_t field) const;
   void rememberBytes(std::size_t offset, std::size_t count);
   std::string blankRecord() const;
+  /// Takes the memo file's bytes and checks that every memo field points into it.
+  void attachMemo(std::string bytes);
   std::string rebuiltHeader(const std::vector<FieldDef>& fields, std::uint32_t recordCount) const;
 
   std::filesystem::path path_;
   std::string fileName_;
+  std::map<std::string, int, std::less<>> fieldsByName_;  // upper-case names
+  // Rows and columns read in later by a const table (see readColumns) go into `content_`, under
+  // `readMutex_`: a table may be shared by the readers of one process.
   Content content_;
+  MemoFile memo_;
   std::size_t diskLength_ = 0;
   std::set<std::size_t> dirty_;  // indexes of changed pages
   bool modified_ = false;
+  bool replaced_ = false;
   std::vector<Undo> undo_;
-  mutable std::mutex columnsMutex_;  // columns are built by readers that may share the table
+  int source_ = -1;
+  mutable std::mutex readMutex_;
+  mutable std::map<std::string, std::shared_ptr<const std::vector<std::uint32_t>>> orders_;
 };
 
 }  // namespace zav::db

@@ -45,17 +45,36 @@ void writeLe(std::string& b, std::size_t at, std::uint32_t value, int bytes) {
 int levelOf(unsigned char version) {
   if ((version & 0x07) == 0x04) return 7;
   if ((version & 0x07) == 0x03) return version == 0x8B || version == 0xCB ? 4 : 3;
+  if ((version & 0x7F) == 0x05) return 5;
   if (version >= 0x30 && version <= 0x32) return 3;  // with a 263-byte trailer in the header
   return 0;
 }
 
-bool isKnownType(char type) {
+/// Whether the type is one this engine reads, at the field's length.
+bool isKnownType(char type, int length) {
   switch (type) {
-    case 'C': case 'N': case 'D': case 'L': case 'F': case 'I': case 'O':
+    case 'C': case 'N': case 'D': case 'L': case 'F': case 'I': case 'O': case '+': case '@':
       return true;
+    case 'M': case 'B': case 'G':
+      return length == 10;  // a block number in digits (other programs' binary forms are not read)
     default:
       return false;
   }
+}
+
+/// A date and time stored as the big-endian double count of milliseconds from the day before 1
+/// January 1, as the number of days since 30.12.1899 with the time as the fraction.
+Value decodeTimestamp(std::string_view raw) {
+  if (raw.size() != 8 || raw.find_first_not_of('\0') == std::string_view::npos) return {};
+  std::uint64_t bits = 0;
+  for (char c : raw) bits = bits << 8 | static_cast<unsigned char>(c);
+  double milliseconds;
+  std::memcpy(&milliseconds, &bits, sizeof milliseconds);
+  constexpr double kMillisecondsPerDay = 86400000.0;
+  constexpr double kDaysTo30December1899 = 693594.0;
+  if (!std::isfinite(milliseconds)) return {};
+  // Whole milliseconds are exact in a double: subtracting before dividing keeps the time exact.
+  return Value((milliseconds - kDaysTo30December1899 * kMillisecondsPerDay) / kMillisecondsPerDay);
 }
 
 std::string_view trimBlanks(std::string_view s) {
@@ -292,12 +311,13 @@ Layout parseLayout(std::string_view file, std::uint64_t fileSize, const std::str
       length |= field.decimals << 8;  // wide character fields keep the high byte in the decimals
       field.decimals = 0;
     }
-    if (!isKnownType(type)) {
-      damaged(fileName, "campul " + field.name + " are tipul necunoscut '" + std::string(1, type) + "'.");
+    if (length == 0) damaged(fileName, "campul " + field.name + " are lungimea 0.");
+    if (!isKnownType(type, length)) {
+      throw DbError("Tabelul \"" + fileName + "\" nu poate fi citit: campul " + field.name + " are tipul '" +
+                    std::string(1, type) + "', care nu este suportat.");
     }
     field.type = static_cast<FieldType>(type);
     field.length = length;
-    if (field.length == 0) damaged(fileName, "campul " + field.name + " are lungimea 0.");
     layout.offsets.push_back(offset);
     offset += static_cast<std::uint32_t>(field.length);
     layout.fields.push_back(std::move(field));
@@ -363,6 +383,21 @@ std::string buildTableBytes(int level, const std::vector<FieldDef>& fields) {
   return file;
 }
 
+std::uint64_t commitCounter(std::string_view header) {
+  if (header.size() < kStateBytes) return 0;
+  std::uint64_t counter = 0;
+  for (int i = 7; i >= 0; --i) {
+    counter = counter << 8 | static_cast<unsigned char>(header[kCommitCounterOffset + i]);
+  }
+  return counter;
+}
+
+void setCommitCounter(std::string& header, std::uint64_t counter) {
+  for (std::size_t i = 0; i < 8; ++i) {
+    header[kCommitCounterOffset + i] = static_cast<char>((counter >> (8 * i)) & 0xFF);
+  }
+}
+
 void stampHeader(std::string& file, std::uint32_t recordCount) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -397,8 +432,16 @@ Value decodeField(const FieldDef& field, int level, std::string_view raw) {
     }
     case FieldType::Integer:
       return decodeInteger(raw, level);
+    case FieldType::AutoIncrement:
+      return decodeInteger(raw, 7);  // level 7 only
     case FieldType::Double:
       return decodeDouble(raw, level);
+    case FieldType::Timestamp:
+      return decodeTimestamp(raw);
+    case FieldType::Memo:
+    case FieldType::Binary:
+    case FieldType::General:
+      break;  // the memo file holds the value: see DbfFile::value
   }
   return {};
 }
@@ -426,6 +469,11 @@ std::string describeField(const FieldDef& field) {
     case FieldType::Float: return "FLOAT(" + std::to_string(field.length) + "," + std::to_string(field.decimals) + ")";
     case FieldType::Integer: return "INTEGER";
     case FieldType::Double: return "DOUBLE";
+    case FieldType::Memo: return "MEMO";
+    case FieldType::Binary: return "BLOB";
+    case FieldType::General: return "OLE";
+    case FieldType::AutoIncrement: return "AUTOINC";
+    case FieldType::Timestamp: return "TIMESTAMP";
   }
   return "?";
 }

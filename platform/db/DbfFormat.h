@@ -18,6 +18,19 @@ constexpr char kHeaderEnd = 0x0D;
 /// Language driver id of code page 1250.
 constexpr unsigned char kLanguageDriverCp1250 = 0xC8;
 
+/// The header's incomplete-transaction flag: set while a commit writes the table.
+constexpr std::size_t kIncompleteFlagOffset = 14;
+/// The commit counter, in the 12 header bytes the format reserves for multi-user use (other
+/// programs leave them alone): every commit of this engine moves it, so a process sees another's
+/// commit whatever the file system's times say. 64 bits, little-endian.
+constexpr std::size_t kCommitCounterOffset = 16;
+/// The header bytes that hold the flag and the counter: every level's header has them.
+constexpr std::size_t kStateBytes = 24;
+
+/// The commit counter of a header (0 when the header is shorter than the counter's place).
+std::uint64_t commitCounter(std::string_view header);
+void setCommitCounter(std::string& header, std::uint64_t counter);
+
 /// What the header says about the file, checked against the file's size.
 struct Layout {
   int level = 7;

@@ -1,6 +1,6 @@
 #pragma once
-// One dBase table file (levels III, IV, V and 7). The SQL layer reads and writes tables only
-// through this class and Connection; the file format stays here.
+// One dBase table file (levels III, IV, V and 7), with its memo file when it has one. The SQL
+// layer reads and writes tables only through this class and Connection; the format stays here.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +21,13 @@ enum class FieldType : char {
   Float = 'F',
   Integer = 'I',
   Double = 'O',
+  // Read only:
+  Memo = 'M',           // a text in the memo file (.dbt)
+  Binary = 'B',         // binary data in the memo file, read as text of the same bytes
+  General = 'G',        // OLE data in the memo file, read as text of the same bytes
+  AutoIncrement = '+',  // a whole number given by the writing program, stored as Integer
+  Timestamp = '@',      // a date and time, read as a number: days since 30.12.1899, the time
+                        // of day as the fraction
 };
 
 struct FieldDef {

@@ -2,14 +2,49 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "DbError.h"
+#include "Journal.h"
 
 namespace zav::db {
 
 namespace {
 
-// The byte locked for a table's writer: past any table the format can describe.
+// The bytes locked in a table file, past any table the format can describe: the writer's lock,
+// the commit gate and a waiting committer's claim on it.
 constexpr off_t kTableLockOffset = off_t{1} << 62;
+constexpr off_t kGateOffset = kTableLockOffset + 1;
+constexpr off_t kGateClaimOffset = kTableLockOffset + 2;
+
+// A commit holds the gate for the time it writes its pages; a reader holds it for one read of the
+// table. Either waits for the other at most this long.
+constexpr auto kGateWaitLimit = std::chrono::seconds(60);
+
+/// Takes the lock, waiting while others hold conflicting ones (polling: a blocking wait could not
+/// be bounded). False when the file system does not lock.
+bool waitForLock(int fd, off_t offset, LockKind kind, const std::filesystem::path& table) {
+  const auto deadline = std::chrono::steady_clock::now() + kGateWaitLimit;
+  auto pause = std::chrono::microseconds(50);
+  for (;;) {
+    switch (tryLock(fd, offset, 1, kind)) {
+      case LockResult::Taken:
+        return true;
+      case LockResult::Unsupported:
+        return false;
+      case LockResult::Busy:
+        break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw DbError("Tabelul \"" + table.filename().string() +
+                    "\" este ocupat de alta operatie de prea mult timp. Reincercati.");
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(5000));
+  }
+}
 
 }  // namespace
 
@@ -18,6 +53,7 @@ ExclusiveLockFile::ExclusiveLockFile(const std::filesystem::path& path)
   if (!tryLockExclusive(file_.get(), 0, 0)) {
     throw DbError("Fisierul de blocare \"" + path.string() + "\" este folosit de alta operatie.");
   }
+  removeOrphanMasterJournals(path.parent_path());
 }
 
 TableWriteLock::TableWriteLock(const std::filesystem::path& table)
@@ -28,8 +64,49 @@ TableWriteLock::TableWriteLock(const std::filesystem::path& table)
   }
 }
 
+TableWriteLock::TableWriteLock(FileHandle file, const std::filesystem::path& table)
+    : table_(table), file_(std::move(file)) {}
+
+std::unique_ptr<TableWriteLock> TableWriteLock::tryTake(FileHandle file, const std::filesystem::path& table) {
+  if (!tryLockExclusive(file.get(), kTableLockOffset, 1)) return nullptr;
+  return std::unique_ptr<TableWriteLock>(new TableWriteLock(std::move(file), table));
+}
+
 TableWriteLock::~TableWriteLock() {
   if (file_.valid()) unlock(file_.get(), kTableLockOffset, 1);
+}
+
+TableReadGate::TableReadGate(int fd, const std::filesystem::path& table) : fd_(fd) {
+  // Wait behind a committer that claimed the gate, then let go of the claim at once: it only
+  // orders the reader after that committer.
+  if (!waitForLock(fd_, kGateClaimOffset, LockKind::Shared, table)) return;
+  try {
+    held_ = waitForLock(fd_, kGateOffset, LockKind::Shared, table);
+  } catch (...) {
+    unlock(fd_, kGateClaimOffset, 1);
+    throw;
+  }
+  unlock(fd_, kGateClaimOffset, 1);
+}
+
+TableReadGate::~TableReadGate() {
+  if (held_) unlock(fd_, kGateOffset, 1);
+}
+
+TableCommitGate::TableCommitGate(int fd, const std::filesystem::path& table) : fd_(fd) {
+  intent_ = waitForLock(fd_, kGateClaimOffset, LockKind::Exclusive, table);
+  if (!intent_) return;
+  try {
+    held_ = waitForLock(fd_, kGateOffset, LockKind::Exclusive, table);
+  } catch (...) {
+    unlock(fd_, kGateClaimOffset, 1);
+    throw;
+  }
+}
+
+TableCommitGate::~TableCommitGate() {
+  if (held_) unlock(fd_, kGateOffset, 1);
+  if (intent_) unlock(fd_, kGateClaimOffset, 1);
 }
 
 }  // namespace zav::db

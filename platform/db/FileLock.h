@@ -3,6 +3,7 @@
 // another process, or on another computer sharing the folder.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "PosixFile.h"
@@ -14,7 +15,8 @@ namespace zav::db {
 class ExclusiveLockFile {
  public:
   /// Takes the lock at once, without waiting; throws DbError when another holder has it or the
-  /// file cannot be opened.
+  /// file cannot be opened. Then clears the folder of master journals left by writers that died
+  /// before their commit began.
   explicit ExclusiveLockFile(const std::filesystem::path& path);
   const std::filesystem::path& path() const { return path_; }
 
@@ -30,6 +32,8 @@ class TableWriteLock {
  public:
   /// Takes the lock at once; throws DbError naming the table when another writer holds it.
   explicit TableWriteLock(const std::filesystem::path& table);
+  /// Takes the lock through a descriptor open for writing; null when another writer holds it.
+  static std::unique_ptr<TableWriteLock> tryTake(FileHandle file, const std::filesystem::path& table);
   ~TableWriteLock();
   TableWriteLock(const TableWriteLock&) = delete;
   TableWriteLock& operator=(const TableWriteLock&) = delete;
@@ -38,8 +42,43 @@ class TableWriteLock {
   const std::filesystem::path& table() const { return table_; }
 
  private:
+  TableWriteLock(FileHandle file, const std::filesystem::path& table);
+
   std::filesystem::path table_;
   FileHandle file_;
+};
+
+/// A table's commit gate, a second locked byte of the table file: readers hold it shared while
+/// they read the file, a committer holds it exclusively while it writes the table, so a reader
+/// never sees part of a commit. A third byte, held exclusively by a committer that waits for the
+/// gate, keeps new readers out meanwhile, so a stream of readers cannot starve it.
+class TableReadGate {
+ public:
+  /// Waits while a commit is being written; throws DbError naming the table when that lasts too
+  /// long. On a file system that does not lock, nothing is held (no writer can work there).
+  TableReadGate(int fd, const std::filesystem::path& table);
+  ~TableReadGate();
+  TableReadGate(const TableReadGate&) = delete;
+  TableReadGate& operator=(const TableReadGate&) = delete;
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
+
+/// The gate held exclusively by a writer for the time it writes a table: waits until the readers
+/// inside have left.
+class TableCommitGate {
+ public:
+  TableCommitGate(int fd, const std::filesystem::path& table);
+  ~TableCommitGate();
+  TableCommitGate(const TableCommitGate&) = delete;
+  TableCommitGate& operator=(const TableCommitGate&) = delete;
+
+ private:
+  int fd_;
+  bool intent_ = false;
+  bool held_ = false;
 };
 
 }  // namespace zav::db

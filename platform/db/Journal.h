@@ -1,10 +1,13 @@
 #pragma once
 // The rollback journal. Before the first byte of a table changes on disk, the bytes that will be
 // overwritten and the table's length are saved in "<table>-journal" beside it and flushed. The
-// committer keeps an exclusive lock on the journal; a journal that exists while nobody holds that
-// lock is "hot": its writer died, and the table is put back byte for byte before anyone reads it.
-// A commit over several tables also writes a master journal listing theirs; removing the master
-// is then the moment of commit, and a table journal whose master is gone is no longer hot.
+// committer keeps an exclusive lock on the journal; a journal that holds saved bytes while nobody
+// holds that lock is "hot": its writer died, and the table is put back byte for byte before anyone
+// reads it. Ending the journal (its magic zeroed and flushed) is the moment a commit of one table
+// takes effect; the file stays, so that the next commit changes nothing in the folder. A commit
+// over several tables also writes a master journal listing theirs; removing the master is then
+// the moment of commit, and a table journal whose master is gone is no longer hot.
+// While a commit writes its tables it holds their commit gates, so readers never see it half done.
 
 #include <sys/types.h>
 
@@ -21,13 +24,30 @@ class DbfFile;
 
 std::filesystem::path journalPathFor(const std::filesystem::path& table);
 
-/// Puts the table back from a hot journal, when there is one. For readers: takes the table's write
-/// lock for the time of the recovery, and leaves the journal alone when a writer holds it (that
-/// writer recovers it). Returns true when the table was put back.
+/// What a table's journal says about the table.
+enum class JournalStatus {
+  None,  // no journal, or one that no longer matters: the table is whole
+  Live,  // a living writer is committing; the table is whole until it holds the commit gate
+  Hot,   // its writer died while writing the table: the table must be put back before it is read
+};
+
+/// Looks at the table's journal. Call with the table's commit gate held, so that the answer
+/// stays true while the table is read.
+JournalStatus journalStatus(const std::filesystem::path& table);
+
+/// Puts the table back from a hot journal, for a reader: takes the table's write lock and commit
+/// gate for the time of the recovery. False when another writer holds the table (that writer puts
+/// it back when it takes the lock). Throws DbError when the table must be put back but cannot be
+/// opened for writing (a reader without the right to change the data folder).
 bool recoverHotJournal(const std::filesystem::path& table);
 
-/// The same for a writer that already holds the table's write lock through `tableFd`.
+/// The same for a writer that already holds the table's write lock through `tableFd`; also
+/// removes a journal that no longer matters. Returns true when the table was put back.
 bool recoverHotJournalLocked(const std::filesystem::path& table, int tableFd);
+
+/// Removes the master journals of `folder` that no living writer holds and no hot table journal
+/// names: left by a writer that died before its tables were touched.
+void removeOrphanMasterJournals(const std::filesystem::path& folder);
 
 /// One table of a commit: its bytes in memory and the descriptor it is written through.
 struct TableChange {
@@ -39,8 +59,9 @@ struct TableChange {
 /// point. On failure before the commit point every table is put back and DbError passes on.
 void commitChanges(const std::vector<TableChange>& changes);
 
-/// Test seam: called after the journals are on disk and after each page written to a table, with
-/// the number of pages written so far. Tests kill the process from here to leave a hot journal.
+/// Test seam: called with -1 once a master journal is on disk, with 0 once the table journals are
+/// (before the commit gates are taken), then after each page written to a table with the number
+/// of pages written so far. Tests kill the process from here to leave a hot journal.
 void setCommitProgressHook(std::function<void(int pagesWritten)> hook);
 
 }  // namespace zav::db

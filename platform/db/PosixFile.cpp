@@ -86,7 +86,8 @@ void writeAt(int fd, off_t offset, const char* data, std::size_t length, const s
 }
 
 void syncFile(int fd, const std::string& fileName) {
-  if (::fsync(fd) != 0) {
+  // The data and the size: the file's times need not survive a crash.
+  if (::fdatasync(fd) != 0) {
     throw DbError("Fisierul \"" + fileName + "\" nu poate fi salvat pe disc: " + systemReason(errno) + ".");
   }
 }
@@ -98,18 +99,41 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-bool tryLockExclusive(int fd, off_t start, off_t length) {
+LockResult tryLock(int fd, off_t start, off_t length, LockKind kind) {
   struct flock lock{};
-  lock.l_type = F_WRLCK;
+  lock.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
   lock.l_whence = SEEK_SET;
   lock.l_start = start;
   lock.l_len = length;
   while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
     if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EACCES) return false;
+    if (errno == EAGAIN || errno == EACCES) return LockResult::Busy;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return LockResult::Unsupported;
     throw DbError("Fisierul nu poate fi blocat: " + systemReason(errno) + ".");
   }
-  return true;
+  return LockResult::Taken;
+}
+
+bool tryLockExclusive(int fd, off_t start, off_t length) {
+  switch (tryLock(fd, start, length, LockKind::Exclusive)) {
+    case LockResult::Taken:
+      return true;
+    case LockResult::Busy:
+      return false;
+    case LockResult::Unsupported:
+      break;
+  }
+  throw DbError("Fisierul nu poate fi blocat: " + systemReason(errno) + ".");
+}
+
+bool writeLockedByAnother(int fd, off_t start, off_t length) {
+  struct flock lock{};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return false;
+  return lock.l_type != F_UNLCK;
 }
 
 void unlock(int fd, off_t start, off_t length) {

@@ -43,16 +43,33 @@ std::string readAt(int fd, off_t offset, std::size_t length);
 std::size_t readInto(int fd, off_t offset, char* out, std::size_t length);
 /// Writes all bytes at `offset`. Throws DbError naming `fileName`.
 void writeAt(int fd, off_t offset, const char* data, std::size_t length, const std::string& fileName);
-/// fsync; throws DbError naming `fileName`.
+/// Flushes the file's data and size to disk (fdatasync); throws DbError naming `fileName`.
 void syncFile(int fd, const std::string& fileName);
 /// Flushes a folder, so that a file created, renamed or removed in it stays so after a crash.
 void syncFolder(const std::filesystem::path& folder);
 /// The size of the open file.
 off_t fileSize(int fd);
 
-/// Tries to take an exclusive open-file-description lock on `length` bytes at `start` (0: to the
-/// end); false when another description holds a conflicting lock. Never waits.
+enum class LockKind { Shared, Exclusive };
+
+/// What a lock request found.
+enum class LockResult {
+  Taken,        // the range is locked now
+  Busy,         // another description holds a conflicting lock
+  Unsupported,  // the file system does not lock (ENOLCK, EOPNOTSUPP, EINVAL)
+};
+
+/// Tries to take an open-file-description lock on `length` bytes at `start` (0: to the end).
+/// Never waits. Throws DbError on any other failure.
+LockResult tryLock(int fd, off_t start, off_t length, LockKind kind);
+
+/// Tries to take an exclusive lock; false when another description holds a conflicting lock.
+/// Never waits.
 bool tryLockExclusive(int fd, off_t start, off_t length);
 void unlock(int fd, off_t start, off_t length);
+
+/// True when another open file description (of any process) holds a lock on the range that
+/// conflicts with a shared one: someone is writing under it.
+bool writeLockedByAnother(int fd, off_t start, off_t length);
 
 }  // namespace zav::db

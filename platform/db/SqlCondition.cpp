@@ -1,5 +1,7 @@
 #include "SqlCondition.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Cp1250.h"
@@ -71,31 +73,15 @@ int compareBytes(std::string_view a, std::string_view b) {
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-// How a column's stored bytes are read for a comparison.
-enum class Access { Text, Number, Date, Decoded };
-
-Access accessFor(FieldType type) {
-  switch (type) {
-    case FieldType::Char:
-      return Access::Text;
-    case FieldType::Numeric:
-    case FieldType::Float:
-      return Access::Number;
-    case FieldType::Date:
-      return Access::Date;
-    default:
-      return Access::Decoded;
-  }
-}
+using Access = StoredForm;
 
 }  // namespace
 
-/// The record a condition is tested on. For a table held in memory as a file, the record's bytes
-/// are read directly (no virtual call, no checks per field); other tables go through rawField.
+/// The record a condition is tested on. For a table held as a file, a field's bytes are read from
+/// its column (no virtual call, no checks per field); other tables go through rawField.
 struct RowCondition::Row {
   const DbfTable& table;
   std::uint32_t record;
-  const char* data;  // the record's stored bytes, or null
 };
 
 struct RowCondition::Node {
@@ -104,7 +90,8 @@ struct RowCondition::Node {
   Truth constant = Truth::Unknown;
   std::unique_ptr<Node> left, right;
   int field = -1, otherField = -1;
-  std::uint32_t fieldOffset = 0, fieldLength = 0;  // inside the record, when it is read directly
+  const Column* column = nullptr;  // the field's column, when the table is held as a file
+  std::uint32_t fieldLength = 0;
   Access access = Access::Decoded;
   CompareOp op = CompareOp::Equal;
   bool isNotNull = false;
@@ -114,7 +101,7 @@ struct RowCondition::Node {
   Value value;  // the constant, for decoded comparisons
 
   std::string_view raw(const Row& row) const {
-    if (row.data) return std::string_view(row.data + fieldOffset, fieldLength);
+    if (column) return column->view(row.record);
     return row.table.rawField(row.record, field);
   }
 
@@ -209,8 +196,9 @@ using Node = RowCondition::Node;
 
 class Compiler {
  public:
-  Compiler(const DbfTable& table, const DbfFile* file, const SqlParameters& parameters)
-      : table_(table), file_(file), parameters_(parameters) {}
+  Compiler(const DbfTable& table, const DbfFile* file, const SqlParameters& parameters,
+           std::vector<std::shared_ptr<const Column>>& columns)
+      : table_(table), file_(file), parameters_(parameters), columns_(columns) {}
 
   std::unique_ptr<Node> compile(const SqlExpr& expr) {
     auto node = std::make_unique<Node>();
@@ -240,14 +228,16 @@ class Compiler {
   const DbfTable& table_;
   const DbfFile* file_;
   const SqlParameters& parameters_;
+  std::vector<std::shared_ptr<const Column>>& columns_;  // kept alive by the condition
 
-  /// Binds the node to a column: its index, how its bytes are read, where they lie in a record.
+  /// Binds the node to a field: its index, how its bytes are read, its column.
   void bindField(Node& node, std::string_view name) {
     node.field = requireField(table_, name);
-    node.access = accessFor(table_.fields()[node.field].type);
+    node.access = storedFormOf(table_.fields()[node.field].type);
+    node.fieldLength = static_cast<std::uint32_t>(table_.fields()[node.field].length);
     if (file_) {
-      node.fieldOffset = file_->layout().offsets[node.field];
-      node.fieldLength = static_cast<std::uint32_t>(file_->layout().fields[node.field].length);
+      columns_.push_back(file_->column(node.field));
+      node.column = columns_.back().get();
     }
   }
 
@@ -354,7 +344,26 @@ Value constantValue(const SqlExpr& expr, const SqlParameters& parameters) {
 RowCondition::RowCondition(const SqlExpr* where, const DbfTable& table,
                            const SqlParameters& parameters)
     : table_(&table), file_(dynamic_cast<const DbfFile*>(&table)) {
-  if (where) root_ = Compiler(table, file_, parameters).compile(*where);
+  if (where) root_ = Compiler(table, file_, parameters, columns_).compile(*where);
+}
+
+namespace {
+
+void collectColumns(const SqlExpr& expr, const DbfTable& table, std::vector<int>& fields) {
+  if (expr.kind == SqlExpr::Kind::Column) {
+    int field = requireField(table, expr.name);
+    if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
+  }
+  if (expr.left) collectColumns(*expr.left, table, fields);
+  if (expr.right) collectColumns(*expr.right, table, fields);
+}
+
+}  // namespace
+
+std::vector<int> conditionFields(const SqlExpr* where, const DbfTable& table) {
+  std::vector<int> fields;
+  if (where) collectColumns(*where, table, fields);
+  return fields;
 }
 
 RowCondition::~RowCondition() = default;
@@ -377,25 +386,43 @@ bool collectComparisons(const Node& node, std::vector<const Node*>& terms) {
 /// (the lines of one text, the acts of one dossier): the same bytes give the same answer.
 class ColumnScan {
  public:
-  ColumnScan(const Node& node, std::shared_ptr<const std::string> column)
-      : node_(node), column_(std::move(column)), bytes_(column_->data()), width_(node.fieldLength) {}
+  explicit ColumnScan(const Node& node) : node_(node), column_(*node.column), width_(column_.width()) {
+    // The usual comparison, a whole-number column equal to a whole number, reads its digits only.
+    wholeEquality_ = node.access == Access::Number && node.op == CompareOp::Equal &&
+                     node.number == std::trunc(node.number) && std::fabs(node.number) < 1e15;
+    if (wholeEquality_) wanted_ = static_cast<std::int64_t>(node.number);
+  }
 
-  bool matches(const DbfTable& table, std::uint32_t record) {
-    std::string_view stored(bytes_ + std::size_t{record} * width_, width_);
+  /// Starts on the chunk of records from `first` (see Column): records are then read by their
+  /// place in it.
+  void enterChunk(std::uint32_t first) { chunk_ = column_.at(first); }
+
+  bool matches(const DbfTable& table, std::uint32_t record, std::uint32_t inChunk) {
+    std::string_view stored(chunk_ + std::size_t{inChunk} * width_, width_);
     if (last_.data() == nullptr || !sameBytes(stored, last_)) {
       last_ = stored;
-      lastMatched_ = node_.compareStored(stored, RowCondition::Row{table, record, nullptr}) == Truth::True;
+      std::int64_t whole = 0;
+      StoredNumber kind = wholeEquality_ ? readWholeNumber(stored, whole) : StoredNumber::Other;
+      if (kind == StoredNumber::Whole) {
+        lastMatched_ = whole == wanted_;
+      } else if (kind == StoredNumber::Blank) {
+        lastMatched_ = false;  // NULL equals nothing
+      } else {
+        lastMatched_ = node_.compareStored(stored, RowCondition::Row{table, record}) == Truth::True;
+      }
     }
     return lastMatched_;
   }
 
  private:
   const Node& node_;
-  std::shared_ptr<const std::string> column_;
-  const char* bytes_;
-  std::size_t width_;
+  const Column& column_;
+  const std::size_t width_;
+  const char* chunk_ = nullptr;
   std::string_view last_;
   bool lastMatched_ = false;
+  bool wholeEquality_ = false;
+  std::int64_t wanted_ = 0;
 };
 
 }  // namespace
@@ -415,42 +442,56 @@ std::vector<std::uint32_t> RowCondition::matchingRecords() const {
   if (root_ && !collectComparisons(*root_, terms)) {
     const auto flags = file_->deletedFlags();
     for (std::uint32_t record = 0; record < count; ++record) {
-      if ((*flags)[record] == dbf::kRecordDeleted) continue;
-      if (root_->evaluate(Row{*table_, record, file_->recordData(record)}) == Truth::True) {
-        records.push_back(record);
-      }
+      if (*flags->at(record) == dbf::kRecordDeleted) continue;
+      if (root_->evaluate(Row{*table_, record}) == Truth::True) records.push_back(record);
     }
     return records;
   }
   // No condition, or comparisons joined by AND: a record matches when every one is true.
   const auto flags = file_->deletedFlags();
-  const char* deleted = flags->data();
   if (terms.empty()) {
     for (std::uint32_t record = 0; record < count; ++record) {
-      if (deleted[record] != dbf::kRecordDeleted) records.push_back(record);
+      if (*flags->at(record) != dbf::kRecordDeleted) records.push_back(record);
     }
     return records;
   }
   std::vector<ColumnScan> scans;
-  for (const Node* term : terms) scans.emplace_back(*term, file_->column(term->field));
-  for (std::uint32_t record = 0; record < count; ++record) {
-    if (deleted[record] == dbf::kRecordDeleted) continue;
-    bool matched = true;
-    for (ColumnScan& scan : scans) {
-      if (!scan.matches(*table_, record)) {
-        matched = false;
-        break;
+  for (const Node* term : terms) scans.emplace_back(*term);
+  // Chunk by chunk of the columns (the smallest chunk of them), so that the inner loop reads
+  // plain memory.
+  std::uint32_t step = flags->chunkRecords();
+  for (const Node* term : terms) step = std::min(step, term->column->chunkRecords());
+  for (std::uint32_t first = 0; first < count; first += step) {
+    const std::uint32_t end = std::min<std::uint32_t>(count, first + step);
+    const char* deleted = flags->at(first);
+    for (ColumnScan& scan : scans) scan.enterChunk(first);
+    if (scans.size() == 1) {  // the usual case, in a loop of its own
+      ColumnScan& scan = scans.front();
+      for (std::uint32_t record = first; record < end; ++record) {
+        if (deleted[record - first] != dbf::kRecordDeleted && scan.matches(*table_, record, record - first)) {
+          records.push_back(record);
+        }
       }
+      continue;
     }
-    if (matched) records.push_back(record);
+    for (std::uint32_t record = first; record < end; ++record) {
+      if (deleted[record - first] == dbf::kRecordDeleted) continue;
+      bool matched = true;
+      for (ColumnScan& scan : scans) {
+        if (!scan.matches(*table_, record, record - first)) {
+          matched = false;
+          break;
+        }
+      }
+      if (matched) records.push_back(record);
+    }
   }
   return records;
 }
 
 bool RowCondition::matches(std::uint32_t record) const {
   if (!root_) return true;
-  const char* data = file_ && record < file_->recordCount() ? file_->recordData(record) : nullptr;
-  return root_->evaluate(Row{*table_, record, data}) == Truth::True;
+  return root_->evaluate(Row{*table_, record}) == Truth::True;
 }
 
 }  // namespace zav::db

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "Column.h"
 #include "DbfTable.h"
 #include "SqlParameters.h"
 #include "SqlStatement.h"
@@ -35,9 +37,13 @@ class RowCondition {
 
  private:
   const DbfTable* table_;
-  const DbfFile* file_;  // the same table when it is held as a file: its records are read directly
+  const DbfFile* file_;  // the same table when it is held as a file: fields are read from columns
+  std::vector<std::shared_ptr<const Column>> columns_;
   std::unique_ptr<Node> root_;
 };
+
+/// The fields a WHERE condition reads (none for a null one); throws DbError for an unknown column.
+std::vector<int> conditionFields(const SqlExpr* where, const DbfTable& table);
 
 /// The field index of `name` in `table`; throws DbError naming the column and the table.
 int requireField(const DbfTable& table, std::string_view name);

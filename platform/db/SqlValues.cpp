@@ -1,6 +1,7 @@
 #include "SqlValues.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 
 #include "DbError.h"
@@ -56,8 +57,28 @@ Date dateFrom(const Value& text, const Value& other) {
 
 std::string_view trimRight(std::string_view text) {
   std::size_t end = text.size();
+  // Wide CHAR fields end in long runs of blanks: eight at a time first.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  for (std::uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kEightBlanks) break;
+  }
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   return text.substr(0, end);
+}
+
+StoredForm storedFormOf(FieldType type) {
+  switch (type) {
+    case FieldType::Char:
+      return StoredForm::Text;
+    case FieldType::Numeric:
+    case FieldType::Float:
+      return StoredForm::Number;
+    case FieldType::Date:
+      return StoredForm::Date;
+    default:
+      return StoredForm::Decoded;
+  }
 }
 
 std::optional<double> parseStoredNumber(std::string_view raw, bool& ok) {
@@ -111,11 +132,16 @@ Value convertForField(const Value& value, const FieldDef& field) {
   };
   switch (field.type) {
     case FieldType::Char:
+    case FieldType::Memo:
+    case FieldType::Binary:
+    case FieldType::General:
       return value.kind() == ValueKind::Text ? value : Value(value.asText());
     case FieldType::Numeric:
     case FieldType::Float:
     case FieldType::Integer:
     case FieldType::Double:
+    case FieldType::AutoIncrement:
+    case FieldType::Timestamp:
       if (value.kind() == ValueKind::Number) return value;
       if (value.kind() == ValueKind::Text) {
         if (trim(value.asText()).empty()) return Value::null();

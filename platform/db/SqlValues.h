@@ -14,6 +14,11 @@ namespace zav::db {
 
 std::string_view trimRight(std::string_view text);
 
+/// How a field's stored bytes are read for comparing and sorting: as text, as ASCII digits, as a
+/// date "yyyyMMdd", or decoded into a Value (every other type).
+enum class StoredForm { Text, Number, Date, Decoded };
+StoredForm storedFormOf(FieldType type);
+
 /// A number stored as ASCII digits (DECIMAL, FLOAT fields): std::nullopt for a blank field.
 /// `ok` is false when the bytes are not a plain number (the caller then decodes the field).
 std::optional<double> parseStoredNumber(std::string_view raw, bool& ok);

@@ -1,51 +1,29 @@
 #include "TableCache.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <list>
 #include <mutex>
 
+#include "ChangeRecord.h"
 #include "DbError.h"
 #include "DbfFile.h"
 #include "PosixFile.h"
+#include "TableReadSession.h"
 
 namespace zav::db {
 
 namespace {
 
 constexpr std::size_t kMaxTables = 8;
-// File times advance in steps of a clock tick, so a file changed twice within one tick keeps its
-// time. A table read from a file changed this recently is not remembered: someone else (another
-// process, another computer) may change it again within the same tick, unseen.
-constexpr long long kSettledNs = 200'000'000;
 constexpr long long kSecondNs = 1'000'000'000;
-
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modifiedNs = 0;
-  long long changedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampFrom(const struct stat& st) {
-  FileStamp stamp;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = st.st_size;
-  stamp.modifiedNs = st.st_mtim.tv_sec * kSecondNs + st.st_mtim.tv_nsec;
-  stamp.changedNs = st.st_ctim.tv_sec * kSecondNs + st.st_ctim.tv_nsec;
-  return stamp;
-}
-
-bool stampOf(const std::filesystem::path& path, FileStamp& stamp) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  stamp = stampFrom(st);
-  return true;
-}
+// Another program's write shows only in the file's times, which advance in steps. A table read
+// from a file changed less than a step ago may be changed again within the same step, unseen; it
+// is not trusted while nothing but its times could tell. Tables this engine committed to carry a
+// counter that every commit moves, and are trusted on it.
+constexpr long long kFineTimesStepNs = 200'000'000;
+constexpr long long kCoarseTimesStepNs = 2 * kSecondNs;
+// A file that changes while its header is read without its gate (another program) is read again.
+constexpr int kReadAttempts = 3;
 
 long long nowNs() {
   struct timespec now{};
@@ -53,71 +31,121 @@ long long nowNs() {
   return now.tv_sec * kSecondNs + now.tv_nsec;
 }
 
+bool timesSettled(const TableFileState& state) {
+  const long long step = state.coarseTimes() ? kCoarseTimesStepNs : kFineTimesStepNs;
+  const long long now = nowNs();
+  return now - state.modifiedNs > step && now - state.changedNs > step;
+}
+
+FileTimes timesOf(const TableFileState& state) { return {state.size, state.modifiedNs, state.changedNs}; }
+
 struct Entry {
   std::filesystem::path path;
-  FileStamp stamp;
+  TableFileState state;
+  bool settled = false;
   std::shared_ptr<const DbfFile> table;
+
+  bool currentFor(const TableFileState& now) const {
+    return state == now && (settled || now.counter != 0);
+  }
 };
 
 std::mutex cacheMutex;
 std::list<Entry> cache;  // most recently used first
 
-void remember(const std::filesystem::path& path, const FileStamp& stamp, std::shared_ptr<const DbfFile> table) {
+void remember(Entry entry) {
   std::lock_guard lock(cacheMutex);
-  cache.remove_if([&](const Entry& e) { return e.path == path; });
-  cache.push_front({path, stamp, std::move(table)});
+  cache.remove_if([&](const Entry& e) { return e.path == entry.path; });
+  cache.push_front(std::move(entry));
   if (cache.size() > kMaxTables) cache.pop_back();
 }
 
-void forget(const std::filesystem::path& path) {
+std::optional<Entry> find(const std::filesystem::path& path) {
   std::lock_guard lock(cacheMutex);
-  cache.remove_if([&](const Entry& e) { return e.path == path; });
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->path == path) {
+      cache.splice(cache.begin(), cache, it);
+      return *it;
+    }
+  }
+  return std::nullopt;
+}
+
+/// The cached table brought up to the file's state by the pages that this engine's commits
+/// changed since; null when the record of those commits cannot tell.
+std::shared_ptr<const DbfFile> refreshedAfterCommits(const Entry& cached, const TableReadSession& session) {
+  const TableFileState& now = session.state();
+  if (now.counter == 0 || now.counter <= cached.state.counter || now.inode != cached.state.inode ||
+      now.device != cached.state.device) {
+    return nullptr;
+  }
+  auto pages = pagesChangedBetween(session.table(), cached.state.counter, timesOf(cached.state), now.counter,
+                                   timesOf(now));
+  if (!pages) return nullptr;
+  return cached.table->refreshed(session.fd(), *pages);
 }
 
 }  // namespace
 
+TableView viewTableForReading(const std::filesystem::path& path) {
+  for (int attempt = 1;; ++attempt) {
+    auto session = std::make_unique<TableReadSession>(path);
+    std::optional<Entry> cached = find(path);
+    if (cached && cached->currentFor(session->state())) return TableView(std::move(session), cached->table);
+    std::shared_ptr<const DbfFile> table = cached ? refreshedAfterCommits(*cached, *session) : nullptr;
+    if (!table) table = DbfFile::open(session->fd(), path);
+    if (!session->unchanged() && attempt < kReadAttempts) continue;  // another program writes it
+    // A memo file changes without the table's counter: such tables are read anew each time.
+    if (!table->hasMemoFields()) remember({path, session->state(), timesSettled(session->state()), table});
+    return TableView(std::move(session), table);
+  }
+}
+
 std::shared_ptr<const DbfFile> loadTableForReading(const std::filesystem::path& path) {
-  FileStamp before;
-  if (!stampOf(path, before)) return DbfFile::load(path);  // load() gives the error
-  {
-    std::lock_guard lock(cacheMutex);
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-      if (it->path == path && it->stamp == before) {
-        cache.splice(cache.begin(), cache, it);
-        return it->table;
-      }
-    }
-  }
-  std::shared_ptr<const DbfFile> table = DbfFile::load(path);
-  FileStamp after;
-  // Remember the table only when the file did not change while it was read.
-  const long long now = nowNs();
-  const bool settled = now - before.modifiedNs > kSettledNs && now - before.changedNs > kSettledNs;
-  if (settled && stampOf(path, after) && after == before) remember(path, before, table);
-  return table;
+  TableView view = viewTableForReading(path);
+  view.needAll();
+  return view.shared();
 }
 
-std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path) {
-  return loadTableForReading(path)->copy();
-}
-
-void rememberCommittedTable(const DbfFile& table, int fd) {
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) {
-    forget(table.path());
-    return;
-  }
-  FileStamp stamp = stampFrom(st);
-  // The writer still holds the table's lock, so the file is exactly what it wrote. A file system
-  // with fine times gives a change after a time was read a later time; one that counts whole
-  // seconds (its times end in zero nanoseconds) could keep the time for another writer's change
-  // within the same second, so there the table is remembered only when read again, settled.
-  const bool fineTimes = stamp.modifiedNs % kSecondNs != 0 || stamp.changedNs % kSecondNs != 0;
-  if (fineTimes) {
-    remember(table.path(), stamp, table.copy());
+std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, int fd) {
+  // Under the writer's lock no other commit of this engine can change the file, and its journal
+  // was looked at when the lock was taken: the table in the cache serves when the file's state is
+  // still its own, without a reading session.
+  std::optional<Entry> cached = find(path);
+  std::shared_ptr<const DbfFile> table;
+  if (cached && cached->currentFor(readTableFileState(fd))) {
+    table = cached->table;
   } else {
-    forget(table.path());
+    table = viewTableForReading(path).shared();
   }
+  auto copy = table->copy();
+  copy->setSource(fd);
+  return copy;
+}
+
+void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd) {
+  const std::filesystem::path path = table->path();
+  try {
+    if (table->hasMemoFields()) throw DbError("a memo file changes without the table's counter");
+    // The writer still holds the table's lock, so the file is exactly what it wrote.
+    remember({path, readTableFileState(fd), true, std::move(table)});
+  } catch (const DbError&) {
+    std::lock_guard lock(cacheMutex);
+    cache.remove_if([&](const Entry& e) { return e.path == path; });
+  }
+}
+
+void forgetCachedTables() {
+  std::lock_guard lock(cacheMutex);
+  cache.clear();
+}
+
+std::size_t cachedTablesBytes() {
+  std::lock_guard lock(cacheMutex);
+  std::size_t bytes = 0;
+  for (const Entry& entry : cache) bytes += entry.table->memoryBytes();
+  return bytes;
 }
 
 }  // namespace zav::db
+

@@ -109,8 +109,44 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes) {
   syncFolder(target.parent_path());
 }
 
+namespace {
+
+/// The file system has no rename that refuses to replace (FUSE without rename2, some shares).
+bool noReplaceUnsupported(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+/// The file system has no hard links (FAT, some shares).
+bool linksUnsupported(int error) {
+  return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EMLINK;
+}
+
+/// A move where the kernel cannot refuse to replace: a hard link, which never replaces, then the
+/// old name removed; without links, a check that the name is free, then a rename.
+bool moveByLinkOrCheck(const fs::path& from, const fs::path& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    int error = errno;
+    ::unlink(to.c_str());
+    errno = error;
+    return false;
+  }
+  if (!linksUnsupported(errno)) return false;
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
 bool moveNoReplace(const fs::path& from, const fs::path& to) {
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (!noReplaceUnsupported(errno)) return false;
+  return moveByLinkOrCheck(from, to);
 }
 
 std::size_t maxFileNameLength(const fs::path& folder) {

@@ -15,7 +15,9 @@ std::string readFile(const std::filesystem::path& path);
 /// over the target. On failure the target is untouched and the temporary file removed.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-/// Moves a file within one file system; fails (returns false, errno set) when `to` exists.
+/// Moves a file within one file system; fails (returns false, errno set) when `to` exists. Where
+/// the file system cannot rename without replacing, the file is linked under the new name and
+/// unlinked from the old one, or, without links, moved after a check that the new name is free.
 bool moveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 /// The longest file name (one path component, in bytes) the folder's file system accepts.

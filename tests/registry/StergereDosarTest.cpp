@@ -128,9 +128,8 @@ TEST(StergereDosar, AFileThatCannotBeMovedStopsTheDeletion) {
     StergeDosar(t.servicii, t.date(), 1);
     FAIL() << "the dossier was deleted";
   } catch (const EroareRegistru& e) {
-    EXPECT_STREQ(
-        e.what(),
-        "Nu se poate sterge fisierul. Inchideti-l daca este deschis:\r\n/proc/self/status");
+    EXPECT_THAT(e.what(), testing::StartsWith("Nu se poate sterge fisierul. Inchideti-l daca este "
+                                              "deschis:\r\n/proc/self/status ("));
   }
   EXPECT_EQ(numeFisiere(t.dir.path()), inainte);
   EXPECT_EQ(t.numere("SELECT IDLINK FROM \"DosLink.dbf\""), (std::vector<double>{1, 2, 3, 4, 5}));

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
 #include "EroareRegistru.h"
+#include "OsError.h"
 #include "TStareStergereFisiere.h"
+#include "TestChild.h"
 #include "TestEnv.h"
 
 namespace {
@@ -109,9 +114,64 @@ TEST(TStareStergereFisiere, TheDestructorReportsWhatItCouldNotRestoreWithoutThro
   }
   EXPECT_EQ(raport,
             "Datele nu au fost sterse. Unele fisiere trebuie readuse din locatiile temporare:\r\n" +
-                temporar.string() + " -> " + (dir / "a.docx").string());
+                temporar.string() + " -> " + (dir / "a.docx").string() + " (" +
+                zav::os::systemErrorText(EEXIST) + ")");
   EXPECT_EQ(citeste(dir / "a.docx"), "nou");
   EXPECT_EQ(citeste(temporar), "vechi");
+}
+
+TEST(TStareStergereFisiere, WorksWhereTheFileSystemCannotRenameWithoutReplacing) {
+  if (zav::test::environment("ZAV4_SHIM_NO_RENAME2").empty()) {
+    // Run again in a child whose file system refuses renames that must not replace (EINVAL).
+    zav::test::TestChild copil(zav::test::currentTestName(), {{"ZAV4_SHIM_NO_RENAME2", "1"}}, ZAV4_FS_SHIM);
+    EXPECT_TRUE(copil.succeeded()) << copil.output();
+    return;
+  }
+  ASSERT_NE(::renameat2(AT_FDCWD, "/nonexistent-a", AT_FDCWD, "/nonexistent-b", RENAME_NOREPLACE), 0);
+  ASSERT_EQ(errno, EINVAL) << "the shim is not in place";
+  zav::test::TempDir dir;
+  scrie(dir / "a.docx", "primul");
+  scrie(dir / "b.docx", "al doilea");
+  {
+    TStareStergereFisiere stare;
+    stare.Adauga((dir / "a.docx").string());
+    stare.Adauga((dir / "b.docx").string());
+    ASSERT_EQ(stare.CaiTemporare().size(), 2u);
+    EXPECT_FALSE(fs::exists(dir / "a.docx"));
+    stare.Restaureaza();
+  }
+  EXPECT_EQ(citeste(dir / "a.docx"), "primul");
+  EXPECT_EQ(citeste(dir / "b.docx"), "al doilea");
+  {
+    TStareStergereFisiere stare([](const std::string&) {});
+    stare.Adauga((dir / "a.docx").string());
+    fs::path temporar = stare.CaiTemporare().at(0);
+    scrie(dir / "a.docx", "nou");  // a new file under the old name is not overwritten
+    EXPECT_THROW(stare.Restaureaza(), EroareRegistru);
+    EXPECT_EQ(citeste(dir / "a.docx"), "nou");
+    EXPECT_EQ(citeste(temporar), "primul");
+    fs::remove(dir / "a.docx");
+    stare.Restaureaza();
+  }
+  TStareStergereFisiere stare;
+  stare.Adauga((dir / "a.docx").string());
+  stare.Adauga((dir / "b.docx").string());
+  EXPECT_EQ(stare.Confirma(), "");
+  EXPECT_EQ(fisiereIn(dir.path()), 0u);
+}
+
+TEST(TStareStergereFisiere, AFileThatCannotBeMovedIsNamedWithTheSystemsReason) {
+  TStareStergereFisiere stare;
+  try {
+    stare.Adauga("/proc/self/status");
+    FAIL() << "a file of /proc was moved";
+  } catch (const EroareRegistru& e) {
+    const std::string mesaj = e.what();
+    const std::string inceput = "Nu se poate sterge fisierul. Inchideti-l daca este deschis:\r\n/proc/self/status (";
+    EXPECT_EQ(mesaj.substr(0, inceput.size()), inceput);
+    EXPECT_GT(mesaj.size(), inceput.size() + 1);
+    EXPECT_EQ(mesaj.back(), ')');
+  }
 }
 
 }  // namespace

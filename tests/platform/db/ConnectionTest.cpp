@@ -184,7 +184,7 @@ TEST_F(ConnectionTest, CommitWritesEveryTableAndRemovesTheJournals) {
   EXPECT_EQ(reader.readTable("Log.dbf")->value(49, 2), Value("12:00"));
   EXPECT_EQ(reader.readTable("Dosare.dbf")->value(0, 0), Value(99));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    EXPECT_EQ(entry.path().extension(), ".dbf") << entry.path();
+    EXPECT_FALSE(test::journalFile(entry.path())) << entry.path();
   }
 }
 

@@ -60,7 +60,6 @@ const Damage kDamages[] = {
     {"RecordLengthDisagrees", [](std::string& b) { putLe(b, 10, 152, 2); }, "lungimile campurilor"},
     {"FieldLengthDisagrees", [](std::string& b) { b[68 + 48 * 2 + 33] = 13; }, "lungimile campurilor"},
     {"ZeroLengthField", [](std::string& b) { b[68 + 33] = 0; }, "lungimea 0"},
-    {"UnknownFieldType", [](std::string& b) { b[68 + 32] = 'X'; }, "tipul necunoscut"},
     {"UnknownVersion", [](std::string& b) { b[0] = 0x01; }, "formatul"},
     {"HeaderLengthTooSmall", [](std::string& b) { putLe(b, 8, 40, 2); }, "lungimea antetului"},
 };

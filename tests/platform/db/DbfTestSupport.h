@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "Connection.h"
 
 namespace zav::db {
@@ -26,6 +32,31 @@ namespace zav::db::test {
 inline std::string fileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Runs `work` in a child process (another program working on the same folder) and waits for it;
+/// the test fails when the child fails.
+inline void inAnotherProcess(const std::function<void()>& work) {
+  pid_t child = fork();
+  if (child == 0) {
+    try {
+      work();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed";
+}
+
+/// True for a journal a commit has not ended: the ended journal a commit leaves beside its table,
+/// for the next, is not one (its magic is zeroed).
+inline bool journalFile(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (name.ends_with(".mjournal")) return true;
+  return name.ends_with("-journal") && fileBytes(path).starts_with("ZAV4JRN");
 }
 
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {

@@ -1,7 +1,9 @@
 { A small command-line reader and writer of dBase tables, used by the tests as an independent
   check of the files the engine writes and as a source of tables the engine must read.
-    dbftool dump FILE           prints the fields and the live rows
-    dbftool write LEVEL FILE    creates FILE at table level LEVEL (4 or 7) with fixed rows }
+    dbftool dump FILE                prints the fields and the live rows
+    dbftool write LEVEL FILE         creates FILE at table level LEVEL (4 or 7) with fixed rows
+    dbftool writetypes LEVEL FILE    the same with memo and binary fields, and at level 7 an
+                                     autoincrement and a date-time field }
 program dbftool;
 
 {$mode objfpc}{$H+}
@@ -35,11 +37,15 @@ begin
         F := T.Fields[I];
         if F.IsNull then
           Line := Line + '|<NULL>'
+        else if F.DataType = ftDateTime then
+          Line := Line + '|' + FormatDateTime('dd.mm.yyyy hh:nn:ss.zzz', F.AsDateTime)
+        else if F.DataType in [ftMemo, ftBlob, ftGraphic] then
+          Line := Line + '|' + F.AsString
         else if F.DataType = ftDate then
           Line := Line + '|' + FormatDateTime('dd.mm.yyyy', F.AsDateTime)
         else if F.DataType = ftBoolean then
           Line := Line + '|' + BoolToStr(F.AsBoolean, 'T', 'F')
-        else if F.DataType in [ftFloat, ftInteger, ftSmallint, ftLargeint, ftBCD, ftWord] then
+        else if F.DataType in [ftFloat, ftInteger, ftSmallint, ftLargeint, ftBCD, ftWord, ftAutoInc] then
           Line := Line + '|' + FloatToStr(F.AsFloat)
         else
           Line := Line + '|' + TrimRight(F.AsString);
@@ -96,6 +102,51 @@ begin
   end;
 end;
 
+procedure WriteTypes(Level: Integer; const FileName: string);
+var
+  T: TDbf;
+begin
+  T := TDbf.Create(nil);
+  try
+    T.FilePathFull := ExtractFilePath(ExpandFileName(FileName));
+    T.TableName := ExtractFileName(FileName);
+    T.TableLevel := Level;
+    T.FieldDefs.Add('NUME', ftString, 20, False);
+    if Level = 7 then
+      T.FieldDefs.Add('ID', ftAutoInc, 0, False);
+    T.FieldDefs.Add('NOTA', ftMemo, 0, False);
+    T.FieldDefs.Add('DATE', ftBlob, 0, False);
+    if Level = 7 then
+      T.FieldDefs.Add('MOMENT', ftDateTime, 0, False);
+    T.CreateTable;
+    T.Open;
+    T.Append;
+    T.FieldByName('NUME').AsString := 'Primul r'#$E2'nd';
+    T.FieldByName('NOTA').AsString := 'Text '#$BA'i '#$FE'ar'#$E3' '#$AA#$DE#$C3#$CE#$C2;
+    T.FieldByName('DATE').AsString := 'AB'#1'CD';
+    if Level = 7 then
+      T.FieldByName('MOMENT').AsDateTime := EncodeDate(2024, 3, 1) + EncodeTime(13, 45, 30, 250);
+    T.Post;
+    T.Append;
+    T.FieldByName('NUME').AsString := 'gol';
+    T.Post;
+    T.Append;
+    T.FieldByName('NUME').AsString := 'sters';
+    T.FieldByName('NOTA').AsString := 'nu se vede';
+    T.Post;
+    T.Delete;
+    T.Append;
+    T.FieldByName('NUME').AsString := 'lung';
+    T.FieldByName('NOTA').AsString := StringOfChar('x', 1500) + 'sfarsit';
+    if Level = 7 then
+      T.FieldByName('MOMENT').AsDateTime := EncodeDate(1899, 12, 30) + EncodeTime(23, 59, 59, 0);
+    T.Post;
+    T.Close;
+  finally
+    T.Free;
+  end;
+end;
+
 begin
   DefaultFormatSettings.DecimalSeparator := '.';
   try
@@ -103,9 +154,11 @@ begin
       Dump(ParamStr(2))
     else if (ParamCount = 3) and (ParamStr(1) = 'write') then
       Write(StrToInt(ParamStr(2)), ParamStr(3))
+    else if (ParamCount = 3) and (ParamStr(1) = 'writetypes') then
+      WriteTypes(StrToInt(ParamStr(2)), ParamStr(3))
     else
     begin
-      WriteLn(StdErr, 'usage: dbftool dump FILE | dbftool write LEVEL FILE');
+      WriteLn(StdErr, 'usage: dbftool dump FILE | dbftool write[types] LEVEL FILE');
       Halt(2);
     end;
   except

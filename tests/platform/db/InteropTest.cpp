@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -31,6 +32,41 @@ std::string run(const std::string& command, int& status) {
 }
 
 std::string shellQuoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+
+/// A value as DbfTool prints it: texts in code page 1250, whole numbers without decimals,
+/// date-times as "dd.mm.yyyy hh:nn:ss.zzz".
+std::string toolForm(const Value& value, FieldType type) {
+  if (value.isNull()) return "<NULL>";
+  if (type == FieldType::Timestamp) {
+    double days = std::floor(value.asNumber());
+    long long milliseconds = std::llround((value.asNumber() - days) * 86400000.0);
+    Date date = Date::fromDayNumber(static_cast<long>(days) + Date{1899, 12, 30}.toDayNumber());
+    char text[40];
+    std::snprintf(text, sizeof text, "%s %02lld:%02lld:%02lld.%03lld", date.toString().c_str(), milliseconds / 3600000,
+                  milliseconds / 60000 % 60, milliseconds / 1000 % 60, milliseconds % 1000);
+    return text;
+  }
+  return value.kind() == ValueKind::Text ? cp1250::fromUtf8(value.asText()) : value.asText();
+}
+
+/// The table as DbfTool dumps it, read by this engine.
+std::string dumpedByUs(const DbfTable& table) {
+  std::string out = "LEVEL " + std::to_string(table.level()) + "\n";
+  for (const FieldDef& f : table.fields()) {
+    out += "FIELD " + f.name + "|" + static_cast<char>(f.type) + "|" + std::to_string(f.length) + "|" +
+           std::to_string(f.decimals) + "\n";
+  }
+  for (std::uint32_t r = 0; r < table.recordCount(); ++r) {
+    if (table.isDeleted(r)) continue;
+    out += "ROW";
+    for (int f = 0; f < static_cast<int>(table.fields().size()); ++f) {
+      out += "|" + toolForm(table.value(r, f), table.fields()[f].type);
+    }
+    out += "\n";
+  }
+  return out;
+}
 
 class InteropTest : public ::testing::Test {
  protected:
@@ -174,6 +210,62 @@ TEST_F(InteropTest, WeReadWhatPascalWritesAtLevelsSevenAndFour) {
     std::string dump = tool("dump " + shellQuoted(path));
     EXPECT_NE(dump.find("ROW|" + cp1250::fromUtf8("ș") + "|7|<NULL>|<NULL>|<NULL>|<NULL>\n"), std::string::npos) << dump;
   }
+}
+
+TEST_F(InteropTest, WeReadMemoAutoincrementAndTimestampTablesThatPascalWritesAsItReadsThem) {
+  for (int level : {7, 4, 3}) {
+    SCOPED_TRACE(level);
+    auto path = dir / ("Tipuri" + std::to_string(level) + ".dbf");
+    tool("writetypes " + std::to_string(level) + " " + shellQuoted(path));
+    Connection connection(dir.path());
+    auto table = connection.readTable(path.filename().string());
+    EXPECT_EQ(dumpedByUs(*table), tool("dump " + shellQuoted(path)));
+    const int note = table->fieldIndex("NOTA");
+    EXPECT_EQ(table->value(0, note), Value("Text și țară ȘȚĂÎÂ"));
+    EXPECT_EQ(table->value(0, table->fieldIndex("DATE")), Value("AB\x01" "CD"));
+    EXPECT_EQ(table->value(3, note), Value(std::string(1500, 'x') + "sfarsit"));
+    if (level == 7) {
+      EXPECT_EQ(table->fields()[1].type, FieldType::AutoIncrement);
+      EXPECT_EQ(toolForm(table->value(0, table->fieldIndex("MOMENT")), FieldType::Timestamp), "01.03.2024 13:45:30.250");
+    }
+    // A change to another field keeps the memo file and the memos.
+    {
+      Connection::StatementScope scope(connection);
+      connection.writeTable(path.filename().string()).setValue(1, 0, Value("schimbat"));
+      scope.commit();
+    }
+    std::string dump = tool("dump " + shellQuoted(path));
+    EXPECT_NE(dump.find("ROW|schimbat|"), std::string::npos) << dump;
+    EXPECT_EQ(dumpedByUs(*connection.readTable(path.filename().string())), dump);
+  }
+}
+
+TEST_F(InteropTest, WeReadMemoTablesThatPythonWritesAsItReadsThem) {
+  auto path = dir / "Memo.dbf";
+  std::string printed = python("t = dbf.Table('" + path.string() + "', 'NUME C(20); NOTA M; SUMA N(10,0)', "
+                               "dbf_type='db3', codepage='cp1250')\n"
+                               "t.open(dbf.READ_WRITE)\n"
+                               "t.append(('unu', 'Memo din Python Ştiinţă', 5))\n"
+                               "t.append(('doi', '', 6))\n"
+                               "t.append(('trei', 'x' * 1200 + 'gata', 7))\n"
+                               "t.close()\n"
+                               "t.open()\n"
+                               "for r in t:\n"
+                               "    print(r.nume.strip(), repr(r.nota), r.suma)\n"
+                               "t.close()");
+  Connection connection(dir.path());
+  auto table = connection.readTable("Memo.dbf");
+  std::string ours;
+  for (std::uint32_t r = 0; r < table->recordCount(); ++r) {
+    std::string note = table->value(r, 1).asText();
+    // Python reads code page 1250 with the cedilla letters the comma-below ones share bytes with.
+    for (auto [from, to] : {std::pair<std::string, std::string>{"ș", "ş"}, {"ț", "ţ"}, {"Ș", "Ş"}, {"Ț", "Ţ"}}) {
+      for (std::size_t at; (at = note.find(from)) != std::string::npos;) note.replace(at, from.size(), to);
+    }
+    ours += table->value(r, 0).asText() + " '" + note + "' " + table->value(r, 2).asText() + "\n";
+  }
+  EXPECT_EQ(ours, printed);
+  EXPECT_EQ(table->value(0, 1), Value("Memo din Python Știință"));
 }
 
 TEST_F(InteropTest, LevelThreeWithPython) {

@@ -2,12 +2,20 @@
 // back byte for byte. A live writer's journal is left alone.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "DbError.h"
 #include "DbfTestSupport.h"
+#include "FileLock.h"
 #include "Journal.h"
 #include "TestEnv.h"
 
@@ -37,6 +45,13 @@ bool runAndKillDuringCommit(int killAfterPages, Work work) {
   waitpid(child, &status, 0);
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+
+/// Sets the commit hook for the life of the object.
+class CommitHook {
+ public:
+  explicit CommitHook(std::function<void(int)> hook) { setCommitProgressHook(std::move(hook)); }
+  ~CommitHook() { setCommitProgressHook(nullptr); }
+};
 
 void changeManyPages(Connection& connection, const std::string& name) {
   DbfTable& table = connection.writeTable(name);
@@ -86,6 +101,29 @@ TEST_P(JournalTest, KilledWriterOfOneTableIsRolledBackAtTheNextOpen) {
   EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
 }
 
+// A commit writes its journal over the one the commit before left, which held more pages: when
+// it is killed, only its own saved pages are put back, none of the earlier commit's.
+TEST_P(JournalTest, AJournalTakenOverFromALargerCommitPutsBackOnlyItsOwnPages) {
+  {
+    Connection connection(dir.path());
+    Connection::StatementScope scope(connection);
+    changeManyPages(connection, "Log.dbf");
+    scope.commit();
+  }
+  const std::string afterFirst = fileBytes(dir / "Log.dbf");
+  // Whole pages only (rows of the first half), so that its entries line up with the earlier ones.
+  ASSERT_TRUE(runAndKillDuringCommit(std::min(GetParam(), 3), [&] {
+    Connection connection(dir.path());
+    Connection::StatementScope scope(connection);
+    DbfTable& table = connection.writeTable("Log.dbf");
+    for (std::uint32_t r = 0; r < 200; r += 11) table.setValue(r, 2, Value("23:59"));
+    scope.commit();
+  }));
+  Connection next(dir.path());
+  next.readTable("Log.dbf");
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), afterFirst);
+}
+
 TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
   ASSERT_TRUE(killDuringCommitOfBothTables());
   Connection next(dir.path());
@@ -94,7 +132,7 @@ TEST_P(JournalTest, KilledWriterOfTwoTablesLeavesBothAsBefore) {
   EXPECT_EQ(fileBytes(dir / "Log.dbf"), logBefore);
   EXPECT_EQ(fileBytes(dir / "Acte.dbf"), acteBefore);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    EXPECT_EQ(entry.path().extension(), ".dbf") << entry.path();
+    EXPECT_FALSE(test::journalFile(entry.path())) << entry.path();
   }
 }
 
@@ -111,6 +149,102 @@ TEST_P(JournalTest, AFolderMovedAfterTheCrashIsStillPutBack) {
   std::filesystem::create_directory(dir.path());  // for the fixture's clean-up
 }
 
+/// The master journals in the folder.
+std::vector<std::filesystem::path> masterJournals(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".mjournal") found.push_back(entry.path());
+  }
+  return found;
+}
+
+TEST_P(JournalTest, AReaderThatCannotWriteRefusesAHalfWrittenTableUntilTheOwnerPutsItBack) {
+  ASSERT_TRUE(killDuringCommitOfBothTables());
+  // The reader: as root, a child that becomes "nobody"; otherwise the tables are made read-only.
+  const bool root = ::geteuid() == 0;
+  if (!root) {
+    for (const char* name : {"Log.dbf", "Acte.dbf"}) std::filesystem::permissions(dir / name, std::filesystem::perms(0444));
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
+    try {
+      Connection reader(dir.path());
+      reader.readTable("Log.dbf");
+      _exit(1);  // read a half-written table
+    } catch (const DbError& e) {
+      const std::string message = e.what();
+      bool clear = message.find("\"Log.dbf\" a ramas nefinalizat") != std::string::npos &&
+                   message.find("Permission denied") != std::string::npos;
+      if (!clear) std::fprintf(stderr, "%s\n", e.what());
+      _exit(clear ? 0 : 2);
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the half-written table was read; 2: an unclear message";
+  EXPECT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+  if (!root) {
+    for (const char* name : {"Log.dbf", "Acte.dbf"}) std::filesystem::permissions(dir / name, std::filesystem::perms(0644));
+  }
+
+  Connection owner(dir.path());
+  EXPECT_EQ(owner.readTable("Log.dbf")->recordCount(), 400u);
+  EXPECT_EQ(owner.readTable("Acte.dbf")->recordCount(), 100u);
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), logBefore);
+  EXPECT_EQ(fileBytes(dir / "Acte.dbf"), acteBefore);
+  EXPECT_TRUE(masterJournals(dir.path()).empty());
+}
+
+TEST_P(JournalTest, OpeningTheFolderForWritingRemovesAMasterJournalNoTableNeeds) {
+  // Killed with the master on disk and no table journal yet, or with the table journals too.
+  ASSERT_TRUE(runAndKillDuringCommit(-1, [&] {
+    Connection connection(dir.path());
+    connection.startTransaction();
+    changeManyPages(connection, "Acte.dbf");
+    changeManyPages(connection, "Log.dbf");
+    connection.commit();
+  }));
+  ASSERT_EQ(masterJournals(dir.path()).size(), 1u);
+  ASSERT_TRUE(killDuringCommitOfBothTables());
+  ASSERT_EQ(masterJournals(dir.path()).size(), 2u);
+  {
+    ExclusiveLockFile folderLock(dir / "ZAV4.scriere.lock");
+    EXPECT_EQ(masterJournals(dir.path()).size(), 1u) << "the master of the hot journals stays";
+  }
+  Connection next(dir.path());
+  next.readTable("Log.dbf");
+  next.readTable("Acte.dbf");
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), logBefore);
+  EXPECT_EQ(fileBytes(dir / "Acte.dbf"), acteBefore);
+  EXPECT_TRUE(masterJournals(dir.path()).empty());
+}
+
+TEST(OrphanMasterJournalTest, TheMasterOfACommitInProgressIsKept) {
+  zav::test::TempDir dir;
+  Connection writer(dir.path());
+  writer.createTable("Log.dbf", test::sampleFields());
+  writer.createTable("Acte.dbf", test::sampleFields());
+  appendRows(writer, "Log.dbf", 20);
+  bool checked = false;
+  {
+    CommitHook hook([&](int stage) {
+      if (stage != -1) return;
+      ExclusiveLockFile folderLock(dir / "ZAV4.scriere.lock");
+      EXPECT_EQ(masterJournals(dir.path()).size(), 1u);
+      checked = true;
+    });
+    writer.startTransaction();
+    changeManyPages(writer, "Acte.dbf");
+    changeManyPages(writer, "Log.dbf");
+    writer.commit();
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(masterJournals(dir.path()).empty());
+  EXPECT_EQ(Connection(dir.path()).readTable("Log.dbf")->recordCount(), 60u);
+}
+
 // 0: journals on disk, no table page written yet; then torn table writes.
 INSTANTIATE_TEST_SUITE_P(PagesWrittenBeforeTheKill, JournalTest, ::testing::Values(0, 1, 3, 12));
 
@@ -120,36 +254,68 @@ TEST(JournalLiveWriterTest, JournalOfALiveWriterIsNotRolledBack) {
   writer.createTable("Log.dbf", test::sampleFields());
   appendRows(writer, "Log.dbf", 200);
   bool checked = false;
-  setCommitProgressHook([&](int pages) {
-    if (pages != 2) return;
-    ASSERT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
-    Connection reader(dir.path());
-    reader.readTable("Log.dbf");
-    EXPECT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
-    checked = true;
-  });
   {
+    // With its journal on disk and before it writes the table, a reader reads the table whole.
+    CommitHook hook([&](int pages) {
+      if (pages != 0) return;
+      ASSERT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+      Connection reader(dir.path());
+      EXPECT_EQ(reader.readTable("Log.dbf")->value(0, 3), Value("Rândul 1 șțăîâ"));
+      EXPECT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+      checked = true;
+    });
     Connection::StatementScope scope(writer);
     changeManyPages(writer, "Log.dbf");
     scope.commit();
   }
-  setCommitProgressHook(nullptr);
   EXPECT_TRUE(checked);
   Connection reader(dir.path());
   EXPECT_EQ(reader.readTable("Log.dbf")->recordCount(), 240u);
   EXPECT_EQ(reader.readTable("Log.dbf")->value(0, 3), Value("schimbat"));
 }
 
-TEST(JournalLiveWriterTest, IncompleteJournalIsDiscardedAndTheTableLeftAlone) {
+TEST(JournalLiveWriterTest, AReaderWaitsWhileACommitWritesTheTable) {
+  zav::test::TempDir dir;
+  Connection writer(dir.path());
+  writer.createTable("Log.dbf", test::sampleFields());
+  appendRows(writer, "Log.dbf", 200);
+  std::thread reader;
+  std::atomic<bool> readerDone = false;
+  Value seen;
+  {
+    CommitHook hook([&](int pages) {
+      if (pages != 2) return;
+      reader = std::thread([&] {
+        Connection connection(dir.path());
+        seen = connection.readTable("Log.dbf")->value(0, 3);
+        readerDone = true;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_FALSE(readerDone) << "a reader went in while the commit wrote the table";
+    });
+    Connection::StatementScope scope(writer);
+    changeManyPages(writer, "Log.dbf");
+    scope.commit();
+  }
+  ASSERT_TRUE(reader.joinable());
+  reader.join();
+  EXPECT_EQ(seen, Value("schimbat"));
+}
+
+TEST(JournalLiveWriterTest, IncompleteJournalIsIgnoredAndTheTableLeftAlone) {
   zav::test::TempDir dir;
   Connection connection(dir.path());
   connection.createTable("Log.dbf", test::sampleFields());
   appendRows(connection, "Log.dbf", 5);
   const std::string before = fileBytes(dir / "Log.dbf");
   test::writeBytes(journalPathFor(dir / "Log.dbf"), "ZAV4JR");  // torn before its header was whole
-  connection.readTable("Log.dbf");
+  EXPECT_EQ(connection.readTable("Log.dbf")->recordCount(), 5u);
   EXPECT_EQ(fileBytes(dir / "Log.dbf"), before);
-  EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
+  connection.lockTable("Log.dbf");
+  EXPECT_EQ(fileBytes(dir / "Log.dbf"), before);
+  appendRows(connection, "Log.dbf", 1);  // the next commit takes the file over and ends it
+  EXPECT_EQ(Connection(dir.path()).readTable("Log.dbf")->recordCount(), 6u);
+  EXPECT_FALSE(test::journalFile(journalPathFor(dir / "Log.dbf")));
 }
 
 }  // namespace

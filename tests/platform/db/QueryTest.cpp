@@ -91,7 +91,7 @@ TEST_F(QueryFixture, TheOrderLineIsReplacedAndTheQueryReopened) {
   query.setSqlLine(1, "ORDER BY NUMESOL");
   EXPECT_FALSE(query.isOpen());  // a new text closes the query
   query.open();
-  EXPECT_EQ(ids(), (std::vector<long long>{2, 3, 1, 5, 4}));
+  EXPECT_EQ(ids(), (std::vector<long long>{2, 3, 1, 4, 5})) << "Ș sorts between S and T";
   query.setSql("SELECT IDDOS FROM Dosare\r\nWHERE IDDOS>:ID\nORDER BY IDDOS DESC");
   EXPECT_EQ(query.sqlLines().size(), 3u);
   EXPECT_EQ(query.sqlLines()[0], "SELECT IDDOS FROM Dosare");
@@ -100,14 +100,15 @@ TEST_F(QueryFixture, TheOrderLineIsReplacedAndTheQueryReopened) {
   EXPECT_EQ(ids(), (std::vector<long long>{5, 4}));
 }
 
-// Texts compare as the table stores them: the cedilla and comma-below letters are one letter.
+// Texts compare as the table stores them: the cedilla and comma-below letters are one letter. A
+// comparison is exact (byte order: Ș after V), ORDER BY alphabetical (Ș before V).
 TEST_F(QueryFixture, TextComparesInTheStoredCodePage) {
   EXPECT_EQ(db.column("SELECT IDDOS FROM Dosare WHERE NUMESOL='ŞERBAN Ştefan'"),
             std::vector<std::string>{"4"});
   EXPECT_EQ(db.column("SELECT IDDOS FROM Dosare WHERE NUMESOL='日本'"),
             std::vector<std::string>{});
   EXPECT_EQ(db.column("SELECT IDDOS FROM Dosare WHERE NUMESOL>'V' ORDER BY NUMESOL"),
-            (std::vector<std::string>{"5", "4"}));
+            (std::vector<std::string>{"4", "5"}));
 }
 
 TEST_F(QueryFixture, FieldAccessors) {

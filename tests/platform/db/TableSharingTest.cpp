@@ -55,19 +55,10 @@ TEST_F(TableSharingTest, AReaderSeesThisProcesssCommitAtOnceWithoutReadingTheFil
 TEST_F(TableSharingTest, AChangeByAnotherProcessWithinTheSameSecondIsSeen) {
   commitText(writer, 7, "al nostru");
   EXPECT_EQ(reader.readTable("Log.dbf")->value(7, 3), Value("al nostru"));
-  pid_t child = fork();
-  if (child == 0) {
-    try {
-      Connection other(dir.path());
-      commitText(other, 7, "al altuia");  // same length: the file keeps its size
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  test::inAnotherProcess([&] {
+    Connection other(dir.path());
+    commitText(other, 7, "al altuia");  // same length: the file keeps its size
+  });
   EXPECT_EQ(reader.readTable("Log.dbf")->value(7, 3), Value("al altuia"));
   EXPECT_EQ(bytesHeld(reader, "Log.dbf"), fileBytes(dir / "Log.dbf"));
 }
@@ -137,7 +128,13 @@ TEST_F(TableSharingTest, AnUndoneStatementPutsBackTheRowsItAppendedAcrossBlocks)
   }
   EXPECT_EQ(file->bytes(), kept);
   writer.commit();
-  EXPECT_EQ(fileBytes(dir / "Log.dbf").substr(4), kept.substr(4)) << "all but the header's date";
+  // All but the header's date and commit counter.
+  auto unstamped = [](std::string bytes) {
+    bytes.replace(1, 3, 3, '\0');
+    bytes.replace(16, 8, 8, '\0');
+    return bytes;
+  };
+  EXPECT_TRUE(unstamped(fileBytes(dir / "Log.dbf")) == unstamped(kept));
   EXPECT_EQ(reader.readTable("Log.dbf")->recordCount(), 1500u);
 }
 
