@@ -38,8 +38,9 @@ void verificaActul(TDBFOperatie& operatie, std::string_view tipAct, double idAct
 }
 
 void scrieCalea(TDBFOperatie& operatie, const fs::path& cale, double idAct, double idDos) {
-  auto [prima, aDoua] = ImparteTextLung(cale.string());
+  const auto parti = ImparteTextLung(cale.string());
   operatie.InTranzactie([&] {
+    const auto& [prima, aDoua] = parti;
     auto query = operatie.NouQuery(
         "UPDATE \"Acte.dbf\" SET DOCX1=:D1,DOCX2=:D2 WHERE IDDOS=:DOS AND IDACT=:ACT");
     query->params().setText("D1", prima);
