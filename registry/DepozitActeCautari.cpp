@@ -1,6 +1,7 @@
 // The act store's lookups for the act editor: the dossier's last act, the last fee of a code and
 // the suggestion lists drawn from earlier acts.
 
+#include <optional>
 #include <unordered_map>
 
 #include "DepozitActe.h"
@@ -12,28 +13,38 @@ namespace zav::registry {
 
 namespace {
 
-/// Distinct values in the order first seen, compared ignoring letter case.
+/// The distinct texts of one column read row by row: trimmed, without the empty one, compared
+/// ignoring letter case, each kept in the form first seen. Over years of acts most rows repeat a
+/// text already seen, so a row is looked up by its stored bytes and decoded only when it is new.
 class ValoriDistincte {
  public:
-  explicit ValoriDistincte(std::vector<std::string>& valori) : valori_(valori) {}
+  ValoriDistincte(db::QueryField camp, std::vector<std::string>& valori)
+      : camp_(std::move(camp)), valori_(valori) {}
 
-  /// Appends the text unless it is empty or already there; returns its position (-1 if empty).
-  long Adauga(const std::string& text) {
-    if (text.empty()) return -1;
-    auto [it, nou] = pozitii_.emplace(cheie(text), static_cast<long>(valori_.size()));
-    if (nou) valori_.push_back(text);
-    return it->second;
+  /// The current row's place in the list, which it joins when it is new; -1 for an empty text.
+  long Citeste() {
+    // Code page 1250 and UTF-8 share the blanks and the letters A-Z, so trimming and the key
+    // read the same from the stored bytes as from the text.
+    std::optional<std::string_view> stocat = camp_.storedText();
+    std::string text;
+    if (!stocat) text = std::string(Taie(camp_.asString()));
+    cheie_.assign(Taie(stocat ? *stocat : text));
+    if (cheie_.empty()) return -1;
+    for (char& c : cheie_) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (auto it = pozitii_.find(cheie_); it != pozitii_.end()) return it->second;
+    const long pozitie = static_cast<long>(valori_.size());
+    pozitii_.emplace(cheie_, pozitie);
+    valori_.push_back(stocat ? std::string(Taie(camp_.asString())) : std::move(text));
+    return pozitie;
   }
 
  private:
-  static std::string cheie(std::string text) {
-    for (char& c : text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-  }
+  db::QueryField camp_;
   std::vector<std::string>& valori_;
   std::unordered_map<std::string, long> pozitii_;
+  std::string cheie_;
 };
 
 }  // namespace
@@ -78,23 +89,22 @@ void IncarcaListeIstoric(ServiciiProgram& servicii, const std::filesystem::path&
                                  depozit::TabelCuCale(dataDir, "Acte.dbf") +
                                  " ORDER BY IDACT DESC");
   query->open();
-  auto docUrb = query->fieldByName("DOCURB");
-  auto hotarare = query->fieldByName("HOTARARE");
-  auto arhSef = query->fieldByName("ARHSEF");
-  ValoriDistincte documentatii(liste.documentatii);
-  ValoriDistincte hotarari(liste.hotarari);
-  ValoriDistincte arhitecti(liste.arhitectiSefi);
+  db::QueryField hotarare = query->fieldByName("HOTARARE");
+  ValoriDistincte documentatii(query->fieldByName("DOCURB"), liste.documentatii);
+  ValoriDistincte hotarari(hotarare, liste.hotarari);
+  ValoriDistincte arhitecti(query->fieldByName("ARHSEF"), liste.arhitectiSefi);
+  std::vector<std::string>& hotarariDocumentatii = liste.hotarariDocumentatii;
   for (; !query->eof(); query->next()) {
-    std::string decizie(Taie(hotarare.asString()));
-    std::size_t inainte = liste.documentatii.size();
-    long i = documentatii.Adauga(std::string(Taie(docUrb.asString())));
-    if (i >= 0 && liste.documentatii.size() > inainte) {
-      liste.hotarariDocumentatii.push_back(decizie);
-    } else if (i >= 0 && liste.hotarariDocumentatii[i].empty()) {
-      liste.hotarariDocumentatii[i] = decizie;
+    const long documentatie = documentatii.Citeste();
+    hotarari.Citeste();
+    arhitecti.Citeste();
+    if (documentatie < 0) continue;
+    const auto pozitie = static_cast<std::size_t>(documentatie);
+    if (pozitie == hotarariDocumentatii.size()) {
+      hotarariDocumentatii.emplace_back(Taie(hotarare.asString()));
+    } else if (hotarariDocumentatii[pozitie].empty()) {
+      hotarariDocumentatii[pozitie] = Taie(hotarare.asString());
     }
-    hotarari.Adauga(decizie);
-    arhitecti.Adauga(std::string(Taie(arhSef.asString())));
   }
 }
 

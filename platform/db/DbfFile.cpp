@@ -141,10 +141,9 @@ std::string_view DbfFile::rawField(std::uint32_t record, int field) const {
   checkRecord(record);
   checkField(field);
   const std::size_t width = static_cast<std::size_t>(content_.layout.fields[field].length);
-  // A row not read is found in its field's column, when that was built.
-  if (!content_.blocks[record >> content_.blockShift]) {
-    if (const auto& built = content_.columns[field]) return built->view(record);
-  }
+  // A built column is read first: its values lie together, so a walk down many records touches
+  // its bytes only, not every wide row; a row not read is found there too.
+  if (const auto& built = content_.columns[field]) return built->view(record);
   return std::string_view(recordData(record) + content_.layout.offsets[field], width);
 }
 

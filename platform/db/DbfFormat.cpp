@@ -83,11 +83,6 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-std::string_view trimRight(std::string_view s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-  return s;
-}
-
 bool parseNumber(std::string_view text, double& number) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -406,6 +401,18 @@ void stampHeader(std::string& file, std::uint32_t recordCount) {
   file[2] = static_cast<char>(local.tm_mon + 1);
   file[3] = static_cast<char>(local.tm_mday);
   writeLe(file, 4, recordCount, 4);
+}
+
+std::string_view trimRight(std::string_view text) {
+  std::size_t end = text.size();
+  // Wide CHAR fields end in long runs of blanks: eight at a time first.
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  for (std::uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kEightBlanks) break;
+  }
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
 }
 
 Value decodeField(const FieldDef& field, int level, std::string_view raw) {

@@ -71,6 +71,9 @@ void checkFieldDefinition(const FieldDef& field, int level);
 /// Writes the record count and today's date into the header bytes.
 void stampHeader(std::string& file, std::uint32_t recordCount);
 
+/// A stored text without its padding: trailing blanks and NULs.
+std::string_view trimRight(std::string_view text);
+
 /// Decodes one stored field. Blank reads as Null; CHAR is right-trimmed and converted to UTF-8.
 Value decodeField(const FieldDef& field, int level, std::string_view raw);
 

@@ -25,6 +25,10 @@ Value QueryField::value() const {
   return query_->currentValue(column_);
 }
 
+std::optional<std::string_view> QueryField::storedText() const {
+  return query_->currentStoredText(column_);
+}
+
 double QueryField::asFloat() const {
   Value v = value();
   if (v.kind() == ValueKind::Text) v = convertForField(v, {name(), FieldType::Numeric, 20, 0});
@@ -242,6 +246,11 @@ Value Query::currentValue(int field) const {
   if (editing && field < resultColumns()) return editValues_[field];
   if (state_ == DatasetState::Insert || cursor_ < 0) return Value::null();
   return rowValue(rows_[cursor_], field);
+}
+
+std::optional<std::string_view> Query::currentStoredText(int field) const {
+  if (state_ != DatasetState::Browse || cursor_ < 0 || field >= resultColumns()) return std::nullopt;
+  return result_.storedText(rows_[cursor_], field);
 }
 
 Value Query::valueAt(int row, int field) const {

@@ -37,6 +37,11 @@ class QueryField {
   /// The date; NULL reads as an invalid Date.
   Date asDate() const;
 
+  /// The current row's stored bytes of a CHAR column read from a table, without trailing blanks
+  /// (code page 1250, valid while the query stays open); std::nullopt for any other field and
+  /// while the row is edited. Lets a reader of many repeating texts decode each distinct one once.
+  std::optional<std::string_view> storedText() const;
+
   /// Sets the field of the row being edited or appended (see Query::edit / append).
   void setValue(const Value& value) const;
 
@@ -192,6 +197,7 @@ class Query {
   Value rowValue(std::size_t resultRow, int field) const;
   const std::vector<Value>& calculatedValues(std::size_t resultRow) const;
   Value currentValue(int field) const;
+  std::optional<std::string_view> currentStoredText(int field) const;
   void setEditValue(int field, const Value& value);
   void rebuildRows();
   void moveTo(int row);

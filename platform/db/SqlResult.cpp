@@ -1,5 +1,6 @@
 #include "SqlResult.h"
 
+#include "DbfFormat.h"
 #include "SqlTokenizer.h"
 
 namespace zav::db {
@@ -25,6 +26,13 @@ int ResultSet::columnIndex(std::string_view name) const {
 Value ResultSet::value(std::size_t row, int column) const {
   if (table_) return table_->value(records_[row], columns_[column].sourceField);
   return rows_[row][column];
+}
+
+std::optional<std::string_view> ResultSet::storedText(std::size_t row, int column) const {
+  if (!table_ || columns_[column].sourceField < 0 || columns_[column].field.type != FieldType::Char) {
+    return std::nullopt;
+  }
+  return dbf::trimRight(table_->rawField(records_[row], columns_[column].sourceField));
 }
 
 }  // namespace zav::db

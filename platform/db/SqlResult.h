@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class ResultSet {
   int columnIndex(std::string_view name) const;
   std::size_t rowCount() const { return table_ ? records_.size() : rows_.size(); }
   Value value(std::size_t row, int column) const;
+  /// The stored bytes of a CHAR column read from a table, without their trailing blanks (code
+  /// page 1250, valid while this result lives); std::nullopt for any other column.
+  std::optional<std::string_view> storedText(std::size_t row, int column) const;
 
   /// True when the rows are records of one table (a result that can be edited).
   bool isTableBacked() const { return table_ != nullptr; }

@@ -55,18 +55,6 @@ Date dateFrom(const Value& text, const Value& other) {
 
 }  // namespace
 
-std::string_view trimRight(std::string_view text) {
-  std::size_t end = text.size();
-  // Wide CHAR fields end in long runs of blanks: eight at a time first.
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
-  for (std::uint64_t word; end >= 8; end -= 8) {
-    std::memcpy(&word, text.data() + end - 8, 8);
-    if (word != kEightBlanks) break;
-  }
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return text.substr(0, end);
-}
-
 StoredForm storedFormOf(FieldType type) {
   switch (type) {
     case FieldType::Char:

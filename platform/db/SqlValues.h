@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "DbfFormat.h"
 #include "DbfTable.h"
 #include "Value.h"
 
 namespace zav::db {
 
-std::string_view trimRight(std::string_view text);
+using dbf::trimRight;
 
 /// How a field's stored bytes are read for comparing and sorting: as text, as ASCII digits, as a
 /// date "yyyyMMdd", or decoded into a Value (every other type).

@@ -380,6 +380,8 @@ TEST_F(DepozitActeTest, TheFeeAndTheSuggestionsComeFromTheNewestActs) {
                                           {"ARHSEF", "ionescu"}}));
   salveaza("F_CU_04", "3", c, campuriAct({{"DOCURB", "puz centru"}, {"HOTARARE", "HCL 7/2023"}}));
   salveaza("F_CU_07_0", "4", a, campuriAct({{"DOCURB", "PUG"}, {"HOTARARE", "HCL 2/2021"}}));
+  // The newest act repeats a documentation without its decision: an older act's fills it.
+  salveaza("F_CU_04", "5", dosar("Construire"), campuriAct({{"DOCURB", "PUG"}}));
   EXPECT_EQ(UltimaTaxa(s.servicii, date(), "F_CU_04"), "12");
   EXPECT_EQ(UltimaTaxa(s.servicii, date(), "F_CU_07_0"), "");
   ListeIstoric liste;
