@@ -94,8 +94,8 @@ class TBaseRowColRecordList : public TBaseRecordList {
   void EnsureSorted() {
     if (!sorted_) Sort();
   }
-  /// Inserts a record at the place of its column.
-  void AddSorted(std::unique_ptr<TBaseRecord> record);
+  /// Inserts a record at the place of its column; none raises a logical error.
+  void AddSorted(std::unique_ptr<TBaseRowColRecord> record);
 
   virtual void SaveRangeToStream(TXlsStream& stream, const TXlsCellRange& range) const;
   virtual int64_t TotalRangeSize(const TXlsCellRange& range) const;
