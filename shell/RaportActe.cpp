@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "Cp1250.h"
 #include "Query.h"
 #include "TDBFOperatie.h"
 #include "TextRegistru.h"
@@ -37,6 +40,41 @@ bool EgaleFaraCaz(std::string_view a, std::string_view b) {
 
 std::string Taiat(std::string_view text) { return std::string(registry::Taie(text)); }
 
+std::u16string Wide(const std::string& text) { return xls::Utf8ToWide(text); }
+
+// Trims as Taiat does: code page 1250 and UTF-8 keep the blanks below the other characters, so
+// the wide text loses the same characters.
+void TaieLat(std::u16string& text) {
+  size_t sfarsit = text.size();
+  while (sfarsit > 0 && text[sfarsit - 1] <= u' ') --sfarsit;
+  text.resize(sfarsit);
+  size_t inceput = 0;
+  while (inceput < text.size() && text[inceput] <= u' ') ++inceput;
+  text.erase(0, inceput);
+}
+
+// The wide character of every byte of code page 1250, made by the conversions a query makes
+// (to UTF-8, then wide), so that stored texts turn wide in one step with the same result.
+const std::array<char16_t, 256>& LatCp1250() {
+  static const std::array<char16_t, 256> tabel = [] {
+    std::array<char16_t, 256> t{};
+    for (size_t octet = 0; octet < t.size(); ++octet) {
+      const std::u16string lat = Wide(cp1250::toUtf8(std::string(1, static_cast<char>(octet))));
+      if (lat.size() != 1) throw std::logic_error("Un caracter al codului 1250 nu are un singur echivalent.");
+      t[octet] = lat[0];
+    }
+    return t;
+  }();
+  return tabel;
+}
+
+std::u16string DinCp1250(std::string_view octeti) {
+  const std::array<char16_t, 256>& tabel = LatCp1250();
+  std::u16string text(octeti.size(), u'\0');
+  for (size_t i = 0; i < octeti.size(); ++i) text[i] = tabel[static_cast<unsigned char>(octeti[i])];
+  return text;
+}
+
 // The columns a report reads, by name; the query asks for these only.
 enum Coloana : int {
   IDDOS, NRACT, DATAACT, NUMESOL, STRSOL, NRSOL, SCSOL, ETSOL, APSOL, LOCSOL, JUDSOL,
@@ -66,13 +104,23 @@ class RandActe {
   }
   db::Value Valoare(Coloana c) const { return query_.field(indici_[static_cast<size_t>(c)]).value(); }
   std::string Text(Coloana c) const { return Taiat(Valoare(c).asText()); }
+  /// Text, wide. A CHAR column is taken from its stored bytes, not decoded to UTF-8 first: the
+  /// rows of a report are mostly such texts.
+  std::u16string Lat(Coloana c) const {
+    const db::QueryField camp = query_.field(indici_[static_cast<size_t>(c)]);
+    if (const std::optional<std::string_view> stocat = camp.storedText()) return DinCp1250(registry::Taie(*stocat));
+    return Wide(Taiat(camp.value().asText()));
+  }
 
   template <size_t N>
-  std::string Adresa(Coloana strada, const std::array<Parte, N>& parti) const {
-    std::string adresa = Text(strada);
+  std::u16string Adresa(Coloana strada, const std::array<Parte, N>& parti) const {
+    std::u16string adresa = Lat(strada);
     for (const Parte& parte : parti) {
-      const std::string valoare = Text(parte.coloana);
-      if (!valoare.empty()) adresa = Taiat(adresa + std::string(parte.inainte) + valoare);
+      const std::u16string valoare = Lat(parte.coloana);
+      if (valoare.empty()) continue;
+      adresa.append(parte.inainte.begin(), parte.inainte.end());  // ASCII
+      adresa += valoare;
+      TaieLat(adresa);
     }
     return adresa;
   }
@@ -81,8 +129,6 @@ class RandActe {
   const db::Query& query_;
   std::array<int, kColoane> indici_{};
 };
-
-std::u16string Wide(const std::string& text) { return xls::Utf8ToWide(text); }
 
 // An amount written only with digits, with at most two decimals after "." or ",", goes in as a
 // number; any other text ("1.250.000", "120 mii lei") stays text, for its meaning is not sure.
@@ -101,32 +147,31 @@ xls::XlsVariant Suma(const std::string& text) {
   return valoare;
 }
 
-std::string NumarSiData(const RandActe& act) {
-  std::string text = act.Text(NRACT);
+std::u16string NumarSiData(const RandActe& act) {
+  std::u16string text = act.Lat(NRACT);
   const db::Value data = act.Valoare(DATAACT);
   if (!data.isNull()) {
-    if (!text.empty()) text += " / ";
-    text += data.asDate().toString();
+    if (!text.empty()) text += u" / ";
+    text += Wide(data.asDate().toString());
   }
   return text;
 }
 
-std::string Scop(const RandActe& act) {
+std::u16string Scop(const RandActe& act) {
   for (Coloana c : {SCOPINV, OPERATIUNE, DENACT}) {
-    std::string text = act.Text(c);
+    std::u16string text = act.Lat(c);
     if (!text.empty()) return text;
   }
   return {};
 }
 
 RandRaport Rand(const RandActe& act, const DefinitieRaport& raport, int numar, const std::u16string& unitate) {
-  RandRaport rand = {static_cast<double>(numar), unitate, Wide(NumarSiData(act)), Wide(act.Text(NUMESOL)),
-                     Wide(act.Adresa(STRSOL, kAdresaSolicitant)), Wide(Scop(act)),
-                     Wide(act.Adresa(STRIMOB, kAdresaImobil))};
+  RandRaport rand = {static_cast<double>(numar), unitate, NumarSiData(act), act.Lat(NUMESOL),
+                     act.Adresa(STRSOL, kAdresaSolicitant), Scop(act), act.Adresa(STRIMOB, kAdresaImobil)};
   if (raport.tip == "AC") {
     rand.push_back(Suma(act.Text(VALOAREINV)));
     rand.push_back(std::u16string());
-    rand.push_back(Wide(act.Text(PROIECTANT)));
+    rand.push_back(act.Lat(PROIECTANT));
   } else {
     rand.push_back(std::u16string());
   }

@@ -77,10 +77,6 @@ void TBaseRecord::AppendContinue(std::unique_ptr<TBaseRecord> next) {
   tail->continue_ = std::move(next);
 }
 
-void TBaseRecord::RequireSize(size_t size) const {
-  if (data_.size() < size) RaiseInvalid();
-}
-
 void TBaseRecord::RaiseInvalid() const { RaiseXls(XlsMessage::InvalidRecord, {static_cast<long long>(id_)}); }
 
 std::u16string TBaseRecord::GetStringAt(size_t offset, int strLenLength) const {
@@ -97,14 +93,6 @@ uint8_t TBaseRecord::GetByte(size_t offset) const {
   RequireSize(offset + 1);
   return data_[offset];
 }
-uint16_t TBaseRecord::GetWordAt(size_t offset) const {
-  RequireSize(offset + 2);
-  return GetWord(data_.data(), offset);
-}
-uint32_t TBaseRecord::GetCardinalAt(size_t offset) const {
-  RequireSize(offset + 4);
-  return GetCardinal(data_.data(), offset);
-}
 double TBaseRecord::GetDoubleAt(size_t offset) const {
   RequireSize(offset + 8);
   return GetDouble(data_.data(), offset);
@@ -112,14 +100,6 @@ double TBaseRecord::GetDoubleAt(size_t offset) const {
 void TBaseRecord::SetByte(size_t offset, uint8_t value) {
   RequireSize(offset + 1);
   data_[offset] = value;
-}
-void TBaseRecord::SetWordAt(size_t offset, uint16_t value) {
-  RequireSize(offset + 2);
-  SetWord(data_.data(), offset, value);
-}
-void TBaseRecord::SetCardinalAt(size_t offset, uint32_t value) {
-  RequireSize(offset + 4);
-  SetCardinal(data_.data(), offset, value);
 }
 void TBaseRecord::SetDoubleAt(size_t offset, double value) {
   RequireSize(offset + 8);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "XlsStream.h"
+#include "XlsUtils.h"
 
 namespace zav::xls {
 
@@ -76,19 +77,35 @@ class TBaseRecord {
   void AppendContinue(std::unique_ptr<TBaseRecord> next);
 
   /// Bounded field access: a field outside the data raises "Record with ID 0x%x is invalid".
+  // The word and cardinal accessors are inline: cells read their row, column and format
+  // through them many times over when a sheet is filled and saved.
   uint8_t GetByte(size_t offset) const;
-  uint16_t GetWordAt(size_t offset) const;
-  uint32_t GetCardinalAt(size_t offset) const;
+  uint16_t GetWordAt(size_t offset) const {
+    RequireSize(offset + 2);
+    return GetWord(data_.data(), offset);
+  }
+  uint32_t GetCardinalAt(size_t offset) const {
+    RequireSize(offset + 4);
+    return GetCardinal(data_.data(), offset);
+  }
   double GetDoubleAt(size_t offset) const;
   /// The whole string at offset, whose length takes strLenLength bytes (1 or 2); a string that
   /// runs past the data raises "Record with ID 0x%x is invalid".
   std::u16string GetStringAt(size_t offset, int strLenLength) const;
   void SetByte(size_t offset, uint8_t value);
-  void SetWordAt(size_t offset, uint16_t value);
-  void SetCardinalAt(size_t offset, uint32_t value);
+  void SetWordAt(size_t offset, uint16_t value) {
+    RequireSize(offset + 2);
+    SetWord(data_.data(), offset, value);
+  }
+  void SetCardinalAt(size_t offset, uint32_t value) {
+    RequireSize(offset + 4);
+    SetCardinal(data_.data(), offset, value);
+  }
   void SetDoubleAt(size_t offset, double value);
   /// Raises "Record with ID 0x%x is invalid" unless the data holds at least size bytes.
-  void RequireSize(size_t size) const;
+  void RequireSize(size_t size) const {
+    if (data_.size() < size) RaiseInvalid();
+  }
   [[noreturn]] void RaiseInvalid() const;
 
  protected:

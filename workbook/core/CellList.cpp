@@ -47,11 +47,11 @@ TCellRecordList& TCellList::RowForWriting(int row) {
 }
 
 void TCellList::Track(TCellRecord* cell) {
-  if (auto* formula = dynamic_cast<TFormulaRecord*>(cell)) formulas_.insert(formula);
+  if (TFormulaRecord* formula = cell ? cell->AsFormula() : nullptr) formulas_.insert(formula);
 }
 
 void TCellList::Untrack(TCellRecord* cell) {
-  if (auto* formula = dynamic_cast<TFormulaRecord*>(cell)) formulas_.erase(formula);
+  if (TFormulaRecord* formula = cell ? cell->AsFormula() : nullptr) formulas_.erase(formula);
 }
 
 void TCellList::UntrackRow(TCellRecordList* row) {
@@ -84,7 +84,7 @@ TXlsCellValue TCellList::GetValueX2(int row, int column, std::vector<TXlsRichRun
   if (!cell) return {};
   TXlsCellValue value;
   value.XF = cell->XF();
-  value.IsFormula = dynamic_cast<const TFormulaRecord*>(cell) != nullptr;
+  value.IsFormula = cell->AsFormula() != nullptr;
   if (const auto* label = dynamic_cast<const TLabelSSTRecord*>(cell)) {
     value.Value = label->Text();
     runs = label->RichRuns();
@@ -111,9 +111,8 @@ int TCellList::DefaultFormat(int row, int column) const {
 
 std::unique_ptr<TCellRecord> TCellList::MakeCell(int row, int column, int xf, const XlsVariant& value,
                                                  const std::vector<TXlsRichRun>& runs) const {
-  const bool formatted = xf != DefaultFormat(row, column);
   auto blankOrNothing = [&]() -> std::unique_ptr<TCellRecord> {
-    return formatted ? TBlankRecord::Create(row, column, xf) : nullptr;
+    return xf != DefaultFormat(row, column) ? TBlankRecord::Create(row, column, xf) : nullptr;
   };
   auto text = [&](std::u16string_view content) -> std::unique_ptr<TCellRecord> {
     auto label = TLabelSSTRecord::CreateFromData(row, column, xf, &sst_);
@@ -295,7 +294,7 @@ void TCellList::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int co
       if (!cells) continue;
       for (int i = 0; i < cells->Count(); ++i) {
         const TCellRecord* cell = cells->Cell(i);
-        if (onlyFormulas && !dynamic_cast<const TFormulaRecord*>(cell)) continue;
+        if (onlyFormulas && !cell->AsFormula()) continue;
         auto duplicate = TakeCell(cell->DoCopyTo());
         duplicate->ArrangeCopy(landing - cell->Row(), 0);
         TCellRecord* added = duplicate.get();
@@ -319,7 +318,7 @@ void TCellList::InsertAndCopyCols(int firstCol, int lastCol, int destCol, int co
       const TCellRecord* cell = cells->Cell(i);
       const int original = cell->Column() >= destCol + inserted ? cell->Column() - inserted : cell->Column();
       if (original < firstCol || original > lastCol) continue;
-      if (onlyFormulas && !dynamic_cast<const TFormulaRecord*>(cell)) continue;
+      if (onlyFormulas && !cell->AsFormula()) continue;
       for (int copy = 0; copy < count; ++copy) {
         auto duplicate = TakeCell(cell->DoCopyTo());
         duplicate->ArrangeCopy(0, destCol + copy * block + (original - firstCol) - cell->Column());

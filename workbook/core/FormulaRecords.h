@@ -47,6 +47,8 @@ class TFormulaRecord : public TCellRecord {
   static std::unique_ptr<TFormulaRecord> CreateFromData(int row, int column, int xf, std::span<const uint8_t> tokens,
                                                         const XlsVariant& value);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TFormulaRecord>(*this); }
+  TFormulaRecord* AsFormula() override { return this; }
+  const TFormulaRecord* AsFormula() const override { return this; }
 
   XlsVariant GetValue() const override { return value_; }
   /// The cached result as the cell shows it until the formula is calculated again; the

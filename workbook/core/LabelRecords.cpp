@@ -1,5 +1,6 @@
 #include "LabelRecords.h"
 
+#include <array>
 #include <charconv>
 
 #include "ExcelString.h"
@@ -75,13 +76,23 @@ std::vector<TXlsRichRun> TLabelSSTRecord::RichRuns() const {
   return sst_ && position_ >= 0 ? sst_->RichText(static_cast<uint32_t>(position_)) : std::vector<TXlsRichRun>{};
 }
 
+// A record of the usual 10 data bytes is put together on the stack: every text cell of a
+// sheet passes through here.
 void TLabelSSTRecord::SaveToStream(TXlsStream& stream) const {
-  std::vector<uint8_t> bytes(4 + DataSize());
-  SetWord(bytes.data(), 0, Id());
-  SetWord(bytes.data(), 2, DataSize());
-  std::copy(Data().begin(), Data().end(), bytes.begin() + 4);
-  if (sst_ && position_ >= 0) SetCardinal(bytes.data(), 4 + 6, sst_->SavedIndex(static_cast<uint32_t>(position_)));
-  WriteChecked(stream, bytes.data(), bytes.size());
+  constexpr size_t kUsual = 4 + 10;
+  std::array<uint8_t, kUsual> usual;
+  std::vector<uint8_t> larger;
+  const size_t size = 4 + DataSize();
+  uint8_t* bytes = usual.data();
+  if (size > kUsual) {
+    larger.resize(size);
+    bytes = larger.data();
+  }
+  SetWord(bytes, 0, Id());
+  SetWord(bytes, 2, DataSize());
+  std::copy(Data().begin(), Data().end(), bytes + 4);
+  if (sst_ && position_ >= 0) SetCardinal(bytes, 4 + 6, sst_->SavedIndex(static_cast<uint32_t>(position_)));
+  WriteChecked(stream, bytes, size);
   if (Continue()) Continue()->SaveToStream(stream);
 }
 

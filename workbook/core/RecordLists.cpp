@@ -62,10 +62,10 @@ void TBaseRowColRecordList::Sort() {
   sorted_ = true;
 }
 
-void TBaseRowColRecordList::AddSorted(std::unique_ptr<TBaseRecord> record) {
-  if (!dynamic_cast<TBaseRowColRecord*>(record.get())) RaiseXls(XlsMessage::LogicalError);
+void TBaseRowColRecordList::AddSorted(std::unique_ptr<TBaseRowColRecord> record) {
+  if (!record) RaiseXls(XlsMessage::LogicalError);
   int index = 0;
-  Find(static_cast<TBaseRowColRecord*>(record.get())->Column(), index);
+  Find(record->Column(), index);
   Insert(index, std::move(record));
   sorted_ = true;
 }

@@ -2,6 +2,7 @@
 // Owning lists of records with a running total of their saved size, and the lists of records
 // that carry a row and a column (one row's cells, a sheet's ROW records).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -13,12 +14,13 @@
 
 namespace zav::xls {
 
-/// Inserts count empty slots at position of a vector of owning pointers.
+/// Inserts count empty slots at position of a vector of owning pointers (the slots after it
+/// move up in place, with no vector of empty slots made for each insertion).
 template <class T>
 void InsertEmptySlots(std::vector<std::unique_ptr<T>>& slots, size_t position, size_t count) {
-  std::vector<std::unique_ptr<T>> gap(count);
-  slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(position), std::make_move_iterator(gap.begin()),
-               std::make_move_iterator(gap.end()));
+  const auto size = static_cast<std::ptrdiff_t>(slots.size());
+  slots.resize(slots.size() + count);
+  std::move_backward(slots.begin() + static_cast<std::ptrdiff_t>(position), slots.begin() + size, slots.end());
 }
 
 /// Columns Left..Right and rows Top..Bottom, inclusive, 0-based.
@@ -94,8 +96,8 @@ class TBaseRowColRecordList : public TBaseRecordList {
   void EnsureSorted() {
     if (!sorted_) Sort();
   }
-  /// Inserts a record at the place of its column.
-  void AddSorted(std::unique_ptr<TBaseRecord> record);
+  /// Inserts a record at the place of its column; none raises a logical error.
+  void AddSorted(std::unique_ptr<TBaseRowColRecord> record);
 
   virtual void SaveRangeToStream(TXlsStream& stream, const TXlsCellRange& range) const;
   virtual int64_t TotalRangeSize(const TXlsCellRange& range) const;

@@ -9,6 +9,8 @@
 
 namespace zav::xls {
 
+class TFormulaRecord;
+
 constexpr int kMaxRow = 65535;
 constexpr int kMaxColumn = 255;
 
@@ -58,6 +60,11 @@ class TCellRecord : public TBaseRowColRecord {
 
   int XF() const { return GetWordAt(4); }
   void SetXF(int xf) { SetWordAt(4, static_cast<uint16_t>(xf)); }
+
+  /// The cell itself when it is a formula, else null; the cell lists ask this of every cell
+  /// they take in or give up, where a cast would cost more than the rest of the work.
+  virtual TFormulaRecord* AsFormula() { return nullptr; }
+  virtual const TFormulaRecord* AsFormula() const { return nullptr; }
 
   virtual XlsVariant GetValue() const { return {}; }
   virtual void SetValue(const XlsVariant&) {}

@@ -53,6 +53,13 @@ EntryView View(const std::vector<uint8_t>& data, uint32_t offset) {
   return view;
 }
 
+// How many of the first count little-endian 16-bit characters fit in one byte each.
+size_t NarrowRun(const uint8_t* words, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    if (words[2 * k + 1] != 0) return k;
+  return count;
+}
+
 // The record being filled while the table is written.
 class RecordWriter {
  public:
@@ -64,9 +71,18 @@ class RecordWriter {
   size_t Position() const { return position_; }
   uint64_t Start() const { return start_; }
   uint8_t* At(size_t position) { return buffer_.data() + position; }
+  // Without a stream only the positions are kept: the bytes themselves would go nowhere.
   void Put(const uint8_t* bytes, size_t count) {
     if (count == 0) return;
-    std::memcpy(buffer_.data() + position_, bytes, count);
+    if (stream_) std::memcpy(buffer_.data() + position_, bytes, count);
+    position_ += count;
+  }
+  /// The low bytes of count little-endian 16-bit characters.
+  void PutLowBytes(const uint8_t* words, size_t count) {
+    if (stream_) {
+      uint8_t* out = buffer_.data() + position_;
+      for (size_t k = 0; k < count; ++k) out[k] = words[2 * k];
+    }
     position_ += count;
   }
   void PutByte(uint8_t value) { buffer_[position_++] = value; }
@@ -114,7 +130,7 @@ uint32_t TSST::FindEqual(size_t hash, uint32_t offset) const {
   return index_.Find(hash, [&](uint32_t listed) { return Compare(listed, offset) == 0; });
 }
 
-uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, const std::u16string& text,
+uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, std::u16string_view text,
                            const std::vector<uint8_t>& runs, const std::vector<uint8_t>& farEast) {
   const auto offset = static_cast<uint32_t>(data_.size());
   const bool sixteenBit = options & StringOption::SixteenBit;
@@ -181,7 +197,7 @@ uint32_t TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun
   }
   const size_t usedBefore = data_.size();
   const uint32_t offset =
-      AppendEntry(static_cast<uint16_t>(text.size()), options, std::u16string(text), runBytes, {});
+      AppendEntry(static_cast<uint16_t>(text.size()), options, text, runBytes, {});
   const size_t hash = HashOf(offset);
   if (const uint32_t existing = FindEqual(hash, offset); existing != TSstIndex::kNone) {
     data_.resize(usedBefore);  // the new bytes are dropped
@@ -210,9 +226,21 @@ void TSST::Load(const TBaseRecord& sstRecord) {
   sorted_ = false;
 }
 
+// The order of Compare, with each entry's size worked out once rather than at every comparison.
 void TSST::Sort() {
   if (sorted_) return;
-  std::sort(list_.begin(), list_.end(), [this](uint32_t a, uint32_t b) { return Compare(a, b) < 0; });
+  struct Key {
+    size_t size;
+    uint32_t offset;
+  };
+  std::vector<Key> keys(list_.size());
+  for (size_t i = 0; i < list_.size(); ++i) keys[i] = {EntrySize(list_[i]), list_[i]};
+  const uint8_t* data = data_.data();
+  std::sort(keys.begin(), keys.end(), [data](const Key& a, const Key& b) {
+    if (a.size != b.size) return a.size < b.size;
+    return std::memcmp(data + a.offset + kHeaderSize, data + b.offset + kHeaderSize, a.size - kHeaderSize) < 0;
+  });
+  for (size_t i = 0; i < list_.size(); ++i) list_[i] = keys[i].offset;
   sorted_ = true;
 }
 
@@ -282,24 +310,20 @@ int64_t TSST::WriteTable(TXlsStream* stream) {
       const size_t room = record.Room();
       const size_t wideCount = std::min(left, room / 2);
       size_t byteCount = std::min(left, room);
-      if (view.sixteenBit()) {
-        for (size_t k = 0; k < byteCount; ++k)
-          if (data_[view.characters + 2 * (next + k) + 1] != 0) {
-            byteCount = k;
-            break;
-          }
-      }
+      if (view.sixteenBit()) byteCount = NarrowRun(data_.data() + view.characters + 2 * next, byteCount);
       uint8_t* option = record.At(optionAt);
+      // Only a stored 16-bit entry can hold a character above 0xFF, so only it may need a wide
+      // segment, and its characters are stored as the segment writes them.
       if (byteCount < wideCount) {
         *option |= StringOption::SixteenBit;
-        for (size_t k = 0; k < wideCount; ++k)
-          record.PutWord(view.sixteenBit() ? GetWord(data_.data(), view.characters + 2 * (next + k))
-                                           : data_[view.characters + next + k]);
+        record.Put(data_.data() + view.characters + 2 * next, 2 * wideCount);
         next += wideCount;
       } else {
         *option &= static_cast<uint8_t>(~StringOption::SixteenBit);
-        for (size_t k = 0; k < byteCount; ++k)
-          record.PutByte(view.sixteenBit() ? data_[view.characters + 2 * (next + k)] : data_[view.characters + next + k]);
+        if (view.sixteenBit())
+          record.PutLowBytes(data_.data() + view.characters + 2 * next, byteCount);
+        else
+          record.Put(data_.data() + view.characters + next, byteCount);
         next += byteCount;
       }
       if (next >= view.count) break;

@@ -63,7 +63,7 @@ class TSST {
   int64_t TotalSize();
 
  private:
-  uint32_t AppendEntry(uint16_t count, uint8_t options, const std::u16string& text, const std::vector<uint8_t>& runs,
+  uint32_t AppendEntry(uint16_t count, uint8_t options, std::u16string_view text, const std::vector<uint8_t>& runs,
                        const std::vector<uint8_t>& farEast);
   uint32_t AppendEntry(const TExcelString& text);
   size_t EntrySize(uint32_t offset) const;
