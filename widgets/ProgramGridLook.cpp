@@ -21,7 +21,7 @@ void applyProgramLook(TZvDBGrid& grid, const ProgramGridColors& colors, bool ban
   grid.TitleHeight().setKind(hkAuto);
   grid.TitleHeight().setPixelCount(24);
   grid.setFooterColor(colors.footerColor);
-  grid.setExOptions(kProgramExOptions | (bands ? eoDrawBands : 0));
+  grid.setExOptions(bands ? kProgramExOptions | eoDrawBands : kProgramExOptions);
   grid.setWidthOfIndicator(11);
   grid.setDefaultRowHeight(17);
   grid.setScrollBars(ssHorizontal);

@@ -219,9 +219,11 @@ TEST_F(RaportActeTest, AmountsGoInAsNumbersOnlyWhenTheirMeaningIsSure) {
   ASSERT_EQ(r.size(), std::size(sume));
   for (size_t i = 0; i < r.size(); ++i) {
     const std::string numar = Text(r[i][2]);
-    for (const auto& [suma, asteptat] : sume)
-      if (numar == std::string(suma) + " / 01.03.2024" || (!*suma && numar == "01.03.2024"))
+    for (const auto& [suma, asteptat] : sume) {
+      if (numar == std::string(suma) + " / 01.03.2024" || (!*suma && numar == "01.03.2024")) {
         EXPECT_EQ(Text(r[i][7]), asteptat) << suma;
+      }
+    }
   }
 }
 

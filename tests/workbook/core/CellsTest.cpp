@@ -43,7 +43,9 @@ TEST(RkNumbers, TakeTheFormThatDecodesToTheSameNumber) {
                         {123456789012, std::nullopt}, {NAN, std::nullopt}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeRK(c.value), c.rk) << c.value;
-    if (c.rk) EXPECT_EQ(DecodeRK(*c.rk), c.value) << c.value;
+    if (c.rk) {
+      EXPECT_EQ(DecodeRK(*c.rk), c.value) << c.value;
+    }
   }
   // A number whose product by 100 rounds to a whole number it does not stand for needs a NUMBER.
   int found = 0;

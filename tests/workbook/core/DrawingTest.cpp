@@ -13,8 +13,6 @@ namespace {
 
 using test::Bytes;
 
-Bytes Hex(const std::array<uint8_t, 16>& digest) { return Bytes(digest.begin(), digest.end()); }
-
 TEST(Md5, GivesThePublishedDigests) {
   auto digest = [](const std::string& text) {
     TMd5Stream md5;
