@@ -20,7 +20,7 @@ constexpr Guid kUrlMoniker = {0xE0, 0xC9, 0xEA, 0x79, 0xF9, 0xBA, 0xCE, 0x11, 0x
 constexpr Guid kFileMoniker = {0x03, 0x03, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
 
 namespace Flag {
-constexpr uint32_t HasMoniker = 0x01, IsAbsolute = 0x02, HasLocation = 0x08, HasDisplayName = 0x10,
+constexpr uint32_t HasMoniker = 0x01, HasLocation = 0x08, HasDisplayName = 0x10,
                    HasGuid = 0x20, HasCreationTime = 0x40, HasFrameName = 0x80, MonikerSavedAsString = 0x100;
 }  // namespace Flag
 

@@ -12,7 +12,7 @@ namespace Id {
 constexpr uint16_t Header = 0x0014, Footer = 0x0015, PrintGridLines = 0x002B, LeftMargin = 0x0026,
                    BottomMargin = 0x0029, Pls = 0x004D, Guts = 0x0080, WsBool = 0x0081, Scl = 0x00A0,
                    Setup = 0x00A1, Pane = 0x0041, RefMode = 0x000F, Window2 = 0x023E, CodeName = 0x01BA,
-                   DefaultRowHeight = 0x0225, HCenter = 0x0083, VCenter = 0x0084;
+                   DefaultRowHeight = 0x0225, VCenter = 0x0084;
 }  // namespace Id
 
 void TSheet::Clear() {
