@@ -12,27 +12,11 @@
 
 #include "CadreTCP.h"
 #include "ComenziBackup.h"
+#include "FolderDeLucru.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class FolderDeLucru {
- public:
-  FolderDeLucru() {
-    std::string model = (fs::temp_directory_path() / "fuzz_backup.XXXXXX").string();
-    if (::mkdtemp(model.data()) == nullptr) std::abort();
-    cale_ = model;
-  }
-  ~FolderDeLucru() {
-    std::error_code ignorat;
-    fs::remove_all(cale_, ignorat);
-  }
-  const fs::path& Cale() const { return cale_; }
-
- private:
-  fs::path cale_;
-};
 
 void decodeaza(std::string_view octeti) {
   using namespace zav::shell::tcp;
@@ -55,7 +39,7 @@ void decodeaza(std::string_view octeti) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const FolderDeLucru lucru;
+  static const FolderDeLucru lucru("fuzz_backup");
   const std::string_view octeti(reinterpret_cast<const char*>(data), size);
   decodeaza(octeti);
 

@@ -10,29 +10,11 @@
 
 #include "ArhivaZa4.h"
 #include "EroareArhiva.h"
+#include "FolderDeLucru.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A private folder under the system's temporary folder for the whole run, removed at exit:
-/// it holds the archive being read and the folder it is unpacked into.
-class FolderDeLucru {
- public:
-  FolderDeLucru() {
-    std::string model = (fs::temp_directory_path() / "fuzz_za4.XXXXXX").string();
-    if (::mkdtemp(model.data()) == nullptr) std::abort();
-    cale_ = model;
-  }
-  ~FolderDeLucru() {
-    std::error_code ignorat;
-    fs::remove_all(cale_, ignorat);
-  }
-  const fs::path& Cale() const { return cale_; }
-
- private:
-  fs::path cale_;
-};
 
 void scrieArhiva(const fs::path& arhiva, const std::uint8_t* data, std::size_t size) {
   std::ofstream iesire(arhiva, std::ios::binary | std::ios::trunc);
@@ -54,7 +36,7 @@ void verificaLimite(const fs::path& lucru, const fs::path& arhiva, const fs::pat
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const FolderDeLucru lucru;
+  static const FolderDeLucru lucru("fuzz_za4");
   const fs::path arhiva = lucru.Cale() / "arhiva.za4";
   const fs::path tinta = lucru.Cale() / "Data";
   fs::remove_all(tinta);
