@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QTreeView>
+
+#include "FileChooser.h"
 
 namespace zav::shell {
 
@@ -14,13 +14,8 @@ QString folderExistent(const std::function<QString()>& folderInitial) {
   return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
 }
 
-/// Runs the chooser large enough that its columns (name, size, type, date) are not cut.
 QString alege(QFileDialog& dialog) {
-  dialog.resize(860, 520);
-  if (auto* lista = dialog.findChild<QTreeView*>()) {
-    lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lista->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  }
+  widgets::prepareFileChooser(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }

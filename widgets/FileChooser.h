@@ -1,0 +1,14 @@
+#pragma once
+// What every file chooser of the program has: a size at which its columns (name, size, type,
+// date) are not cut, and modification dates written as the program writes dates
+// ("dd.MM.yyyy HH:mm"), not in the system's locale, which may be English.
+
+class QFileDialog;
+
+namespace zav::widgets {
+
+/// Sizes the chooser and its file list and gives its date column the program's format. Call it
+/// before the chooser is shown.
+void prepareFileChooser(QFileDialog& dialog);
+
+}  // namespace zav::widgets
