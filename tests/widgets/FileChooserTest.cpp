@@ -1,11 +1,12 @@
-// The program's file choosers: the file list's dates are written as the program writes dates,
-// whatever the system's locale (an English one wrote "12 Dec 2026").
+// The program's file choosers: the file list's dates and sizes are written as the program writes
+// them, whatever the system's locale (an English one wrote "12 Dec 2026" and "5 bytes").
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,9 @@ QString shownText(QFileDialog& dialog, const QString& name, int column) {
   return "(not listed)";
 }
 
-TEST_F(FileChooser, ShowsModificationDatesInTheProgramsFormat) {
+TEST_F(FileChooser, ShowsDatesAndSizesInTheProgramsFormat) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Romanian, QLocale::Romania));  // as the program sets it
   zav::test::TempDir dir;
   const QString file = QString::fromStdString((dir / "plan.txt").string());
   std::ofstream(file.toStdString()) << "plan";
@@ -52,7 +55,9 @@ TEST_F(FileChooser, ShowsModificationDatesInTheProgramsFormat) {
   zav::widgets::prepareFileChooser(dialog);
   dialog.show();
   EXPECT_EQ(shownText(dialog, "plan.txt", 3).toStdString(), "03.12.2026 09:05");
+  EXPECT_EQ(shownText(dialog, "plan.txt", 1).toStdString(), "4 by\u021Bi");
   dialog.reject();
+  QLocale::setDefault(before);
 }
 
 }  // namespace
