@@ -12,13 +12,3 @@ namespace zav::shell {
 std::string CodeazaStr(std::string_view text);
 
 }  // namespace zav::shell
-
-namespace zav::shell {
-
-/// The online account's e-mail and password as Local.set keeps them: each character's code
-/// (code page 1250) in three decimal digits, "A" as "065". Not encryption either.
-std::string CodeazaCifre(std::string_view utf8);
-/// Reads the digits back three at a time; stops at the first group that is no character code.
-std::string DecodeazaCifre(std::string_view cifre);
-
-}  // namespace zav::shell

@@ -20,8 +20,6 @@ namespace zav::shell {
 
 /// The program's version, as the settings record it.
 inline constexpr const char* kVersiune = "1.0004";
-/// The extension of saved-database archives.
-inline constexpr const char* kExtensieArhiva = "za4";
 
 /// The six tables of a data folder, in the order they are packed and checked.
 const std::vector<std::string>& NumeTabele();

@@ -17,7 +17,7 @@
 
 #include "Autentificare.h"
 #include "Connection.h"
-#include "ControaleForma.h"
+#include "CampuriText.h"
 #include "DateAutoritate.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
@@ -32,7 +32,7 @@
 namespace zav::shell {
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
-  if (!EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
+  if (!registry::EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
 }
 
 using namespace registry;
@@ -185,6 +185,10 @@ bool TForm4::Execute() {
 }
 
 QString TForm4::CaleSalvariImplicita() { return QDir::homePath() + "/Salvari_Date"; }
+
+LocalitateAutoritate TForm4::LocalitateSiJudet() const {
+  return {Localit->text(), JudetC->currentText()};
+}
 
 void TForm4::LoadSettings() {
   QString caleSalvari = q(servicii_.CitesteSetareMasina("CALESALVARI", ""));

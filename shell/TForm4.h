@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "LocalitateAutoritate.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +15,7 @@ class QPushButton;
 
 namespace zav::registry {
 class IBalonProblema;
+class IDialoguriFisiere;
 class IMesaje;
 class ServiciiProgram;
 }  // namespace zav::registry
@@ -23,13 +26,11 @@ class TNumericF;
 
 namespace zav::shell {
 
-class IDialoguriFisiere;
-
 class TForm4 : public QDialog {
   Q_OBJECT
  public:
   TForm4(registry::ServiciiProgram& servicii, registry::IMesaje& mesaje,
-         registry::IBalonProblema& balon, IDialoguriFisiere& dialoguri, QWidget* parent = nullptr);
+         registry::IBalonProblema& balon, registry::IDialoguriFisiere& dialoguri, QWidget* parent = nullptr);
 
   /// Ends the program after the server folder changed (the next start uses it).
   void SeteazaInchideProgramul(std::function<void()> inchide) { inchideProgramul_ = std::move(inchide); }
@@ -38,6 +39,8 @@ class TForm4 : public QDialog {
   /// otherwise. Returns whether they were stored.
   bool Execute();
   void LoadSettings();
+  /// The locality and county as the form shows them now.
+  LocalitateAutoritate LocalitateSiJudet() const;
   void SaveSettings();
   /// Offers to complete the authority's name when it is missing.
   void CheckUnitName(const QString& captionAdministrare);
@@ -87,7 +90,7 @@ class TForm4 : public QDialog {
   registry::ServiciiProgram& servicii_;
   registry::IMesaje& mesaje_;
   registry::IBalonProblema& balon_;
-  IDialoguriFisiere& dialoguri_;
+  registry::IDialoguriFisiere& dialoguri_;
   std::function<void()> inchideProgramul_;
   bool acceptat_ = false;
 };

@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     mesaje.Mesaj("Eroare", text, registry::ButonOK, registry::TipEroare);
   });
   registry::BalonProblema balon;
-  shell::DialoguriQt dialoguri;
+  registry::DialoguriQt dialoguri;
   shell::TForm1* form1 = nullptr;
   // The sequence reports to the splash, which exists only after it; forward through a pointer.
   struct AfisareSplash : shell::IAfisarePornire {
@@ -90,12 +90,13 @@ int main(int argc, char* argv[]) {
   shell::TForm5 form5;
   shell::TForm6 form6(servicii, mesaje, dialoguri, contor);
   shell::TLogView logView;
-  shell::TSugestii sugestii(servicii, mesaje, balon, form4, contor);
+  const shell::SursaLocalitate localitate = [&form4] { return form4.LocalitateSiJudet(); };
+  shell::TSugestii sugestii(servicii, mesaje, balon, localitate, contor);
   shell::TPerSelect perSelect(balon);
   shell::TForm3 form3({servicii, mesaje, os::defaultLauncher(), form4, form5, form6, logView, contor});
   form3.setWindowTitle(QStringLiteral("ZAVOTA IV  ver.") + shell::kVersiune);
   shell::TEditPassF editPass(balon);
-  shell::TNetF netF({servicii, mesaje, balon, form4, form6, editPass});
+  shell::TNetF netF({servicii, mesaje, balon, localitate, form6, editPass});
   form6.SeteazaBackupOnline([&netF](const std::filesystem::path& fisier) { netF.Execute(fisier); });
   form3.SeteazaSugestii(sugestii);
   registry::TAddDosar addDosar(servicii, mesaje, balon);

@@ -1,9 +1,11 @@
 #include "CampuriText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QValidator>
 
@@ -57,6 +59,18 @@ bool EnterDeTrecere(const QDialog& dialog, const QKeyEvent* tasta) {
   const bool enter = tasta->key() == Qt::Key_Return || tasta->key() == Qt::Key_Enter;
   if (!enter || (tasta->modifiers() & ~Qt::KeypadModifier)) return false;
   return !qobject_cast<QPushButton*>(dialog.focusWidget());
+}
+
+bool EnterLaUrmatorul(QWidget* forma, QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  QWidget* control = forma->focusWidget();
+  if (!enter || qobject_cast<QPushButton*>(control) || qobject_cast<QPlainTextEdit*>(control)) {
+    return false;
+  }
+  // The edit passes Tab on to its form, which moves the focus as Tab does.
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(control != nullptr ? control : forma, &tab);
+  return true;
 }
 
 }  // namespace zav::registry

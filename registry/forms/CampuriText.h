@@ -5,6 +5,7 @@ class QComboBox;
 class QDialog;
 class QKeyEvent;
 class QLineEdit;
+class QWidget;
 
 namespace zav::registry {
 
@@ -16,6 +17,10 @@ void ScrieCuMinuscule(QLineEdit* camp);
 /// True for Enter pressed on one of the dialog's entry fields: the dialog then moves the focus
 /// to the next control in tab order instead of pressing a button.
 bool EnterDeTrecere(const QDialog& dialog, const QKeyEvent* tasta);
+
+/// Enter (outside a button or a multi-line text) moves the focus to the next control of `forma`;
+/// true when it did, so the caller's key handler stops there.
+bool EnterLaUrmatorul(QWidget* forma, QKeyEvent* event);
 
 /// Lets Enter in an editable box reach its dialog, which moves on, also when the box's text stands
 /// selected (reached by Enter or Tab): Qt would take that Enter as accepting the text's completion

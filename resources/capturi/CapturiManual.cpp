@@ -64,7 +64,7 @@ using namespace zav::shell;
 
 namespace {
 
-class FaraDialoguri : public IDialoguriFisiere {
+class FaraDialoguri : public registry::IDialoguriFisiere {
  public:
   QString AlegeFolder(QWidget*, const QString&) override { return {}; }
   QString FisierDeDeschis(QWidget*, const QString&, const QString&) override { return {}; }
@@ -112,8 +112,9 @@ struct Mediu {
   TLogView logView;
   TForm3 form3{{servicii, mesaje, deschidere, form4, form5, form6, logView, contor}};
   TEditPassF editPass{baloane};
-  TNetF netF{{servicii, mesaje, baloane, form4, form6, editPass}};
-  TSugestii sugestii{servicii, mesaje, baloane, form4, contor};
+  const SursaLocalitate localitate = [this] { return form4.LocalitateSiJudet(); };
+  TNetF netF{{servicii, mesaje, baloane, localitate, form6, editPass}};
+  TSugestii sugestii{servicii, mesaje, baloane, localitate, contor};
   registry::TAddDosar addDosar{servicii, mesaje, baloane};
   registry::TAddAct addAct{servicii, mesaje, baloane};
   registry::ActeEvidenta acte{addAct, deschidere};

@@ -50,7 +50,7 @@ struct RezultatProces {
 inline RezultatProces ruleazaZa4Tool(const QStringList& argumente) {
   QProcess proces;
   proces.start("/usr/bin/python3",
-               QStringList{QString(ZAV4_SOURCE_DIR) + "/tests/shell/za4_tool.py"} + argumente);
+               QStringList{QString(ZAV4_SOURCE_DIR) + "/tests/shell/archive/za4_tool.py"} + argumente);
   RezultatProces r;
   if (!proces.waitForFinished(60000)) return r;
   r.cod = proces.exitCode();
@@ -60,7 +60,7 @@ inline RezultatProces ruleazaZa4Tool(const QStringList& argumente) {
 }
 
 /// File choosers that answer what the test set.
-class DialoguriInregistrate : public shell::IDialoguriFisiere {
+class DialoguriInregistrate : public registry::IDialoguriFisiere {
  public:
   QString folder, deschis, salvat;
   QString AlegeFolder(QWidget*, const QString&) override { return folder; }

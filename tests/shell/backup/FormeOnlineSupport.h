@@ -23,7 +23,7 @@ inline registry::FoldereRulare FoldereCuDate(const std::string& date) {
   return f;
 }
 
-class DialoguriFixe : public shell::IDialoguriFisiere {
+class DialoguriFixe : public registry::IDialoguriFisiere {
  public:
   QString salvat;
   QString AlegeFolder(QWidget*, const QString&) override { return {}; }

@@ -138,7 +138,7 @@ class FormeOnlineTest : public ::testing::Test {
   TForm5 form5;
   TForm6 form6{servicii, mesaje, dialoguri, contor};
   TLogView logView;
-  TSugestii sugestii{servicii, mesaje, baloane, form4, contor};
+  TSugestii sugestii{servicii, mesaje, baloane, [this] { return form4.LocalitateSiJudet(); }, contor};
   zav::test::ServerHttpLoopback web;
 
   FormeOnlineTest() {

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 #include "ArhivaZa4.h"
-#include "CodeazaStr.h"
+#include "CodareCont.h"
 #include "FormeOnlineSupport.h"
 #include "MesajeInregistrate.h"
 #include "Query.h"
@@ -67,7 +67,7 @@ class TNetFTest : public ::testing::Test {
   static FoldereRulare foldere() { return zav::test::FoldereCuDate("datele de azi"); }
 
   std::unique_ptr<TNetF> fereastra(IMesaje& m, int asteptareMs = 2000) {
-    auto f = std::make_unique<TNetF>(DependenteTNetF{servicii, m, baloane, form4, form6, editPass});
+    auto f = std::make_unique<TNetF>(DependenteTNetF{servicii, m, baloane, [this] { return form4.LocalitateSiJudet(); }, form6, editPass});
     ConfigurareBackup c;
     c.serverWeb = QString::fromStdString(web.Adresa());
     c.port = server->Port();

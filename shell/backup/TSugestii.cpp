@@ -12,12 +12,11 @@
 #include <QVBoxLayout>
 
 #include "CerereSugestie.h"
-#include "ControaleForma.h"
+#include "CampuriText.h"
 #include "IMesaje.h"
 #include "ServerWeb.h"
 #include "ServiciiProgram.h"
 #include "TContor.h"
-#include "TForm4.h"
 #include "TZvProgressBar.h"
 #include "ValidationBalloon.h"
 
@@ -40,12 +39,12 @@ QLineEdit* editNou(QWidget* parinte, const char* nume, int lungime) {
 }  // namespace
 
 TSugestii::TSugestii(ServiciiProgram& servicii, IMesaje& mesaje, IBalonProblema& balon,
-                     TForm4& form4, TContor& contor, QWidget* parent)
+                     SursaLocalitate localitate, TContor& contor, QWidget* parent)
     : QDialog(parent),
       servicii_(servicii),
       mesaje_(mesaje),
       balon_(balon),
-      form4_(form4),
+      localitate_(std::move(localitate)),
       contor_(contor),
       server_(AdresaServerWeb()) {
   setObjectName("Sugestii");
@@ -116,7 +115,8 @@ bool TSugestii::Execute() {
   nume->setText(q(servicii_.CitesteSetareMasina("SugestieNume", "")));
   comuna->setText(q(servicii_.CitesteSetareMasina("SugestieComuna", "")));
   if (comuna->text().trimmed().isEmpty()) {
-    comuna->setText(form4_.Localit->text() + " / " + form4_.JudetC->currentText());
+    const LocalitateAutoritate autoritate = localitate_();
+    comuna->setText(autoritate.Localitate + " / " + autoritate.Judet);
   }
   nume->setFocus();
   exec();
@@ -175,7 +175,7 @@ void TSugestii::MemoButClick() {
 }
 
 void TSugestii::keyPressEvent(QKeyEvent* event) {
-  if (!EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
+  if (!registry::EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace zav::shell

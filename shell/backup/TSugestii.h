@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "DescarcareHttp.h"
+#include "LocalitateAutoritate.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,13 +23,12 @@ class ServiciiProgram;
 namespace zav::shell {
 
 class TContor;
-class TForm4;
 
 class TSugestii : public QDialog {
   Q_OBJECT
  public:
   TSugestii(registry::ServiciiProgram& servicii, registry::IMesaje& mesaje,
-            registry::IBalonProblema& balon, TForm4& form4, TContor& contor,
+            registry::IBalonProblema& balon, SursaLocalitate localitate, TContor& contor,
             QWidget* parent = nullptr);
 
   /// The web server's base address and the wait; the installation's by default.
@@ -64,7 +64,7 @@ class TSugestii : public QDialog {
   registry::ServiciiProgram& servicii_;
   registry::IMesaje& mesaje_;
   registry::IBalonProblema& balon_;
-  TForm4& form4_;
+  SursaLocalitate localitate_;
   TContor& contor_;
   QString server_;
   OptiuniHttp optiuni_;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ComenziBackup.h"
+#include "LocalitateAutoritate.h"
 #include "SesiuneBackup.h"
 
 class QCheckBox;
@@ -40,14 +41,13 @@ class ZvDataSource;
 namespace zav::shell {
 
 class TEditPassF;
-class TForm4;
 class TForm6;
 
 struct DependenteTNetF {
   registry::ServiciiProgram& servicii;
   registry::IMesaje& mesaje;
   registry::IBalonProblema& balon;
-  TForm4& form4;
+  SursaLocalitate localitate;
   TForm6& form6;
   TEditPassF& editPass;
 };

@@ -47,7 +47,7 @@ void copiazaPeste(const fs::path& sursa, const fs::path& tinta) {
     std::error_code ignorat;
     fs::remove(temporar, ignorat);
     throw EroareArhiva("Nu pot copia " + tinta.filename().string() + " in " +
-                       tinta.parent_path().string() + ": " + TextEroareSistem(ec));
+                       tinta.parent_path().string() + ": " + os::TextEroareSistem(ec));
   }
 }
 
@@ -67,7 +67,7 @@ class InlocuireDate {
     fs::rename(fisier, tinta, ec);
     if (ec) {
       throw EroareArhiva("Nu pot muta " + fisier.filename().string() + " in " + dataBak_.string() +
-                         ": " + TextEroareSistem(ec));
+                         ": " + os::TextEroareSistem(ec));
     }
     mutate_.push_back(fisier.filename());
   }
@@ -104,7 +104,7 @@ void golesteFolder(const fs::path& folder) {
     std::error_code ecFisier;
     fs::remove_all(intrare.path(), ecFisier);
     if (ecFisier) {
-      throw EroareArhiva("Nu pot sterge " + intrare.path().string() + ": " + TextEroareSistem(ecFisier));
+      throw EroareArhiva("Nu pot sterge " + intrare.path().string() + ": " + os::TextEroareSistem(ecFisier));
     }
   }
 }
@@ -122,7 +122,7 @@ void SalveazaDate(const fs::path& dataDir, const fs::path& folderTemp, const fs:
     fs::path tintaCopie = copie.Cale() / fisier.filename();
     std::error_code ec;
     fs::copy_file(fisier, tintaCopie, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw EroareArhiva("Nu pot copia " + fisier.string() + ": " + TextEroareSistem(ec));
+    if (ec) throw EroareArhiva("Nu pot copia " + fisier.string() + ": " + os::TextEroareSistem(ec));
     copiate.push_back(tintaCopie);
   }
   for (const fs::path& copiat : copiate) {

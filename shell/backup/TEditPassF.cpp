@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ControaleForma.h"
+#include "CampuriText.h"
 #include "PrelucrareText.h"
 #include "ValidationBalloon.h"
 
@@ -22,7 +22,7 @@ TEditPassF::TEditPassF(registry::IBalonProblema& balon, QWidget* parent)
   PassN = new QLineEdit(this);
   PassN->setObjectName("PassN");
   PassN->setMaxLength(40);
-  ScrieCuMajuscule(PassN);
+  registry::ScrieCuMajuscule(PassN);
   layout->addWidget(PassN);
   auto* butoane = new QHBoxLayout;
   MemoBut = new QPushButton("&Memoreaza", this);
@@ -55,7 +55,7 @@ void TEditPassF::MemoButClick() {
 }
 
 void TEditPassF::keyPressEvent(QKeyEvent* event) {
-  if (!EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
+  if (!registry::EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
 }
 
 }  // namespace zav::shell

@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
-namespace zav::shell {
+namespace zav::os {
 
 /// The reason of `cod` (an errno value) in Romanian.
 std::string TextEroareSistem(int cod);
 
 inline std::string TextEroareSistem(const std::error_code& ec) { return TextEroareSistem(ec.value()); }
 
-}  // namespace zav::shell
+}  // namespace zav::os

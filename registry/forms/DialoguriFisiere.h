@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace zav::shell {
+namespace zav::registry {
 
 class IDialoguriFisiere {
  public:
@@ -30,4 +30,4 @@ class DialoguriQt : public IDialoguriFisiere {
   QString FisierDeSalvat(QWidget* parinte, const QString& titlu, const QString& filtru) override;
 };
 
-}  // namespace zav::shell
+}  // namespace zav::registry

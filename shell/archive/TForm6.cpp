@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ArhivaZa4.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
 #include "SalvareDate.h"
-#include "SecventaPornire.h"
 #include "ServiciiProgram.h"
 #include "TContor.h"
 

@@ -5,7 +5,7 @@
 
 #include "FileChooser.h"
 
-namespace zav::shell {
+namespace zav::registry {
 
 namespace {
 
@@ -43,4 +43,4 @@ QString DialoguriQt::FisierDeSalvat(QWidget* parinte, const QString& titlu, cons
   return alege(dialog);
 }
 
-}  // namespace zav::shell
+}  // namespace zav::registry

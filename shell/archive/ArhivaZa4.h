@@ -13,6 +13,9 @@
 
 namespace zav::shell {
 
+/// The extension of saved-database archives.
+inline constexpr const char* kExtensieArhiva = "za4";
+
 /// Reports the progress of packing or unpacking: the entry being worked on, and the entry count.
 using ProgresArhiva = std::function<void(int pozitie, int maxim)>;
 

@@ -31,7 +31,7 @@ struct InchideFisier {
 };
 using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 
-std::string eroareSistem() { return TextEroareSistem(errno); }
+std::string eroareSistem() { return os::TextEroareSistem(errno); }
 
 [[noreturn]] void deteriorata(const std::string& detaliu) {
   throw EroareArhiva("Arhiva este deteriorata: " + detaliu + ".");
@@ -232,7 +232,7 @@ void ImpacheteazaFisiere(const std::vector<fs::path>& fisiere, const fs::path& t
     const fs::path& fisier = fisiere[i];
     std::error_code ec;
     std::uint64_t marime = fs::file_size(fisier, ec);
-    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + TextEroareSistem(ec));
+    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + os::TextEroareSistem(ec));
     if (marime > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
       throw EroareArhiva("Fisierul " + fisier.string() + " este prea mare pentru arhiva.");
     }

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace zav::shell {
+namespace zav::os {
 
 std::string TextEroareSistem(int cod) {
   switch (cod) {
@@ -27,4 +27,4 @@ std::string TextEroareSistem(int cod) {
   }
 }
 
-}  // namespace zav::shell
+}  // namespace zav::os

@@ -15,7 +15,7 @@ namespace zav::shell {
 
 namespace {
 
-std::string textEroare(int cod) { return TextEroareSistem(cod); }
+std::string textEroare(int cod) { return os::TextEroareSistem(cod); }
 
 /// The mode a newly created file gets from the user's mask (mkstemp alone gives 0600).
 mode_t modImplicit() {

@@ -9,20 +9,20 @@
 class QPushButton;
 
 namespace zav::registry {
+class IDialoguriFisiere;
 class IMesaje;
 class ServiciiProgram;
 }  // namespace zav::registry
 
 namespace zav::shell {
 
-class IDialoguriFisiere;
 class TContor;
 
 class TForm6 : public QDialog {
   Q_OBJECT
  public:
   TForm6(registry::ServiciiProgram& servicii, registry::IMesaje& mesaje,
-         IDialoguriFisiere& dialoguri, TContor& contor, QWidget* parent = nullptr);
+         registry::IDialoguriFisiere& dialoguri, TContor& contor, QWidget* parent = nullptr);
 
   /// Shows the form modally; true when a restore replaced the data folder (the program then
   /// ends).
@@ -52,7 +52,7 @@ class TForm6 : public QDialog {
 
   registry::ServiciiProgram& servicii_;
   registry::IMesaje& mesaje_;
-  IDialoguriFisiere& dialoguri_;
+  registry::IDialoguriFisiere& dialoguri_;
   TContor& contor_;
   bool inlocuit_ = false;
   std::function<void(const std::filesystem::path&)> deschideBackup_;

@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "CodeazaStr.h"
+#include "CodareCont.h"
 #include "Connection.h"
-#include "ControaleForma.h"
+#include "CampuriText.h"
 #include "IMesaje.h"
 #include "PrelucrareText.h"
 #include "ProgramGridLook.h"
@@ -26,7 +26,6 @@
 #include "ServiciiProgram.h"
 #include "TableFiles.h"
 #include "TEditPassF.h"
-#include "TForm4.h"
 #include "TForm6.h"
 #include "TGradientPanel.h"
 #include "TNumericF.h"
@@ -335,8 +334,9 @@ void TNetF::LoginBClick() {
       return;
     }
     memoreazaCont();
+    const LocalitateAutoritate autoritate = d_.localitate();
     sesiune_->Cont = {s(Email->text()), s(Pass->text()),
-                      s(d_.form4.Localit->text() + "/" + d_.form4.JudetC->currentText())};
+                      s(autoritate.Localitate + "/" + autoritate.Judet)};
     std::optional<RaspunsServer> raspuns = schimba([this] { return sesiune_->Info(); });
     if (!raspuns) return;
     CodConf->setText("0");
@@ -563,7 +563,7 @@ void TNetF::LoadSBClick() {
 }
 
 void TNetF::keyPressEvent(QKeyEvent* event) {
-  if (!EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
+  if (!registry::EnterLaUrmatorul(this, event)) QDialog::keyPressEvent(event);
 }
 
 void TNetF::closeEvent(QCloseEvent* event) {
