@@ -2,12 +2,13 @@
 // articles and the communication mode as check marks.
 
 #include <array>
-#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "ComunicareControl.h"
 #include "CuvinteCheieIntern.h"
 #include "EroareRegistru.h"
+#include "SumaBani.h"
 #include "SumaInLitere.h"
 #include "TextRegistru.h"
 #include "VerificariCampuri.h"
@@ -16,48 +17,11 @@ namespace zav::registry::cuvinte {
 
 namespace {
 
-/// A fine in hundredths of a leu.
-using Bani = std::int64_t;
-constexpr int kCifreIntregi = 12;  // the largest amount that can be written in words
-
-/// A fine as typed: digits with at most one decimal mark, "," or ".", and at most two decimals.
+/// A fine as typed, by the program's rule for sums of money.
 Bani citesteAmenda(std::string_view text) {
-  std::string_view suma = Taie(text);
-  Bani intregi = 0;
-  int cifreIntregi = 0, zecimale = 0, bani = 0;
-  bool marca = false;
-  for (char c : suma) {
-    if ((c == ',' || c == '.') && !marca) {
-      marca = true;
-    } else if (c >= '0' && c <= '9' && !marca && cifreIntregi < kCifreIntregi) {
-      intregi = intregi * 10 + (c - '0');
-      ++cifreIntregi;
-    } else if (c >= '0' && c <= '9' && marca && zecimale < 2) {
-      bani = bani * 10 + (c - '0');
-      ++zecimale;
-    } else {
-      zecimale = -1;
-      break;
-    }
-  }
-  if (zecimale < 0 || cifreIntregi + zecimale == 0) {
-    throw EroareRegistru("Amenda \"" + std::string(suma) +
-                         "\" nu este o suma. Scrieti suma in cifre, cu cel mult doua zecimale.");
-  }
-  if (zecimale == 1) bani *= 10;
-  return intregi * 100 + bani;
-}
-
-/// "150", "150.5", "150.25": the pattern "0.##".
-std::string textSuma(Bani suma) {
-  std::string text = std::to_string(suma / 100);
-  const Bani bani = suma % 100;
-  if (bani != 0) {
-    text += '.';
-    text += static_cast<char>('0' + bani / 10);
-    if (bani % 10 != 0) text += static_cast<char>('0' + bani % 10);
-  }
-  return text;
+  if (const std::optional<Bani> suma = CitesteSuma(text)) return *suma;
+  throw EroareRegistru("Amenda \"" + std::string(Taie(text)) +
+                       "\" nu este o suma. Scrieti suma in cifre, cu cel mult doua zecimale.");
 }
 
 /// The amount in words: the lei, and after "virgula" the decimals as they are printed.
@@ -76,7 +40,7 @@ void amenda(const RandAct& act, ListaCuvinteCheie& v) {
   const std::string art570 = act.Taiat("CTRLAM570");
   std::string total = art144.empty() ? art570 : art570.empty() ? art144 : std::string();
   if (!art144.empty() && !art570.empty()) {
-    total = textSuma(citesteAmenda(art144) + citesteAmenda(art570));
+    total = TextSuma(citesteAmenda(art144) + citesteAmenda(art570));
   }
   v.Seteaza("CTRL_AMENDA_TOTALA", total);
   v.Adauga("CTRL_AMENDA_LITERE", {});
