@@ -63,7 +63,8 @@ class TCellList {
   void SetFormat(int row, int column, int xf);
   /// The format a new cell gets: the row's, else the column's, else 15.
   int DefaultFormat(int row, int column) const;
-  /// The ARRAY or TABLE record of a formula cell (see the Part's messages for other cells).
+  /// The ARRAY or TABLE record of a formula cell; a missing cell raises "can't find shared
+  /// formula", a formula without either record "formula not supported".
   const TBaseRecord& FormulaArrayOrTable(int row, int column) const;
 
   /// After load: formulas that point at a shared formula take its tokens.
