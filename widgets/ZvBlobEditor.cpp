@@ -1,17 +1,17 @@
 #include "ZvBlobEditor.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "Query.h"
 #include "TZvDBGrid.h"
 #include "ZvDataSource.h"
+#include "ZvTextEdit.h"
 
 namespace zav::widgets {
 
 ZvBlobEditor::ZvBlobEditor(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      memo_(new QPlainTextEdit(this)),
+      memo_(new ZvTextEdit(this)),
       ok_(new QPushButton(QStringLiteral("&OK"), this)),
       cancel_(new QPushButton(QStringLiteral("&Cancel"), this)) {
   memo_->setObjectName(QStringLiteral("Memo"));

@@ -4,12 +4,12 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace zav::widgets {
 
 class TZvDBGrid;
+class ZvTextEdit;
 class ZvDataSource;
 
 class ZvBlobEditor : public QDialog {
@@ -20,14 +20,14 @@ class ZvBlobEditor : public QDialog {
   static void edit(TZvDBGrid& grid, ZvDataSource& source, int field, bool writable);
 
   explicit ZvBlobEditor(QWidget* parent = nullptr);
-  QPlainTextEdit* memo() const { return memo_; }
+  ZvTextEdit* memo() const { return memo_; }
   QPushButton* okButton() const { return ok_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QPlainTextEdit* memo_;
+  ZvTextEdit* memo_;
   QPushButton* ok_;
   QPushButton* cancel_;
 };

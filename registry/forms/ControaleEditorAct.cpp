@@ -86,7 +86,7 @@ void DataOptionala::keyPressEvent(QKeyEvent* event) {
 
 // --- MemoText ---
 
-MemoText::MemoText(QWidget* parent) : QPlainTextEdit(parent) {
+MemoText::MemoText(QWidget* parent) : ZvTextEdit(parent) {
   setTabChangesFocus(true);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
@@ -117,10 +117,11 @@ void MemoText::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  ZvTextEdit::keyPressEvent(event);
 }
 
 void MemoText::insertFromMimeData(const QMimeData* source) {
+  if (!canInsertFromMimeData(source)) return;
   QString text = source->text();
   if (limita_ > 0) {
     while (!text.isEmpty() && lungimeDupa(text) > limita_) text.chop(1);

@@ -8,9 +8,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QPlainTextEdit>
 #include <string>
 #include <vector>
+
+#include "ZvTextEdit.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -46,7 +47,7 @@ class DataOptionala : public QDateEdit {
 
 /// A memo whose text keeps within `limita` characters, a line end counting as two (0: no limit).
 /// Tab moves the focus on.
-class MemoText : public QPlainTextEdit {
+class MemoText : public widgets::ZvTextEdit {
   Q_OBJECT
  public:
   explicit MemoText(QWidget* parent = nullptr);

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -69,7 +68,7 @@ TAlegeRegim::TAlegeRegim(ServiciiProgram& servicii, IMesaje& mesaje, QWidget* pa
   layout->addWidget(IstoricGrid, 1);
 
   EtichetaText = new QLabel(QStringLiteral("Textul integral"), this);
-  TextRegim = new QPlainTextEdit(this);
+  TextRegim = new widgets::ZvTextEdit(this);
   TextRegim->setObjectName(QStringLiteral("TextRegim"));
   TextRegim->setReadOnly(true);
   EtichetaText->setBuddy(TextRegim);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "IstoricTexte.h"
+#include "ZvTextEdit.h"
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -40,7 +40,7 @@ class TAlegeRegim : public QDialog {
   QLineEdit* CautaE;
   QTableWidget* IstoricGrid;
   QLabel* EtichetaText;
-  QPlainTextEdit* TextRegim;
+  widgets::ZvTextEdit* TextRegim;
   QPushButton* AlegeB;
   QPushButton* RenuntB;
 

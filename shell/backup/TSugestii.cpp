@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -79,10 +78,10 @@ void TSugestii::construiesteControale() {
   layout->addLayout(campuri);
   EtichetaSugestie = new QLabel(this);
   layout->addWidget(EtichetaSugestie);
-  produs = new QPlainTextEdit(this);
+  produs = new widgets::ZvTextEdit(this);
   produs->setObjectName("produs");
   produs->setTabChangesFocus(true);
-  connect(produs, &QPlainTextEdit::textChanged, this, [this] {
+  connect(produs, &widgets::ZvTextEdit::textChanged, this, [this] {
     const QString text = produs->toPlainText();
     if (text.size() <= kLungimeMaximaSugestie) return;
     produs->setPlainText(text.left(kLungimeMaximaSugestie));

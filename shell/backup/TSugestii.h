@@ -8,10 +8,10 @@
 
 #include "DescarcareHttp.h"
 #include "LocalitateAutoritate.h"
+#include "ZvTextEdit.h"
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace zav::registry {
@@ -48,7 +48,7 @@ class TSugestii : public QDialog {
   QLineEdit* telefon_fax;
   QLineEdit* mail;
   QLabel* EtichetaSugestie;
-  QPlainTextEdit* produs;
+  widgets::ZvTextEdit* produs;
   QPushButton* MemoBut;
   QPushButton* CloseBut;
 

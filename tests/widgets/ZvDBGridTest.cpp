@@ -17,6 +17,7 @@
 #include "ZvDBGridLayout.h"
 #include "ZvDataSource.h"
 #include "ZvDatasetModel.h"
+#include "ZvTextEdit.h"
 
 namespace {
 
