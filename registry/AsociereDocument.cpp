@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "CaleStocabila.h"
 #include "CatalogColoane.h"
 #include "DepozitActeIntern.h"
 #include "EroareRegistru.h"
@@ -69,6 +70,7 @@ void AsociazaDocx(ServiciiProgram& servicii, const fs::path& dataDir, const fs::
   if (caractere(cale.string()) > kLungimeCale) {
     throw EroareRegistru("Calea documentului depaseste 508 caractere.");
   }
+  VerificaCaleStocabila(cale.string(), "Documentul nu a fost salvat");
   fs::path copie;
   {
     TDBFOperatie operatie(dataDir, true);

@@ -24,17 +24,6 @@ Bani citesteAmenda(std::string_view text) {
                        "\" nu este o suma. Scrieti suma in cifre, cu cel mult doua zecimale.");
 }
 
-/// The amount in words: the lei, and after "virgula" the decimals as they are printed.
-std::string sumaInLitere(Bani suma) {
-  std::string litere = SumaInLitere(std::to_string(suma / 100), 1);
-  const Bani bani = suma % 100;
-  if (bani == 0) return litere;
-  litere += "virgula";
-  if (bani % 10 == 0) return litere + SumaInLitere(std::to_string(bani / 10), 1);
-  if (bani < 10) litere += SumaInLitere("0", 1);
-  return litere + SumaInLitere(std::to_string(bani), 1);
-}
-
 void amenda(const RandAct& act, ListaCuvinteCheie& v) {
   const std::string art144 = act.Taiat("CTRLAM144");
   const std::string art570 = act.Taiat("CTRLAM570");
@@ -44,8 +33,11 @@ void amenda(const RandAct& act, ListaCuvinteCheie& v) {
   }
   v.Seteaza("CTRL_AMENDA_TOTALA", total);
   v.Adauga("CTRL_AMENDA_LITERE", {});
-  // The words spell the same amount that the total prints.
-  if (!total.empty()) v.Seteaza("CTRL_AMENDA_LITERE", sumaInLitere(citesteAmenda(total)));
+  // The words name the lei of the amount the total prints, written with "." before its
+  // decimals so that they are not spelled ("50,5" is "cincizeci").
+  if (!total.empty()) {
+    v.Seteaza("CTRL_AMENDA_LITERE", SumaInLitere(TextSuma(citesteAmenda(total)), 1));
+  }
 }
 
 void contravenient(const RandAct& act, ListaCuvinteCheie& v) {

@@ -3,9 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "CaleStocabila.h"
 #include "CatalogColoane.h"
-#include "Cp1250.h"
-#include "DbError.h"
 #include "EroareRegistru.h"
 #include "TextRegistru.h"
 #include "TDBFOperatie.h"
@@ -17,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
-
 std::string textId(double id) {
   return std::to_string(static_cast<long long>(id));
 }
@@ -29,11 +26,7 @@ std::string caleDeAtasat(const std::string& data) {
   if (Caractere(cale) > kLungimeMaximaCaleLink) {
     throw EroareRegistru("Calea depaseste 508 caractere. Linkul nu a fost salvat.");
   }
-  try {
-    cp1250::fromUtf8(cale);
-  } catch (const db::DbError& e) {
-    throw EroareRegistru(std::string(e.what()) + " Linkul nu a fost salvat:" + kCrLf + cale);
-  }
+  VerificaCaleStocabila(cale, "Linkul nu a fost salvat");
   std::error_code ec;
   if (cale.empty() || !fs::is_regular_file(cale, ec)) {
     throw EroareRegistru("Fisierul nu exista: " + cale);

@@ -17,9 +17,16 @@ A text source holds one paragraph per line:
   @antet        the authority's heading, with the act's number and date on the right
   @semnaturi    the signatures of the mayor and the general secretary
   @solicitant   the applicant's signature line
+  @@name        the lines of the shared block `name` (BLOCKS below)
+  {{ or {{?K?   on a line alone: the lines up to the line }} form one group (below)
   other text    a justified paragraph
-Inside a line, **text** is bold. Keywords (#KEY#, [PRIMAR], [Secretar]) are written as they are;
-each model may hold only keywords that printing always sets for its act, which a test checks.
+Inside a line, **text** is bold, and {text} is a group: a label with its keywords, printed only
+when one of the keywords has a value, so that no label stands without its value. {?K1 K2?text}
+is printed only when K1 or K2 has a value (the other keywords of the group follow them). Groups
+may be nested. In the document a group is a content control tagged "ZAV4_GRUP" (followed by the
+deciding keys); printing removes the control and keeps or drops its text.
+Keywords (#KEY#, [PRIMAR], [Secretar]) are written as they are; each model may hold only
+keywords that printing always sets for its act, which a test checks.
 """
 import io
 import os
@@ -41,14 +48,42 @@ def esc(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
+def group_open(keys=""):
+    tag = "ZAV4_GRUP" + (" " + keys if keys else "")
+    return ('<w:sdt><w:sdtPr><w:tag w:val="%s"/></w:sdtPr><w:sdtContent>' % esc(tag))
+
+
+GROUP_CLOSE = "</w:sdtContent></w:sdt>"
+
+
 def runs(text, bold=False):
-    """The runs of a line: **...** segments bold."""
+    """The runs of a line: **...** segments bold, {...} and {?KEYS?...} groups."""
     out = []
-    for i, part in enumerate(re.split(r"\*\*", text)):
-        if not part:
+    strong = False
+    depth = 0
+    for token in re.split(r"(\*\*|\{\?[A-Z0-9_ ]+\?|\{|\})", text):
+        if not token:
             continue
-        props = "<w:rPr><w:b/><w:bCs/></w:rPr>" if bold or i % 2 == 1 else ""
-        out.append('<w:r>%s<w:t xml:space="preserve">%s</w:t></w:r>' % (props, esc(part)))
+        if token == "**":
+            strong = not strong
+        elif token == "{":
+            out.append(group_open())
+            depth += 1
+        elif token.startswith("{?"):
+            out.append(group_open(token[2:-1].strip()))
+            depth += 1
+        elif token == "}":
+            if depth == 0:
+                raise ValueError("} without { in: " + text)
+            out.append(GROUP_CLOSE)
+            depth -= 1
+        else:
+            props = "<w:rPr><w:b/><w:bCs/></w:rPr>" if bold or strong else ""
+            texts = "<w:tab/>".join('<w:t xml:space="preserve">%s</w:t>' % esc(part)
+                                    for part in token.split("\t"))
+            out.append("<w:r>%s%s</w:r>" % (props, texts.replace('<w:t xml:space="preserve"></w:t>', "")))
+    if depth != 0 or strong:
+        raise ValueError("unclosed { or ** in: " + text)
     return "".join(out)
 
 
@@ -85,24 +120,197 @@ def table(rows, borders=True, align=None):
 
 
 def heading_block():
-    left = ["ROMANIA", "JUDETUL #UAT_JUDET#", "!#UAT_DENUMIRE#",
-            "C.I.F. #UAT_CIF#", "#UAT_ADRESA#", "Tel. #UAT_TELEFON#, e-mail #UAT_EMAIL#"]
+    left = ["ROMÂNIA", "{JUDEȚUL #UAT_JUDET#}", "!#UAT_DENUMIRE#",
+            "{C.I.F. #UAT_CIF#}", "#UAT_ADRESA#", "{Tel. #UAT_TELEFON#}", "{E-mail #UAT_EMAIL#}"]
     right = ["Nr. #NRACT# din #DATAACT#"]
     return table([["\\n".join(left), "\\n".join(right)]], borders=False)
 
 
 def signatures():
-    return (para("") + table([["!PRIMAR,\\n[PRIMAR]", "!SECRETAR GENERAL,\\n[Secretar]"]],
+    return (para("") + table([["!PRIMAR\\n[PRIMAR]", "!SECRETAR GENERAL\\n[Secretar]"]],
                              borders=False, align="center"))
 
 
 def applicant():
-    return para("") + table([["Data: #DATACERERE#", "Semnatura,\\n#NUMESOL#"]], borders=False,
+    return para("") + table([["{Data: #DATACERERE#}", "Semnătura\\n#NUMESOL#"]], borders=False,
                             align="center")
+
+
+# Texts that several models share: <<name>> inside a line stands for INLINE[name]; a line @@name
+# for the lines of BLOCKS[name].
+INLINE = {
+    # The applicant's identity, address and contacts, after the name.
+    "solicitant": "{, CNP #CNPSOL#}{?CISERIASOL CINRSOL?, act de identitate{ seria #CISERIASOL#}"
+                  "{ nr. #CINRSOL#}{, eliberat de #CIPOLSOL#}{ la data de #CIDATASOL#}}"
+                  "{, C.U.I. #CUISOL#}{, în calitate de reprezentant al #REPREZSOL#}"
+                  "{, cu domiciliul/sediul în județul #JUDSOL#}{, localitatea #LOCSOL#}{, #SATSOL#}"
+                  "{, str. #STRSOL#}{ nr. #NRSOL#}{, sc. #SCSOL#}{, et. #ETSOL#}{, ap. #APSOL#}"
+                  "{, cod poștal #CODSOL#}{, #TARASOL#}{, telefon #TELSOL#}{, e-mail #EMAILSOL#}",
+    # The property's address and land register data, after "situat".
+    "imobil": " în județul #JUDIMOB#{, localitatea #LOCIMOB#}{, #SATIMOB#}{, str. #STRIMOB#}"
+              "{ nr. #NRIMOB#}{, sc. #SCIMOB#}{, et. #ETIMOB#}{, ap. #APIMOB#}"
+              "{, cod poștal #CODIMOB#}{, identificat prin nr. cadastral #NRCADIMOB#}"
+              "{, înscris în cartea funciară #CARTEIMOB#}{, cu suprafața terenului de #SUPIMOB# mp}",
+}
+
+BLOCKS = {
+    # A request: addressee, number and the applicant.
+    "cerere": """
+> Nr. înregistrare #NRACT# din #DATAACT#
+^ Către #UAT_DENUMIRE#
+^ {Județul #UAT_JUDET#}
+""",
+    "calitate": """
+[#TITREPSOL#] în calitate de titular al dreptului de proprietate	[#IMPREPSOL#] în calitate de împuternicit al titularului
+""",
+    "imobil": """
+Pentru imobilul — [#TEREN#] teren și/sau [#CONSTR#] construcții — situat<<imobil>>.
+""",
+    "comunicare_cerere": """
+Solicit comunicarea răspunsului: [#COM_POSTA#] în format scris, prin poștă	[#COM_EMAIL#] în format digital, la adresa de e-mail indicată	[#COM_SEDIU#] ridicare de la sediul autorității
+""",
+    "taxa_cerere": """
+{Am achitat taxa{ de #TAXA# lei}{ conform chitanței nr. #CHITANTA#}{ din #DATACHIT#}.}
+""",
+    "taxa_act": """
+{Taxa achitată{: #TAXA# lei}{, chitanța nr. #CHITANTA#}{ din #DATACHIT#}.}
+""",
+    "transmitere": """
+{Transmis solicitantului la data de #DATATRANS#.}
+Modul de comunicare: [#COM_POSTA#] în format scris, prin poștă	[#COM_EMAIL#] în format digital, la adresa de e-mail indicată	[#COM_SEDIU#] ridicare de la sediul autorității
+""",
+    "regimuri": """
+{{
+= 1. REGIMUL JURIDIC
+#JURIDIC#
+}}
+{{
+= 2. REGIMUL ECONOMIC
+#ECONOM#
+}}
+{Prevederea — actul de reglementare: #ACT_REGLEMENTARE_ECONOM#}
+{{
+= 3. REGIMUL TEHNIC
+#TEHNIC#
+}}
+{Prevederea — actul de reglementare: #ACT_REGLEMENTARE_TEHNIC#}
+{{
+= 4. REGIMUL DE ECHIPARE — TRASEE, AMPLASARE, CALITATEA ȘI CAPACITATEA REȚELELOR EDILITARE
+#RETELE#
+}}
+""",
+    "anexe_certificat": """
+| [#ANEXAGIS#] | extras din sistemul GIS cu rețelele edilitare, după caz |
+| [#ANEXAPLAN#] | plan de încadrare în documentația de urbanism aplicabilă, după caz |
+""",
+    "cerere_certificat": """
+{Cererea de emitere{ nr. #NRCERERE#}{ din #DATACERERE#}.}
+Solicitant: **#NUMESOL#**<<solicitant>>.
+@@calitate
+@@imobil
+{În temeiul documentației de urbanism #DOCURB#}{, aprobată prin #HOTARARE#}.
+""",
+    "arhitect": """
+^ {ARHITECT-ȘEF, #ARHSEF#}
+""",
+    "notificare": """
+{Proiectul{ #DENPROIECT#}{ nr. #NRPROIECT#}{, elaborat de #PROIECTANT#}.}
+{Lucrările propuse: #SCOPINV#}
+= Categoriile de lucrări din art. 294
+| [#NOT_A1#] A.1 construcții noi exterioare | [#NOT_A2#] A.2 locuință unifamilială | [#NOT_B01#] B.1 împrejmuiri |
+| [#NOT_B02#] B.2 acoperiș | [#NOT_B03#] B.3 mansardare | [#NOT_B04#] B.4 bucătărie / baie / logii |
+| [#NOT_B05#] B.5 compartimentări | [#NOT_B06#] B.6 remodelări fațade | [#NOT_B07#] B.7 reabilitare energetică |
+| [#NOT_B08#] B.8 compartimentări ușoare | [#NOT_B09#] B.9 schimbare destinație | [#NOT_B10#] B.10 grupuri sanitare / camere tehnice |
+| [#NOT_B11#] B.11 rețele edilitare | [#NOT_C01#] C.1 reparații construcții | [#NOT_C02#] C.2 reparații interioare |
+| [#NOT_C03#] C.3 împrejmuiri / acoperiș / terase | [#NOT_C04#] C.4 compartimentări demontabile | [#NOT_C05#] C.5 schimbare destinație |
+| [#NOT_C06#] C.6 instalații de securitate la incendiu | [#NOT_D01#] D.1 campinguri / tabere | [#NOT_D02#] D.2 modificări camping |
+| [#NOT_D03#] D.3 teren de sport / parc | [#NOT_D04#] D.4 spații publice / grădini | [#NOT_D05#] D.5 trotuare / ziduri / scări / terase |
+| [#NOT_D06#] D.6 perdele forestiere | [#NOT_D07#] D.7 construcții funerare | [#NOT_D08#] D.8 rampe de acces |
+= Documentele anexate notificării
+| [#NOT_ANEXA_TITLU#] | titlul asupra imobilului |
+| [#NOT_ANEXA_PROIECT#] | proiectul tehnic simplificat |
+| [#NOT_ANEXA_GEO#] | studiul geotehnic |
+| [#NOT_ANEXA_TOPO#] | studiul topografic |
+| [#NOT_ANEXA_PATRIMONIU#] | avizul pentru patrimoniu |
+| [#NOT_ANEXA_ARHSEF#] | avizul arhitectului-șef județean |
+| [#NOT_ANEXA_TAXA#] | dovada plății taxelor |
+{Data primirii clarificărilor: #NOTRESP#.}
+{{
+= Clarificări, motivare și mențiuni
+#NOTCLAR#
+}}
+{Data începerii lucrărilor: #NOTINCEP#.}
+{Data finalizării lucrărilor: #NOTFINAL#.}
+{Data propusă pentru recepție: #NOTRECEP#.}
+""",
+    "motive_respingere": """
+= Motivele respingerii
+[#NOT_R_294#] neîncadrare în art. 294	[#NOT_R_CALITATE#] condiții de calitate în construcții	[#NOT_R_MEDIU#] condiții de mediu / patrimoniu	[#NOT_R_ALTE#] alt motiv
+""",
+    "stadiu_notificare": """
+= Stadiul procedurii
+[#NOT_ACORD_TACIT#] termen împlinit fără clarificări — acord tacit	[#NOT_IN_CLARIFICARE#] procedură în clarificare	[#NOT_NECESITA_AUTORIZATIE#] necesită autorizație	[#NOT_RESPINSA#] notificare respinsă
+""",
+    "amplasare": """
+= Obiectivul, potrivit art. 300
+| [#AVIZ_OBIECT_A#] | a) #AVIZ_TEXT_A# |
+| [#AVIZ_OBIECT_B#] | b) #AVIZ_TEXT_B# |
+| [#AVIZ_OBIECT_C#] | c) #AVIZ_TEXT_C# |
+| [#AVIZ_OBIECT_D#] | d) #AVIZ_TEXT_D# |
+| [#AVIZ_OBIECT_E#] | e) #AVIZ_TEXT_E# |
+| [#AVIZ_OBIECT_F#] | f) #AVIZ_TEXT_F# |
+| [#AVIZ_OBIECT_G#] | g) #AVIZ_TEXT_G# |
+| [#AVIZ_OBIECT_H#] | h) #AVIZ_TEXT_H# |
+| [#AVIZ_OBIECT_I#] | i) #AVIZ_TEXT_I# |
+{Perioada de amplasare: #AVIZPER#.}
+{Termenul de valabilitate a avizului: #AVIZVAL#.}
+= Documente anexate cererii
+| [#AVIZ_ANEXA_CUI#] | certificatul de înregistrare (C.U.I.) |
+| [#AVIZ_ANEXA_ID#] | actul de identitate al administratorului |
+| [#AVIZ_ANEXA_CF#] | extras de carte funciară |
+| [#AVIZ_ANEXA_PLAN#] | plan de amplasament |
+| [#AVIZ_ANEXA_CONTRACT#] | contract de închiriere |
+| [#AVIZ_ANEXA_MEMORIU#] | memoriu tehnic |
+| [#AVIZ_ANEXA_ANTERIOR#] | aviz anterior |
+= Condiții
+[#AVIZ_COND_TRAFIC#] fără congestionarea sau blocarea traficului	[#AVIZ_COND_UTILITATI#] cu branșare la utilități, după caz
+{{
+= Alte condiții impuse
+#AVIZALTE#
+}}
+""",
+    "aviz_primar": """
+{Instituția Arhitectului-Șef solicitantă: #AVPRINST#.}
+{Arhitect-șef reprezentant: #ARHSEF#.}
+{{
+= Obiectivul de investiții / documentația de urbanism
+#AVPROBIECT#
+}}
+= Temeiurile legale
+[#AVPR_TEMEI_ART_41#] art. 41 alin. (3) — consultare reciprocă pentru PUZ aferent unei investiții pe mai multe UAT-uri
+[#AVPR_TEMEI_ART_69#] art. 69 alin. (3) — aviz prealabil pentru inițierea PUZ cu teritoriu în cel puțin două UAT-uri
+[#AVPR_TEMEI_ART_304#] art. 304 alin. (3) — lucrări peste limita UAT sau în UAT fără structură de specialitate
+{?NRCU?Certificatul de urbanism de referință nr. #NRCU#{ din #DATACU#}.}
+[#AVPR_ANEXA_CU#] anexez certificatul de urbanism și planurile-anexă
+""",
+}
+
+
+def expand(lines):
+    """The lines with every @@name replaced by the lines of that shared block and every <<name>>
+    by its text."""
+    out = []
+    for line in lines:
+        if line.strip().startswith("@@"):
+            out.extend(expand(BLOCKS[line.strip()[2:]].strip("\n").splitlines()))
+        else:
+            out.append(re.sub(r"<<(\w+)>>", lambda m: INLINE[m.group(1)], line))
+    return out
 
 
 def body_of(lines):
     out, rows = [], []
+    lines = expand(lines)
 
     def flush():
         if rows:
@@ -118,7 +326,11 @@ def body_of(lines):
         flush()
         if not line.strip():
             continue
-        if line.startswith("## "):
+        if line.strip() == "{{" or line.strip().startswith("{{?"):
+            out.append(group_open(line.strip()[3:-1].strip() if "?" in line else ""))
+        elif line.strip() == "}}":
+            out.append(GROUP_CLOSE)
+        elif line.startswith("## "):
             out.append(para(line[3:], style="Subtitlu", align="center", bold=True))
         elif line.startswith("# "):
             out.append(para(line[2:], style="Titlu", align="center", bold=True))

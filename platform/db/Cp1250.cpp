@@ -131,4 +131,18 @@ bool canEncode(std::string_view utf8) {
   return true;
 }
 
+std::string firstNotReadBack(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    auto c = decodeUtf8(utf8, pos);
+    if (!c) return std::string(utf8.substr(start, 1));
+    auto b = encodeOne(*c);
+    if (!b || (*b >= 0x80 && kHigh[*b - 0x80] != *c)) {
+      return std::string(utf8.substr(start, pos - start));
+    }
+  }
+  return {};
+}
+
 }  // namespace zav::cp1250

@@ -18,4 +18,9 @@ std::string toUtf8(std::string_view bytes);
 /// True when every character of the UTF-8 text can be stored in code page 1250.
 bool canEncode(std::string_view utf8);
 
+/// The first character of the UTF-8 text that does not read back unchanged from code page 1250:
+/// a cedilla letter (it comes back with a comma below), a character the code page cannot hold,
+/// or a byte of malformed UTF-8. Empty when the whole text reads back as it is.
+std::string firstNotReadBack(std::string_view utf8);
+
 }  // namespace zav::cp1250

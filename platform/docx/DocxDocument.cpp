@@ -11,6 +11,7 @@
 #include "DocxError.h"
 #include "DocxPackage.h"
 #include "KeywordFinder.h"
+#include "KeywordGroups.h"
 #include "ParagraphEditor.h"
 #include "ParagraphText.h"
 #include "WordNames.h"
@@ -140,12 +141,25 @@ void DocxDocument::replace(const std::vector<Replacement>& replacements) {
   for (std::size_t i = 0; i < impl_->found.size(); ++i) {
     order.emplace(std::pair{impl_->found[i].paragraph, impl_->found[i].begin}, i);
   }
+  pugi::xml_node body = impl_->xml.document_element().child(impl_->names.name("body").c_str());
+  KeywordGroups groups(body, impl_->names, impl_->paragraphs, impl_->found);
+  std::vector<bool> blank;
+  blank.reserve(replacements.size());
+  for (const Replacement& replacement : replacements) {
+    blank.push_back(replacement.text.find_first_not_of(" \t\r\n") == std::string::npos);
+  }
+  groups.decide(blank);
+  groups.unwrapPrinted();
   ParagraphEditor editor(impl_->names);
   for (const auto& [position, i] : order) {
     const FoundKeyword& keyword = impl_->found[i];
+    // A keyword of a group that goes is only emptied: its line breaks must not split the group.
+    const bool dropped = groups.dropped(i);
     editor.replace(impl_->paragraphs[keyword.paragraph], keyword.begin, keyword.end,
-                   cleanValueText(replacements[i].text), replacements[i].bold);
+                   dropped ? std::string() : cleanValueText(replacements[i].text),
+                   replacements[i].bold && !dropped);
   }
+  groups.removeDropped();
 }
 
 std::string DocxDocument::bytes() const {

@@ -43,7 +43,9 @@ class DocxDocument {
   const std::vector<Keyword>& keywords() const;
 
   /// Puts replacements[i] in the place of keywords()[i], with the formatting of the keyword's
-  /// first character. May be called once.
+  /// first character; a group of the model (KeywordGroups.h) whose keywords are all blank is
+  /// removed with its text, the others keep their text without their control. May be called
+  /// once.
   void replace(const std::vector<Replacement>& replacements);
 
   /// The document as .docx bytes.

@@ -221,7 +221,7 @@ TEST_F(CuvinteCheieTest, ControlReports) {
         {"PJ_NUMESOL", ""},
         {"PJ_CUISOL", ""},
         {"CTRL_AMENDA_TOTALA", "150.5"},
-        {"CTRL_AMENDA_LITERE", "unasutacincizecivirgulacinci"},
+        {"CTRL_AMENDA_LITERE", "unasutacincizeci"},
         {"CTRL_CHECK_ART144", "X"},
         {"CTRL_CHECK_ART570", "@ZAV4_EMPTY@"},
         {"CTRL_CHECK_AMENDA570", "X"},
@@ -243,7 +243,7 @@ TEST_F(CuvinteCheieTest, ControlReports) {
         {"CTRL_CHECK_COM_AFISARE", "X"},
         {"CTRL_CHECK_COM_PERSONAL", "@ZAV4_EMPTY@"},
         {"CTRL_AMENDA_TOTALA", "50,5"},
-        {"CTRL_AMENDA_LITERE", "cincizecivirgulacinci"}}},
+        {"CTRL_AMENDA_LITERE", "cincizeci"}}},
       {"a person, no fine",
        "Control si contraventii",
        {},
@@ -258,7 +258,16 @@ TEST_F(CuvinteCheieTest, ControlReports) {
         {"CTRL_CHECK_COM_POSTA", "X"}}},
       {"two fines with cents", "Control si contraventii", {}, "F_03",
        {{"CTRLAM144", "2000"}, {"CTRLAM570", "0.05"}},
-       {{"CTRL_AMENDA_TOTALA", "2000.05"}, {"CTRL_AMENDA_LITERE", "douamiivirgulazerocinci"}}},
+       {{"CTRL_AMENDA_TOTALA", "2000.05"}, {"CTRL_AMENDA_LITERE", "douamii"}}},
+      // The words name the lei only, as the amount in words always does: the part after the
+      // decimal mark is not spelled.
+      {"decimals that make a whole leu", "Control si contraventii", {}, "F_03",
+       {{"CTRLAM144", "1,5"}, {"CTRLAM570", "0,5"}},
+       {{"CTRL_AMENDA_TOTALA", "2"}, {"CTRL_AMENDA_LITERE", "doi"}}},
+      {"one fine with a comma", "Control si contraventii", {}, "F_03", {{"CTRLAM570", "12,99"}},
+       {{"CTRL_AMENDA_TOTALA", "12,99"}, {"CTRL_AMENDA_LITERE", "doisprezece"}}},
+      {"one leu", "Control si contraventii", {}, "F_03", {{"CTRLAM144", " 1 "}},
+       {{"CTRL_AMENDA_TOTALA", "1"}, {"CTRL_AMENDA_LITERE", "unu"}}},
   };
   for (const Caz& caz : cazuri) verifica(caz);
 }

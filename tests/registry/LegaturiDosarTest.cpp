@@ -6,6 +6,7 @@
 #include "DosareTestSupport.h"
 #include "EroareRegistru.h"
 #include "LegaturiDosar.h"
+#include "StergereDosar.h"
 #include "Query.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(LegaturiDosar, RefusalsWriteNothing) {
       {t.dir.str(), 1, "Fisierul nu exista: " + t.dir.str()},  // a folder is not a file
       {"", 1, "Fisierul nu exista: "},
       {existent.string(), 7, "Dosarul nu mai exista."},
-      {strain.string(), 1, "Caracterul \"文\""},
+      {strain.string(), 1, "Calea contine caracterul \"文\""},
   };
   for (const auto& c : cazuri) {
     try {
@@ -108,6 +109,61 @@ TEST(LegaturiDosar, RefusalsWriteNothing) {
   }
   EXPECT_TRUE(citeste(t.date(), "SELECT * FROM \"DosLink.dbf\"").empty());
   EXPECT_TRUE(t.jurnal().empty());
+}
+
+// Names made on older keyboards hold the cedilla letters, which the table keeps as the
+// comma-below letters: such a path would come back naming another file, which "Deschide" would
+// not find and deleting the dossier would delete.
+TEST(LegaturiDosar, APathIsStoredOnlyWhenItReadsBackUnchanged) {
+  DosareDeTest t;
+  t.dosar(1);
+  const fs::path virgula = DosareDeTest::fisier(t.dir / "Ștefan" / "plan_țarc.pdf");
+  const fs::path sedilaDublura = DosareDeTest::fisier(t.dir / "Ștefan" / "aviz.pdf");
+  struct Caz {
+    std::string nume;
+    fs::path cale;
+    std::string mesaj;  // empty: linked
+  };
+  const std::string sfarsit = " Linkul nu a fost salvat:\r\n";
+  const std::vector<Caz> cazuri{
+      {"comma below", virgula, ""},
+      {"cedilla in the file name",
+       DosareDeTest::fisier(t.dir / "Ștefan" / "plan_ţarc.pdf"),
+       "Calea contine litera \"ţ\" (cu sedila), pe care baza de date o pastreaza ca \"ț\" (cu "
+       "virgula): fisierul nu ar mai fi gasit. Redenumiti fisierul sau folderul, scriind \"ț\" in "
+       "loc de \"ţ\", si reincercati."},
+      {"cedilla in a folder, whose comma-below twin exists",
+       DosareDeTest::fisier(t.dir / "Ştefan" / "aviz.pdf"),
+       "Calea contine litera \"Ş\" (cu sedila), pe care baza de date o pastreaza ca \"Ș\" (cu "
+       "virgula): fisierul nu ar mai fi gasit. Redenumiti fisierul sau folderul, scriind \"Ș\" in "
+       "loc de \"Ş\", si reincercati."},
+      {"capital T and small s with cedilla", DosareDeTest::fisier(t.dir / "ŢARA" / "ş.pdf"),
+       "Calea contine litera \"Ţ\" (cu sedila)"},
+      {"a letter outside the code page", DosareDeTest::fisier(t.dir / "Søren.pdf"),
+       "Calea contine caracterul \"ø\", pe care baza de date nu il poate pastra. Redenumiti "
+       "fisierul sau folderul si reincercati."},
+  };
+  for (const Caz& c : cazuri) {
+    try {
+      EXPECT_TRUE(AdaugaLink(t.servicii, t.date(), c.cale.string(), 1)) << c.nume;
+      EXPECT_TRUE(c.mesaj.empty()) << c.nume << " was linked";
+    } catch (const EroareRegistru& e) {
+      EXPECT_THAT(e.what(), StartsWith(c.mesaj)) << c.nume;
+      if (c.mesaj.size() > 60) {
+        EXPECT_EQ(std::string(e.what()), c.mesaj + sfarsit + c.cale.string()) << c.nume;
+      }
+      EXPECT_FALSE(c.mesaj.empty()) << c.nume << ": " << e.what();
+    }
+  }
+  // Only the comma-below path was stored, and it reads back as it was written.
+  EXPECT_THAT(caiLegate(t.date(), 1), ElementsAre(virgula.string()));
+  EXPECT_THAT(t.jurnal(), ElementsAre("Fisier atasat dosar=1"));
+  // Deleting the dossier deletes the file that was attached and no other.
+  StergeDosar(t.servicii, t.date(), 1);
+  EXPECT_FALSE(fs::exists(virgula));
+  EXPECT_TRUE(fs::exists(sedilaDublura));
+  EXPECT_TRUE(fs::exists(t.dir / "Ştefan" / "aviz.pdf"));
+  EXPECT_TRUE(fs::exists(t.dir / "Ștefan" / "plan_ţarc.pdf"));
 }
 
 TEST(LegaturiDosar, RemovingALinkKeepsTheFile) {

@@ -241,18 +241,65 @@ TEST_F(AsociereDocxTest, ALeftoverCopyIsNeverOverwritten) {
 }
 
 TEST_F(AsociereDocxTest, AFailedChangePutsThePreviousDocumentBack) {
-  // The act table cannot hold the path's letters: the change is refused before it is written.
-  const fs::path dateStrain = s.dir / "date_数据";
-  fs::create_directories(dateStrain);
-  for (const auto& fisier : fs::directory_iterator(date())) {
-    if (fisier.is_regular_file()) fs::copy_file(fisier.path(), dateStrain / fisier.path().filename());
-  }
-  const fs::path document = dateStrain / "Act_1_F_CU_05.docx";
+  // An act table of an old version, without the document columns: the change fails after the new
+  // document was moved into place.
+  const fs::path dateVechi = s.dir / "date_vechi";
+  fs::create_directories(dateVechi);
+  executa(dateVechi,
+          "CREATE TABLE \"Acte.dbf\" (IDACT DECIMAL(10,0), IDDOS DECIMAL(10,0), TIPACT CHAR(10))");
+  executa(dateVechi, "INSERT INTO \"Acte.dbf\" (IDACT, IDDOS, TIPACT) VALUES (:A, :D, :T)",
+          {{"A", id}, {"D", dos}, {"T", "F_CU_05"}});
+  const fs::path document = dateVechi / "Act_1_F_CU_05.docx";
   std::ofstream(document) << "vechi";
-  EXPECT_THROW(asociaza(dateStrain, document), std::exception);
+  EXPECT_THROW(asociaza(dateVechi, document), std::exception);
   EXPECT_EQ(zav::os::readFile(document), "vechi");
   EXPECT_FALSE(fs::exists(document.string() + ".anterior"));
-  EXPECT_EQ(citeste(dateStrain, "SELECT DOCX1 FROM \"Acte.dbf\"").at(0).at(0).asText(), "");
+}
+
+// A data folder whose name holds a cedilla letter, or a letter the act table cannot hold: the
+// path would be stored as another one, so nothing is moved or written.
+TEST_F(AsociereDocxTest, APathThatWouldNotReadBackIsRefusedBeforeAnythingIsWritten) {
+  struct Caz {
+    std::string folder;
+    std::string mesaj;
+  };
+  const std::vector<Caz> cazuri{
+      {"date_Ştefan",
+       "Calea contine litera \"Ş\" (cu sedila), pe care baza de date o pastreaza ca \"Ș\" (cu "
+       "virgula): fisierul nu ar mai fi gasit. Redenumiti fisierul sau folderul, scriind \"Ș\" in "
+       "loc de \"Ş\", si reincercati. Documentul nu a fost salvat:\r\n"},
+      {"date_数据",
+       "Calea contine caracterul \"数\", pe care baza de date nu il poate pastra. Redenumiti "
+       "fisierul sau folderul si reincercati. Documentul nu a fost salvat:\r\n"},
+  };
+  for (const Caz& c : cazuri) {
+    const fs::path folder = s.dir / c.folder;
+    fs::create_directories(folder);
+    for (const auto& fisier : fs::directory_iterator(date())) {
+      if (fisier.is_regular_file()) fs::copy_file(fisier.path(), folder / fisier.path().filename());
+    }
+    const fs::path document = folder / "Act_1_F_CU_05.docx";
+    std::ofstream(document) << "vechi";
+    try {
+      asociaza(folder, document);
+      ADD_FAILURE() << c.folder;
+    } catch (const EroareRegistru& e) {
+      EXPECT_EQ(std::string(e.what()), c.mesaj + document.string());
+    }
+    EXPECT_EQ(zav::os::readFile(document), "vechi");
+    EXPECT_FALSE(fs::exists(document.string() + ".anterior"));
+    EXPECT_EQ(zav::os::readFile(temporar), "nou");
+    EXPECT_EQ(citeste(folder, "SELECT DOCX1 FROM \"Acte.dbf\"").at(0).at(0).asText(), "");
+  }
+  // The comma-below letters read back as they are.
+  const fs::path virgula = s.dir / "date_Ștefan";
+  fs::create_directories(virgula);
+  for (const auto& fisier : fs::directory_iterator(date())) {
+    if (fisier.is_regular_file()) fs::copy_file(fisier.path(), virgula / fisier.path().filename());
+  }
+  asociaza(virgula, virgula / "Act_1_F_CU_05.docx");
+  EXPECT_EQ(citeste(virgula, "SELECT DOCX1 FROM \"Acte.dbf\"").at(0).at(0).asText(),
+            (virgula / "Act_1_F_CU_05.docx").string());
 }
 
 TEST_F(AsociereDocxTest, AChangeLogFailureIsOnlyAWarning) {

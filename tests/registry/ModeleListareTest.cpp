@@ -134,7 +134,7 @@ TEST_F(ModeleListareTest, NoEmptyValueLeavesBareBracketsAndTheActNumberIsLabelle
     for (auto it = std::sregex_iterator(text.begin(), text.end(), numarAct);
          it != std::sregex_iterator(); ++it) {
       const std::string eticheta = (*it)[1];
-      EXPECT_TRUE(eticheta == "Nr. " || eticheta == "inregistrare ") << cod << ": " << eticheta;
+      EXPECT_TRUE(eticheta == "Nr. " || eticheta == "înregistrare ") << cod << ": " << eticheta;
     }
   }
 }

@@ -1,0 +1,358 @@
+// The printed documents against the act editor: for every printable code, in every dossier type
+// that may hold it, each field the editor shows and saves for the code is printed (a text by its
+// marker value, a date by its date, a check or a choice by a document that changes with it), and
+// with the optional fields empty no line ends in a label without its value or in bare
+// punctuation. The documents are read by python-docx.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "CompletareModel.h"
+#include "DocxDocument.h"
+#include "EditorAct.h"
+#include "FileOps.h"
+#include "ListareTestSupport.h"
+#include "ModeleListare.h"
+#include "RegimuriText.h"
+#include "ReguliActe.h"
+#include "RunProgram.h"
+#include "StareEditorAct.h"
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+namespace fs = std::filesystem;
+
+/// A field the editor shows and saves for an act: its control in the editor's table.
+struct Camp {
+  const DescriereControl* control;
+  const ValoareControl* stare;
+};
+
+/// Fields the editor shows for a code that its document does not print: they belong to another
+/// act of the procedure and are kept with this one for the registry only.
+const std::set<std::pair<std::string, std::string>> kDoarInRegistru{
+    // The result of the mayor's notice and its conditions are decided by the notice (F_A_06): a
+    // request cannot state them.
+    {"F_A_05", "AvPrRez"},
+    {"F_A_05", "AvPrMod"},
+};
+
+/// The printed document of one act, and what it must show.
+struct Tiparit {
+  std::string cod, tip, ce;  // code, dossier type, what was filled
+  fs::path cale;
+};
+
+class DocumenteTiparTest : public ListareTest {
+ protected:
+  void SetUp() override {
+    ListareTest::SetUp();
+    autoritate(autoritateComuna());
+  }
+
+  /// The fields the editor shows for the code in the dossier type and writes into the act.
+  std::vector<Camp> campuriAratate(EditorAct& editor, const std::string& cod,
+                                   const std::string& tip) {
+    editor.SeteazaTipDosar(tip);
+    editor.Stare().TipAct = cod;
+    editor.ActualizeazaTitlu();
+    const StareEditorAct& s = editor.Stare();
+    std::vector<Camp> campuri;
+    const auto controale = ControaleAct();
+    for (std::size_t i = 0; i < controale.size(); ++i) {
+      const DescriereControl& d = controale[i];
+      const ValoareControl& v = s.controale[i];
+      if (d.pagina.empty() || !s.PaginaVizibila(d.pagina) || !v.vizibil || !v.activ ||
+          v.nesalvat || d.cheie.empty() || d.codare == Codare::Nimic ||
+          kDoarInRegistru.count({cod, std::string(d.nume)})) {
+        continue;
+      }
+      campuri.push_back({&d, &v});
+    }
+    return campuri;
+  }
+
+  /// An act to print: the code, the dossier type, the columns and regime texts given. Returns
+  /// the file its document will be printed to by tiparesteToate().
+  fs::path tipareste(const std::string& cod, const std::string& tip, Coloane coloane,
+                     const std::map<std::string, std::string>& regimuri = {}) {
+    const fs::path cale = s.dir / ("tiparit_" + std::to_string(acte_.size()) + ".docx");
+    acte_.push_back({cod, tip, std::move(coloane), regimuri, cale});
+    return cale;
+  }
+
+  /// Writes every planned act, with a dossier of its own, in one change of the tables, then
+  /// prints each as printing fills its model.
+  void tiparesteToate() {
+    {
+      TDBFOperatie operatie(date(), true);
+      operatie.InTranzactie([&] {
+        double id = 0, idRegim = 100;
+        for (ActDeTiparit& a : acte_) {
+          a.id = ++id;
+          auto dosar = operatie.NouQuery(
+              "INSERT INTO \"Dosare.dbf\" (IDDOS, DATADOS, TIPDOS, ETAPA) VALUES (:ID, :D, :T, :E)");
+          dosar->params().set("ID", a.id);
+          dosar->params().set("D", zav::db::Date{2025, 1, 10});
+          dosar->params().set("T", a.tip);
+          dosar->params().set("E", "Dosar nou");
+          dosar->execSql();
+          for (const auto& [regim, text] : a.regimuri) {
+            ScrieRegim(operatie, text, ++idRegim);
+            a.coloane[CampIdRegim(regim)] = std::to_string(static_cast<long long>(idRegim));
+          }
+          scrieRand(operatie, a);
+        }
+      });
+    }
+    for (const ActDeTiparit& a : acte_) {
+      ListaCuvinteCheie valori = cuvinte(a.id);
+      auto document = zav::docx::DocxDocument::open(ModelInFolder(date(), a.cod));
+      CompleteazaModel(document, valori);
+      zav::os::writeFileAtomically(a.cale, document.bytes());
+      tiparite_.push_back(a.cale);
+    }
+  }
+
+  /// The lines of each document as python-docx reads them: every paragraph of the body, those
+  /// of the tables included, in order.
+  std::map<fs::path, std::vector<std::string>> citeste(const std::vector<fs::path>& documente) {
+    std::map<fs::path, std::vector<std::string>> linii;
+    constexpr std::size_t kPeProces = 200;
+    for (std::size_t inceput = 0; inceput < documente.size(); inceput += kPeProces) {
+      std::vector<std::string> argumente{
+          "/usr/bin/python3", "-c",
+          "import docx, json, sys\n"
+          "from docx.oxml.ns import qn\n"
+          "from docx.text.paragraph import Paragraph\n"
+          "out = []\n"
+          "for path in sys.argv[1:]:\n"
+          "    d = docx.Document(path)\n"
+          "    out.append([Paragraph(p, d).text for p in d.element.body.iter(qn('w:p'))])\n"
+          "print(json.dumps(out))\n"};
+      const std::size_t sfarsit = std::min(documente.size(), inceput + kPeProces);
+      for (std::size_t i = inceput; i < sfarsit; ++i) argumente.push_back(documente[i].string());
+      auto citit = zav::test::runProgram(argumente);
+      EXPECT_EQ(citit.exitCode, 0) << citit.output;
+      const QJsonArray toate = QJsonDocument::fromJson(QByteArray::fromStdString(citit.output)).array();
+      EXPECT_EQ(static_cast<std::size_t>(toate.size()), sfarsit - inceput) << citit.output;
+      for (qsizetype k = 0; k < toate.size(); ++k) {
+        std::vector<std::string>& rand = linii[documente[inceput + static_cast<std::size_t>(k)]];
+        for (const auto& linie : toate[k].toArray()) rand.push_back(linie.toString().toStdString());
+      }
+    }
+    return linii;
+  }
+
+  /// The dossier types that may hold the code.
+  static std::vector<std::string> tipuriPentru(std::string_view cod) {
+    std::vector<std::string> tipuri;
+    for (const TipDosar& tip : TipuriDosar()) {
+      if (std::find(tip.coduri.begin(), tip.coduri.end(), cod) != tip.coduri.end()) {
+        tipuri.emplace_back(tip.nume);
+      }
+    }
+    return tipuri;
+  }
+
+  /// What the editor writes for its defaults that every act has: the applicant's name (which
+  /// the editor requires), the two counties and the property kind chosen in their lists.
+  static Coloane obligatorii() {
+    return {{"NUMESOL", "Popescu Ion"}, {"JUDSOL", "ALBA"}, {"JUDIMOB", "ALBA"}, {"TEREN", "X"},
+            {"COMUNICARE", "1"}};
+  }
+
+  struct ActDeTiparit {
+    std::string cod, tip;
+    Coloane coloane;
+    std::map<std::string, std::string> regimuri;
+    fs::path cale;
+    double id = 0;
+  };
+
+  /// The act row: number 125 and date 04.03.2025 unless the columns say otherwise.
+  static void scrieRand(TDBFOperatie& operatie, const ActDeTiparit& a) {
+    Coloane coloane = a.coloane;
+    coloane.emplace("NRACT", "125");
+    coloane.emplace("DATAACT", "04.03.2025");
+    coloane["IDACT"] = coloane["IDDOS"] = std::to_string(static_cast<long long>(a.id));
+    coloane["TIPACT"] = a.cod;
+    std::string nume, parametri;
+    for (const auto& [coloana, text] : coloane) {
+      nume += (nume.empty() ? "" : ", ") + coloana;
+      parametri += (parametri.empty() ? ":" : ", :") + coloana;
+    }
+    auto insert = operatie.NouQuery("INSERT INTO \"Acte.dbf\" (" + nume + ") VALUES (" +
+                                    parametri + ")");
+    for (const auto& [coloana, text] : coloane) {
+      const Coloana* c = CautaColoana(TabelActe(), coloana);
+      if (c == nullptr) throw std::runtime_error("no column " + coloana);
+      insert->params().set(coloana, text.empty()                     ? zav::db::Value()
+                                    : c->tip == TipColoana::Date    ? zav::db::Value(zav::db::Date::parse(text))
+                                    : c->tip == TipColoana::Decimal ? zav::db::Value(std::stod(text))
+                                                                    : zav::db::Value(text));
+    }
+    insert->execSql();
+  }
+
+  std::vector<ActDeTiparit> acte_;
+  std::vector<fs::path> tiparite_;
+};
+
+std::string textul(const std::vector<std::string>& linii) {
+  std::string text;
+  for (const std::string& linie : linii) text += linie + "\n";
+  return text;
+}
+
+/// A line that ends in a label without its value or in punctuation with nothing after it.
+bool eticheta_goala(std::string linie) {
+  while (!linie.empty() && (linie.back() == ' ' || linie.back() == '\t')) linie.pop_back();
+  if (linie.empty()) return false;
+  static const std::regex kGoala(
+      "([,:;(/–-]|\\b(nr\\.|din|de|la|al|seria|CNP|str\\.|sc\\.|et\\.|ap\\.|telefon|e-mail|"
+      "C\\.U\\.I\\.|C\\.I\\.F\\.|Tel\\.|ora|prin|data|județul|localitatea|cod poștal|lei)[.,:]?)$"
+      "|\\s[,.;:]|[,:;]\\s*[,.;:]|\\(\\s*\\)|  ",
+      std::regex::icase);
+  return std::regex_search(linie, kGoala);
+}
+
+TEST_F(DocumenteTiparTest, EveryFieldTheEditorShowsIsPrintedAndNoLabelStandsWithoutItsValue) {
+  EditorAct editor(s.servicii);
+  struct Varianta {
+    Tiparit gol, plin;  // the same act with the field empty (or another choice) and filled
+  };
+  struct Marcaj {
+    Tiparit document;
+    std::vector<std::pair<std::string, std::string>> valori;  // field, the text it must show
+  };
+  std::vector<Varianta> variante;
+  std::set<std::string> faraGol;  // choices whose first entry is what an unset value means
+  std::vector<Marcaj> marcaje;
+  std::vector<Tiparit> goale;
+  for (std::string_view codView : CoduriListabile()) {
+    const std::string cod(codView);
+    for (const std::string& tip : tipuriPentru(cod)) {
+      const std::vector<Camp> campuri = campuriAratate(editor, cod, tip);
+      // Every text and date field filled at once, each with its own marker.
+      Coloane coloane = obligatorii();
+      std::map<std::string, std::string> regimuri;
+      Marcaj marcaj;
+      int n = 0;
+      for (const Camp& camp : campuri) {
+        const DescriereControl& d = *camp.control;
+        const std::string cheie(d.cheie);
+        const std::string nume(d.nume);
+        ++n;
+        if (d.codare == Codare::CaText || d.codare == Codare::CaTextTaiat) {
+          // A fine must be a sum; its marker is one.
+          const bool suma = cheie == "CTRLAM144" || cheie == "CTRLAM570";
+          const std::string marker = suma ? std::to_string(7000 + n) : "Q" + std::to_string(n) + "Q";
+          coloane[cheie] = marker;
+          marcaj.valori.emplace_back(nume, marker);
+        } else if (d.codare == Codare::CaData) {
+          const std::string ziua = (n % 28 + 1 < 10 ? "0" : "") + std::to_string(n % 28 + 1);
+          coloane[cheie] = ziua + ".11.2031";
+          marcaj.valori.emplace_back(nume, ziua + ".11.2031");
+        } else if (d.codare == Codare::CaRegim) {
+          const std::string marker = "R" + std::to_string(n) + "R";
+          regimuri[cheie] = marker;
+          marcaj.valori.emplace_back(nume, marker);
+        }
+      }
+      marcaj.document = {cod, tip, "markers", tipareste(cod, tip, coloane, regimuri)};
+      marcaje.push_back(std::move(marcaj));
+      // Checks and choices: the document changes with each of them.
+      for (const Camp& camp : campuri) {
+        const DescriereControl& d = *camp.control;
+        const std::string cheie(d.cheie);
+        std::vector<std::pair<std::string, std::string>> alegeri;  // what, stored value
+        switch (d.codare) {
+          case Codare::CaBifa: alegeri.emplace_back("checked", std::string(d.valoareBifat)); break;
+          case Codare::CaIndex:
+          case Codare::CaIndexOptional:
+            for (std::size_t i = 0; i < camp.stare->alegeri.size(); ++i) {
+              alegeri.emplace_back(camp.stare->alegeri[i], std::to_string(i));
+            }
+            break;
+          case Codare::CaTextAles:
+            for (std::size_t i = 0; i < camp.stare->alegeri.size(); i += (camp.stare->alegeri.size() > 8 ? 13 : 1)) {
+              alegeri.emplace_back(camp.stare->alegeri[i], camp.stare->alegeri[i]);
+            }
+            break;
+          case Codare::CaListaIndexuri:
+          case Codare::CaListaLitere:
+          case Codare::CaListaCoduri:
+            for (std::size_t i = 0; i < camp.stare->alegeri.size(); ++i) {
+              const std::string& intrare = camp.stare->alegeri[i];
+              const std::string token =
+                  d.codare == Codare::CaListaIndexuri ? std::to_string(i)
+                  : d.codare == Codare::CaListaLitere ? std::string(1, static_cast<char>('a' + i))
+                                                      : intrare.substr(0, intrare.find(' '));
+              alegeri.emplace_back(intrare, "|" + token + "|");
+            }
+            break;
+          default: break;
+        }
+        if (alegeri.empty()) continue;
+        Coloane fara = obligatorii();
+        if (cheie == "TEREN") fara.erase("TEREN");
+        if (cheie == "COMUNICARE") fara.erase("COMUNICARE");
+        if (cheie == "JUDSOL" || cheie == "JUDIMOB") fara[cheie] = "BUCURESTI";
+        const Tiparit gol{cod, tip, std::string(d.nume) + " empty", tipareste(cod, tip, fara)};
+        // A choice always written (an index) has no empty state: its choices only differ among
+        // themselves.
+        if (d.codare == Codare::CaIndex) faraGol.insert(gol.ce);
+        for (const auto& [ce, valoare] : alegeri) {
+          Coloane cu = fara;
+          cu[cheie] = valoare;
+          variante.push_back({gol, {cod, tip, std::string(d.nume) + " = " + ce, tipareste(cod, tip, cu)}});
+        }
+      }
+      goale.push_back({cod, tip, "optional fields empty", tipareste(cod, tip, obligatorii())});
+    }
+  }
+  tiparesteToate();
+  const auto linii = citeste(tiparite_);
+  for (const Marcaj& m : marcaje) {
+    const std::string text = textul(linii.at(m.document.cale));
+    for (const auto& [camp, valoare] : m.valori) {
+      EXPECT_NE(text.find(valoare), std::string::npos)
+          << m.document.cod << " in " << m.document.tip << " does not print " << camp << " ("
+          << valoare << ")";
+    }
+    EXPECT_FALSE(std::regex_search(text, std::regex("#[A-Za-z0-9_]+#"))) << text;
+  }
+  for (const Varianta& v : variante) {
+    if (faraGol.count(v.gol.ce)) continue;
+    EXPECT_TRUE(linii.at(v.gol.cale) != linii.at(v.plin.cale))
+        << v.plin.cod << " in " << v.plin.tip << ": " << v.plin.ce << " prints as " << v.gol.ce;
+  }
+  // Among the choices of one field, every choice prints differently.
+  std::map<std::tuple<std::string, std::string, std::string>, std::set<std::vector<std::string>>> diferite;
+  std::map<std::tuple<std::string, std::string, std::string>, std::size_t> numar;
+  for (const Varianta& v : variante) {
+    const auto camp = std::tuple{v.plin.cod, v.plin.tip, v.gol.ce};
+    diferite[camp].insert(linii.at(v.plin.cale));
+    ++numar[camp];
+  }
+  for (const auto& [camp, documente] : diferite) {
+    EXPECT_EQ(documente.size(), numar[camp])
+        << std::get<0>(camp) << " in " << std::get<1>(camp) << ": two choices of "
+        << std::get<2>(camp) << " print alike";
+  }
+  for (const Tiparit& g : goale) {
+    for (const std::string& linie : linii.at(g.cale)) {
+      EXPECT_FALSE(eticheta_goala(linie)) << g.cod << " in " << g.tip << ": \"" << linie << "\"";
+    }
+  }
+}
+
+}  // namespace
