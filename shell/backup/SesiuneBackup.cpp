@@ -207,8 +207,8 @@ void SesiuneBackup::conecteazaServer() {
   descriere("Conectare Server...");
   cli_->UserName = QString::fromLatin1(kCodProgram) + QString::fromStdString(Cont.email);
   cli_->Room = completat(completat(QString::fromStdString(Cont.parola), 40) +
-                            QString::fromStdString(registry::CurataText(Cont.localitateJudet)),
-                        140);
+                             QString::fromStdString(registry::CurataText(Cont.localitateJudet)),
+                         140);
   timpExpirat_ = false;
   stare_ = Stare::Conectare;
   asteptare_.setInterval(configurare_.asteptareMs);

@@ -243,9 +243,11 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
       } else if (cheie == "/EMAIL_PASS") {
         linie("/MSG_DLG Parola a fost trimisa pe adresa de e-mail.");
       } else if (cheie == "/SET_PASS") {
-        if (raspunsSetPass.empty() || raspunsSetPass == "OK") parola = valoare;
         if (!raspunsSetPass.empty()) linie("/SET_PASS " + raspunsSetPass);
-        linie("/MSG_DLG Parola a fost schimbata.");
+        if (raspunsSetPass.empty() || raspunsSetPass == "OK") {
+          parola = valoare;
+          linie("/MSG_DLG Parola a fost schimbata.");
+        }
       } else if (cheie == "/PUT_FILE") {
         long id = salvari.empty() ? 1 : salvari.back().id + 1;
         std::string octeti = comanda.atasamente.empty() ? "" : comanda.atasamente.front().second;
