@@ -88,6 +88,10 @@ bool citesteLinie(std::string_view linie, RaspunsServer& raspuns) {
     raspuns.mesaje.push_back(cp1250::toUtf8(valoareCp));
   } else if (cheie == "#ATTACH") {
     raspuns.atasamente.push_back(citesteAtasament(valoareCp));
+  } else if (cheie == "/DEL") {
+    raspuns.stergereRefuzata = majuscule(valoareCp) == "NO";
+  } else if (cheie == "/SET_PASS") {
+    raspuns.parolaSchimbata = majuscule(valoareCp) == "OK";
   }
   return true;
 }
@@ -152,13 +156,14 @@ RaspunsServer CitesteRaspuns(const fs::path& fisier) {
     std::string_view linie(antet.data() + pozitie, sfarsit - pozitie);
     pozitie = sfarsit + 1;
     if (majuscule(faraSpatii(linie)) == "/END") {
-      // The attachments are the file's last bytes; they may not reach into the lines.
+      // The attachments are all the bytes after the lines: a size announced too small would
+      // take the wrong bytes, one too large would reach into the lines.
       std::int64_t total = 0;
       for (const AtasamentRaspuns& a : raspuns.atasamente) {
         if (a.marime > std::numeric_limits<std::int64_t>::max() - total) raspunsIncorect();
         total += a.marime;
       }
-      if (total > marime - static_cast<std::int64_t>(pozitie)) raspunsIncorect();
+      if (total != marime - static_cast<std::int64_t>(pozitie)) raspunsIncorect();
       return raspuns;
     }
     if (!citesteLinie(linie, raspuns)) {

@@ -3,7 +3,7 @@
 // (text lines in code page 1250 ended by CR LF, one "#ATTACH <name> : <size>" line per
 // attachment, "/END", then the attachments' bytes back to back) and the reply file of the same
 // layout, whose lines are keys and values. Everything read from a reply is checked: attachment
-// names must be plain file names and their sizes must fit in the bytes after "/END".
+// names must be plain file names and their sizes must add up to exactly the bytes after "/END".
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +44,10 @@ struct RaspunsServer {
   std::optional<double> oraServer;
   /// "/MSG_DLG" texts, in order.
   std::vector<std::string> mesaje;
+  /// "/DEL NO": the server refused to delete the stored copy.
+  bool stergereRefuzata = false;
+  /// "/SET_PASS OK": the server confirmed the new password.
+  bool parolaSchimbata = false;
   std::vector<AtasamentRaspuns> atasamente;
 
   std::int64_t MarimeAtasamente() const;
@@ -56,7 +60,8 @@ void ScrieFisierComanda(const std::filesystem::path& fisier, const std::vector<s
                         const std::vector<std::filesystem::path>& atasamente);
 
 /// Reads the keys of a reply file. Throws EroareBackup(kEroareTransmisie) for a reply without
-/// "/END", an attachment with an unsafe name or a size that does not fit the file.
+/// "/END", an attachment with an unsafe name, or attachment sizes whose sum is not exactly the
+/// number of bytes after the "/END" line.
 RaspunsServer CitesteRaspuns(const std::filesystem::path& fisier);
 
 /// Writes the reply's attachments into `folder` (its other files are deleted first, as the

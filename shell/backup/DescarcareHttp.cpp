@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -63,14 +64,29 @@ int HttpGetToFile(const QString& url, const std::filesystem::path& fisier, const
       raspuns->abort();
     }
   };
+  // A server that sends a byte now and then never trips the wait for the next bytes; the
+  // deadline bounds the whole download.
+  bool termenDepasit = false;
+  QTimer termen;
+  termen.setSingleShot(true);
+  QObject::connect(&termen, &QTimer::timeout, [&] {
+    termenDepasit = true;
+    raspuns->abort();
+  });
   QEventLoop bucla;
   QObject::connect(raspuns.get(), &QNetworkReply::readyRead, &bucla, primeste);
   QObject::connect(raspuns.get(), &QNetworkReply::finished, &bucla, &QEventLoop::quit);
-  if (!raspuns->isFinished()) bucla.exec();
+  if (!raspuns->isFinished()) {
+    termen.start(optiuni.termenMs);
+    bucla.exec();
+    termen.stop();
+  }
   primeste();
 
   if (scriereEsuata) return HttpFaraFisier;
-  if (primiti > optiuni.marimeMaxima || !raspunsIntreg(*raspuns, primiti)) return HttpFaraRaspuns;
+  if (termenDepasit || primiti > optiuni.marimeMaxima || !raspunsIntreg(*raspuns, primiti)) {
+    return HttpFaraRaspuns;
+  }
   try {
     iesire->Confirma();
   } catch (const EroareArhiva&) {

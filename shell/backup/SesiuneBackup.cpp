@@ -58,43 +58,46 @@ ConfigurareBackup ConfigurareBackup::Implicita() {
   return configurare;
 }
 
-SesiuneBackup::SesiuneBackup(ConfigurareBackup configurare, fs::path tempDir)
-    : configurare_(std::move(configurare)), tempDir_(std::move(tempDir)) {
+SesiuneBackup::SesiuneBackup(ConfigurareBackup configurare, fs::path tempDir,
+                             std::unique_ptr<TZvTCPClient> client)
+    : configurare_(std::move(configurare)),
+      tempDir_(std::move(tempDir)),
+      cli_(client ? std::move(client) : std::make_unique<TZvTCPClient>()) {
   asteptare_.setSingleShot(true);
   QObject::connect(&asteptare_, &QTimer::timeout, [this] { laExpirare(); });
   legaEvenimente();
 }
 
 SesiuneBackup::~SesiuneBackup() {
-  cli_.OnDisconnected = nullptr;
-  cli_.OnError = nullptr;
+  cli_->OnDisconnected = nullptr;
+  cli_->OnError = nullptr;
   inchideFisiere(false);
 }
 
 void SesiuneBackup::legaEvenimente() {
-  cli_.OnCadru = [this](std::int32_t) { activitate(); };
-  cli_.OnServerAccept = [this] {
+  cli_->OnServerAccept = [this] {
     if (stare_ == Stare::Conectare) {
       stare_ = Stare::Admis;
+      activitate();
       semnaleaza();
     }
   };
-  cli_.OnServerAcceptStream = [this] { trimitePachet(); };
-  cli_.OnServerNeedMoreData = [this] { trimitePachet(); };
-  cli_.OnServerReceivedStream = [this] { comandaPrimita(); };
-  cli_.OnNewStreamComing = [this](std::int32_t marime, const std::string&, bool& accepta) {
+  cli_->OnServerAcceptStream = [this] { trimitePachet(); };
+  cli_->OnServerNeedMoreData = [this] { trimitePachet(); };
+  cli_->OnServerReceivedStream = [this] { comandaPrimita(); };
+  cli_->OnNewStreamComing = [this](std::int32_t marime, const std::string&, bool& accepta) {
     fluxNou(marime, accepta);
   };
-  cli_.OnPacketCome = [this](const std::string& date) { pachetPrimit(date); };
-  cli_.OnStreamReceived = [this](std::int32_t, const std::string&) { raspunsPrimit(); };
+  cli_->OnPacketCome = [this](const std::string& date) { pachetPrimit(date); };
+  cli_->OnStreamReceived = [this](std::int32_t, const std::string&) { raspunsPrimit(); };
   auto laEsec = [this] { esec(); };
   for (auto* eveniment :
-       {&cli_.OnDisconnected, &cli_.OnServerDenyStream, &cli_.OnServerDisconnectAll,
-        &cli_.OnServerDisconnectYou, &cli_.OnServerKickYouOut, &cli_.OnServerNotLetIn,
-        &cli_.OnServerStopReceivingStream, &cli_.OnServerStopSendingStream, &cli_.OnTimeOut}) {
+       {&cli_->OnDisconnected, &cli_->OnServerDenyStream, &cli_->OnServerDisconnectAll,
+        &cli_->OnServerDisconnectYou, &cli_->OnServerKickYouOut, &cli_->OnServerNotLetIn,
+        &cli_->OnServerStopReceivingStream, &cli_->OnServerStopSendingStream, &cli_->OnTimeOut}) {
     *eveniment = laEsec;
   }
-  cli_.OnError = [this](int, const QString&) { esec(); };
+  cli_->OnError = [this](int, const QString&) { esec(); };
 }
 
 void SesiuneBackup::descriere(const QString& text) {
@@ -107,7 +110,7 @@ void SesiuneBackup::bara(std::int64_t pozitie, std::int64_t maxim) {
 
 void SesiuneBackup::Opreste() {
   oprit_ = true;
-  cli_.SetConnected(false);
+  cli_->SetConnected(false);
   semnaleaza();
 }
 
@@ -154,6 +157,8 @@ void SesiuneBackup::semnaleaza() {
 }
 
 void SesiuneBackup::activitate() {
+  // Only a step forward of the exchange restarts the wait: pings, pongs and any other frame a
+  // stalled server may keep sending never do.
   if (asteptare_.isActive()) asteptare_.start();
 }
 
@@ -195,24 +200,24 @@ void SesiuneBackup::conecteazaServer() {
   descriere("Verific conexiunea...");
   const std::string adresa = AdresaServer();
   if (adresa.empty()) throw EroareBackup(kNuAvetiInternet);
-  cli_.SetConnected(false);
-  cli_.SetPort(configurare_.port);
-  cli_.SetHost(QString::fromStdString(adresa));
-  cli_.SetMaxPing(configurare_.maxPingMs);
+  cli_->SetConnected(false);
+  cli_->SetPort(configurare_.port);
+  cli_->SetHost(QString::fromStdString(adresa));
+  cli_->SetMaxPing(configurare_.maxPingMs);
   descriere("Conectare Server...");
-  cli_.UserName = QString::fromLatin1(kCodProgram) + QString::fromStdString(Cont.email);
-  cli_.Room = completat(completat(QString::fromStdString(Cont.parola), 40) +
-                            QString::fromStdString(registry::CurataText(Cont.localitateJudet)),
-                        140);
+  cli_->UserName = QString::fromLatin1(kCodProgram) + QString::fromStdString(Cont.email);
+  cli_->Room = completat(completat(QString::fromStdString(Cont.parola), 40) +
+                             QString::fromStdString(registry::CurataText(Cont.localitateJudet)),
+                         140);
   timpExpirat_ = false;
   stare_ = Stare::Conectare;
   asteptare_.setInterval(configurare_.asteptareMs);
   asteptare_.start();
-  cli_.SetConnected(true);
+  cli_->SetConnected(true);
   asteapta([this] { return stare_ != Stare::Conectare || oprit_; });
   if (stare_ == Stare::Admis && !oprit_) return;
   asteptare_.stop();
-  cli_.SetConnected(false);
+  cli_->SetConnected(false);
   stare_ = Stare::Esuat;
   throw EroareBackup(oprit_ && !timpExpirat_ ? kTimpPreaMare : kServerulNuRaspunde);
 }
@@ -232,14 +237,14 @@ void SesiuneBackup::transfera(const fs::path& comanda, const fs::path& raspuns) 
   stare_ = Stare::Trimitere;
   descriere("Transmit comanda...");
   bara(0, comanda_.size());
-  cli_.AnnounceStream(static_cast<std::int32_t>(comanda_.size()), "\"trimit\"");
+  cli_->AnnounceStream(static_cast<std::int32_t>(comanda_.size()), "\"trimit\"");
   asteapta([this] {
-    return stare_ == Stare::Esuat || oprit_ || !cli_.Connected() || asteptareIncheiata_;
+    return stare_ == Stare::Esuat || oprit_ || !cli_->Connected() || asteptareIncheiata_;
   });
 }
 
 RaspunsServer SesiuneBackup::schimba(const std::vector<std::string>& linii,
-                                     const std::vector<fs::path>& atasamente, bool citesteRaspuns) {
+                                     const std::vector<fs::path>& atasamente) {
   eroare_.clear();
   raspunsComplet_ = false;
   const fs::path comanda = registry::NumeFisierTemp(tempDir_, "Cmd", ".txt");
@@ -251,24 +256,21 @@ RaspunsServer SesiuneBackup::schimba(const std::vector<std::string>& linii,
 
   const fs::path folderRaspuns = registry::DirTempNou(tempDir_, "TmpSrv");
   if (folderRaspuns.empty()) {
-    cli_.SetConnected(false);
+    cli_->SetConnected(false);
     throw EroareBackup("Nu pot scrie pe harddisk!");
   }
   FisierDeLucru folderSters(folderRaspuns, true);
   transfera(comanda, folderRaspuns / "Primit.cmd");
   asteptare_.stop();
-  cli_.SetConnected(false);
+  cli_->SetConnected(false);
   inchideFisiere(!raspunsComplet_);
   if (oprit_ && !timpExpirat_) throw EroareBackup(kOprireFortata);
   if (!raspunsComplet_) throw EroareBackup(eroare_.empty() ? kEroareTransmisie : eroare_);
 
-  RaspunsServer raspuns;
-  if (citesteRaspuns) {
-    raspuns = CitesteRaspuns(folderRaspuns / "Primit.cmd");
-    if (!raspuns.parolaIncorecta) {
-      ExtrageAtasamente(folderRaspuns / "Primit.cmd", raspuns, tempDir_,
-                        [] { QCoreApplication::processEvents(); });
-    }
+  RaspunsServer raspuns = CitesteRaspuns(folderRaspuns / "Primit.cmd");
+  if (!raspuns.parolaIncorecta) {
+    ExtrageAtasamente(folderRaspuns / "Primit.cmd", raspuns, tempDir_,
+                      [] { QCoreApplication::processEvents(); });
   }
   return raspuns;
 }
@@ -276,7 +278,10 @@ RaspunsServer SesiuneBackup::schimba(const std::vector<std::string>& linii,
 void SesiuneBackup::trimitePachet() {
   if (stare_ != Stare::Trimitere || !comanda_.isOpen()) return;
   bara(comanda_.pos(), comanda_.size());
-  if (comanda_.pos() < comanda_.size()) cli_.SendStreamPacket(comanda_, kMarimePachet);
+  if (comanda_.pos() < comanda_.size()) {
+    cli_->SendStreamPacket(comanda_, kMarimePachet);
+    activitate();
+  }
 }
 
 void SesiuneBackup::comandaPrimita() {
@@ -306,6 +311,7 @@ void SesiuneBackup::fluxNou(std::int32_t marime, bool& accepta) {
   stare_ = Stare::Primire;
   marimeRaspuns_ = marime;
   primiti_ = 0;
+  activitate();
   bara(0, marime);
   descriere("Primesc raspunsul...");
 }
@@ -316,18 +322,19 @@ void SesiuneBackup::pachetPrimit(const std::string& date) {
   if (primiti_ + marime > marimeRaspuns_) {
     // More bytes than announced: the reply cannot be trusted.
     esec();
-    cli_.SetConnected(false);
+    cli_->SetConnected(false);
     return;
   }
   if (raspuns_.write(date.data(), marime) != marime) {
     eroare_ = "Nu pot scrie in " + raspuns_.fileName().toStdString() + ".";
     esec();
-    cli_.SetConnected(false);
+    cli_->SetConnected(false);
     return;
   }
   primiti_ += marime;
+  if (marime > 0) activitate();
   bara(primiti_, marimeRaspuns_);
-  if (primiti_ < marimeRaspuns_) cli_.RequestMoreData();
+  if (primiti_ < marimeRaspuns_) cli_->RequestMoreData();
 }
 
 void SesiuneBackup::raspunsPrimit() {
@@ -335,7 +342,7 @@ void SesiuneBackup::raspunsPrimit() {
   if (!raspuns_.flush()) {
     eroare_ = "Nu pot scrie in " + raspuns_.fileName().toStdString() + ".";
     esec();
-    cli_.SetConnected(false);
+    cli_->SetConnected(false);
     return;
   }
   raspuns_.close();
@@ -350,28 +357,28 @@ std::vector<std::string> SesiuneBackup::LiniiVerificaCod(long cod) {
   return {text, "/INFO"};
 }
 
-RaspunsServer SesiuneBackup::Info() { return schimba({"/INFO"}, {}, true); }
+RaspunsServer SesiuneBackup::Info() { return schimba({"/INFO"}, {}); }
 
-RaspunsServer SesiuneBackup::VerificaCod(long cod) { return schimba(LiniiVerificaCod(cod), {}, true); }
+RaspunsServer SesiuneBackup::VerificaCod(long cod) { return schimba(LiniiVerificaCod(cod), {}); }
 
-RaspunsServer SesiuneBackup::ParolaPeEmail() { return schimba({"/EMAIL_PASS"}, {}, true); }
+RaspunsServer SesiuneBackup::ParolaPeEmail() { return schimba({"/EMAIL_PASS"}, {}); }
 
 RaspunsServer SesiuneBackup::SchimbaParola(const std::string& parolaNoua) {
-  RaspunsServer raspuns = schimba({"/SET_PASS " + parolaNoua}, {}, true);
-  if (!raspuns.parolaIncorecta) Cont.parola = parolaNoua;
+  RaspunsServer raspuns = schimba({"/SET_PASS " + parolaNoua}, {});
+  if (!raspuns.parolaIncorecta && raspuns.parolaSchimbata) Cont.parola = parolaNoua;
   return raspuns;
 }
 
 RaspunsServer SesiuneBackup::TrimiteSalvare(const fs::path& arhiva, const std::string& observatii) {
-  return schimba({"/PUT_FILE " + observatii}, {arhiva}, true);
+  return schimba({"/PUT_FILE " + observatii}, {arhiva});
 }
 
-RaspunsServer SesiuneBackup::ListaSalvari() { return schimba({"/GET_STOC"}, {}, true); }
+RaspunsServer SesiuneBackup::ListaSalvari() { return schimba({"/GET_STOC"}, {}); }
 
-void SesiuneBackup::StergeSalvare(const std::string& id) { schimba({"/DEL " + id}, {}, false); }
+RaspunsServer SesiuneBackup::StergeSalvare(const std::string& id) { return schimba({"/DEL " + id}, {}); }
 
 RaspunsServer SesiuneBackup::DescarcaSalvare(const std::string& id) {
-  return schimba({"/GET_FILE " + id}, {}, true);
+  return schimba({"/GET_FILE " + id}, {});
 }
 
 }  // namespace zav::shell

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ struct ConfigurareBackup {
   /// from the address file before every exchange.
   std::string server;
   quint16 port = 1235;
-  /// The longest silence of the server, restarted by every frame it sends.
+  /// The longest wait for the exchange to move on: for the admission after connecting, for
+  /// each step of sending the command, for the reply to begin and for each of its packets.
+  /// Frames that do not move it on (pings, pongs, texts) do not restart it.
   int asteptareMs = 60000;
   /// The ping interval; a ping left unanswered for a whole interval breaks the exchange.
   std::uint32_t maxPingMs = 30000;
@@ -50,8 +53,9 @@ struct ContBackup {
 class SesiuneBackup {
  public:
   /// Work files go into `tempDir` (the program's temporary folder), where the reply's
-  /// attachments land too.
-  SesiuneBackup(ConfigurareBackup configurare, std::filesystem::path tempDir);
+  /// attachments land too. The exchanges go through `client`, a TZvTCPClient when none is given.
+  SesiuneBackup(ConfigurareBackup configurare, std::filesystem::path tempDir,
+                std::unique_ptr<TZvTCPClient> client = nullptr);
   ~SesiuneBackup();
   SesiuneBackup(const SesiuneBackup&) = delete;
   SesiuneBackup& operator=(const SesiuneBackup&) = delete;
@@ -74,14 +78,15 @@ class SesiuneBackup {
   /// "/CHECKCOD" with the code as six digits, then "/INFO".
   RaspunsServer VerificaCod(long cod);
   RaspunsServer ParolaPeEmail();
-  /// A password the server took (no "/PASS NO") becomes the account's password.
+  /// The new password becomes the account's password only when the server confirms it with
+  /// "/SET_PASS OK".
   RaspunsServer SchimbaParola(const std::string& parolaNoua);
   /// Uploads `arhiva` (its file name is the attachment's name) with the remark.
   RaspunsServer TrimiteSalvare(const std::filesystem::path& arhiva, const std::string& observatii);
   /// Brings the list of stored copies as FisierStoc().
   RaspunsServer ListaSalvari();
-  /// Deletes a stored copy; the reply is not read.
-  void StergeSalvare(const std::string& id);
+  /// Deletes a stored copy; the reply tells whether the server refused ("/DEL NO").
+  RaspunsServer StergeSalvare(const std::string& id);
   /// Brings a stored copy as `tempDir`/<id>.
   RaspunsServer DescarcaSalvare(const std::string& id);
 
@@ -95,7 +100,7 @@ class SesiuneBackup {
   enum class Stare { Conectare, Admis, Trimitere, Primire, Esuat };
 
   RaspunsServer schimba(const std::vector<std::string>& linii,
-                        const std::vector<std::filesystem::path>& atasamente, bool citesteRaspuns);
+                        const std::vector<std::filesystem::path>& atasamente);
   void conecteazaServer();
   void transfera(const std::filesystem::path& comanda, const std::filesystem::path& raspuns);
   void legaEvenimente();
@@ -115,7 +120,7 @@ class SesiuneBackup {
 
   ConfigurareBackup configurare_;
   std::filesystem::path tempDir_;
-  TZvTCPClient cli_;
+  std::unique_ptr<TZvTCPClient> cli_;
   QTimer asteptare_;
   QEventLoop* bucla_ = nullptr;
   Stare stare_ = Stare::Esuat;

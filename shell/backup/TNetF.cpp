@@ -397,6 +397,10 @@ void TNetF::PassChangeBClick() {
     eroare("Conectare la server", "\rParola este incorecta!");
     return;
   }
+  if (!raspuns->parolaSchimbata) {
+    eroare("Schimbare parola", "\rServerul nu a confirmat noua parola!\rSe foloseste in continuare parola veche.");
+    return;
+  }
   // From now on the window logs in with the new password; remembered, it is stored too.
   Pass->setText(q(sesiune_->Cont.parola));
   try {
@@ -513,11 +517,18 @@ void TNetF::DelSBClick() {
                       ButonDa | ButonNu, TipAtentie) != RezultatDa) {
     return;
   }
-  std::optional<RaspunsServer> raspuns = schimba([this, &id] {
-    sesiune_->StergeSalvare(s(id));
-    return RaspunsServer{};
-  });
+  std::optional<RaspunsServer> raspuns = schimba([this, &id] { return sesiune_->StergeSalvare(s(id)); });
   if (!raspuns) return;
+  aplicaRaspuns(*raspuns);
+  // A refused delete keeps the row: the copy is still on the server.
+  if (raspuns->parolaIncorecta) {
+    eroare("Conectare la server", "\rParola este incorecta!");
+    return;
+  }
+  if (raspuns->stergereRefuzata) {
+    eroare("Stergere Salvare", "\rServerul a refuzat stergerea!\rSalvarea nu a fost stearsa.");
+    return;
+  }
   try {
     inchideLista();
     const fs::path stoc = sesiune_->FisierStoc();

@@ -203,7 +203,6 @@ void TZvTCPClient::dispecerizeaza() {
     while (connected_) {
       std::optional<Cadru> cadru = decodor_.Urmatorul();
       if (!cadru) break;
-      apeleaza(OnCadru, cadru->cod);
       dispatchFrame(*cadru);
     }
   } catch (const EroareProtocol& e) {

@@ -33,11 +33,14 @@ class TZvTCPClient : public QObject {
   explicit TZvTCPClient(QObject* parent = nullptr);
   ~TZvTCPClient() override;
 
+  // The operations a user of the component calls are virtual, so that its user can be driven by
+  // a stand-in that fires the events in any order.
+
   // Properties.
-  bool Connected() const { return connected_; }
+  virtual bool Connected() const { return connected_; }
   /// Connects (and pings every MaxPing ms) or drops the connection at once, discarding what was
   /// not sent yet. Connecting needs a user name and a room.
-  void SetConnected(bool valoare);
+  virtual void SetConnected(bool valoare);
   const QString& Host() const { return host_; }
   void SetHost(const QString& valoare);
   quint16 Port() const { return port_; }
@@ -51,11 +54,11 @@ class TZvTCPClient : public QObject {
 
   // Sending.
   void SendFrame(std::int32_t cod, std::string_view date = {});
-  void AnnounceStream(std::int32_t marime, std::string_view descriere);
+  virtual void AnnounceStream(std::int32_t marime, std::string_view descriere);
   /// Sends the next `numar` bytes of `flux` (fewer when fewer are left) as one packet. Throws
   /// std::logic_error when nothing is left.
-  void SendStreamPacket(QIODevice& flux, std::int64_t numar);
-  void RequestMoreData();
+  virtual void SendStreamPacket(QIODevice& flux, std::int64_t numar);
+  virtual void RequestMoreData();
 
   // Events.
   std::function<void(const std::string& nume)> OnAClientJoin, OnAClientLeave;
@@ -74,8 +77,6 @@ class TZvTCPClient : public QObject {
   std::function<void()> OnTimeOut;
   std::function<void(const std::string& date, std::int32_t cod)> OnUnknownPacketID;
   std::function<void(int cod, const QString& text)> OnError;
-  /// Runs before each received frame is dispatched (a caller's inactivity timer).
-  std::function<void(std::int32_t cod)> OnCadru;
 
  private:
   void conecteaza();

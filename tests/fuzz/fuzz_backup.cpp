@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the backup client's two readers: to the frame decoder, cut where the
 // input says, and to the reply reader as a reply file whose attachments are then written. The
 // frames must come out whole or raise EroareProtocol; the reply must read or raise EroareBackup,
-// and whatever it writes must stay plain files directly inside the target folder.
+// a reply read must have attachments that fill exactly the bytes after its "/END" line, and
+// whatever it writes must stay plain files directly inside the target folder.
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +38,21 @@ void decodeaza(std::string_view octeti) {
   }
 }
 
+/// The number of bytes after the first line that reads "/END" (blanks and letter case aside).
+std::size_t dupaSfarsit(std::string_view octeti) {
+  for (std::size_t pozitie = 0; pozitie < octeti.size();) {
+    const std::size_t capat = octeti.find('\n', pozitie);
+    if (capat == std::string_view::npos) break;
+    std::string linie(octeti.substr(pozitie, capat - pozitie));
+    pozitie = capat + 1;
+    linie.erase(0, linie.find_first_not_of(" \t\r"));
+    linie.erase(linie.find_last_not_of(" \t\r") + 1);
+    for (char& c : linie) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (linie == "/END") return octeti.size() - pozitie;
+  }
+  std::abort();  // a reply that was read has its "/END" line
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     zav::shell::RaspunsServer r = zav::shell::CitesteRaspuns(raspuns);
+    if (!r.parolaIncorecta && static_cast<std::size_t>(r.MarimeAtasamente()) != dupaSfarsit(octeti)) {
+      std::abort();
+    }
     zav::shell::ExtrageAtasamente(raspuns, r, tinta);
   } catch (const zav::shell::EroareBackup&) {
   }

@@ -90,14 +90,26 @@ TEST(CadreTCP, ImpossibleLengthsAreProtocolErrors) {
 
 TEST(CadreTCP, IdentificationTextsHaveTheirExactBytes) {
   using namespace std::string_literals;
-  EXPECT_EQ(CodificaTextIdentificare("107a@b.ro"), "\x06\x09" "107a@b.ro"s);
-  EXPECT_EQ(CodificaTextIdentificare(""), "\x06\x00"s);
-  const std::string lung(300, 'x');
-  EXPECT_EQ(CodificaTextIdentificare(lung), "\x0C\x2C\x01\x00\x00"s + lung);
-  // "Iași" goes as UTF-8 with the cedilla letter of the server's code page.
-  EXPECT_EQ(CodificaTextIdentificare("Ia\xC8\x99i"), "\x14\x05\x00\x00\x00" "Ia\xC5\x9Fi"s);
-  EXPECT_EQ(CodificaTextIdentificare("\xC8\x98\xC8\x9A\xC8\x9B\xC4\x83"),
-            "\x14\x08\x00\x00\x00" "\xC5\x9E\xC5\xA2\xC5\xA3\xC4\x83"s);
+  const std::string x255(255, 'x'), x256(256, 'x'), x300(300, 'x');
+  struct Caz {
+    std::string text;
+    std::string octeti;
+  };
+  const Caz cazuri[] = {
+      {"107a@b.ro", "\x06\x09" "107a@b.ro"s},
+      {"", "\x06\x00"s},
+      // Plain ASCII of up to 255 bytes has a one-byte length; longer text an int32 one.
+      {x255, "\x06\xFF"s + x255},
+      {x256, "\x0C\x00\x01\x00\x00"s + x256},
+      {x300, "\x0C\x2C\x01\x00\x00"s + x300},
+      // "Iași" goes as UTF-8 with the cedilla letter of the server's code page.
+      {"Ia\xC8\x99i", "\x14\x05\x00\x00\x00" "Ia\xC5\x9Fi"s},
+      {"\xC8\x98\xC8\x9A\xC8\x9B\xC4\x83", "\x14\x08\x00\x00\x00" "\xC5\x9E\xC5\xA2\xC5\xA3\xC4\x83"s},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.text.size());
+    EXPECT_EQ(CodificaTextIdentificare(caz.text), caz.octeti);
+  }
   EXPECT_EQ(DateIdentificare("U", "R"), "\x06\x01U\x06\x01R"s);
 }
 

@@ -86,6 +86,26 @@ class Legatura {
     return date;
   }
 
+  /// Stalls until the client closes: answers pings and, every 50 ms, sends frames that do not
+  /// move the exchange on.
+  void Zgomot() {
+    using Ceas = std::chrono::steady_clock;
+    const std::string zgomot = cadru(10) + cadru(9) + cadru(8, "Serverul lucreaza") + cadru(3, "?");
+    const auto sfarsit = Ceas::now() + std::chrono::milliseconds(kAsteptareMaximaMs);
+    try {
+      while (Ceas::now() < sfarsit && !opreste_) {
+        Trimite(zgomot);
+        const auto urmatorul = Ceas::now() + std::chrono::milliseconds(50);
+        for (auto acum = Ceas::now(); acum < urmatorul; acum = Ceas::now()) {
+          const auto ramas = std::chrono::duration_cast<std::chrono::milliseconds>(urmatorul - acum);
+          pollfd p{fd_, POLLIN, 0};
+          if (::poll(&p, 1, static_cast<int>(ramas.count()) + 1) > 0) Cadru();
+        }
+      }
+    } catch (const ConexiuneIncheiata&) {
+    }
+  }
+
   /// Reads until the client closes.
   void AsteaptaInchiderea() {
     try {
@@ -223,8 +243,11 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
       } else if (cheie == "/EMAIL_PASS") {
         linie("/MSG_DLG Parola a fost trimisa pe adresa de e-mail.");
       } else if (cheie == "/SET_PASS") {
-        parola = valoare;
-        linie("/MSG_DLG Parola a fost schimbata.");
+        if (!raspunsSetPass.empty()) linie("/SET_PASS " + raspunsSetPass);
+        if (raspunsSetPass.empty() || raspunsSetPass == "OK") {
+          parola = valoare;
+          linie("/MSG_DLG Parola a fost schimbata.");
+        }
       } else if (cheie == "/PUT_FILE") {
         long id = salvari.empty() ? 1 : salvari.back().id + 1;
         std::string octeti = comanda.atasamente.empty() ? "" : comanda.atasamente.front().second;
@@ -233,7 +256,10 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
       } else if (cheie == "/GET_STOC") {
         atasamente.emplace_back("Stoc.dbf", TabelStoc());
       } else if (cheie == "/DEL") {
-        std::erase_if(salvari, [&](const Salvare& s) { return std::to_string(s.id) == valoare; });
+        if (!refuzaStergerea) {
+          std::erase_if(salvari, [&](const Salvare& s) { return std::to_string(s.id) == valoare; });
+        }
+        linie(refuzaStergerea ? "/DEL NO" : "/DEL OK");
       } else if (cheie == "/GET_FILE") {
         for (const Salvare& s : salvari) {
           if (std::to_string(s.id) == valoare) atasamente.emplace_back(valoare, s.octeti);
@@ -245,7 +271,8 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
   }
   std::string corp;
   for (const auto& [nume, octeti] : atasamente) {
-    linie("#ATTACH " + nume + " : " + std::to_string(octeti.size()));
+    linie("#ATTACH " + nume + " : " +
+          std::to_string(static_cast<std::int64_t>(octeti.size()) + abatereMarimi));
     corp += octeti;
   }
   linie("/END");
@@ -290,6 +317,10 @@ void ServerBackupLoopback::serveste(int client) {
       l.AsteaptaInchiderea();
       throw ConexiuneIncheiata{};
     }
+    if (comportament_ == Comportament::ZgomotInainteDeIdentificare) {
+      l.Zgomot();
+      throw ConexiuneIncheiata{};
+    }
     pauza();
     l.Trimite(cadru(12));
     vazut.identificare = l.Asteapta(11);
@@ -327,6 +358,10 @@ void ServerBackupLoopback::serveste(int client) {
       l.AsteaptaInchiderea();
       throw ConexiuneIncheiata{};
     }
+    if (comportament_ == Comportament::ZgomotDupaComanda) {
+      l.Zgomot();
+      throw ConexiuneIncheiata{};
+    }
     std::string raspuns;
     {
       std::lock_guard<std::mutex> blocare(mutex_);
@@ -362,6 +397,10 @@ void ServerBackupLoopback::serveste(int client) {
       pauza();
       l.Trimite(cadru(19, pachet));
       if (comportament_ == Comportament::InchideInRaspuns && trimisi * 2 >= raspuns.size()) {
+        throw ConexiuneIncheiata{};
+      }
+      if (comportament_ == Comportament::ZgomotInRaspuns && trimisi * 2 >= raspuns.size()) {
+        l.Zgomot();
         throw ConexiuneIncheiata{};
       }
       if (trimisi < raspuns.size()) l.Asteapta(1);

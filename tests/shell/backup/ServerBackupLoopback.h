@@ -30,6 +30,11 @@ enum class Comportament {
   NuInchide,             // keeps the connection open after the reply
   FaraPong,              // never answers a ping
   TotulIntr_unCadru,     // sends the whole reply and its frames in one write, then closes
+  // Stalls at a step, but answers every ping and keeps sending pongs, pings, texts and frames of
+  // unknown codes, none of which moves the exchange on:
+  ZgomotInainteDeIdentificare,  // right after accepting the connection
+  ZgomotDupaComanda,            // once it has the whole command
+  ZgomotInRaspuns,              // halfway through the reply
 };
 
 /// A command file as the server took it apart.
@@ -66,6 +71,13 @@ class ContFictiv {
   /// Lines added to every reply before "/END", and attachments added after the real ones.
   std::vector<std::string> liniiInPlus;
   std::vector<std::pair<std::string, std::string>> atasamenteInPlus;
+  /// Added to the size each "#ATTACH" line announces (the bytes sent stay the same).
+  std::int64_t abatereMarimi = 0;
+  /// "/DEL": deletes and answers "/DEL OK", or refuses with "/DEL NO".
+  bool refuzaStergerea = false;
+  /// "/SET_PASS": the value of the "/SET_PASS" line answered ("OK" changes the password, any
+  /// other value leaves it); empty: the change is made and no such line is sent.
+  std::string raspunsSetPass = "OK";
 
   /// The reply file to a command from the user `email` with `parola`.
   std::string Raspunde(const std::string& emailClient, const std::string& parolaClient,

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string_view>
+#include <thread>
 
 namespace zav::test {
 
@@ -61,13 +63,25 @@ void ServerHttpLoopback::serveste(int client) {
     if (gasit != raspunsuri_.end()) raspuns = gasit->second;
   }
   if (raspuns.pauzaMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(raspuns.pauzaMs));
-  const std::string text = "HTTP/1.1 " + std::to_string(raspuns.stare) + " X\r\nContent-Type: text/plain\r\n" +
-                           "Content-Length: " + std::to_string(raspuns.corp.size() + raspuns.lipsa) +
-                           "\r\nConnection: close\r\n\r\n" + raspuns.corp;
-  for (std::size_t trimisi = 0; trimisi < text.size();) {
-    ssize_t n = ::send(client, text.data() + trimisi, text.size() - trimisi, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    trimisi += static_cast<std::size_t>(n);
+  const std::string antet = "HTTP/1.1 " + std::to_string(raspuns.stare) + " X\r\nContent-Type: text/plain\r\n" +
+                            "Content-Length: " + std::to_string(raspuns.corp.size() + raspuns.lipsa) +
+                            "\r\nConnection: close\r\n\r\n";
+  auto trimite = [client](std::string_view octeti) {
+    for (std::size_t trimisi = 0; trimisi < octeti.size();) {
+      ssize_t n = ::send(client, octeti.data() + trimisi, octeti.size() - trimisi, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      trimisi += static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  if (raspuns.picurareMs <= 0) {
+    trimite(antet + raspuns.corp);
+    return;
+  }
+  if (!trimite(antet)) return;
+  for (char octet : raspuns.corp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(raspuns.picurareMs));
+    if (opreste_ || !trimite(std::string_view(&octet, 1))) return;
   }
 }
 

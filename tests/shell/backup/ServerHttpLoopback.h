@@ -1,8 +1,8 @@
 #pragma once
 // A small HTTP server for the tests, on 127.0.0.1 and a port the system chooses, in its own
 // thread: it serves the backup server's address file and takes suggestions. Each path answers
-// with a status and a body; a body can be announced longer than it is (cut short), and the
-// server can wait before answering. It records every request line.
+// with a status and a body; a body can be announced longer than it is (cut short), the
+// server can wait before answering, and it can drip the body one byte at a time. It records every request line.
 
 #include <atomic>
 #include <cstdint>
@@ -20,6 +20,8 @@ struct RaspunsHttp {
   /// Bytes announced in Content-Length beyond the body (the body then arrives cut short).
   std::size_t lipsa = 0;
   int pauzaMs = 0;
+  /// When set, the body is sent one byte at a time, this many milliseconds apart.
+  int picurareMs = 0;
 };
 
 class ServerHttpLoopback {

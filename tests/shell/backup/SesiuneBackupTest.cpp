@@ -37,6 +37,15 @@ std::vector<std::string> continut(const fs::path& folder) {
   return nume;
 }
 
+/// The password a connection logged in with: the room's first 40 characters, without blanks.
+std::string parolaTrimisa(const zav::test::ConexiuneVazuta& conexiune) {
+  std::size_t pozitie = 0;
+  zav::test::CitesteTextIdentificare(conexiune.identificare, pozitie);
+  std::string parola = zav::test::CitesteTextIdentificare(conexiune.identificare, pozitie).substr(0, 40);
+  parola.erase(parola.find_last_not_of(' ') + 1);
+  return parola;
+}
+
 class SesiuneBackupTest : public ::testing::Test {
  protected:
   zav::test::TempDir dir;
@@ -81,6 +90,7 @@ class SesiuneBackupTest : public ::testing::Test {
     c.serverWeb = QString::fromStdString(web.Adresa());
     c.port = server->Port();
     c.asteptareMs = 1500;  // each wait of the slow server stays well under it, even on a busy machine
+    c.http.termenMs = 1500;
     return c;
   }
 };
@@ -153,26 +163,38 @@ TEST_F(SesiuneBackupTest, UploadListDeleteAndDownloadStoredCopies) {
   EXPECT_EQ(continut(temp), std::vector<std::string>{"2"});
 }
 
-TEST_F(SesiuneBackupTest, AfterAPasswordChangeTheNewPasswordIsUsed) {
-  SesiuneBackup sesiune(Configurare(), temp);
-  sesiune.Cont = {"ion.popescu@primarie.ro", "PAROLA1", "Pascani/Iasi"};
-  RaspunsServer r = sesiune.SchimbaParola("NOUA2");
-  EXPECT_FALSE(r.parolaIncorecta);
-  EXPECT_EQ(sesiune.Cont.parola, "NOUA2");
-  EXPECT_FALSE(sesiune.Info().parolaIncorecta);
-  server->CuCont([](ContFictiv& c) { EXPECT_EQ(c.parola, "NOUA2"); });
+TEST_F(SesiuneBackupTest, OnlyAConfirmedNewPasswordIsUsedAfterwards) {
+  struct Caz {
+    std::string raspunsSetPass;  // the value of the reply's "/SET_PASS" line; empty: no such line
+    std::string parolaFolosita;
+  };
+  for (const Caz& caz : {Caz{"OK", "NOUA2"}, Caz{"ok", "NOUA2"}, Caz{"NO", "PAROLA1"}, Caz{"", "PAROLA1"},
+                         Caz{"DA", "PAROLA1"}}) {
+    SCOPED_TRACE(caz.raspunsSetPass);
+    server->CuCont([&](ContFictiv& c) {
+      c.parola = "PAROLA1";
+      c.raspunsSetPass = caz.raspunsSetPass;
+    });
+    SesiuneBackup sesiune(Configurare(), temp);
+    sesiune.Cont = {"ion.popescu@primarie.ro", "PAROLA1", "Pascani/Iasi"};
+    RaspunsServer r = sesiune.SchimbaParola("NOUA2");
+    EXPECT_FALSE(r.parolaIncorecta);
+    EXPECT_EQ(sesiune.Cont.parola, caz.parolaFolosita);
+    sesiune.Info();
+    EXPECT_EQ(parolaTrimisa(server->Conexiuni().back()), caz.parolaFolosita);
+  }
 }
 
 TEST_F(SesiuneBackupTest, AReplyArrivingSlowlyIsWaitedForFrameByFrame) {
-  // Each frame comes 150 ms after the last; the whole reply takes far longer than the 400 ms
-  // wait, which every frame restarts.
+  // Each frame comes 150 ms after the last; the whole exchange takes far longer than the
+  // 600 ms wait, which every step forward restarts.
   Porneste(Comportament::Lent);
   server->SeteazaMarimePachet(20);
   QElapsedTimer ceas;
   ceas.start();
-  Iesire login = Client({"login"});
+  Iesire login = Client({"login"}, {"--asteptare", "600"});
   EXPECT_EQ(login.cod, 0) << login.text;
-  EXPECT_GT(ceas.elapsed(), 800);
+  EXPECT_GT(ceas.elapsed(), 1200);
 }
 
 TEST_F(SesiuneBackupTest, EveryMisbehaviourOfTheServerEndsWithItsMessage) {
@@ -189,14 +211,84 @@ TEST_F(SesiuneBackupTest, EveryMisbehaviourOfTheServerEndsWithItsMessage) {
       {Comportament::CadruScurt, "Eroare la transmisie."},
       {Comportament::CadruPreaLung, "Eroare la transmisie."},
       {Comportament::RaspunsMaiLung, "Eroare la transmisie."},
+      // Pongs, pings and texts from a stalled server do not make it answer.
+      {Comportament::ZgomotInainteDeIdentificare, "Serverul nu raspunde!"},
+      {Comportament::ZgomotDupaComanda, "Serverul nu raspunde!"},
+      {Comportament::ZgomotInRaspuns, "Serverul nu raspunde!"},
   };
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(static_cast<int>(caz.comportament));
     Porneste(caz.comportament);
     server->SeteazaMarimePachet(16);
-    Iesire iesire = Client({"lista"});
+    // The client pings four times within each wait, and every ping is answered. No row lasts
+    // until the test server gives up a stall by itself (10 s).
+    QElapsedTimer ceas;
+    ceas.start();
+    Iesire iesire = Client({"lista"}, {"--ping", "100"});
+    EXPECT_LT(ceas.elapsed(), 8000);
     EXPECT_EQ(iesire.cod, 1) << iesire.text;
     EXPECT_EQ(iesire.text, std::string("Transmitere date: ") + caz.mesaj + "\n");
+    EXPECT_EQ(continut(temp), std::vector<std::string>{});
+  }
+}
+
+TEST_F(SesiuneBackupTest, AttachmentSizesMustAddUpToExactlyTheBytesSent) {
+  // An empty list is a Stoc.dbf of 130 bytes; a stored copy of 200 bytes is downloaded. A reply
+  // refused leaves the temporary folder as the earlier reply left it.
+  struct Caz {
+    const char* operatie;
+    std::int64_t abatere;
+    const char* iesire;
+    std::vector<std::string> peDisc;
+  };
+  const Caz cazuri[] = {
+      {"lista", 0, "OK\nATTACH Stoc.dbf 130\n", {"Stoc.dbf"}},
+      {"lista", -65, "Transmitere date: Eroare la transmisie.\n", {"vechi.txt"}},
+      {"lista", 1, "Transmitere date: Eroare la transmisie.\n", {"vechi.txt"}},
+      {"lista", -130, "Transmitere date: Eroare la transmisie.\n", {"vechi.txt"}},
+      {"descarca", 0, "OK\nATTACH 1 200\n", {"1"}},
+      {"descarca", -100, "Transmitere date: Eroare la transmisie.\n", {"vechi.txt"}},
+      {"descarca", 100, "Transmitere date: Eroare la transmisie.\n", {"vechi.txt"}},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(std::string(caz.operatie) + " " + std::to_string(caz.abatere));
+    server->CuCont([&](ContFictiv& c) {
+      c.abatereMarimi = caz.abatere;
+      c.salvari = {{1, 46000.5, "Copie", std::string(200, 'Z')}};
+      if (std::string(caz.operatie) == "lista") c.salvari.clear();
+    });
+    fs::remove_all(temp);
+    zav::test::scrieFisier(temp / "vechi.txt", "de la raspunsul dinainte");
+    Iesire iesire = Client({caz.operatie, "1"});
+    EXPECT_EQ(iesire.text, caz.iesire);
+    EXPECT_EQ(continut(temp), caz.peDisc);
+    if (caz.peDisc == std::vector<std::string>{"1"}) {
+      EXPECT_EQ(zav::test::citesteFisier(temp / "1"), std::string(200, 'Z'));
+    }
+  }
+}
+
+TEST_F(SesiuneBackupTest, ADeleteTellsWhetherTheServerRefusedIt) {
+  struct Caz {
+    std::function<void(ContFictiv&)> cont;
+    const char* iesire;
+    std::size_t copiiRamase;
+  };
+  const Caz cazuri[] = {
+      {[](ContFictiv&) {}, "OK\n", 0},
+      {[](ContFictiv& c) { c.refuzaStergerea = true; }, "OK\nDEL NO\n", 1},
+      {[](ContFictiv& c) { c.parola = "ALTA"; }, "OK\nConectare la server: Parola este incorecta!\n", 1},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.iesire);
+    server->CuCont([&](ContFictiv& c) {
+      c = ContFictiv{};
+      c.salvari = {{1, 46000.5, "Copie", "ARHIVA"}};
+      caz.cont(c);
+    });
+    Iesire iesire = Client({"sterge", "1"});
+    EXPECT_EQ(iesire.text, caz.iesire);
+    server->CuCont([&](ContFictiv& c) { EXPECT_EQ(c.salvari.size(), caz.copiiRamase); });
     EXPECT_EQ(continut(temp), std::vector<std::string>{});
   }
 }
@@ -261,6 +353,7 @@ TEST_F(SesiuneBackupTest, AnAddressFileOfTheWrongLengthMeansNoInternet) {
       {{200, "123456789012345678"}, true},          // 20
       {{404, "127.0.0.1"}, false},                  // an error status is no address
       {{200, "127.0.0.1", 5}, false},               // a body cut short
+      {{200, "127.0.0.1", 0, 0, 300}, false},       // a byte every 300 ms: past the deadline
   };
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(caz.raspuns.corp);

@@ -90,14 +90,19 @@ TEST_F(HttpTest, OnlyAWholeSuccessfulBodyIsWritten) {
       {{500, "eroare"}, HttpFaraRaspuns},
       {{200, "taiat", 10}, HttpFaraRaspuns},
       {{200, std::string(2 * 1024 * 1024, 'x')}, HttpFaraRaspuns},
+      // One byte at a time: each comes well within the wait for the next bytes, and only the
+      // whole download's deadline ends a body that would take 6 seconds.
+      {{200, "127.0.0.1", 0, 0, 40}, HttpDescarcat},
+      {{200, std::string(30, 'p'), 0, 0, 200}, HttpFaraRaspuns},
       {{200, "tarziu", 0, 2500}, HttpFaraRaspuns},
   };
   for (const Caz& caz : cazuri) {
-    SCOPED_TRACE(caz.raspuns.stare);
+    SCOPED_TRACE(caz.raspuns.corp.substr(0, 20));
     web.Seteaza("/f.txt", caz.raspuns);
     const fs::path fisier = dir / "f.txt";
     OptiuniHttp optiuni;
     optiuni.asteptareMs = 1000;  // room for a busy machine; the late answer comes well after it
+    optiuni.termenMs = 2000;
     EXPECT_EQ(HttpGetToFile(url("/f.txt"), fisier, optiuni), caz.rezultat);
     EXPECT_EQ(fs::exists(fisier), caz.rezultat == HttpDescarcat);
     if (caz.rezultat == HttpDescarcat) {
@@ -117,6 +122,11 @@ TEST_F(HttpTest, AnAnswerCountsAsSentOnlyWhenItHoldsSucces) {
   }
   web.Seteaza("/sugestii.php", {500, "SUCCES"});
   EXPECT_FALSE(TrimiteCerere(url("/sugestii.php?x=1"), dir.path()));
+  // An answer dripped byte by byte past the deadline is not waited for.
+  web.Seteaza("/sugestii.php", {200, "<p>SUCCES</p>" + std::string(20, ' '), 0, 0, 200});
+  OptiuniHttp optiuni;
+  optiuni.termenMs = 1500;
+  EXPECT_FALSE(TrimiteCerere(url("/sugestii.php?x=1"), dir.path(), optiuni));
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "ArhivaZa4.h"
+#include "Connection.h"
 #include "CodareCont.h"
 #include "FormeOnlineSupport.h"
 #include "MesajeInregistrate.h"
@@ -39,6 +40,8 @@ using namespace zav::shell;
 using namespace zav::registry;
 using zav::test::Comportament;
 using zav::test::ContFictiv;
+using zav::db::Connection;
+using zav::db::Query;
 
 namespace {
 
@@ -177,6 +180,108 @@ TEST_F(TNetFTest, AfterAPasswordChangeTheWindowGoesOnWithTheNewPassword) {
   server->CuCont([](ContFictiv& c) { EXPECT_EQ(c.parola, "NOUA PAROLA"); });
   EXPECT_EQ(servicii.CitesteLocalSet("CONST", "PS", ""), CodeazaCifre("NOUA PAROLA"));
   for (const auto& apel : mesaje.apeluri) EXPECT_EQ(apel.titlu, "Mesaj de la Server") << apel.text.toStdString();
+}
+
+TEST_F(TNetFTest, ARefusedDeleteKeepsTheRowAndSaysSo) {
+  struct Caz {
+    const char* nume;
+    std::function<void(ContFictiv&)> peServer;  // what changes on the server after the list came
+    std::vector<std::pair<QString, QString>> mesaje;  // after the delete's confirmation
+    int randuriRamase;
+  };
+  const Caz cazuri[] = {
+      {"sters", [](ContFictiv&) {}, {}, 0},
+      {"/DEL NO", [](ContFictiv& c) { c.refuzaStergerea = true; },
+       {{"Stergere Salvare", "\rServerul a refuzat stergerea!\rSalvarea nu a fost stearsa."}}, 1},
+      {"/PASS NO", [](ContFictiv& c) { c.parola = "ALTA"; },
+       {{"Conectare la server", "\rParola este incorecta!"}}, 1},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.nume);
+    server->CuCont([](ContFictiv& c) {
+      c = ContFictiv{};
+      c.salvari = {{4, 46000.25, "Copia de luni", "ARHIVA"}};
+    });
+    mesaje.apeluri.clear();
+    netF = fereastra(mesaje);
+    int randuri = -1;
+    bool stergereActiva = false;
+    std::string peDisc;
+    zav::test::InFereastra(netF.get(), [&] {
+      Autentificare();
+      netF->LoadBut->click();
+      ASSERT_EQ(netF->S1()->recordCount(), 1);
+      server->CuCont(caz.peServer);
+      mesaje.apeluri.clear();
+      netF->DelSB->click();
+      randuri = netF->S1()->recordCount();
+      stergereActiva = netF->DelSB->isEnabled();
+      // The list on disk is what the window shows.
+      Connection conexiune(servicii.Foldere().TempDir);
+      Query stoc(conexiune);
+      stoc.setSqlLines({"SELECT OBS FROM \"Stoc.dbf\""});
+      stoc.open();
+      for (stoc.first(); !stoc.eof(); stoc.next()) peDisc += stoc.fieldByName("OBS").asString() + ";";
+    });
+    netF->Execute();
+    std::vector<std::pair<QString, QString>> vazute;
+    for (const auto& apel : mesaje.apeluri) {
+      if (apel.titlu != "Mesaj de la Server") vazute.emplace_back(apel.titlu, apel.text);
+    }
+    ASSERT_FALSE(vazute.empty());
+    EXPECT_EQ(vazute.front().second, "\rDoriti sa stergeti salvarea selectata?");
+    vazute.erase(vazute.begin());
+    EXPECT_EQ(vazute, caz.mesaje);
+    EXPECT_EQ(randuri, caz.randuriRamase);
+    EXPECT_EQ(stergereActiva, caz.randuriRamase > 0);
+    EXPECT_EQ(peDisc, caz.randuriRamase > 0 ? "Copia de luni;" : "");
+    server->CuCont([&](ContFictiv& c) { EXPECT_EQ(static_cast<int>(c.salvari.size()), caz.randuriRamase); });
+  }
+}
+
+TEST_F(TNetFTest, OnlyAConfirmedPasswordChangeIsAdoptedAndRemembered) {
+  struct Caz {
+    std::string raspunsSetPass;  // the reply's "/SET_PASS" value; empty: no such line
+    std::vector<std::pair<QString, QString>> mesaje;
+    QString parolaInFereastra;
+  };
+  const std::pair<QString, QString> neconfirmat{
+      "Schimbare parola", "\rServerul nu a confirmat noua parola!\rSe foloseste in continuare parola veche."};
+  const Caz cazuri[] = {
+      {"OK", {}, "NOUA PAROLA"},
+      {"NO", {neconfirmat}, "PAROLA1"},
+      {"", {neconfirmat}, "PAROLA1"},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.raspunsSetPass);
+    server->CuCont([&](ContFictiv& c) {
+      c = ContFictiv{};
+      c.raspunsSetPass = caz.raspunsSetPass;
+    });
+    mesaje.apeluri.clear();
+    netF = fereastra(mesaje);
+    servicii.ScrieSetare("CONST", "MEMOPASS", "DA");
+    servicii.ScrieLocalSet("CONST", "EM", CodeazaCifre("ion.popescu@primarie.ro"));
+    servicii.ScrieLocalSet("CONST", "PS", CodeazaCifre("PAROLA1"));
+    QString parola;
+    zav::test::InFereastra(netF.get(), [&] {
+      netF->LoginB->click();
+      zav::test::InFereastra(&editPass, [&] {
+        QTest::keyClicks(editPass.PassN, "noua parola");
+        editPass.MemoBut->click();
+      });
+      netF->PassChangeB->click();
+      parola = netF->Pass->text();
+    });
+    netF->Execute();
+    std::vector<std::pair<QString, QString>> vazute;
+    for (const auto& apel : mesaje.apeluri) {
+      if (apel.titlu != "Mesaj de la Server") vazute.emplace_back(apel.titlu, apel.text);
+    }
+    EXPECT_EQ(vazute, caz.mesaje);
+    EXPECT_EQ(parola, caz.parolaInFereastra);
+    EXPECT_EQ(servicii.CitesteLocalSet("CONST", "PS", ""), CodeazaCifre(parola.toStdString()));
+  }
 }
 
 TEST_F(TNetFTest, ADownloadedCopyReplacesTheDataAndEndsTheRun) {

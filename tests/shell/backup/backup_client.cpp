@@ -2,7 +2,8 @@
 // session against a backup server and prints its outcome, and on failure the title and text the
 // backup window would show. Options: --web URL (fetch the server's address from URL's address
 // file instead of --host), --email, --parola, --localitate ("<locality>/<county>"), --temp DIR
-// (work folder, default the current one), --asteptare MS, --ping MS.
+// (work folder, default the current one), --asteptare MS, --ping MS, --termen MS (the deadline
+// of the address file's download).
 // Operations: login | cod N | parola-email | schimba-parola NOUA | trimite FISIER OBS | lista |
 // sterge ID | descarca ID. Exit code 0 on success, 1 on a failure, 2 on wrong arguments.
 #include <QCoreApplication>
@@ -19,7 +20,8 @@ namespace {
 
 int utilizare() {
   std::cerr << "utilizare: backup_client --host H --port P [--web URL] [--email E] [--parola P]\n"
-               "  [--localitate L] [--temp DIR] [--asteptare MS] [--ping MS] OPERATIE [ARGUMENTE]\n";
+               "  [--localitate L] [--temp DIR] [--asteptare MS] [--ping MS] [--termen MS]\n"
+               "  OPERATIE [ARGUMENTE]\n";
   return 2;
 }
 
@@ -33,6 +35,8 @@ void afiseaza(const RaspunsServer& r) {
   if (r.dataExp) std::cout << "DATAEXP " << *r.dataExp << "\n";
   if (r.oraServer) std::cout << "NOWSERVER " << *r.oraServer << "\n";
   for (const std::string& m : r.mesaje) std::cout << "Mesaj de la Server: " << m << "\n";
+  if (r.stergereRefuzata) std::cout << "DEL NO\n";
+  if (r.parolaSchimbata) std::cout << "SET_PASS OK\n";
   for (const AtasamentRaspuns& a : r.atasamente) std::cout << "ATTACH " << a.nume << " " << a.marime << "\n";
 }
 
@@ -60,6 +64,7 @@ int main(int argc, char** argv) {
   if (optiuni.count("asteptare")) configurare.asteptareMs = std::stoi(optiuni["asteptare"]);
   if (optiuni.count("ping")) configurare.maxPingMs = static_cast<std::uint32_t>(std::stoul(optiuni["ping"]));
   configurare.http.asteptareMs = configurare.asteptareMs;
+  if (optiuni.count("termen")) configurare.http.termenMs = std::stoi(optiuni["termen"]);
   const std::filesystem::path temp = optiuni.count("temp") ? optiuni["temp"] : std::filesystem::current_path().string();
 
   SesiuneBackup sesiune(configurare, temp);
@@ -81,7 +86,7 @@ int main(int argc, char** argv) {
     } else if (op == "lista") {
       r = sesiune.ListaSalvari();
     } else if (op == "sterge") {
-      sesiune.StergeSalvare(argument(1));
+      r = sesiune.StergeSalvare(argument(1));
     } else if (op == "descarca") {
       r = sesiune.DescarcaSalvare(argument(1));
     } else {

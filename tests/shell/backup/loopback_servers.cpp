@@ -1,7 +1,9 @@
 // loopback_servers [SECONDS]: starts the test backup server and the test web server on
 // 127.0.0.1 and prints the environment that points the program at them; the web server's
-// address file names the backup server, and suggestions are answered "SUCCES". Stops after
-// SECONDS (default 1800) or when its standard input closes.
+// address file names the backup server, and suggestions are answered "SUCCES". A line "refuza"
+// on its standard input makes the server refuse deletes ("/DEL NO") and password changes
+// ("/SET_PASS NO"), a line "accepta" makes it take them again. Stops after SECONDS (default
+// 1800) or when its standard input closes.
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,12 +29,26 @@ int main(int argc, char** argv) {
   std::printf("cont: ion.popescu@primarie.ro / PAROLA1, cod 123\n");
   std::fflush(stdout);
   const auto sfarsit = std::chrono::steady_clock::now() + std::chrono::seconds(secunde);
+  std::string linie;
   while (std::chrono::steady_clock::now() < sfarsit) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&p, 1, 200) > 0) {
-      char c;
-      if (::read(STDIN_FILENO, &c, 1) <= 0) break;
+    if (::poll(&p, 1, 200) <= 0) continue;
+    char c;
+    if (::read(STDIN_FILENO, &c, 1) <= 0) break;
+    if (c != '\n') {
+      linie += c;
+      continue;
     }
+    if (linie == "refuza" || linie == "accepta") {
+      const bool refuza = linie == "refuza";
+      backup.CuCont([refuza](zav::test::ContFictiv& cont) {
+        cont.refuzaStergerea = refuza;
+        cont.raspunsSetPass = refuza ? "NO" : "OK";
+      });
+      std::printf("%s\n", refuza ? "stergerile si parolele noi sunt refuzate" : "stergerile si parolele noi sunt primite");
+      std::fflush(stdout);
+    }
+    linie.clear();
   }
   for (const auto& c : web.Cereri()) std::printf("web: %s\n", c.c_str());
   return 0;
