@@ -111,9 +111,11 @@ std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, 
   // Under the writer's lock no other commit of this engine can change the file, and its journal
   // was looked at when the lock was taken: the table in the cache serves when the file's state is
   // still its own, without a reading session.
+  const TableFileState state = readTableFileState(fd, path);
+  if (state.incomplete) refuseIncompleteTable(path);
   std::optional<Entry> cached = find(path);
   std::shared_ptr<const DbfFile> table;
-  if (cached && cached->currentFor(readTableFileState(fd))) {
+  if (cached && cached->currentFor(state)) {
     table = cached->table;
   } else {
     table = viewTableForReading(path).shared();
@@ -128,11 +130,16 @@ void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd) {
   try {
     if (table->hasMemoFields()) throw DbError("a memo file changes without the table's counter");
     // The writer still holds the table's lock, so the file is exactly what it wrote.
-    remember({path, readTableFileState(fd), true, std::move(table)});
+    remember({path, readTableFileState(fd, path), true, std::move(table)});
   } catch (const DbError&) {
     std::lock_guard lock(cacheMutex);
     cache.remove_if([&](const Entry& e) { return e.path == path; });
   }
+}
+
+void forgetCachedTable(const std::filesystem::path& path) {
+  std::lock_guard lock(cacheMutex);
+  cache.remove_if([&](const Entry& e) { return e.path == path; });
 }
 
 void forgetCachedTables() {

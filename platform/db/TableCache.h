@@ -33,6 +33,9 @@ std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, 
 /// The writer no longer changes `table` (it gives a copy when it goes on writing).
 void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd);
 
+/// Forgets the table: the next reader reads it anew.
+void forgetCachedTable(const std::filesystem::path& path);
+
 /// Forgets every table (tests and benchmarks: the state of a process that read nothing yet).
 void forgetCachedTables();
 

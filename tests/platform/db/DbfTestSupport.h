@@ -10,12 +10,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 
 #include "Connection.h"
+#include "Journal.h"
 
 namespace zav::db {
 
@@ -49,6 +51,27 @@ inline void inAnotherProcess(const std::function<void()>& work) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed";
+}
+
+/// Runs `work` in a child process that kills itself when the commit has written `killAfterPages`
+/// pages of its tables. Returns true when the child died of SIGKILL.
+template <typename Work>
+bool runAndKillDuringCommit(int killAfterPages, Work work) {
+  pid_t child = fork();
+  if (child == 0) {
+    setCommitProgressHook([killAfterPages](int pages) {
+      if (pages == killAfterPages) ::raise(SIGKILL);
+    });
+    try {
+      work();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 /// True for a journal a commit has not ended: the ended journal a commit leaves beside its table,

@@ -24,27 +24,7 @@ namespace {
 
 using test::appendRows;
 using test::fileBytes;
-
-/// Runs `work` in a child process that kills itself when the commit has written `killAfterPages`
-/// pages of its tables. Returns true when the child died of SIGKILL.
-template <typename Work>
-bool runAndKillDuringCommit(int killAfterPages, Work work) {
-  pid_t child = fork();
-  if (child == 0) {
-    setCommitProgressHook([killAfterPages](int pages) {
-      if (pages == killAfterPages) ::raise(SIGKILL);
-    });
-    try {
-      work();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+using test::runAndKillDuringCommit;
 
 /// Sets the commit hook for the life of the object.
 class CommitHook {
@@ -175,7 +155,7 @@ TEST_P(JournalTest, AReaderThatCannotWriteRefusesAHalfWrittenTableUntilTheOwnerP
     } catch (const DbError& e) {
       const std::string message = e.what();
       bool clear = message.find("\"Log.dbf\" a ramas nefinalizat") != std::string::npos &&
-                   message.find("Permission denied") != std::string::npos;
+                   message.find("acces interzis") != std::string::npos;
       if (!clear) std::fprintf(stderr, "%s\n", e.what());
       _exit(clear ? 0 : 2);
     }
