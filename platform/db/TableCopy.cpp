@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kCopyBlock = 1 << 20;
 
-bool exists(const std::filesystem::path& file) {
+bool stillThere(const std::filesystem::path& file) {
   std::error_code ec;
   return std::filesystem::exists(file, ec);
 }
@@ -26,7 +26,7 @@ std::unique_ptr<TableReadSession> openIfThere(const std::filesystem::path& table
   try {
     return std::make_unique<TableReadSession>(table);
   } catch (const DbError&) {
-    if (!exists(table)) return nullptr;  // removed after it was listed
+    if (!stillThere(table)) return nullptr;  // removed after it was listed
     throw;
   }
 }

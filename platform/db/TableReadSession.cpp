@@ -53,7 +53,14 @@ TableFileState readTableFileState(int fd, const std::filesystem::path& table) {
   return state;
 }
 
-void refuseIncompleteTable(const std::filesystem::path& table) {
+void refuseIfIncomplete(int fd, const TableFileState& state, const std::filesystem::path& table) {
+  if (!state.incomplete) return;
+  try {
+    dbf::parseLayout(readAt(fd, 0, dbf::kMaxHeaderLength), static_cast<std::uint64_t>(state.size),
+                     table.filename().string());
+  } catch (const DbError&) {
+    return;  // not a table: its byte is no flag
+  }
   throw DbError("Tabelul \"" + table.filename().string() +
                 "\" a ramas nefinalizat dupa o scriere intrerupta si nu are jurnalul din care sa fie "
                 "refacut. Refaceti datele dintr-o salvare.");
@@ -70,10 +77,13 @@ TableReadSession::TableReadSession(const std::filesystem::path& table) : table_(
       if (readGateHook()) readGateHook()();
       return;
     }
-    gate_.reset();
     // The flag is set only under the committer's gate, and cleared before it lets go: set here,
     // with no journal to play back, the table is torn for good.
-    if (journal != JournalStatus::Hot) refuseIncompleteTable(table_);
+    if (journal != JournalStatus::Hot) {
+      refuseIfIncomplete(file_.get(), state_, table_);
+      return;
+    }
+    gate_.reset();
     if (recoverHotJournal(table_) == Recovery::Busy) {
       if (std::chrono::steady_clock::now() > deadline) {
         throw DbError("Tabelul \"" + table_.filename().string() +

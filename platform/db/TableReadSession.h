@@ -38,8 +38,9 @@ struct TableFileState {
 /// The state of the open file `table`.
 TableFileState readTableFileState(int fd, const std::filesystem::path& table);
 
-/// Refuses a table whose incomplete-transaction flag is set while no journal can put it back.
-[[noreturn]] void refuseIncompleteTable(const std::filesystem::path& table);
+/// Refuses a table whose incomplete-transaction flag is set (`state`) while no journal can put
+/// it back. A file whose header is no table's is left to whoever parses it.
+void refuseIfIncomplete(int fd, const TableFileState& state, const std::filesystem::path& table);
 
 /// Test seam: called when a session holds the gate of a whole table, before it is read. Tests
 /// pause a reader here while another process commits.

@@ -150,6 +150,33 @@ void sameSecondRole(const fs::path& folder) {
   throw std::runtime_error("never within one second");
 }
 
+/// Commits a row, lets "another program" change a row on a page far from it within the same
+/// second, then reads once that second is over: the change must show.
+void laterReaderRole(const fs::path& folder) {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::this_thread::sleep_for(1s - (now % 1s) + 20ms);
+  Connection connection(folder);
+  run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru' WHERE IDLOG=2");
+  connection.readTable("Log.dbf");
+  const std::string file = fileBytes(folder / "Log.dbf");
+  const auto headerLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
+  const auto recordLength = static_cast<unsigned char>(file[10]) | static_cast<unsigned char>(file[11]) << 8;
+  std::string text = "schimbat de alt program";
+  text.resize(120, ' ');
+  int fd = ::open((folder / "Log.dbf").c_str(), O_WRONLY);
+  if (::pwrite(fd, text.data(), text.size(), headerLength + 249 * recordLength + 31) != static_cast<ssize_t>(text.size())) {
+    throw std::runtime_error("pwrite");
+  }
+  ::close(fd);
+  connection.readTable("Log.dbf");  // within the second: may still be the table as committed
+  std::this_thread::sleep_for(2500ms);
+  const Value seen = connection.readTable("Log.dbf")->value(249, 3);
+  if (seen.asText() != "schimbat de alt program") {
+    std::printf("once the second was over the reader still read \"%s\"\n", seen.asText().c_str());
+    throw std::runtime_error("stale");
+  }
+}
+
 bool runRoleFromEnvironment() {
   const std::string role = environment("ZAV4_TEST_ROLE");
   if (role.empty()) return false;
@@ -157,6 +184,7 @@ bool runRoleFromEnvironment() {
   if (role == "recoverer") recovererRole(folder);
   if (role == "reader") readerRole(folder);
   if (role == "same-second") sameSecondRole(folder);
+  if (role == "later-reader") laterReaderRole(folder);
   return true;
 }
 
@@ -233,6 +261,29 @@ TEST(UnreadableJournal, RefusesTheReadNamingTheJournalAndTheReason) {
   EXPECT_EQ(owner.readTable("Log.dbf")->recordCount(), static_cast<std::uint32_t>(kRows));
 }
 
+TEST(IncompleteTable, ATableLeftIncompleteWithoutItsJournalIsNeitherReadNorWritten) {
+  zav::test::TempDir dir;
+  tableWithADeadCommit(dir.path(), 3);
+  fs::remove(journalPathFor(dir / "Log.dbf"));  // lost, say, by a copy of the folder
+  ASSERT_NE(fileBytes(dir / "Log.dbf")[14], '\0') << "the dead commit set the incomplete-transaction flag";
+  const std::string expected =
+      "Tabelul \"Log.dbf\" a ramas nefinalizat dupa o scriere intrerupta si nu are jurnalul din care sa fie "
+      "refacut. Refaceti datele dintr-o salvare.";
+  Connection connection(dir.path());
+  for (const char* sql : {"SELECT * FROM \"Log.dbf\"", "UPDATE \"Log.dbf\" SET ACTIUNE='x' WHERE IDLOG=1"}) {
+    try {
+      if (std::string(sql).starts_with("SELECT")) {
+        SqlExecutor(connection).select(parseSql(sql), {});
+      } else {
+        run(connection, sql);
+      }
+      ADD_FAILURE() << sql << " worked on a torn table";
+    } catch (const DbError& e) {
+      EXPECT_EQ(std::string(e.what()), expected) << sql;
+    }
+  }
+}
+
 // --- a reader inside its read while a commit starts ---
 
 TEST(CommitGate, ACommitWaitsForAReaderAlreadyInsideItsRead) {
@@ -300,6 +351,18 @@ TEST(ForeignChange, AnotherProgramsChangeInTheSameSecondIsNotOverwrittenByOurNex
   ResultSet result = SqlExecutor(reader).select(parseSql("SELECT ACTIUNE FROM \"Log.dbf\" WHERE IDLOG=5"), {});
   ASSERT_EQ(result.rowCount(), 1u);
   EXPECT_EQ(result.value(0, 0).asText(), "schimbat de alt program");
+}
+
+TEST(ForeignChange, AReaderSeesAnotherProgramsChangeOnceTheSecondOfOurCommitIsOver) {
+  if (runRoleFromEnvironment()) return;
+  zav::test::TempDir dir;
+  {
+    Connection connection(dir.path());
+    connection.createTable("Log.dbf", test::sampleFields());
+    test::appendRows(connection, "Log.dbf", kRows);
+  }
+  auto child = startRole("later-reader", dir.path(), true);
+  EXPECT_TRUE(child->succeeded()) << child->output();
 }
 
 }  // namespace
