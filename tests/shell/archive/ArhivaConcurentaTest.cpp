@@ -17,6 +17,7 @@
 #include "ArhivaZa4.h"
 #include "Connection.h"
 #include "EroareArhiva.h"
+#include "Journal.h"
 #include "SalvareDate.h"
 #include "ShellTestSupport.h"
 #include "SqlExecutor.h"
@@ -32,7 +33,7 @@ using zav::test::scrieFisier;
 
 namespace {
 
-constexpr int kRows = 400;
+constexpr int kRows = 1500;
 
 long executa(zav::db::Connection& conexiune, const std::string& sql) {
   return zav::db::SqlExecutor(conexiune).execute(zav::db::parseSql(sql), {});
@@ -53,10 +54,13 @@ void creeazaTabele(const fs::path& date) {
 }
 
 /// Another computer: commits until stopped. Even commits change both tables in one transaction,
-/// odd ones only the acts.
+/// odd ones only the acts. Its pages reach the file slowly, as over a network.
 pid_t pornesteCommiter(const fs::path& date) {
   pid_t copil = fork();
   if (copil == 0) {
+    zav::db::setCommitProgressHook([](int pagini) {
+      if (pagini > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
     try {
       for (int gen = 1;; ++gen) {
         zav::db::Connection conexiune(date);
@@ -98,7 +102,7 @@ TEST(SalvareConcurenta, EveryArchiveSavedDuringCommitsRestoresToOneCommittedStat
   creeazaTabele(date);
   scrieFisier(date / "ZAV4.set", "[IDDOS]\nINDEX=15\n");
   const pid_t commiter = pornesteCommiter(date);
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE("save " + std::to_string(i));
     const fs::path arhiva = dir / ("salvare" + std::to_string(i) + ".za4");
     ASSERT_NO_THROW(SalveazaDate(date, dir / "Temp", arhiva));
