@@ -236,26 +236,8 @@ TEST(UnreadableJournal, RefusesTheReadNamingTheJournalAndTheReason) {
   // otherwise the journal is made unreadable to its owner as well.
   const bool root = ::geteuid() == 0;
   fs::permissions(journal, root ? fs::perms(0600) : fs::perms(0));
-  pid_t child = fork();
-  if (child == 0) {
-    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
-    try {
-      Connection reader(dir.path());
-      reader.readTable("Log.dbf");
-      _exit(1);  // read the half-written table without a word
-    } catch (const DbError& e) {
-      const std::string message = e.what();
-      const bool clear = message.find(journal.string()) != std::string::npos &&
-                         message.find("acces interzis") != std::string::npos &&
-                         message.find("\"Log.dbf\" nu poate fi citit") != std::string::npos;
-      if (!clear) std::fprintf(stderr, "%s\n", e.what());
-      _exit(clear ? 0 : 2);
-    }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the half-written table was read; 2: an unclear message";
+  test::expectReadRefusedToAnotherUser(dir.path(), "Log.dbf",
+                                       {journal.string(), "acces interzis", "\"Log.dbf\" nu poate fi citit"});
   fs::permissions(journal, fs::perms(0644));
   Connection owner(dir.path());
   EXPECT_EQ(owner.readTable("Log.dbf")->recordCount(), static_cast<std::uint32_t>(kRows));
