@@ -395,10 +395,10 @@ FileHandle openJournal(const std::filesystem::path& table, int flags) {
   return file;
 }
 
-/// The first bytes of the journal, naming it when they cannot be read.
-std::string readJournalHead(int fd, const std::filesystem::path& table) {
+/// Reads the journal (its head, or all of it), naming it when it cannot be read.
+std::string readJournal(int fd, const std::filesystem::path& table, bool whole) {
   try {
-    return journalHead(fd);
+    return whole ? wholeFile(fd) : journalHead(fd);
   } catch (const DbError& e) {
     throw DbError("Jurnalul \"" + journalPathFor(table).string() + "\" nu poate fi citit: " + e.what());
   }
@@ -411,19 +411,22 @@ bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
   ParsedHeader header;
   // Ended by its commit (the usual case), or torn before the table changed: left for the next.
   // Only the holder of the table's write lock writes its journal, and that is this process now.
-  if (!parseHeader(readJournalHead(journalFile.get(), table), header)) return false;
+  if (!parseHeader(readJournal(journalFile.get(), table, false), header)) return false;
   // The gate for the whole recovery: a reader that holds it finds the journal hot and waits; one
   // that comes later waits for the gate and finds the table whole.
   TableCommitGate gate(tableFd, table);
   if (!tryLockExclusive(journalFile.get(), 0, 0)) return false;  // its writer is alive
   if (!stillNamed(journalFile.get(), path)) return false;  // removed meanwhile by another recovery
-  std::string journal = wholeFile(journalFile.get());
+  std::string journal = readJournal(journalFile.get(), table, true);
   if (!parseHeader(journal, header)) return false;
   if (recoveryHook()) recoveryHook()();
   bool restore = isHot(table, journal, header);
   if (restore) applyJournal(journal, header, tableFd, nameOf(table));
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    throw DbError("Jurnalul \"" + path.string() + "\" nu poate fi sters: " + systemReason(errno) + ".");
+    // A folder where files cannot be removed: the journal is ended in place, as a commit ends it.
+    const std::string zeros(kMagic.size(), '\0');
+    writeAt(journalFile.get(), 0, zeros.data(), zeros.size(), nameOf(path));
+    syncFile(journalFile.get(), nameOf(path));
   }
   syncFolder(path.parent_path());
   std::filesystem::path master = masterBeside(table, header);
@@ -450,7 +453,7 @@ std::filesystem::path journalPathFor(const std::filesystem::path& table) {
 JournalStatus journalStatus(const std::filesystem::path& table) {
   FileHandle journalFile = openJournal(table, O_RDONLY);
   if (!journalFile.valid()) return JournalStatus::None;
-  const std::string head = readJournalHead(journalFile.get(), table);
+  const std::string head = readJournal(journalFile.get(), table, false);
   ParsedHeader header;
   if (!parseHeader(head, header)) return JournalStatus::None;  // ended, or torn before any write
   // Under the gate a locked journal is a committer's that waits for the gate: a recovery locks it

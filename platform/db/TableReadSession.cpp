@@ -84,13 +84,12 @@ TableReadSession::TableReadSession(const std::filesystem::path& table) : table_(
       return;
     }
     gate_.reset();
-    if (recoverHotJournal(table_) == Recovery::Busy) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        throw DbError("Tabelul \"" + table_.filename().string() +
-                      "\" este refacut de alta operatie dupa o scriere intrerupta. Reincercati.");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const Recovery recovery = recoverHotJournal(table_);
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw DbError("Tabelul \"" + table_.filename().string() +
+                    "\" este refacut de alta operatie dupa o scriere intrerupta. Reincercati.");
     }
+    if (recovery == Recovery::Busy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
