@@ -1,11 +1,19 @@
 // Packing a generated data folder into a saved-database archive and unpacking it again, timed
-// against compressing and inflating the same files with zlib alone at the same level.
+// against compressing and inflating the same files with zlib alone at the same level; saving the
+// data folder (its tables copied under their read gates, then packed), against zlib alone and,
+// while another process commits an act once a second, against the same save without it.
 //
 //   zav4_archive_bench [--dossiers=N] [--acts=N] [benchmark options]
+// The program also runs as its own helper: --child-committer --data=<folder> commits an act once
+// a second until its input closes.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +23,11 @@
 #include <vector>
 
 #include "ArhivaZa4.h"
+#include "ChildProcess.h"
+#include "Connection.h"
+#include "SalvareDate.h"
+#include "SqlExecutor.h"
+#include "SqlParser.h"
 #include "DataGenerator.h"
 #include "BenchSupport.h"
 #include "RatioReport.h"
@@ -32,6 +45,7 @@ std::string readAll(const fs::path& path) {
 
 struct Corpus {
   fs::path data;
+  fs::path work;
   fs::path archive;
   fs::path unpackFolder;
   fs::path baselineFile;
@@ -63,6 +77,36 @@ void BM_ZlibCompress(benchmark::State& state) {
   }
 }
 
+void BM_Save(benchmark::State& state) {
+  for (auto _ : state) shell::SalveazaDate(corpus->data, corpus->work / "Temp", corpus->archive);
+}
+
+/// The same save while another process commits an act once a second.
+void BM_SaveWhileCommitting(benchmark::State& state) {
+  ChildProcess committer({"--child-committer", "--data=" + corpus->data.string()});
+  if (committer.readLine() != "ok") state.SkipWithError("the committer failed");
+  for (auto _ : state) shell::SalveazaDate(corpus->data, corpus->work / "Temp", corpus->archive);
+  if (!committer.finish()) state.SkipWithError("the committer failed");
+}
+
+/// --child-committer: another computer saving the first act once a second, until its input closes.
+int childCommitter(const fs::path& data) {
+  const std::string sql = "UPDATE \"Acte.dbf\" SET OBSERVATII=:O WHERE IDACT=1";
+  for (int run = 0;; ++run) {
+    db::Connection connection(data);
+    db::SqlParameters parameters;
+    parameters.set("O", db::Value("observatie " + std::to_string(run)));
+    db::SqlExecutor(connection).execute(db::parseSql(sql), parameters);
+    if (run == 0) std::printf("ok\n");
+    std::fflush(stdout);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 1000) > 0) {
+      char byte;
+      if (::read(STDIN_FILENO, &byte, 1) <= 0) return 0;
+    }
+  }
+}
+
 void BM_Unpack(benchmark::State& state) {
   for (auto _ : state) shell::DespacheteazaArhiva(corpus->archive, corpus->unpackFolder);
 }
@@ -88,6 +132,7 @@ int run(int argc, char** argv) {
   GeneratorOptions options = parseDataOptions(argc, argv).generator;
   TempFolder work("zav4_archive_bench_");
   Corpus c;
+  c.work = work.path();
   c.data = work.path() / "Data";
   generateDataFolder(c.data, options);
   c.archive = work.path() / "salvare.za4";
@@ -113,9 +158,16 @@ int run(int argc, char** argv) {
 
   benchmark::RegisterBenchmark("Pack", BM_Pack)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::RegisterBenchmark("ZlibCompress", BM_ZlibCompress)->Unit(benchmark::kMillisecond)->Repetitions(3);
+  benchmark::RegisterBenchmark("Save", BM_Save)->Unit(benchmark::kMillisecond)->Repetitions(3);
+  benchmark::RegisterBenchmark("SaveWhileCommitting", BM_SaveWhileCommitting)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(3);
   benchmark::RegisterBenchmark("Unpack", BM_Unpack)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::RegisterBenchmark("ZlibInflate", BM_ZlibInflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
   runAndReport({{"pack the data folder to za4", "Pack", "ZlibCompress", "", 1.1},
+                {"save the data folder (tables under their gates)", "Save", "ZlibCompress", "", 1.1},
+                {"save while another process commits once a second", "SaveWhileCommitting", "Save", "", 2.0},
                 {"unpack za4 to a folder", "Unpack", "ZlibInflate", "", 1.1}});
   return 0;
 }
@@ -123,4 +175,14 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace zav::bench
 
-int main(int argc, char** argv) { return zav::bench::benchMain(argc, argv, zav::bench::run); }
+int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--child-committer" && std::string(argv[2]).starts_with("--data=")) {
+    try {
+      return zav::bench::childCommitter(std::string(argv[2]).substr(7));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+  }
+  return zav::bench::benchMain(argc, argv, zav::bench::run);
+}

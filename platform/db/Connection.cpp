@@ -8,6 +8,7 @@
 
 #include "DbError.h"
 #include "DbfFile.h"
+#include "DbfFormat.h"
 #include "FileLock.h"
 #include "Journal.h"
 #include "PosixFile.h"
@@ -183,6 +184,7 @@ void Connection::createTable(std::string_view name, const std::vector<FieldDef>&
 void Connection::addColumn(std::string_view name, const FieldDef& field) {
   StatementScope scope(*this);
   auto& table = static_cast<DbfFile&>(writeTable(name));
+  table.takeDiskPages(0, table.diskLength());
   table.replaceAll(table.withAddedField(field));
   scope.commit();
 }
@@ -190,6 +192,7 @@ void Connection::addColumn(std::string_view name, const FieldDef& field) {
 void Connection::pack(std::string_view name) {
   StatementScope scope(*this);
   auto& table = static_cast<DbfFile&>(writeTable(name));
+  table.takeDiskPages(0, table.diskLength());
   table.replaceAll(table.withoutDeletedRows());
   scope.commit();
 }
@@ -202,9 +205,12 @@ void Connection::startTransaction() {
 void Connection::commit() {
   if (!impl_->inTransaction) throw DbError("Nu exista nicio tranzactie deschisa.");
   std::vector<TableChange> changes;
+  std::vector<const DbfFile*> foreign;  // took in another program's change: read anew after
   for (auto& [path, entry] : impl_->tables) {
     if (entry.inTransaction && entry.table && entry.table->modified()) {
+      entry.table->takeDiskPages(0, dbf::kStateBytes);  // the header page is written by every commit
       changes.push_back({entry.table.get(), entry.lock->fd()});
+      if (entry.table->tookForeignChanges()) foreign.push_back(entry.table.get());
     }
   }
   try {
@@ -220,6 +226,12 @@ void Connection::commit() {
     const DbfFile* table = entry.table.get();
     if (!entry.inTransaction || !table ||
         std::none_of(changes.begin(), changes.end(), [table](const TableChange& c) { return c.table == table; })) {
+      continue;
+    }
+    if (std::find(foreign.begin(), foreign.end(), table) != foreign.end()) {
+      // Its pages other than the written ones may hold what the other program changed, unseen.
+      forgetCachedTable(item.first);
+      if (!entry.heldByLockTable) entry.dropTable();
       continue;
     }
     if (entry.heldByLockTable) {

@@ -7,6 +7,7 @@
 #include "AsciiCase.h"
 #include "Cp1250.h"
 #include "DbError.h"
+#include "PosixFile.h"
 
 namespace zav::db {
 
@@ -286,6 +287,7 @@ void DbfFile::setValue(std::uint32_t record, int field, const Value& value) {
   const std::size_t inRecord = content_.layout.offsets[field];
   if (std::memcmp(recordData(record) + inRecord, encoded.data(), encoded.size()) == 0) return;
   const std::size_t at = content_.layout.recordOffset(record) + inRecord;
+  takeDiskPages(at, at + encoded.size());
   rememberBytes(at, encoded.size());
   std::memcpy(writableRecord(record) + inRecord, encoded.data(), encoded.size());
   if (Column* built = writableColumn(static_cast<std::size_t>(field))) built->set(record, encoded.data());
@@ -309,6 +311,8 @@ std::uint32_t DbfFile::appendRecord() {
   if (content_.layout.recordCount == 0xFFFFFFFFu) throw DbError("Tabelul \"" + fileName_ + "\" este plin.");
   const std::uint32_t record = content_.layout.recordCount;
   const std::size_t at = recordsEnd();
+  takeDiskPages(0, 8);
+  takeDiskPages(at, at + 1);
   rememberBytes(0, 8);
   Undo append;
   append.kind = Undo::Kind::Append;
@@ -337,6 +341,7 @@ void DbfFile::markDeleted(std::uint32_t record) {
   checkRecord(record);
   if (recordData(record)[0] == dbf::kRecordDeleted) return;
   const std::size_t at = content_.layout.recordOffset(record);
+  takeDiskPages(at, at + 1);
   rememberBytes(at, 1);
   writableRecord(record)[0] = dbf::kRecordDeleted;
   if (Column* flags = writableColumn(fields().size())) flags->set(record, &dbf::kRecordDeleted);
@@ -367,6 +372,49 @@ void DbfFile::markDirty(std::size_t from, std::size_t to) {
   modified_ = true;
 }
 
+void DbfFile::takeDiskPages(std::size_t from, std::size_t to) {
+  if (source_ < 0 || replaced_) return;
+  const std::size_t end = std::min({to, diskLength_, length()});
+  for (std::size_t page = from / kPageSize; page * kPageSize < end; ++page) {
+    if (dirty_.count(page) || !checked_.insert(page).second) continue;
+    const std::size_t offset = page * kPageSize;
+    const std::size_t count = std::min({kPageSize, diskLength_ - offset, length() - offset});
+    char disk[kPageSize], held[kPageSize];
+    const std::size_t read = readInto(source_, offset, disk, count);
+    if (read != count) {
+      throw DbError("Tabelul \"" + fileName_ + "\" a fost scurtat de alt program. Reincercati.");
+    }
+    copyBytes(offset, count, held);
+    if (std::memcmp(disk, held, count) != 0) adoptDiskBytes(offset, std::string_view(disk, count), held);
+  }
+}
+
+void DbfFile::adoptDiskBytes(std::size_t offset, std::string_view disk, const char* held) {
+  // The row count and lengths, and the field descriptors: a change there is a new layout.
+  constexpr std::size_t kLayoutFrom = 4, kLayoutTo = 12, kDescriptorsFrom = 32;
+  const std::size_t rowsEnd = recordsEnd();
+  std::size_t i = 0;
+  while (i < disk.size()) {
+    if (disk[i] == held[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t runEnd = i;
+    while (runEnd < disk.size() && disk[runEnd] != held[runEnd]) ++runEnd;
+    const std::size_t first = offset + i, last = offset + runEnd;
+    const bool layout = (first < kLayoutTo && last > kLayoutFrom) ||
+                        (last > kDescriptorsFrom && first < content_.header.size());
+    if (layout) {
+      throw DbError("Structura tabelului \"" + fileName_ + "\" a fost schimbata de alt program. Reincercati.");
+    }
+    if (first < rowsEnd) overwrite(first, disk.substr(i, std::min(last, rowsEnd) - first));
+    foreign_ = true;
+    i = runEnd;
+  }
+  std::lock_guard lock(readMutex_);
+  orders_.clear();
+}
+
 std::vector<std::size_t> DbfFile::dirtyPages() const {
   std::vector<std::size_t> pages;
   const std::size_t end = std::max(length(), diskLength_);
@@ -378,6 +426,7 @@ std::vector<std::size_t> DbfFile::dirtyPages() const {
 }
 
 void DbfFile::stampForWrite() {
+  takeDiskPages(0, dbf::kStateBytes);
   dbf::stampHeader(content_.header, content_.layout.recordCount);
   content_.header[dbf::kIncompleteFlagOffset] = 0;
   dbf::setCommitCounter(content_.header, commitCounter() + 1);
@@ -389,6 +438,8 @@ std::uint64_t DbfFile::commitCounter() const { return dbf::commitCounter(content
 void DbfFile::markWritten() {
   clearUndo();
   dirty_.clear();
+  checked_.clear();
+  foreign_ = false;
   modified_ = false;
   replaced_ = false;
   diskLength_ = length();

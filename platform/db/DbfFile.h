@@ -91,6 +91,13 @@ class DbfFile : public DbfTable {
   void readAll(int fd) const;
   /// A writer's table reads what it needs through `fd` (its lock's); -1 when that ends.
   void setSource(int fd) { source_ = fd; }
+  /// For a writer's table: before the pages of [from, to) are first changed, their bytes are
+  /// compared with the file, read through the writer's descriptor, and whatever another program
+  /// changed there since the table was read is taken in. So a commit never writes back bytes the
+  /// writer did not read under its lock. Throws DbError when the file's layout changed.
+  void takeDiskPages(std::size_t from, std::size_t to);
+  /// True when takeDiskPages found another program's change since the last commit.
+  bool tookForeignChanges() const { return foreign_; }
   /// Test seam: tables of fewer bytes of rows than this are read whole by their first column scan
   /// (0: the usual limit; 1: none is).
   static void setWholeRowsLimit(std::size_t bytes);
@@ -203,6 +210,8 @@ class DbfFile : public DbfTable {
   void updateColumns(std::uint32_t record, const char* data);
   void setRecordCount(std::uint32_t count);
   void markDirty(std::size_t from, std::size_t to);
+  /// Takes the file's bytes of one page where they differ from `held`, the table's.
+  void adoptDiskBytes(std::size_t offset, std::string_view disk, const char* held);
   /// The column of `field` if it was built, ready to be changed (copied when shared); else null.
   Column* writableColumn(std::size_t field);
   std::uint32_t columnWidth(std::size_t field) const;
@@ -222,6 +231,8 @@ class DbfFile : public DbfTable {
   MemoFile memo_;
   std::size_t diskLength_ = 0;
   std::set<std::size_t> dirty_;  // indexes of changed pages
+  std::set<std::size_t> checked_;  // pages compared with the file since the last commit
+  bool foreign_ = false;
   bool modified_ = false;
   bool replaced_ = false;
   std::vector<Undo> undo_;

@@ -72,6 +72,8 @@ std::unique_ptr<TableWriteLock> TableWriteLock::tryTake(FileHandle file, const s
   return std::unique_ptr<TableWriteLock>(new TableWriteLock(std::move(file), table));
 }
 
+bool tableWriteLockedByAnother(int fd) { return writeLockedByAnother(fd, kTableLockOffset, 1); }
+
 TableWriteLock::~TableWriteLock() {
   if (file_.valid()) unlock(file_.get(), kTableLockOffset, 1);
 }

@@ -48,6 +48,9 @@ class TableWriteLock {
   FileHandle file_;
 };
 
+/// True when another open file description (any process) holds the table's write lock.
+bool tableWriteLockedByAnother(int fd);
+
 /// A table's commit gate, a second locked byte of the table file: readers hold it shared while
 /// they read the file, a committer holds it exclusively while it writes the table, so a reader
 /// never sees part of a commit. A third byte, held exclusively by a committer that waits for the

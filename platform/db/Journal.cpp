@@ -48,6 +48,11 @@ void notifyProgress(int pages) {
   if (progressHook()) progressHook()(pages);
 }
 
+std::function<void()>& recoveryHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 using coding::checksum;
 
 void putNumber(std::string& out, std::uint64_t value, int bytes) { coding::put(out, value, bytes); }
@@ -351,7 +356,9 @@ CommitRecord writeTable(DbfFile& table, int fd, int& pagesWritten) {
   CommitRecord commit;
   commit.counter = table.commitCounter();
   commit.before = fileTimesOf(fd);
-  commit.whole = table.replacedWhole();
+  // Another program's change taken in may lie on pages this commit does not write: readers of
+  // other processes read the table anew.
+  commit.whole = table.replacedWhole() || table.tookForeignChanges();
   commit.pages.assign(pages.begin(), pages.end());
   const char incomplete = 1;
   writeAt(fd, static_cast<off_t>(dbf::kIncompleteFlagOffset), &incomplete, 1, name);
@@ -376,9 +383,25 @@ CommitRecord writeTable(DbfFile& table, int fd, int& pagesWritten) {
   return commit;
 }
 
-/// Opens the table's journal; an invalid handle when there is none.
+/// Opens the table's journal; an invalid handle when it does not exist. Any other failure to
+/// open it throws: a journal that cannot be looked at may hold a commit to put back.
 FileHandle openJournal(const std::filesystem::path& table, int flags) {
-  return FileHandle(::open(journalPathFor(table).c_str(), flags | O_CLOEXEC));
+  const auto path = journalPathFor(table);
+  FileHandle file(::open(path.c_str(), flags | O_CLOEXEC));
+  if (!file.valid() && errno != ENOENT) {
+    throw DbError("Jurnalul \"" + path.string() + "\" nu poate fi deschis: " + systemReason(errno) +
+                  ". Tabelul \"" + nameOf(table) + "\" nu poate fi citit pana cand jurnalul nu este accesibil.");
+  }
+  return file;
+}
+
+/// Reads the journal (its head, or all of it), naming it when it cannot be read.
+std::string readJournal(int fd, const std::filesystem::path& table, bool whole) {
+  try {
+    return whole ? wholeFile(fd) : journalHead(fd);
+  } catch (const DbError& e) {
+    throw DbError("Jurnalul \"" + journalPathFor(table).string() + "\" nu poate fi citit: " + e.what());
+  }
 }
 
 bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
@@ -387,17 +410,24 @@ bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
   if (!journalFile.valid()) return false;
   ParsedHeader header;
   // Ended by its commit (the usual case), or torn before the table changed: left for the next.
-  if (!parseHeader(journalHead(journalFile.get()), header)) return false;
+  // Only the holder of the table's write lock writes its journal, and that is this process now.
+  if (!parseHeader(readJournal(journalFile.get(), table, false), header)) return false;
+  // The gate for the whole recovery: a reader that holds it finds the journal hot and waits; one
+  // that comes later waits for the gate and finds the table whole.
+  TableCommitGate gate(tableFd, table);
   if (!tryLockExclusive(journalFile.get(), 0, 0)) return false;  // its writer is alive
   if (!stillNamed(journalFile.get(), path)) return false;  // removed meanwhile by another recovery
-  std::string journal = wholeFile(journalFile.get());
+  std::string journal = readJournal(journalFile.get(), table, true);
   if (!parseHeader(journal, header)) return false;
+  if (recoveryHook()) recoveryHook()();
   bool restore = isHot(table, journal, header);
-  if (restore) {
-    TableCommitGate gate(tableFd, table);
-    applyJournal(journal, header, tableFd, nameOf(table));
+  if (restore) applyJournal(journal, header, tableFd, nameOf(table));
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    // A folder where files cannot be removed: the journal is ended in place, as a commit ends it.
+    const std::string zeros(kMagic.size(), '\0');
+    writeAt(journalFile.get(), 0, zeros.data(), zeros.size(), nameOf(path));
+    syncFile(journalFile.get(), nameOf(path));
   }
-  ::unlink(path.c_str());
   syncFolder(path.parent_path());
   std::filesystem::path master = masterBeside(table, header);
   if (!master.empty()) removeMasterWhenDone(master);
@@ -423,9 +453,11 @@ std::filesystem::path journalPathFor(const std::filesystem::path& table) {
 JournalStatus journalStatus(const std::filesystem::path& table) {
   FileHandle journalFile = openJournal(table, O_RDONLY);
   if (!journalFile.valid()) return JournalStatus::None;
-  const std::string head = journalHead(journalFile.get());
+  const std::string head = readJournal(journalFile.get(), table, false);
   ParsedHeader header;
   if (!parseHeader(head, header)) return JournalStatus::None;  // ended, or torn before any write
+  // Under the gate a locked journal is a committer's that waits for the gate: a recovery locks it
+  // only while it holds the gate itself.
   if (writeLockedByAnother(journalFile.get(), 0, 0)) return JournalStatus::Live;
   return isHot(table, head, header) ? JournalStatus::Hot : JournalStatus::None;
 }
@@ -434,13 +466,18 @@ bool recoverHotJournalLocked(const std::filesystem::path& table, int tableFd) {
   return recoverWithTableFd(table, tableFd);
 }
 
-bool recoverHotJournal(const std::filesystem::path& table) {
-  if (!fileExists(journalPathFor(table))) return false;
+Recovery recoverHotJournal(const std::filesystem::path& table) {
   int raw = ::open(table.c_str(), O_RDWR | O_CLOEXEC);
-  if (raw < 0) refuseUnrecoverable(table, errno);
+  if (raw < 0) {
+    const int error = errno;
+    FileHandle reader(::open(table.c_str(), O_RDONLY | O_CLOEXEC));
+    if (reader.valid() && tableWriteLockedByAnother(reader.get())) return Recovery::Busy;
+    refuseUnrecoverable(table, error);
+  }
   auto lock = TableWriteLock::tryTake(FileHandle(raw), table);
-  if (!lock) return false;  // a writer holds the table; it recovers the journal itself
-  return recoverWithTableFd(table, lock->fd());
+  if (!lock) return Recovery::Busy;  // a writer holds the table; it puts it back itself
+  recoverWithTableFd(table, lock->fd());
+  return Recovery::Done;
 }
 
 void removeOrphanMasterJournals(const std::filesystem::path& folder) {
@@ -467,6 +504,8 @@ void removeOrphanMasterJournals(const std::filesystem::path& folder) {
 }
 
 void setCommitProgressHook(std::function<void(int pagesWritten)> hook) { progressHook() = std::move(hook); }
+
+void setRecoveryHook(std::function<void()> hook) { recoveryHook() = std::move(hook); }
 
 void commitChanges(const std::vector<TableChange>& changes) {
   if (changes.empty()) return;

@@ -32,14 +32,21 @@ enum class JournalStatus {
 };
 
 /// Looks at the table's journal. Call with the table's commit gate held, so that the answer
-/// stays true while the table is read.
+/// stays true while the table is read. Only a journal that does not exist is no journal: one
+/// that cannot be opened or read throws DbError naming it and the system's reason.
 JournalStatus journalStatus(const std::filesystem::path& table);
 
-/// Puts the table back from a hot journal, for a reader: takes the table's write lock and commit
-/// gate for the time of the recovery. False when another writer holds the table (that writer puts
-/// it back when it takes the lock). Throws DbError when the table must be put back but cannot be
-/// opened for writing (a reader without the right to change the data folder).
-bool recoverHotJournal(const std::filesystem::path& table);
+/// What a reader's attempt to put a table back found.
+enum class Recovery {
+  Done,      // the table was put back (or needed nothing) and may be read
+  Busy,      // another process holds the table's write lock: it puts the table back itself
+};
+
+/// Puts the table back from a hot journal, for a reader: takes the table's write lock, and its
+/// commit gate for the whole recovery, so no reader sees the table until it is whole. Throws
+/// DbError when the table must be put back but cannot be opened for writing (a reader without
+/// the right to change the data folder) and nobody else holds it.
+Recovery recoverHotJournal(const std::filesystem::path& table);
 
 /// The same for a writer that already holds the table's write lock through `tableFd`; also
 /// removes a journal that no longer matters. Returns true when the table was put back.
@@ -58,6 +65,10 @@ struct TableChange {
 /// Writes the changed pages of every table atomically: journals, then tables, then the commit
 /// point. On failure before the commit point every table is put back and DbError passes on.
 void commitChanges(const std::vector<TableChange>& changes);
+
+/// Test seam: called while a recovery holds the table's commit gate and its journal, before it
+/// writes the table. Tests slow a recovery down from here, or kill it.
+void setRecoveryHook(std::function<void()> hook);
 
 /// Test seam: called with -1 once a master journal is on disk, with 0 once the table journals are
 /// (before the commit gates are taken), then after each page written to a table with the number

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "DbError.h"
 
@@ -37,8 +36,6 @@ FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const 
   }
   return FileHandle(fd);
 }
-
-std::string systemReason(int error) { return std::strerror(error); }
 
 off_t fileSize(int fd) {
   struct stat st{};

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "SystemReason.h"
+
 namespace zav::db {
 
 /// An open file descriptor, closed with its owner.
@@ -31,9 +33,6 @@ class FileHandle {
  private:
   int fd_ = -1;
 };
-
-/// The text of errno, for messages.
-std::string systemReason(int error);
 
 /// The whole file in one block. Throws DbError when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);

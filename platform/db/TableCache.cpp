@@ -1,5 +1,6 @@
 #include "TableCache.h"
 
+#include <algorithm>
 #include <ctime>
 #include <list>
 #include <mutex>
@@ -39,14 +40,34 @@ bool timesSettled(const TableFileState& state) {
 
 FileTimes timesOf(const TableFileState& state) { return {state.size, state.modifiedNs, state.changedNs}; }
 
+/// Where times come in whole seconds, another program may change the file within the second of a
+/// state we hold, unseen then and by every commit of ours that starts from that state: an entry
+/// holding such a state is read anew once that second is over, and so is one brought up to date
+/// from it. The time by which to do so; 0 when nothing is owed.
+long long checkDueFor(const TableFileState& state) {
+  if (!state.coarseTimes() || timesSettled(state)) return 0;
+  return std::max(state.modifiedNs, state.changedNs) + kCoarseTimesStepNs;
+}
+
+/// The earlier of two times due, 0 standing for none.
+long long earlierDue(long long a, long long b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  return std::min(a, b);
+}
+
 struct Entry {
   std::filesystem::path path;
   TableFileState state;
   bool settled = false;
   std::shared_ptr<const DbfFile> table;
+  long long checkDue = 0;  // see checkDueFor
+
+  /// False once a read anew is owed: then neither current nor a start for a refresh.
+  bool trusted() const { return checkDue == 0 || nowNs() <= checkDue; }
 
   bool currentFor(const TableFileState& now) const {
-    return state == now && (settled || now.counter != 0);
+    return state == now && (settled || now.counter != 0) && trusted();
   }
 };
 
@@ -75,7 +96,7 @@ std::optional<Entry> find(const std::filesystem::path& path) {
 /// changed since; null when the record of those commits cannot tell.
 std::shared_ptr<const DbfFile> refreshedAfterCommits(const Entry& cached, const TableReadSession& session) {
   const TableFileState& now = session.state();
-  if (now.counter == 0 || now.counter <= cached.state.counter || now.inode != cached.state.inode ||
+  if (!cached.trusted() || now.counter == 0 || now.counter <= cached.state.counter || now.inode != cached.state.inode ||
       now.device != cached.state.device) {
     return nullptr;
   }
@@ -93,10 +114,17 @@ TableView viewTableForReading(const std::filesystem::path& path) {
     std::optional<Entry> cached = find(path);
     if (cached && cached->currentFor(session->state())) return TableView(std::move(session), cached->table);
     std::shared_ptr<const DbfFile> table = cached ? refreshedAfterCommits(*cached, *session) : nullptr;
-    if (!table) table = DbfFile::open(session->fd(), path);
+    long long checkDue = checkDueFor(session->state());
+    if (table) {
+      checkDue = earlierDue(checkDue, cached->checkDue);
+    } else {
+      table = DbfFile::open(session->fd(), path);
+    }
     if (!session->unchanged() && attempt < kReadAttempts) continue;  // another program writes it
     // A memo file changes without the table's counter: such tables are read anew each time.
-    if (!table->hasMemoFields()) remember({path, session->state(), timesSettled(session->state()), table});
+    if (!table->hasMemoFields()) {
+      remember({path, session->state(), timesSettled(session->state()), table, checkDue});
+    }
     return TableView(std::move(session), table);
   }
 }
@@ -111,9 +139,11 @@ std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, 
   // Under the writer's lock no other commit of this engine can change the file, and its journal
   // was looked at when the lock was taken: the table in the cache serves when the file's state is
   // still its own, without a reading session.
+  const TableFileState state = readTableFileState(fd, path);
+  refuseIfIncomplete(fd, state, path);
   std::optional<Entry> cached = find(path);
   std::shared_ptr<const DbfFile> table;
-  if (cached && cached->currentFor(readTableFileState(fd))) {
+  if (cached && cached->currentFor(state)) {
     table = cached->table;
   } else {
     table = viewTableForReading(path).shared();
@@ -127,12 +157,21 @@ void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd) {
   const std::filesystem::path path = table->path();
   try {
     if (table->hasMemoFields()) throw DbError("a memo file changes without the table's counter");
-    // The writer still holds the table's lock, so the file is exactly what it wrote.
-    remember({path, readTableFileState(fd), true, std::move(table)});
+    // The writer still holds the table's lock, so the file is exactly what it wrote, and what it
+    // did not write is what it started from.
+    const TableFileState state = readTableFileState(fd, path);
+    std::optional<Entry> before = find(path);
+    const long long checkDue = earlierDue(checkDueFor(state), before ? before->checkDue : 0);
+    remember({path, state, true, std::move(table), checkDue});
   } catch (const DbError&) {
     std::lock_guard lock(cacheMutex);
     cache.remove_if([&](const Entry& e) { return e.path == path; });
   }
+}
+
+void forgetCachedTable(const std::filesystem::path& path) {
+  std::lock_guard lock(cacheMutex);
+  cache.remove_if([&](const Entry& e) { return e.path == path; });
 }
 
 void forgetCachedTables() {

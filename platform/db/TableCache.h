@@ -5,7 +5,10 @@
 // another program's writes). After another process's commit, the pages that commit changed are
 // read again (see ChangeRecord); the whole table only when that cannot tell. So a query repeated
 // on an unchanged table reads 24 bytes instead of the file, and a writer that holds a table's
-// lock starts from what is committed on disk.
+// lock starts from what is committed on disk. The state also holds the incomplete-transaction
+// flag and the journal beside the table, which a recovery removes. Where file times come in whole
+// seconds, a table whose state is less than two seconds old is read anew once that time is over:
+// another program may have changed it within the same second, unseen by the times.
 
 #include <filesystem>
 #include <memory>
@@ -32,6 +35,9 @@ std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, 
 /// write lock: the table as committed becomes what readers get while the file stays as written.
 /// The writer no longer changes `table` (it gives a copy when it goes on writing).
 void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd);
+
+/// Forgets the table: the next reader reads it anew.
+void forgetCachedTable(const std::filesystem::path& path);
 
 /// Forgets every table (tests and benchmarks: the state of a process that read nothing yet).
 void forgetCachedTables();

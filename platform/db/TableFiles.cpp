@@ -1,5 +1,6 @@
 #include "TableFiles.h"
 
+#include <string>
 #include <system_error>
 
 #include "ChangeRecord.h"
@@ -12,6 +13,12 @@ void removeTableFiles(const std::filesystem::path& table) noexcept {
   std::filesystem::remove(table, ignored);
   std::filesystem::remove(journalPathFor(table), ignored);
   std::filesystem::remove(changeRecordPathFor(table), ignored);
+}
+
+bool isEngineWorkingFile(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return name.ends_with("-journal") || name.ends_with("-changes") || name.ends_with(".nou") ||
+         (name.starts_with("ZAV4-") && name.ends_with(".mjournal"));
 }
 
 }  // namespace zav::db

@@ -10,4 +10,8 @@ namespace zav::db {
 /// engine's files beside it. Missing files are no failure; nothing is thrown.
 void removeTableFiles(const std::filesystem::path& table) noexcept;
 
+/// True for the files the engine keeps beside its tables while it works (journals, master
+/// journals, the record of changed pages, a table being created): they are not data.
+bool isEngineWorkingFile(const std::filesystem::path& file);
+
 }  // namespace zav::db

@@ -20,16 +20,24 @@ constexpr long long kSecondNs = 1'000'000'000;
 // lock; a reader waits for it this long.
 constexpr auto kRecoveryWaitLimit = std::chrono::seconds(10);
 
+std::function<void()>& readGateHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 }  // namespace
+
+void setReadGateHook(std::function<void()> hook) { readGateHook() = std::move(hook); }
 
 bool TableFileState::coarseTimes() const {
   return modifiedNs % kSecondNs == 0 && changedNs % kSecondNs == 0;
 }
 
-TableFileState readTableFileState(int fd) {
+TableFileState readTableFileState(int fd, const std::filesystem::path& table) {
   struct stat st{};
   if (::fstat(fd, &st) != 0) {
-    throw DbError("Starea fisierului nu poate fi aflata: " + systemReason(errno) + ".");
+    throw DbError("Starea fisierului \"" + table.filename().string() + "\" nu poate fi aflata: " +
+                  systemReason(errno) + ".");
   }
   TableFileState state;
   state.device = st.st_dev;
@@ -37,8 +45,25 @@ TableFileState readTableFileState(int fd) {
   state.size = st.st_size;
   state.modifiedNs = st.st_mtim.tv_sec * kSecondNs + st.st_mtim.tv_nsec;
   state.changedNs = st.st_ctim.tv_sec * kSecondNs + st.st_ctim.tv_nsec;
-  state.counter = dbf::commitCounter(readAt(fd, 0, dbf::kStateBytes));
+  const std::string head = readAt(fd, 0, dbf::kStateBytes);
+  state.counter = dbf::commitCounter(head);
+  state.incomplete = head.size() > dbf::kIncompleteFlagOffset && head[dbf::kIncompleteFlagOffset] != 0;
+  struct stat journal{};
+  if (::stat(journalPathFor(table).c_str(), &journal) == 0) state.journal = journal.st_ino;
   return state;
+}
+
+void refuseIfIncomplete(int fd, const TableFileState& state, const std::filesystem::path& table) {
+  if (!state.incomplete) return;
+  try {
+    dbf::parseLayout(readAt(fd, 0, dbf::kMaxHeaderLength), static_cast<std::uint64_t>(state.size),
+                     table.filename().string());
+  } catch (const DbError&) {
+    return;  // not a table: its byte is no flag
+  }
+  throw DbError("Tabelul \"" + table.filename().string() +
+                "\" a ramas nefinalizat dupa o scriere intrerupta si nu are jurnalul din care sa fie "
+                "refacut. Refaceti datele dintr-o salvare.");
 }
 
 TableReadSession::TableReadSession(const std::filesystem::path& table) : table_(table) {
@@ -46,17 +71,26 @@ TableReadSession::TableReadSession(const std::filesystem::path& table) : table_(
   for (;;) {
     file_ = FileHandle::open(table_, O_RDONLY, "pentru citire");
     gate_.emplace(file_.get(), table_);
-    if (journalStatus(table_) != JournalStatus::Hot) break;
-    gate_.reset();
-    if (!recoverHotJournal(table_)) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        throw DbError("Tabelul \"" + table_.filename().string() +
-                      "\" este refacut de alta operatie dupa o scriere intrerupta. Reincercati.");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const JournalStatus journal = journalStatus(table_);
+    state_ = readTableFileState(file_.get(), table_);
+    if (journal != JournalStatus::Hot && !state_.incomplete) {
+      if (readGateHook()) readGateHook()();
+      return;
     }
+    // The flag is set only under the committer's gate, and cleared before it lets go: set here,
+    // with no journal to play back, the table is torn for good.
+    if (journal != JournalStatus::Hot) {
+      refuseIfIncomplete(file_.get(), state_, table_);
+      return;
+    }
+    gate_.reset();
+    const Recovery recovery = recoverHotJournal(table_);
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw DbError("Tabelul \"" + table_.filename().string() +
+                    "\" este refacut de alta operatie dupa o scriere intrerupta. Reincercati.");
+    }
+    if (recovery == Recovery::Busy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  state_ = readTableFileState(file_.get());
 }
 
 }  // namespace zav::db

@@ -10,12 +10,13 @@
 #include <random>
 
 #include "OsError.h"
+#include "SystemReason.h"
 
 namespace zav::os {
 
 namespace fs = std::filesystem;
 
-std::string systemErrorText(int errorNumber) { return std::strerror(errorNumber); }
+std::string systemErrorText(int errorNumber) { return db::systemReason(errorNumber); }
 
 namespace {
 

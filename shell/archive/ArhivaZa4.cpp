@@ -12,7 +12,7 @@
 #include "Cp1250.h"
 #include "EroareArhiva.h"
 #include "FisierScrisAtomic.h"
-#include "TextEroareSistem.h"
+#include "SystemReason.h"
 
 namespace zav::shell {
 
@@ -31,7 +31,7 @@ struct InchideFisier {
 };
 using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 
-std::string eroareSistem() { return os::TextEroareSistem(errno); }
+std::string eroareSistem() { return db::systemReason(errno); }
 
 [[noreturn]] void deteriorata(const std::string& detaliu) {
   throw EroareArhiva("Arhiva este deteriorata: " + detaliu + ".");
@@ -120,10 +120,21 @@ class CititorArhiva {
     return rezultat;
   }
 
+  /// Reads past a zlib stream that must inflate to nothing.
+  void SaltaFluxGol(const std::string& nume) {
+    InflateazaIn(0, nume, [](std::string_view) {}, [](std::uint64_t) {});
+  }
+
   /// Inflates the zlib stream at the current position into `tinta`; it must hold exactly
   /// `marime` bytes.
   void Inflateaza(std::uint64_t marime, const std::string& nume, FisierScrisAtomic& tinta,
                   const std::function<void(std::uint64_t)>& scris) {
+    InflateazaIn(marime, nume, [&](std::string_view octeti) { tinta.Scrie(octeti); }, scris);
+  }
+
+ private:
+  void InflateazaIn(std::uint64_t marime, const std::string& nume, const std::function<void(std::string_view)>& tinta,
+                    const std::function<void(std::uint64_t)>& scris) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) throw EroareArhiva("Eroare zlib.");
     std::unique_ptr<z_stream, int (*)(z_stream*)> paza(&z, inflateEnd);
@@ -144,13 +155,12 @@ class CititorArhiva {
       std::size_t n = iesire.size() - z.avail_out;
       produsi += n;
       if (produsi > marime) deteriorata("fisierul " + nume + " este mai mare decat dimensiunea declarata");
-      tinta.Scrie({reinterpret_cast<const char*>(iesire.data()), n});
+      tinta({reinterpret_cast<const char*>(iesire.data()), n});
       scris(produsi);
     }
     if (produsi != marime) deteriorata("fisierul " + nume + " este mai mic decat dimensiunea declarata");
   }
 
- private:
   bool Umple() {
     std::size_t n = std::fread(bufer_.data(), 1, bufer_.size(), fisier_.get());
     pozitie_ = 0;
@@ -232,7 +242,8 @@ void ImpacheteazaFisiere(const std::vector<fs::path>& fisiere, const fs::path& t
     const fs::path& fisier = fisiere[i];
     std::error_code ec;
     std::uint64_t marime = fs::file_size(fisier, ec);
-    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + os::TextEroareSistem(ec));
+    if (ec) throw EroareArhiva("Nu pot citi " + fisier.string() + ": " + db::systemReason(ec));
+    if (marime < 1) throw EroareArhiva("Fisierul " + fisier.string() + " este gol si nu se pastreaza in arhiva.");
     if (marime > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
       throw EroareArhiva("Fisierul " + fisier.string() + " este prea mare pentru arhiva.");
     }
@@ -266,8 +277,14 @@ void DespacheteazaArhiva(const fs::path& arhiva, const fs::path& folder,
     std::string nume = cp1250::toUtf8(numeCp);
     if (!NumeIntrareValid(numeCp)) deteriorata("numele de fisier \"" + nume + "\" nu este permis");
     std::int32_t marime = cititor.Int32("dimensiunea fisierului");
-    if (marime < 1 || static_cast<std::uint64_t>(marime) > cititor.Ramasi() * kRaportMaximZlib) {
+    if (marime < 0 || static_cast<std::uint64_t>(marime) > cititor.Ramasi() * kRaportMaximZlib) {
       deteriorata("dimensiunea fisierului " + nume + " (" + std::to_string(marime) + ") nu este posibila");
+    }
+    if (marime == 0) {
+      // Earlier saves packed a working file of the database engine emptied while it was copied:
+      // its stream must hold nothing, and an empty file is no data.
+      cititor.SaltaFluxGol(nume);
+      continue;
     }
     FisierScrisAtomic fisier(folder / nume, false);
     cititor.Inflateaza(static_cast<std::uint64_t>(marime), nume, fisier, [&](std::uint64_t scrisi) {

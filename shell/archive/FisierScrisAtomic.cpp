@@ -9,13 +9,13 @@
 #include <system_error>
 
 #include "EroareArhiva.h"
-#include "TextEroareSistem.h"
+#include "SystemReason.h"
 
 namespace zav::shell {
 
 namespace {
 
-std::string textEroare(int cod) { return os::TextEroareSistem(cod); }
+std::string textEroare(int cod) { return db::systemReason(cod); }
 
 /// The mode a newly created file gets from the user's mask (mkstemp alone gives 0600).
 mode_t modImplicit() {

@@ -4,10 +4,14 @@
 #include <system_error>
 #include <vector>
 
+#include "DbError.h"
 #include "EroareArhiva.h"
 #include "NumeTemporare.h"
 #include "StergereFisiere.h"
-#include "TextEroareSistem.h"
+#include "SystemReason.h"
+#include "TableCopy.h"
+#include "TableFiles.h"
+#include "SystemReason.h"
 
 namespace zav::shell {
 
@@ -47,7 +51,7 @@ void copiazaPeste(const fs::path& sursa, const fs::path& tinta) {
     std::error_code ignorat;
     fs::remove(temporar, ignorat);
     throw EroareArhiva("Nu pot copia " + tinta.filename().string() + " in " +
-                       tinta.parent_path().string() + ": " + os::TextEroareSistem(ec));
+                       tinta.parent_path().string() + ": " + db::systemReason(ec));
   }
 }
 
@@ -67,7 +71,7 @@ class InlocuireDate {
     fs::rename(fisier, tinta, ec);
     if (ec) {
       throw EroareArhiva("Nu pot muta " + fisier.filename().string() + " in " + dataBak_.string() +
-                         ": " + os::TextEroareSistem(ec));
+                         ": " + db::systemReason(ec));
     }
     mutate_.push_back(fisier.filename());
   }
@@ -94,6 +98,27 @@ class InlocuireDate {
   bool terminat_ = false;
 };
 
+/// The data folder's files worth keeping: not the database engine's working files (journals and
+/// the like, which describe commits in progress, not data) nor lock files, which hold nothing.
+std::vector<fs::path> FisiereDeDate(const fs::path& dataDir) {
+  std::vector<fs::path> fisiere;
+  for (fs::path& fisier : ListaFisiere(dataDir)) {
+    if (db::isEngineWorkingFile(fisier) || fisier.filename().string().ends_with(".lock")) continue;
+    fisiere.push_back(std::move(fisier));
+  }
+  return fisiere;
+}
+
+/// Copies a file that may be removed meanwhile; false when it is gone.
+bool CopiazaDacaExista(const fs::path& sursa, const fs::path& tinta) {
+  std::error_code ec;
+  fs::copy_file(sursa, tinta, fs::copy_options::overwrite_existing, ec);
+  if (!ec) return true;
+  std::error_code ecExista;
+  if (!fs::exists(sursa, ecExista) && !ecExista) return false;
+  throw EroareArhiva("Nu pot copia " + sursa.string() + ": " + db::systemReason(ec));
+}
+
 void golesteFolder(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -104,7 +129,7 @@ void golesteFolder(const fs::path& folder) {
     std::error_code ecFisier;
     fs::remove_all(intrare.path(), ecFisier);
     if (ecFisier) {
-      throw EroareArhiva("Nu pot sterge " + intrare.path().string() + ": " + os::TextEroareSistem(ecFisier));
+      throw EroareArhiva("Nu pot sterge " + intrare.path().string() + ": " + db::systemReason(ecFisier));
     }
   }
 }
@@ -113,27 +138,27 @@ void golesteFolder(const fs::path& folder) {
 
 void SalveazaDate(const fs::path& dataDir, const fs::path& folderTemp, const fs::path& tinta,
                   const ProgresArhiva& progres) {
-  std::vector<fs::path> fisiere = ListaFisiere(dataDir);
+  std::vector<fs::path> fisiere = FisiereDeDate(dataDir);
   FolderDeLucru copie(folderTemp, "SaveRA");
   if (fisiere.empty() || copie.Cale().empty()) throw EroareArhiva("Nu pot scrie pe harddisk!!");
+  std::vector<fs::path> tabele, altele;
+  for (const fs::path& fisier : fisiere) (esteTabel(fisier) ? tabele : altele).push_back(fisier);
   std::vector<fs::path> copiate;
-  copiate.reserve(fisiere.size());
-  for (const fs::path& fisier : fisiere) {
-    fs::path tintaCopie = copie.Cale() / fisier.filename();
-    std::error_code ec;
-    fs::copy_file(fisier, tintaCopie, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw EroareArhiva("Nu pot copia " + fisier.string() + ": " + os::TextEroareSistem(ec));
-    copiate.push_back(tintaCopie);
+  try {
+    copiate = db::copyCommittedTables(tabele, copie.Cale());
+  } catch (const db::DbError& e) {
+    throw EroareArhiva(e.what());
+  }
+  for (const fs::path& fisier : altele) {
+    if (CopiazaDacaExista(fisier, copie.Cale() / fisier.filename())) copiate.push_back(copie.Cale() / fisier.filename());
   }
   for (const fs::path& copiat : copiate) {
     if (esteTabel(copiat)) StergeIndexMDX(copiat);
   }
-  // The index files were deleted beside their copied tables; pack only what is still there.
-  std::vector<fs::path> deImpachetat;
-  for (const fs::path& fisier : copiate) {
-    std::error_code ec;
-    if (fs::exists(fisier, ec)) deImpachetat.push_back(fisier);
-  }
+  // The index files were deleted beside their copied tables, and a file emptied meanwhile has
+  // nothing to keep: pack what is there with at least one byte.
+  std::vector<fs::path> deImpachetat = ListaFisiere(copie.Cale());
+  if (deImpachetat.empty()) throw EroareArhiva("Nu pot scrie pe harddisk!!");
   ImpacheteazaFisiere(deImpachetat, tinta, progres);
 }
 

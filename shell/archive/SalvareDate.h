@@ -10,7 +10,10 @@
 namespace zav::shell {
 
 /// Packs the data folder into `tinta`: copies its non-empty files into a work folder under
-/// `folderTemp`, clears the index flag of the copied tables and packs the copy. The archive is
+/// `folderTemp` (the tables as one committed state of all of them, waiting for commits in
+/// progress; the database engine's working files and lock files left out; a file that comes or
+/// goes meanwhile does not fail the save), clears the index flag of the copied tables and packs
+/// the copy. The archive is
 /// written beside `tinta` and renamed over it, so a failure leaves the old archive whole.
 /// Throws EroareArhiva ("Nu pot scrie pe harddisk!!" when the folder holds no file to save).
 void SalveazaDate(const std::filesystem::path& dataDir, const std::filesystem::path& folderTemp,

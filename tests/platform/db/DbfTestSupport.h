@@ -10,12 +10,16 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "Connection.h"
+#include "Journal.h"
 
 namespace zav::db {
 
@@ -49,6 +53,53 @@ inline void inAnotherProcess(const std::function<void()>& work) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed";
+}
+
+/// Runs `work` in a child process that kills itself when the commit has written `killAfterPages`
+/// pages of its tables. Returns true when the child died of SIGKILL.
+template <typename Work>
+bool runAndKillDuringCommit(int killAfterPages, Work work) {
+  pid_t child = fork();
+  if (child == 0) {
+    setCommitProgressHook([killAfterPages](int pages) {
+      if (pages == killAfterPages) ::raise(SIGKILL);
+    });
+    try {
+      work();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+/// Reads `table` of `folder` in a child process of another user ("nobody", when the tests run as
+/// root; otherwise the caller has taken the rights away itself). The read must be refused with a
+/// message holding every one of `expected`; fails the test otherwise.
+inline void expectReadRefusedToAnotherUser(const std::filesystem::path& folder, const std::string& table,
+                                           const std::vector<std::string>& expected) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
+    try {
+      Connection reader(folder);
+      reader.readTable(table);
+      _exit(1);  // read a half-written table
+    } catch (const std::exception& e) {
+      const std::string message = e.what();
+      bool clear = true;
+      for (const std::string& part : expected) clear = clear && message.find(part) != std::string::npos;
+      if (!clear) std::fprintf(stderr, "%s\n", e.what());
+      _exit(clear ? 0 : 2);
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the half-written table was read; 2: an unclear message";
 }
 
 /// True for a journal a commit has not ended: the ended journal a commit leaves beside its table,

@@ -2,17 +2,24 @@
 // program meets on shared folders:
 //   ZAV4_SHIM_COARSE_TIMES=1  file times in whole seconds (network shares, 128-byte ext4 inodes);
 //   ZAV4_SHIM_NO_RENAME2=1    renames with flags refused with EINVAL (FUSE without rename2);
-//   ZAV4_SHIM_NO_LINKS=1      hard links refused with EPERM (FAT, some shares).
+//   ZAV4_SHIM_NO_LINKS=1      hard links refused with EPERM (FAT, some shares);
+//   ZAV4_SHIM_LOG=<file>      every positioned write, flush and rename appended to <file> as a
+//                             line "<call> <path>" ("rename <from> <to>"), in the order made, so
+//                             that tests check what reaches the disk before what.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <sys/syscall.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -47,9 +54,52 @@ Result coarsened(Result result, struct stat* st) {
   return result;
 }
 
+/// The path an open descriptor names.
+std::string pathOf(int fd) {
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = ::readlink(link, target, sizeof target - 1);
+  return n < 0 ? std::string("?") : std::string(target, static_cast<std::size_t>(n));
+}
+
+/// Appends one line to the log through raw system calls, which the shim does not intercept.
+void logCall(const char* call, const std::string& first, const std::string& second = {}) {
+  const char* log = std::getenv("ZAV4_SHIM_LOG");
+  if (!log || !*log) return;
+  int saved = errno;
+  std::string line = std::string(call) + " " + first + (second.empty() ? "" : " " + second) + "\n";
+  long fd = ::syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::syscall(SYS_write, fd, line.data(), line.size());
+    ::syscall(SYS_close, fd);
+  }
+  errno = saved;
+}
+
 }  // namespace
 
 extern "C" {
+
+ssize_t pwrite(int fd, const void* data, size_t count, off_t offset) {
+  logCall("pwrite", pathOf(fd));
+  return real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, data, count, offset);
+}
+ssize_t pwrite64(int fd, const void* data, size_t count, off_t offset) {
+  logCall("pwrite", pathOf(fd));
+  return real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64")(fd, data, count, offset);
+}
+int fsync(int fd) {
+  logCall("fsync", pathOf(fd));
+  return real<int (*)(int)>("fsync")(fd);
+}
+int fdatasync(int fd) {
+  logCall("fdatasync", pathOf(fd));
+  return real<int (*)(int)>("fdatasync")(fd);
+}
+int rename(const char* from, const char* to) noexcept {
+  logCall("rename", from, to);
+  return real<int (*)(const char*, const char*)>("rename")(from, to);
+}
 
 int stat(const char* path, struct stat* st) noexcept {
   return coarsened(real<int (*)(const char*, struct stat*)>("stat")(path, st), st);

@@ -24,27 +24,7 @@ namespace {
 
 using test::appendRows;
 using test::fileBytes;
-
-/// Runs `work` in a child process that kills itself when the commit has written `killAfterPages`
-/// pages of its tables. Returns true when the child died of SIGKILL.
-template <typename Work>
-bool runAndKillDuringCommit(int killAfterPages, Work work) {
-  pid_t child = fork();
-  if (child == 0) {
-    setCommitProgressHook([killAfterPages](int pages) {
-      if (pages == killAfterPages) ::raise(SIGKILL);
-    });
-    try {
-      work();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+using test::runAndKillDuringCommit;
 
 /// Sets the commit hook for the life of the object.
 class CommitHook {
@@ -165,25 +145,7 @@ TEST_P(JournalTest, AReaderThatCannotWriteRefusesAHalfWrittenTableUntilTheOwnerP
   if (!root) {
     for (const char* name : {"Log.dbf", "Acte.dbf"}) std::filesystem::permissions(dir / name, std::filesystem::perms(0444));
   }
-  pid_t child = fork();
-  if (child == 0) {
-    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
-    try {
-      Connection reader(dir.path());
-      reader.readTable("Log.dbf");
-      _exit(1);  // read a half-written table
-    } catch (const DbError& e) {
-      const std::string message = e.what();
-      bool clear = message.find("\"Log.dbf\" a ramas nefinalizat") != std::string::npos &&
-                   message.find("Permission denied") != std::string::npos;
-      if (!clear) std::fprintf(stderr, "%s\n", e.what());
-      _exit(clear ? 0 : 2);
-    }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the half-written table was read; 2: an unclear message";
+  test::expectReadRefusedToAnotherUser(dir.path(), "Log.dbf", {"\"Log.dbf\" a ramas nefinalizat", "acces interzis"});
   EXPECT_TRUE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
   if (!root) {
     for (const char* name : {"Log.dbf", "Acte.dbf"}) std::filesystem::permissions(dir / name, std::filesystem::perms(0644));

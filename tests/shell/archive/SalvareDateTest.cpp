@@ -22,7 +22,9 @@ class SalvareTest : public ::testing::Test {
   fs::path temp = prog / "Temp";
 
   void SetUp() override {
-    scrieFisier(date / "Dosare.dbf", std::string(32, '\x04') + "vechi dosare");
+    std::string antet(32, '\x04');
+    antet[14] = '\0';  // no transaction left incomplete
+    scrieFisier(date / "Dosare.dbf", antet + "vechi dosare");
     scrieFisier(date / "ZAV4.set", "[CONST]\nUNITATE=VECHE\n");
   }
 

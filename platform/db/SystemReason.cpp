@@ -1,11 +1,11 @@
-#include "TextEroareSistem.h"
+#include "SystemReason.h"
 
 #include <cerrno>
 
-namespace zav::os {
+namespace zav::db {
 
-std::string TextEroareSistem(int cod) {
-  switch (cod) {
+std::string systemReason(int error) {
+  switch (error) {
     case EACCES:
     case EPERM: return "acces interzis";
     case EROFS: return "locul este numai pentru citire";
@@ -23,8 +23,13 @@ std::string TextEroareSistem(int cod) {
     case ENAMETOOLONG: return "numele este prea lung";
     case EIO: return "eroare de citire sau scriere pe disc";
     case EXDEV: return "mutare intre discuri diferite";
-    default: return "eroare de sistem " + std::to_string(cod);
+    case ENOLCK: return "fisierul nu poate fi blocat";
+    case ESTALE: return "fisierul de pe server nu mai este valabil";
+    case EFBIG: return "fisierul este prea mare";
+    case ELOOP: return "prea multe legaturi in cale";
+    case EINVAL: return "operatie nepermisa pentru acest fisier";
+    default: return "eroare de sistem " + std::to_string(error);
   }
 }
 
-}  // namespace zav::os
+}  // namespace zav::db
