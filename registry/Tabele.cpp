@@ -5,6 +5,7 @@
 #include "CatalogColoane.h"
 #include "EroareRegistru.h"
 #include "Query.h"
+#include "SystemReason.h"
 
 namespace zav::registry {
 
@@ -44,7 +45,7 @@ fs::path CopieInainteDeActualizare(const fs::path& tabel, const MomentLocal& mom
   std::error_code ec;
   // copy_options::none refuses to overwrite an existing file.
   if (!fs::copy_file(tabel, copie, fs::copy_options::none, ec) || ec) {
-    throw EroareRegistru(copie.string() + ": " + ec.message());
+    throw EroareRegistru(copie.string() + ": " + db::systemReason(ec));
   }
   return copie;
 }

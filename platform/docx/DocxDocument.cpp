@@ -14,6 +14,7 @@
 #include "KeywordGroups.h"
 #include "ParagraphEditor.h"
 #include "ParagraphText.h"
+#include "SystemReason.h"
 #include "WordNames.h"
 #include "XmlText.h"
 
@@ -113,7 +114,7 @@ DocxDocument DocxDocument::open(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     throw DocxError("Fisierul nu poate fi citit:\r\n" + file.string() + "\r\n(" +
-                    std::strerror(errno) + ")");
+                    zav::db::systemReason(errno) + ")");
   }
   std::ostringstream content;
   content << in.rdbuf();

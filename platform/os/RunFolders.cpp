@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OsError.h"
+#include "SystemReason.h"
 
 namespace zav::os {
 
@@ -52,7 +53,7 @@ void ensureFolder(const fs::path& folder, bool privateFolder) {
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) {
     throw OsError("Nu se poate crea folderul " + folder.string() + ": " +
-                  (ec ? ec.message() : std::string("exista un fisier cu acest nume")));
+                  (ec ? db::systemReason(ec) : std::string("exista un fisier cu acest nume")));
   }
   if (privateFolder && ::chmod(folder.c_str(), S_IRWXU) != 0) {
     throw OsError("Nu se pot seta drepturile folderului " + folder.string() + ": " +
