@@ -112,6 +112,14 @@ class Pregatire {
     }
   }
 
+  /// The property lies in the authority's county and locality; a county the request had
+  /// stored is no longer offered.
+  void ImobilulAutoritatii(const DateAutoritate& autoritate) {
+    s_.Reseteaza(IndexControlAct("JudImob"), azi_);
+    s_["JudImob"].index = IndexAlegere(s_["JudImob"], autoritate.Judet);
+    s_["LocImob"].text = std::string(Taie(autoritate.Localitate));
+  }
+
   /// The two capacity flags: the holder's wins; the dossier's may be in any letter case.
   void IncarcaCalitate(const db::Query& rand) {
     s_["TitRepSol"].bifat = EgalFaraCaz(TextColoana(rand, "TITREPSOL"), "X");
@@ -126,7 +134,7 @@ class Pregatire {
   }
 
   void IncarcaControlul(const db::Query& rand) {
-    s_["CtrlCom"].index = IndexAlegere(s_["CtrlCom"], TextComunicareControl(TextColoana(rand, "CTRLCOM")));
+    AlegeValoareStocata(s_["CtrlCom"], TextComunicareControl(TextColoana(rand, "CTRLCOM")));
     s_["CtrlStad"].index = EgalFaraCaz(TextColoana(rand, "CTRLSTAD"), "FINALIZAT") ? 1 : 0;
     if (s_["CtrlOrg"].index < 0) s_["CtrlOrg"].index = 0;
     auto& temei = s_["CtrlTemei"].bife;
@@ -270,8 +278,7 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
   p.IncarcaPagina("Solicitant", dosar);
   p.IncarcaCalitate(dosar);
   const DateAutoritate autoritate = DateAutoritate::Citeste(servicii_);
-  s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.Judet);
-  s["LocImob"].text = std::string(Taie(autoritate.Localitate));
+  p.ImobilulAutoritatii(autoritate);
   s["SupImob"].text.clear();
   s["CodImob"].text.clear();
   p.IncarcaIstoric(servicii_, dataDir);
@@ -308,8 +315,7 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
       p.IncarcaPagina("TabSheet1", r);
       p.IncarcaTipImobil(r);
       if (EgalFaraCaz(s.TipDos, kTipRegularizare)) {
-        s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.Judet);
-        s["LocImob"].text = std::string(Taie(autoritate.Localitate));
+        p.ImobilulAutoritatii(autoritate);
       }
       if (s.TipAct == "F_CU_06") p.Incarca(kCopieCadastrala, r);
     }
