@@ -278,6 +278,38 @@ TEST_F(TAddActTest, AnOptionalDateIsClearedByDeleteAndSetByTyping) {
   EXPECT_FALSE(lista.Contine("CIDATASOL"));
 }
 
+// A blank optional date of a new act holds today: a step key sets it to today, not a step
+// past it (a year later, when the year stood selected); on a set date the key steps as usual.
+TEST_F(TAddActTest, AStepKeyOnABlankDateSetsItToTheDateItHolds) {
+  double dos = dosarCuSolicitant("Informare");
+  lant(dos, {"F_CU_01"});
+  form->PregatesteActNou(randDosar(dos));
+  auto* data = qobject_cast<DataOptionala*>(form->Control("DataChit"));
+  ASSERT_NE(data, nullptr);
+  const QString azi = QStringLiteral("06.05.2024");
+  executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("DetaliiCertTab"));
+    data->setFocus();
+    for (Qt::Key tasta : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+      ASSERT_FALSE(data->Bifat());
+      ASSERT_EQ(data->text(), " ");
+      data->setCurrentSection(QDateTimeEdit::YearSection);
+      QTest::keyClick(data, tasta);
+      EXPECT_TRUE(data->Bifat()) << tasta;
+      EXPECT_EQ(data->text(), azi) << tasta;
+      QTest::keyClick(data, Qt::Key_Delete);
+    }
+    QTest::keyClick(data, Qt::Key_Up);
+    data->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(data, Qt::Key_Up);
+    EXPECT_EQ(data->text(), QStringLiteral("06.05.2025")) << "a set date steps";
+    form->SaveBut->click();
+  });
+  ListaCampuriAct lista;
+  form->Editor().CompleteazaValori(lista);
+  EXPECT_EQ(lista.Valoare("DATACHIT"), "06.05.2025");
+}
+
 TEST_F(TAddActTest, AFailedCheckPointsTheBalloonAtItsControlOnItsPage) {
   double dos = dosarCuSolicitant("Operatiuni cadastrale");
   form->PregatesteActNou(randDosar(dos));
