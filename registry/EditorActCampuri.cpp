@@ -118,6 +118,7 @@ RezultatSalvareAct EditorAct::Salveaza(bool stergeDocx) {
                                stergeDocx, &rezultat.avertismente);
   stare_.IdActSalvat = rezultat.idAct;
   stare_.Salvat = true;
+  memorie_.DupaSalvare(DataDir(), rezultat.idAct, lista);
   return rezultat;
 }
 
