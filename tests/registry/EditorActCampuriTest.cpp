@@ -237,19 +237,7 @@ TEST_F(EditorActCampuriTest, EveryListColumnKeepsAStoredValueOffTheListThroughAn
 // Whatever act a clerk saves, every field filled to the most it takes gives a field list whose
 // every text fits its column, as the store writes it (a Romanian letter one character).
 TEST_F(EditorActCampuriTest, FieldsFilledToTheirLimitsFitTheirColumnsForEveryCode) {
-  const std::vector<std::pair<const char*, const char*>> coduri{
-      {"F_CU_01", "Informare"}, {"F_CU_05", "Informare"},
-      {"F_CU_02", "Operatiuni cadastrale"}, {"F_CU_06", "Operatiuni cadastrale"},
-      {"F_CU_04", "Construire"}, {"F_CU_07_0", "Desfiintare"},
-      {"F_A_01", "Construire si desfiintare"}, {"F_A_04", "Construire"},
-      {"F_AR_01", "Regularizare"}, {"F_AR_02", "Regularizare"},
-      {"F_NOT_01", "Lucrari prin notificare"}, {"F_NOT_02", "Lucrari prin notificare"},
-      {"F_NOT_03", "Lucrari prin notificare"}, {"F_NOT_04", "Lucrari prin notificare"},
-      {"F_NOT_05", "Lucrari prin notificare"}, {"F_NOT_06", "Lucrari prin notificare"},
-      {"F_NOT_07", "Lucrari prin notificare"}, {"F_05", "Aviz de amplasare"},
-      {"F_06", "Aviz de amplasare"}, {"F_A_05", "Avizul primarului"},
-      {"F_A_06", "Avizul primarului"}, {"F_03", "Control si contraventii"}};
-  for (const auto& [cod, tip] : coduri) {
+  for (const auto& [cod, tip] : toateCodurile()) {
     editor.SeteazaTipDosar(tip);
     st().TipAct = cod;
     st().IdAct = 1;
