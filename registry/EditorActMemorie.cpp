@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CatalogColoane.h"
 #include "Cp1250.h"
 #include "DbfFile.h"
 #include "RegimuriText.h"
@@ -125,44 +126,84 @@ void MemorieEditorAct::refaListele() {
 
 void MemorieEditorAct::DupaSalvare(const std::filesystem::path& dataDir, double idAct,
                                    const ListaCampuriAct& lista) {
-  if (folderIstoric_ != dataDir || acte_.contor == 0) return;
-  const VersiuneTabel inainte = acte_;
-  acte_ = {};  // unless the save is the one change, everything is read again at the next opening
   try {
     db::Connection conexiune(dataDir);
-    const VersiuneTabel acum = VersiuneTabel::Curenta(conexiune, "Acte.dbf");
-    if (acum.contor != inainte.contor + 1) return;  // another commit came between
-    // The act's texts as the table stores them (a cedilla letter as the comma-below one).
-    const ValoriAct noi{documentatii_.Forma(cp1250::fromUtf8(lista.Valoare("DOCURB"))),
-                        hotarari_.Forma(cp1250::fromUtf8(lista.Valoare("HOTARARE"))),
-                        arhitecti_.Forma(cp1250::fromUtf8(lista.Valoare("ARHSEF")))};
-    auto act = std::lower_bound(acteDupaId_.begin(), acteDupaId_.end(), idAct,
-                                [](const RandAct& r, double id) { return r.id > id; });
-    if (act == acteDupaId_.end() || act->id != idAct) {
-      act = acteDupaId_.insert(act, {idAct, {}});  // a new act: the newest
-    }
-    if (!(act->valori == noi)) {
-      act->valori = noi;
-      listeFacute_ = false;
-    }
-    acte_ = acum;
+    actualizeazaListele(conexiune, idAct, lista);
+    tineTexteleSalvate(conexiune, idAct, lista);
   } catch (const std::exception&) {
     // The act is saved; a table that cannot be read now is read, and its failure reported, when
     // the editor next opens.
+    acte_ = {};
+    regimuri_ = {};
   }
 }
 
-std::map<double, std::string> MemorieEditorAct::TexteRegim(TDBFOperatie& operatie,
-                                                           const std::set<double>& iduri) {
+void MemorieEditorAct::actualizeazaListele(db::Connection& conexiune, double idAct,
+                                           const ListaCampuriAct& lista) {
+  if (folderIstoric_ != conexiune.folder() || acte_.contor == 0) return;
+  const VersiuneTabel inainte = acte_;
+  acte_ = {};  // unless the save is the one change, everything is read again at the next opening
+  const VersiuneTabel acum = VersiuneTabel::Curenta(conexiune, "Acte.dbf");
+  if (acum.contor != inainte.contor + 1) return;  // another commit came between
+  // The act's texts as the table stores them (a cedilla letter as the comma-below one).
+  const ValoriAct noi{documentatii_.Forma(cp1250::fromUtf8(lista.Valoare("DOCURB"))),
+                      hotarari_.Forma(cp1250::fromUtf8(lista.Valoare("HOTARARE"))),
+                      arhitecti_.Forma(cp1250::fromUtf8(lista.Valoare("ARHSEF")))};
+  auto act = std::lower_bound(acteDupaId_.begin(), acteDupaId_.end(), idAct,
+                              [](const RandAct& r, double id) { return r.id > id; });
+  if (act == acteDupaId_.end() || act->id != idAct) {
+    act = acteDupaId_.insert(act, {idAct, {}});  // a new act: the newest
+  }
+  if (!(act->valori == noi)) {
+    act->valori = noi;
+    listeFacute_ = false;
+  }
+  acte_ = acum;
+}
+
+void MemorieEditorAct::tineTexteleSalvate(db::Connection& conexiune, double idAct,
+                                          const ListaCampuriAct& lista) {
+  // The save dropped the act's former ids; a later save may number other texts with them.
+  for (double id : iduriCitite_) texte_.erase(id);
+  iduriCitite_.clear();
+  texteSalvate_.clear();
+  idActSalvat_ = 0;
+  if (folderRegimuri_ != conexiune.folder() || regimuri_.contor == 0) return;
+  const VersiuneTabel inainte = regimuri_;
+  regimuri_ = {};
+  const VersiuneTabel acum = VersiuneTabel::Curenta(conexiune, "Regimuri.dbf");
+  // No regime text written and none dropped leaves the table as it was.
+  if (acum.contor != inainte.contor + 1 && acum.contor != inainte.contor) return;
+  for (auto regim : NumeRegimuri()) {
+    const std::string& text = lista.Valoare(CheieRegim(regim));
+    // As the table gives it back: a cedilla letter comes back with its comma below.
+    if (!text.empty()) texteSalvate_[std::string(regim)] = cp1250::toUtf8(cp1250::fromUtf8(text));
+  }
+  idActSalvat_ = idAct;
+  regimuri_ = acum;
+}
+
+std::map<double, std::string> MemorieEditorAct::TexteRegim(TDBFOperatie& operatie, double idAct,
+                                                           const std::map<std::string, double>& iduri) {
   const VersiuneTabel acum = VersiuneTabel::Curenta(operatie.Database(), "Regimuri.dbf");
   const std::filesystem::path folder = operatie.Database().folder();
   if (folderRegimuri_ != folder || !regimuri_.Aceeasi(acum)) {
     texte_.clear();
+    texteSalvate_.clear();
+    idActSalvat_ = 0;
     folderRegimuri_ = folder;
     regimuri_ = acum;
   }
+  // The act saved last, opened again: its texts are those the save wrote under its new ids.
+  if (idAct == idActSalvat_) {
+    for (const auto& [regim, id] : iduri) {
+      if (auto text = texteSalvate_.find(regim); text != texteSalvate_.end()) texte_[id] = text->second;
+    }
+    texteSalvate_.clear();
+    idActSalvat_ = 0;
+  }
   std::set<double> lipsa;
-  for (double id : iduri) {
+  for (const auto& [regim, id] : iduri) {
     if (!texte_.contains(id)) lipsa.insert(id);
   }
   if (!lipsa.empty()) {
@@ -173,7 +214,11 @@ std::map<double, std::string> MemorieEditorAct::TexteRegim(TDBFOperatie& operati
     }
   }
   std::map<double, std::string> texte;
-  for (double id : iduri) texte[id] = texte_.at(id);
+  iduriCitite_.clear();
+  for (const auto& [regim, id] : iduri) {
+    texte[id] = texte_.at(id);
+    iduriCitite_.insert(id);
+  }
   return texte;
 }
 

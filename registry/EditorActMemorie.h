@@ -70,13 +70,16 @@ class MemorieEditorAct {
   /// The suggestion lists of the folder's acts, as IncarcaListeIstoric gives them.
   const ListeIstoric& Istoric(ServiciiProgram& servicii, const std::filesystem::path& dataDir);
 
-  /// The texts of the regime ids (all above 0), through the operation; those not kept are read
-  /// in one pass. Throws as TextDinLinii for an id whose lines are missing.
-  std::map<double, std::string> TexteRegim(TDBFOperatie& operatie, const std::set<double>& iduri);
+  /// The regime texts of the act `idAct` by their ids (all above 0; `iduri` gives each regime's
+  /// id), through the operation; the texts not kept are read in one pass. Throws as TextDinLinii
+  /// for an id whose lines are missing.
+  std::map<double, std::string> TexteRegim(TDBFOperatie& operatie, double idAct,
+                                           const std::map<std::string, double>& iduri);
 
   /// The editor saved the act `idAct` with `lista`. When Acte.dbf moved by that one commit, the
-  /// lists take the act's new values; otherwise they are read again at the next opening. Never
-  /// fails: the act is saved by then.
+  /// lists take the act's new values, and when Regimuri.dbf did, the act's regime texts are those
+  /// of the list; otherwise both are read again at the next opening. Never fails: the act is
+  /// saved by then.
   void DupaSalvare(const std::filesystem::path& dataDir, double idAct, const ListaCampuriAct& lista);
 
  private:
@@ -93,6 +96,8 @@ class MemorieEditorAct {
 
   void citesteActele(const std::filesystem::path& dataDir);
   void refaListele();
+  void actualizeazaListele(db::Connection& conexiune, double idAct, const ListaCampuriAct& lista);
+  void tineTexteleSalvate(db::Connection& conexiune, double idAct, const ListaCampuriAct& lista);
 
   // The lists: the acts' values, newest first, and the lists made of them.
   std::filesystem::path folderIstoric_;
@@ -102,10 +107,15 @@ class MemorieEditorAct {
   ListeIstoric liste_;
   bool listeFacute_ = false;
 
-  // The regime texts.
+  // The regime texts, by id; those of the act the editor saved last, by regime name, until the
+  // act is opened again and its new ids are known; the ids read at the last opening (saving the
+  // act drops them, and a later save may give their numbers to other texts).
   std::filesystem::path folderRegimuri_;
   VersiuneTabel regimuri_;
   std::map<double, std::string> texte_;
+  double idActSalvat_ = 0;
+  std::map<std::string, std::string> texteSalvate_;
+  std::set<double> iduriCitite_;
 };
 
 }  // namespace zav::registry

@@ -3,7 +3,7 @@
 // for editing.
 
 #include <array>
-#include <set>
+#include <map>
 
 #include "ComunicareControl.h"
 #include "DateAutoritate.h"
@@ -178,11 +178,11 @@ class Pregatire {
       int index = rand.fieldIndex(CampIdRegim(regim));
       return index < 0 ? 0.0 : rand.field(index).asFloat();
     };
-    std::set<double> iduri;
+    std::map<std::string, double> iduri;
     for (const auto& m : kMemoRegimuri) {
-      if (Intre(m.control, memo) && idRegim(m.regim) > 0) iduri.insert(idRegim(m.regim));
+      if (Intre(m.control, memo) && idRegim(m.regim) > 0) iduri[std::string(m.regim)] = idRegim(m.regim);
     }
-    const auto texte = memorie.TexteRegim(operatie, iduri);
+    const auto texte = memorie.TexteRegim(operatie, rand.fieldByName("IDACT").asFloat(), iduri);
     for (const auto& m : kMemoRegimuri) {
       if (!Intre(m.control, memo)) continue;
       const double id = idRegim(m.regim);

@@ -28,6 +28,18 @@ class EditorActMemorieTest : public EditorActTest {
     return id;
   }
 
+  /// A certificate with its four regime texts.
+  double certificatCuRegimuri(const std::string& juridic) {
+    double dos = dosarCuSolicitant("Informare");
+    lant(dos, {"F_CU_01"});
+    ListaCampuriAct campuri = campuriAct();
+    SeteazaValoareRegim(campuri, "JURIDIC", juridic);
+    SeteazaValoareRegim(campuri, "ECONOM", "Economic " + juridic);
+    SeteazaValoareRegim(campuri, "TEHNIC", "Tehnic " + juridic);
+    SeteazaValoareRegim(campuri, "RETELE", "Retele " + juridic);
+    return salveaza("F_CU_05", std::to_string(++numar), dos, campuri);
+  }
+
   std::map<double, double> dosare;  // the dossier of each certificate
 
   /// The lists the editor shows now, after opening the act.
@@ -144,6 +156,57 @@ TEST_F(EditorActMemorieTest, RegimeTextsAreReadAgainWhenTheirTableChanged) {
           {{"ID", idJuridic}});
   pregatesteModificare(id);
   EXPECT_EQ(c("Juridic").text, "Zona protejata");
+}
+
+// What the editor itself saved it shows again as a fresh editor reads it from the tables: the
+// texts pass through the table's code page and its numbered lines.
+TEST_F(EditorActMemorieTest, TheEditorsOwnRegimeTextsComeBackAsAFreshReadGivesThem) {
+  const double id = certificatCuRegimuri("Juridic vechi");
+  const std::vector<std::vector<std::string>> texte{
+      {"Intravilan, curți-construcții\r\n\r\nproprietate privată ", std::string(150, 'a') + "#x ",
+       "Şerban şi Ţuţu, cu sedilă", ""},
+      {"", "Economic", "", "Rețele: apă, canal\r\n"},
+  };
+  for (const auto& t : texte) {
+    pregatesteModificare(id);
+    c("Juridic").text = t[0];
+    c("Economic").text = t[1];
+    c("Tehnic").text = t[2];
+    c("Retele").text = t[3];
+    editor.Salveaza(false);
+    pregatesteModificare(id);
+    EditorAct proaspat(s.servicii);
+    proaspat.PregatesteModificare(randAct(id));
+    for (const char* memo : {"Juridic", "Economic", "Tehnic", "Retele"}) {
+      EXPECT_EQ(c(memo).text, proaspat.Stare()[memo].text) << memo;
+    }
+  }
+}
+
+// Saving an act drops its former regime ids; when they were the highest, a later save numbers
+// other texts with them. The editor never shows the former texts under those numbers.
+TEST_F(EditorActMemorieTest, RegimeIdsFreedByASaveAndGivenToOtherTextsShowTheNewTexts) {
+  const double y = certificatCuRegimuri("Juridic Y");
+  const double x = certificatCuRegimuri("Juridic X");  // the highest ids
+  const double w = certificatCuRegimuri("Juridic W");
+  pregatesteModificare(x);
+  for (const char* memo : {"Juridic", "Economic", "Tehnic", "Retele"}) c(memo).text.clear();
+  editor.Salveaza(false);  // drops X's ids
+
+  pregatesteModificare(y);
+  c("Juridic").text = "Juridic Y nou";
+  editor.Salveaza(false);  // numbers Y's texts after the highest left
+  pregatesteModificare(w);
+  c("Economic").text = "Economic W nou";
+  editor.Salveaza(false);
+
+  pregatesteModificare(y);
+  EditorAct proaspat(s.servicii);
+  proaspat.PregatesteModificare(randAct(y));
+  for (const char* memo : {"Juridic", "Economic", "Tehnic", "Retele"}) {
+    EXPECT_EQ(c(memo).text, proaspat.Stare()[memo].text) << memo;
+  }
+  EXPECT_EQ(c("Juridic").text, "Juridic Y nou");
 }
 
 }  // namespace
