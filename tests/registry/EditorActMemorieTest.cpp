@@ -187,8 +187,8 @@ TEST_F(EditorActMemorieTest, TheEditorsOwnRegimeTextsComeBackAsAFreshReadGivesTh
 // other texts with them. The editor never shows the former texts under those numbers.
 TEST_F(EditorActMemorieTest, RegimeIdsFreedByASaveAndGivenToOtherTextsShowTheNewTexts) {
   const double y = certificatCuRegimuri("Juridic Y");
-  const double x = certificatCuRegimuri("Juridic X");  // the highest ids
   const double w = certificatCuRegimuri("Juridic W");
+  const double x = certificatCuRegimuri("Juridic X");  // the highest ids
   pregatesteModificare(x);
   for (const char* memo : {"Juridic", "Economic", "Tehnic", "Retele"}) c(memo).text.clear();
   editor.Salveaza(false);  // drops X's ids
