@@ -40,6 +40,17 @@ class EditorActMemorieTest : public EditorActTest {
     return salveaza("F_CU_05", std::to_string(++numar), dos, campuri);
   }
 
+  /// Opens the act in the editor and in a new one, which reads everything from the tables: the
+  /// four regime memos show the same texts.
+  void regimuriCaUnEditorNou(double idAct) {
+    pregatesteModificare(idAct);
+    EditorAct proaspat(s.servicii);
+    proaspat.PregatesteModificare(randAct(idAct));
+    for (const char* memo : {"Juridic", "Economic", "Tehnic", "Retele"}) {
+      EXPECT_EQ(c(memo).text, proaspat.Stare()[memo].text) << memo;
+    }
+  }
+
   std::map<double, double> dosare;  // the dossier of each certificate
 
   /// The lists the editor shows now, after opening the act.
@@ -174,12 +185,7 @@ TEST_F(EditorActMemorieTest, TheEditorsOwnRegimeTextsComeBackAsAFreshReadGivesTh
     c("Tehnic").text = t[2];
     c("Retele").text = t[3];
     editor.Salveaza(false);
-    pregatesteModificare(id);
-    EditorAct proaspat(s.servicii);
-    proaspat.PregatesteModificare(randAct(id));
-    for (const char* memo : {"Juridic", "Economic", "Tehnic", "Retele"}) {
-      EXPECT_EQ(c(memo).text, proaspat.Stare()[memo].text) << memo;
-    }
+    regimuriCaUnEditorNou(id);
   }
 }
 
@@ -200,12 +206,7 @@ TEST_F(EditorActMemorieTest, RegimeIdsFreedByASaveAndGivenToOtherTextsShowTheNew
   c("Economic").text = "Economic W nou";
   editor.Salveaza(false);
 
-  pregatesteModificare(y);
-  EditorAct proaspat(s.servicii);
-  proaspat.PregatesteModificare(randAct(y));
-  for (const char* memo : {"Juridic", "Economic", "Tehnic", "Retele"}) {
-    EXPECT_EQ(c(memo).text, proaspat.Stare()[memo].text) << memo;
-  }
+  regimuriCaUnEditorNou(y);
   EXPECT_EQ(c("Juridic").text, "Juridic Y nou");
 }
 
