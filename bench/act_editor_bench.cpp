@@ -1,7 +1,8 @@
 // Benchmark of the act editor on a generated data folder of years of data: opening it on an
 // existing certificate (the act's row as the dossier list's acts query gives it, the dossier's
-// type, the suggestion lists from every earlier act, the four regime texts) and saving it back
-// unchanged through the act store. Printed as a ratio to reading Acte.dbf once.
+// type, the suggestion lists from every earlier act, the four regime texts), first in a new editor,
+// then again in the one the program keeps, and saving it back unchanged through the act store.
+// Printed as a ratio to reading Acte.dbf once.
 //
 // zav4_act_editor_bench [benchmark flags] [--data=<folder>] [--dossiers=N] [--acts=M] [--seed=S]
 // Without --data a data folder is generated in a temporary folder and deleted at the end; with it
@@ -41,9 +42,12 @@ class ActEditorBench {
     add("baseline/Acte.dbf", [acte](benchmark::State& state) {
       for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(acte));
     });
+    add("act_editor/first open", [this](benchmark::State& state) { runFirst(state); });
     add("act_editor/open", [this](benchmark::State& state) { run(state, false); });
     add("act_editor/open and save", [this](benchmark::State& state) { run(state, true); });
-    lines.push_back({"open the editor on a certificate (row, histories, regime texts)",
+    lines.push_back({"open a new editor on a certificate (row, histories, regime texts)",
+                     "act_editor/first open", "baseline/Acte.dbf", "", 0});
+    lines.push_back({"open the editor again on a certificate",
                      "act_editor/open", "baseline/Acte.dbf", "", 0});
     lines.push_back({"open the editor on a certificate and save it unchanged",
                      "act_editor/open and save", "baseline/Acte.dbf", "", 0.5});
@@ -70,26 +74,43 @@ class ActEditorBench {
   }
 
   /// As the dossier list does it: the acts of the dossier, positioned on the act, the editor
-  /// prepared on that row, the list's queries closed, then the save.
+  /// prepared on that row, the list's queries closed, then the save. The program makes one editor
+  /// and reopens it for every act, so the first opening reads every earlier act and the later ones
+  /// only what changed; the first opening runs before the timing.
   void run(benchmark::State& state, bool save) {
     try {
+      registry::EditorAct editor(services_);
+      open(editor);
       for (auto _ : state) {
-        registry::EditorAct editor(services_);
-        {
-          db::Connection connection(data_);
-          db::Query acts(connection);
-          acts.setSql("SELECT * FROM \"" + (data_ / "Acte.dbf").string() +
-                      "\" WHERE IDDOS=:IDDOS ORDER BY IDACT");
-          acts.params().setFloat("IDDOS", idDos_);
-          acts.open();
-          if (!acts.locate("IDACT", db::Value(idAct_))) throw std::runtime_error("act not found");
-          editor.PregatesteModificare(acts);
-        }
+        open(editor);
         if (save) benchmark::DoNotOptimize(editor.Salveaza(false).idAct);
       }
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
     }
+  }
+
+  /// A new editor each time: every earlier act and the regime texts are read.
+  void runFirst(benchmark::State& state) {
+    try {
+      for (auto _ : state) {
+        registry::EditorAct editor(services_);
+        open(editor);
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+
+  void open(registry::EditorAct& editor) {
+    db::Connection connection(data_);
+    db::Query acts(connection);
+    acts.setSql("SELECT * FROM \"" + (data_ / "Acte.dbf").string() +
+                "\" WHERE IDDOS=:IDDOS ORDER BY IDACT");
+    acts.params().setFloat("IDDOS", idDos_);
+    acts.open();
+    if (!acts.locate("IDACT", db::Value(idAct_))) throw std::runtime_error("act not found");
+    editor.PregatesteModificare(acts);
   }
 
   std::filesystem::path data_;

@@ -1,10 +1,12 @@
 #include "ControaleAct.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
+#include "CatalogColoane.h"
 #include "ComunicareControl.h"
 #include "Judete.h"
 #include "TextRegistru.h"
@@ -285,7 +287,52 @@ const std::unordered_map<std::string_view, std::size_t>& indexDupaNume() {
   return index;
 }
 
+/// The act columns the field list fills by hand with a control's text, besides the control's
+/// own key: the act's number (also a certificate's own reference), the agent of a control report
+/// (also its chief architect), the clarifications of a notification (also its reasons).
+struct ColoanaSuplimentara {
+  std::string_view control;
+  std::string_view coloana;
+};
+constexpr ColoanaSuplimentara kColoaneSuplimentare[] = {
+    {"NrAct", "NRACT"}, {"NrAct", "NRCU"}, {"CtrlAgent", "ARHSEF"}, {"NotClar", "NOTMOTIV"}};
+
+bool scrieText(const DescriereControl& d) {
+  switch (d.tip) {
+    case TipControl::Edit:
+    case TipControl::Numeric:
+    case TipControl::Combo:
+    case TipControl::Memo: return d.codare != Codare::CaRegim;
+    default: return false;
+  }
+}
+
+/// The limit the control has of itself: characters, or for a numeric edit its digits, its mark
+/// and its decimals.
+int limitaProprie(const DescriereControl& d) {
+  if (d.tip == TipControl::Numeric && d.limita > 0) {
+    return d.limita + (d.zecimale > 0 ? d.zecimale + 1 : 0);
+  }
+  return d.limita;
+}
+
+int celMaiMic(int limita, std::string_view coloana) {
+  const Coloana* c = CautaColoana(TabelActe(), coloana);
+  if (c == nullptr || c->tip != TipColoana::Char) return limita;
+  return limita == 0 ? c->lungime : std::min(limita, c->lungime);
+}
+
 }  // namespace
+
+int LimitaControl(const DescriereControl& d) {
+  if (!scrieText(d)) return 0;
+  int limita = limitaProprie(d);
+  if (!d.cheie.empty()) limita = celMaiMic(limita, d.cheie);
+  for (const auto& s : kColoaneSuplimentare) {
+    if (s.control == d.nume) limita = celMaiMic(limita, s.coloana);
+  }
+  return limita;
+}
 
 std::span<const DescrierePagina> PaginiAct() { return kPagini; }
 

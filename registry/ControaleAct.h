@@ -95,6 +95,11 @@ const DescriereControl& ControlAct(std::string_view nume);
 /// Its position in ControaleAct().
 std::size_t IndexControlAct(std::string_view nume);
 
+/// The most characters the operator can type into an edit, combo box, numeric edit or memo: the
+/// least of the control's own limit and the widths of the act columns its text goes to for any
+/// act, those the field list writes by hand included; 0 for no limit (a regime text).
+int LimitaControl(const DescriereControl& control);
+
 /// Whether the field list of an act of the code, in a dossier of the type, holds the keys of
 /// the step.
 bool GrupScris(Grup grup, std::string_view tipAct, std::string_view tipDos);

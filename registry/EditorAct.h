@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EditorActMemorie.h"
 #include "ListaCampuriAct.h"
 #include "Query.h"
 #include "ServiciiProgram.h"
@@ -103,6 +104,7 @@ class EditorAct {
 
   ServiciiProgram& servicii_;
   StareEditorAct stare_;
+  MemorieEditorAct memorie_;  // what the editor read for earlier openings
 };
 
 }  // namespace zav::registry

@@ -42,7 +42,7 @@ void Scrie(ListaCampuriAct& lista, const DescriereControl& d, const ValoareContr
         lista.Sterge(d.cheie);
       }
       return;
-    case Codare::CaTextAles: lista.Seteaza(d.cheie, v.TextAles()); return;
+    case Codare::CaTextAles: lista.Seteaza(d.cheie, v.TextDeSalvat()); return;
     case Codare::CaListaIndexuri: lista.SeteazaAlegeriIndexuri(d.cheie, v.bife); return;
     case Codare::CaListaLitere: lista.SeteazaAlegeriLitere(d.cheie, v.bife); return;
     case Codare::CaListaCoduri: lista.SeteazaAlegeriCoduri(d.cheie, v.alegeri, v.bife); return;
@@ -118,6 +118,7 @@ RezultatSalvareAct EditorAct::Salveaza(bool stergeDocx) {
                                stergeDocx, &rezultat.avertismente);
   stare_.IdActSalvat = rezultat.idAct;
   stare_.Salvat = true;
+  memorie_.DupaSalvare(DataDir(), rezultat.idAct, lista);
   return rezultat;
 }
 

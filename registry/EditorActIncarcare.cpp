@@ -1,9 +1,11 @@
 // Putting a stored value back into an editor control: the inverse of each encoding of the
 // control table.
 
+#include <QString>
 #include <charconv>
 
 #include "EditorActIntern.h"
+#include "Judete.h"
 
 namespace zav::registry::editor {
 
@@ -50,10 +52,21 @@ int IndexAlegere(const ValoareControl& valoare, std::string_view text) {
   for (std::size_t i = 0; i < valoare.alegeri.size(); ++i) {
     if (valoare.alegeri[i] == text) return static_cast<int>(i);
   }
+  const QString forma = FormaJudet(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   for (std::size_t i = 0; i < valoare.alegeri.size(); ++i) {
-    if (EgalFaraCaz(valoare.alegeri[i], text)) return static_cast<int>(i);
+    if (FormaJudet(QString::fromStdString(valoare.alegeri[i])) == forma) return static_cast<int>(i);
   }
   return -1;
+}
+
+void AlegeValoareStocata(ValoareControl& v, const std::string& stocat) {
+  v.index = IndexAlegere(v, stocat);
+  if (v.index < 0 && !Taie(stocat).empty()) {
+    v.alegeri.push_back(stocat);
+    v.index = static_cast<int>(v.alegeri.size()) - 1;
+  }
+  v.textStocat = v.index < 0 ? std::string() : stocat;
+  v.indexStocat = v.index;
 }
 
 void IncarcaControl(ValoareControl& v, const DescriereControl& d, const db::Query& rand,
@@ -72,7 +85,7 @@ void IncarcaControl(ValoareControl& v, const DescriereControl& d, const db::Quer
     }
     case Codare::CaIndex:
     case Codare::CaIndexOptional: v.index = IndexNumeric(v, TextColoana(rand, d.cheie)); return;
-    case Codare::CaTextAles: v.index = IndexAlegere(v, TextColoana(rand, d.cheie)); return;
+    case Codare::CaTextAles: AlegeValoareStocata(v, TextColoana(rand, d.cheie)); return;
     case Codare::CaListaIndexuri:
     case Codare::CaListaLitere:
     case Codare::CaListaCoduri: {

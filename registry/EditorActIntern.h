@@ -46,7 +46,13 @@ std::string TextColoana(const db::Query& rand, std::string_view coloana);
 void IncarcaControl(ValoareControl& valoare, const DescriereControl& control,
                     const db::Query& rand, db::Date azi);
 
-/// The entry equal to the text (ignoring letter case and surrounding blanks); -1 for none.
+/// The entry equal to the text, else the first one equal ignoring letter case, diacritics and
+/// surrounding blanks, as counties are compared; -1 for none.
 int IndexAlegere(const ValoareControl& valoare, std::string_view text);
+
+/// Puts a list's stored text back: the entry it names is chosen (IndexAlegere), or, when the list
+/// has none, the text joins the entries and is chosen; either way an unchanged save keeps the text
+/// as it was stored. An empty text chooses nothing.
+void AlegeValoareStocata(ValoareControl& valoare, const std::string& stocat);
 
 }  // namespace zav::registry::editor

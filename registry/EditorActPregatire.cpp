@@ -3,7 +3,7 @@
 // for editing.
 
 #include <array>
-#include <set>
+#include <map>
 
 #include "ComunicareControl.h"
 #include "DateAutoritate.h"
@@ -112,6 +112,14 @@ class Pregatire {
     }
   }
 
+  /// The property lies in the authority's county and locality; a county the request had
+  /// stored is no longer offered.
+  void ImobilulAutoritatii(const DateAutoritate& autoritate) {
+    s_.Reseteaza(IndexControlAct("JudImob"), azi_);
+    s_["JudImob"].index = IndexAlegere(s_["JudImob"], autoritate.Judet);
+    s_["LocImob"].text = std::string(Taie(autoritate.Localitate));
+  }
+
   /// The two capacity flags: the holder's wins; the dossier's may be in any letter case.
   void IncarcaCalitate(const db::Query& rand) {
     s_["TitRepSol"].bifat = EgalFaraCaz(TextColoana(rand, "TITREPSOL"), "X");
@@ -126,7 +134,7 @@ class Pregatire {
   }
 
   void IncarcaControlul(const db::Query& rand) {
-    s_["CtrlCom"].index = IndexAlegere(s_["CtrlCom"], TextComunicareControl(TextColoana(rand, "CTRLCOM")));
+    AlegeValoareStocata(s_["CtrlCom"], TextComunicareControl(TextColoana(rand, "CTRLCOM")));
     s_["CtrlStad"].index = EgalFaraCaz(TextColoana(rand, "CTRLSTAD"), "FINALIZAT") ? 1 : 0;
     if (s_["CtrlOrg"].index < 0) s_["CtrlOrg"].index = 0;
     auto& temei = s_["CtrlTemei"].bife;
@@ -163,26 +171,22 @@ class Pregatire {
   }
 
   /// Reads the regime texts of the act row into the memos: each text once, however many memos
-  /// show it.
-  void IncarcaRegimuri(TDBFOperatie& operatie, const db::Query& rand, Nume memo) {
+  /// show it, and only those the editor has not read before.
+  void IncarcaRegimuri(MemorieEditorAct& memorie, TDBFOperatie& operatie, const db::Query& rand,
+                       Nume memo) {
     auto idRegim = [&rand](std::string_view regim) {
       int index = rand.fieldIndex(CampIdRegim(regim));
       return index < 0 ? 0.0 : rand.field(index).asFloat();
     };
-    std::set<double> iduri;
+    std::map<std::string, double> iduri;
     for (const auto& m : kMemoRegimuri) {
-      if (Intre(m.control, memo) && idRegim(m.regim) > 0) iduri.insert(idRegim(m.regim));
+      if (Intre(m.control, memo) && idRegim(m.regim) > 0) iduri[std::string(m.regim)] = idRegim(m.regim);
     }
-    const auto linii = CitesteLiniiRegimuri(operatie, iduri);
+    const auto texte = memorie.TexteRegim(operatie, rand.fieldByName("IDACT").asFloat(), iduri);
     for (const auto& m : kMemoRegimuri) {
       if (!Intre(m.control, memo)) continue;
       const double id = idRegim(m.regim);
-      if (id > 0) {
-        auto it = linii.find(id);
-        s_[m.control].text = TextDinLinii(id, it == linii.end() ? LiniiRegim{} : it->second);
-      } else {
-        s_[m.control].text = TextRegimVechi(rand, m.regim);
-      }
+      s_[m.control].text = id > 0 ? texte.at(id) : TextRegimVechi(rand, m.regim);
     }
   }
 
@@ -195,14 +199,14 @@ class Pregatire {
     s_[control].index = 0;
   }
 
-  void IncarcaIstoric(ServiciiProgram& servicii, const std::filesystem::path& dataDir) {
-    ListeIstoric liste;
-    IncarcaListeIstoric(servicii, dataDir, liste);
+  void IncarcaIstoric(MemorieEditorAct& memorie, ServiciiProgram& servicii,
+                      const std::filesystem::path& dataDir) {
+    const ListeIstoric& liste = memorie.Istoric(servicii, dataDir);
     SeteazaAlegeri("DocUrb", liste.documentatii);
     SeteazaAlegeri("Hotarare", liste.hotarari);
     SeteazaAlegeri("ArhSef", liste.arhitectiSefi);
-    SeteazaAlegeri("ArhSefPrimar", std::move(liste.arhitectiSefi));
-    s_.ListaHotarari = std::move(liste.hotarariDocumentatii);
+    SeteazaAlegeri("ArhSefPrimar", liste.arhitectiSefi);
+    s_.ListaHotarari = liste.hotarariDocumentatii;
   }
 
  private:
@@ -270,11 +274,10 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
   p.IncarcaPagina("Solicitant", dosar);
   p.IncarcaCalitate(dosar);
   const DateAutoritate autoritate = DateAutoritate::Citeste(servicii_);
-  s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.Judet);
-  s["LocImob"].text = std::string(Taie(autoritate.Localitate));
+  p.ImobilulAutoritatii(autoritate);
   s["SupImob"].text.clear();
   s["CodImob"].text.clear();
-  p.IncarcaIstoric(servicii_, dataDir);
+  p.IncarcaIstoric(memorie_, servicii_, dataDir);
   s.TipAct = std::string(pereche.cerere);
 
   PregatesteBazaDate(servicii_, dataDir);
@@ -293,12 +296,12 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
       p.CerereDin(r);
       if (EgalFaraCaz(s.TipDos, kTipRegularizare)) {
         p.Incarca(kCopieRegularizare, r);
-        p.IncarcaRegimuri(operatie, r, {"Expertize", "RaportReg"});
+        p.IncarcaRegimuri(memorie_, operatie, r, {"Expertize", "RaportReg"});
       } else if (EgalFaraCaz(s.TipDos, kTipAmplasare)) {
         p.Incarca(kCopieAmplasare, r);
       } else if (EgalFaraCaz(s.TipDos, kTipPrimar)) {
         p.Incarca(kCopiePrimar, r);
-        p.IncarcaRegimuri(operatie, r, {"Juridic", "Economic", "Tehnic", "Retele"});
+        p.IncarcaRegimuri(memorie_, operatie, r, {"Juridic", "Economic", "Tehnic", "Retele"});
       } else if (EgalFaraCaz(s.TipDos, kTipControl)) {
         p.IncarcaPagina("ControlTab", r);
         p.IncarcaControlul(r);
@@ -308,8 +311,7 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
       p.IncarcaPagina("TabSheet1", r);
       p.IncarcaTipImobil(r);
       if (EgalFaraCaz(s.TipDos, kTipRegularizare)) {
-        s["JudImob"].index = IndexAlegere(s["JudImob"], autoritate.Judet);
-        s["LocImob"].text = std::string(Taie(autoritate.Localitate));
+        p.ImobilulAutoritatii(autoritate);
       }
       if (s.TipAct == "F_CU_06") p.Incarca(kCopieCadastrala, r);
     }
@@ -389,7 +391,7 @@ void EditorAct::PregatesteModificare(const db::Query& act) {
   s.IdAct = act.fieldByName("IDACT").asFloat();
   s.CaleDocx = CaleDocxAct(act);
   s.IdActSalvat = 0;
-  p.IncarcaIstoric(servicii_, dataDir);
+  p.IncarcaIstoric(memorie_, servicii_, dataDir);
   s["NrAct"].text = TextColoana(act, "NRACT");
   s.NrPropus = s["NrAct"].text;
   db::Date data = act.fieldByName("DATAACT").asDate();
@@ -401,7 +403,7 @@ void EditorAct::PregatesteModificare(const db::Query& act) {
     if (!cadastral && (d.grup == Grup::Cadastral || d.grup == Grup::ConditiiCadastrale)) continue;
     p.Incarca(d.nume, act);
   }
-  p.IncarcaRegimuri(operatie, act, {"Juridic", "Economic", "Tehnic", "Retele", "Expertize", "RaportReg"});
+  p.IncarcaRegimuri(memorie_, operatie, act, {"Juridic", "Economic", "Tehnic", "Retele", "Expertize", "RaportReg"});
   p.IncarcaCalitate(act);
   p.IncarcaTipImobil(act);
   p.IncarcaControlul(act);

@@ -1,11 +1,14 @@
 // The checks of the act editor before saving: one ordered table of (condition for the failure,
-// message, page, control); the first failing row is the one shown.
+// message, page, control); the first failing row is the one shown. Besides the checks of what a
+// clerk must fill in, the fines are checked by the rule the documents read them with, so that an
+// act that saves also prints.
 
 #include <array>
 
 #include "DepozitActe.h"
 #include "EditorAct.h"
 #include "EditorActIntern.h"
+#include "SumaBani.h"
 #include "VerificariCampuri.h"
 
 namespace zav::registry {
@@ -37,6 +40,8 @@ class Campuri {
   }
   /// Longer than `limita` characters, as typed.
   bool lung(std::string_view c, std::size_t limita) const { return Caractere(text(c)) > limita; }
+  /// Filled, and not a sum of money as the documents read one.
+  bool sumaGresita(std::string_view c) const { return !gol(c) && !CitesteSuma(text(c)); }
   bool bifat(std::string_view c) const { return s_[c].bifat; }
   int index(std::string_view c) const { return s_[c].index; }
   bool ales(std::string_view c) const { return index(c) >= 0; }
@@ -89,6 +94,8 @@ const RandValidare kValidare[] = {
 {[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 1) && c.gol("Ctrl570"); }, "Completati articolul si incadrarea exacta pentru art. 570.", "ControlTab", "Ctrl570"},
 {[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 1) && c.gol("CtrlAm570"); }, "Completati cuantumul amenzii pentru incadrarea art. 570.", "ControlTab", "CtrlAm570"},
 {[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 0) && !c.bifat("CtrlAv144") && c.gol("CtrlAm144"); }, "Pentru art. 144 selectati avertismentul sau completati amenda.", "ControlTab", "CtrlAm144"},
+{[](const Campuri& c) { return c.control() && c.sumaGresita("CtrlAm144"); }, "Amenda pentru art. 144 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm144"},
+{[](const Campuri& c) { return c.control() && c.sumaGresita("CtrlAm570"); }, "Amenda pentru art. 570 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm570"},
 {[](const Campuri& c) { return c.control() && c.lung("CtrlFapta", 254); }, "Descrierea faptei depaseste limita DBF de 254 caractere.", "ControlTab", "CtrlFapta"},
 {[](const Campuri& c) { return c.control() && c.lung("Ctrl144", 254); }, "Incadrarea art. 144 depaseste limita de 254 caractere.", "ControlTab", "Ctrl144"},
 {[](const Campuri& c) { return c.control() && c.lung("Ctrl570", 254); }, "Incadrarea art. 570 depaseste limita de 254 caractere.", "ControlTab", "Ctrl570"},

@@ -30,6 +30,14 @@ const QStringList& JudeteLista() {
   return lista;
 }
 
+QString FormaJudet(const QString& text) {
+  QString forma;
+  for (QChar c : text.trimmed().normalized(QString::NormalizationForm_D)) {
+    if (c.category() != QChar::Mark_NonSpacing) forma += c.toUpper();
+  }
+  return forma;
+}
+
 std::string_view JudetDupaIndex(long index) {
   if (index < 0 || index >= static_cast<long>(kJudete.size())) return {};
   return kJudete[static_cast<std::size_t>(index)];

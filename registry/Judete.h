@@ -1,6 +1,7 @@
 #pragma once
 // The counties, one list for the administration settings, the dossier dialog and the act editor.
 
+#include <QString>
 #include <QStringList>
 #include <span>
 #include <string_view>
@@ -15,6 +16,10 @@ std::span<const std::string_view> Judete();
 
 /// The same list, for the windows' drop-down boxes.
 const QStringList& JudeteLista();
+
+/// A county as the list writes it: trimmed, upper case, without diacritics, so that "Satu-Mare",
+/// "SATU-MARE" and "SĂTU-MARE" (or the old "ŞATU-MARE") compare equal.
+QString FormaJudet(const QString& text);
 
 /// The county at a stored position; empty outside the list.
 std::string_view JudetDupaIndex(long index);

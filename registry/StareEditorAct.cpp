@@ -9,6 +9,11 @@ std::string ValoareControl::TextAles() const {
   return alegeri[static_cast<std::size_t>(index)];
 }
 
+std::string ValoareControl::TextDeSalvat() const {
+  if (index >= 0 && index == indexStocat) return textStocat;
+  return TextAles();
+}
+
 StareEditorAct::StareEditorAct()
     : controale(ControaleAct().size()), paginiVizibile(PaginiAct().size(), true) {
   for (std::size_t i = 0; i < controale.size(); ++i) Reseteaza(i, {});
@@ -36,6 +41,8 @@ void StareEditorAct::Reseteaza(std::size_t index, db::Date azi) {
   v.text.clear();
   v.bifat = false;
   v.index = -1;
+  v.textStocat.clear();
+  v.indexStocat = -1;
   v.bife.assign(d.alegeri.size(), false);
   v.data = azi;
   switch (d.tip) {

@@ -25,9 +25,16 @@ struct ValoareControl {
   bool vizibil = true;
   bool doarCitire = false;  // an edit that shows its text but cannot be changed
   bool nesalvat = false;    // its value is not saved for the current act: shown disabled
+  // A list's value as the act had it stored, and the entry that shows it: while that entry stays
+  // chosen, the act keeps the stored text as it was (another letter case, other diacritics).
+  std::string textStocat;
+  int indexStocat = -1;
 
   /// The chosen entry's text; empty for none.
   std::string TextAles() const;
+  /// What the act keeps of a list: the stored text while its entry stays chosen, else the chosen
+  /// entry's text.
+  std::string TextDeSalvat() const;
 };
 
 struct StareEditorAct {

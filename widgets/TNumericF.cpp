@@ -20,6 +20,7 @@ class NumericValidator : public QValidator {
  public:
   explicit NumericValidator(const TNumericF* box) : QValidator(const_cast<TNumericF*>(box)), box_(box) {}
   State validate(QString& input, int&) const override {
+    input.replace(TNumericF::kVirgula, TNumericF::kSeparator);
     return box_->isAcceptable(input) ? Acceptable : Invalid;
   }
 
@@ -59,12 +60,10 @@ bool TNumericF::isAcceptable(const QString& text) const {
 }
 
 double TNumericF::GetValue() const {
-  QString t = text();
-  if (t.startsWith(kSeparator)) t.prepend(QLatin1Char('0'));
-  if (t.startsWith(QString(kMinus) + kSeparator)) t.insert(1, QLatin1Char('0'));
+  const QString t = QString(text()).replace(kVirgula, kSeparator);  // a text set with a comma
   for (QChar c : t)
     if (!isDigit(c) && c != kMinus && c != kSeparator) return 0;
-  const QByteArray bytes = t.toLatin1();
+  const QByteArray bytes = t.toLatin1();  // from_chars reads ".5" and "-.5" as they stand
   double value = 0;
   const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
   if (error != std::errc() || end != bytes.data() + bytes.size()) return 0;
@@ -76,7 +75,8 @@ void TNumericF::beep() {
   emit beeped();
 }
 
-TNumericF::KeyOutcome TNumericF::filterKey(QChar key, EditState& s) const {
+TNumericF::KeyOutcome TNumericF::filterKey(QChar typed, EditState& s) const {
+  const QChar key = typed == kVirgula ? kSeparator : typed;
   const bool digit = isDigit(key);
   if (!digit && key != kMinus && key != kSeparator) return KeyOutcome::Refused;
   if (key == kSeparator && (maskZec_ == 0 || s.text.contains(kSeparator))) return KeyOutcome::Refused;

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line, right-aligned edit for a non-negative number with limited integer and decimal
 // digits. Every typed key is checked against the limits, and pasted or dropped text is checked
-// the same way, so the text is always a number the limits allow.
+// the same way, so the text is always a number the limits allow. Romanians write decimals after a
+// comma: "," typed or pasted is taken as the decimal separator, and the text keeps the separator.
 
 #include <QLineEdit>
 
@@ -12,6 +13,8 @@ class TNumericF : public QLineEdit {
  public:
   /// The decimal separator (the program works with '.').
   static constexpr QChar kSeparator = QLatin1Char('.');
+  /// The decimal mark Romanians type, taken as the separator.
+  static constexpr QChar kVirgula = QLatin1Char(',');
 
   explicit TNumericF(QWidget* parent = nullptr);
 
@@ -22,7 +25,8 @@ class TNumericF : public QLineEdit {
   int MaskZec() const { return maskZec_; }
   void setMaskZec(int value) { maskZec_ = value; }
 
-  /// The text as a number; ".5" reads as 0.5, a text that is no number as 0.
+  /// The text as a number, with "." or "," before its decimals; ".5" reads as 0.5, a text that
+  /// is no number as 0.
   double GetValue() const;
   /// Whether `text` keeps within the digit limits (length and separator place only).
   bool IsValid(const QString& text) const;

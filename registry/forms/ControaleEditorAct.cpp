@@ -21,14 +21,8 @@ namespace {
 const QString kFormatData = QStringLiteral("dd.MM.yyyy");
 const QString kFormatGol = QStringLiteral(" ");
 
-bool tastaDeData(const QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: return true;
-    default: return event->text().size() == 1 && event->text()[0].isDigit();
-  }
+bool tastaCifra(const QKeyEvent* event) {
+  return event->text().size() == 1 && event->text()[0].isDigit();
 }
 
 }  // namespace
@@ -77,11 +71,22 @@ void DataOptionala::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (!bifat_ && tastaDeData(event)) {
+  if (!bifat_ && tastaCifra(event)) {
     aplicaBifat(true);
     emit bifatSchimbat(true);
   }
   QDateEdit::keyPressEvent(event);
+}
+
+void DataOptionala::stepBy(int steps) {
+  // Up, Down, PgUp, PgDn or the wheel on a blank date set it to the date it holds (today, for a
+  // date never set), not one step past it.
+  if (!bifat_) {
+    aplicaBifat(true);
+    emit bifatSchimbat(true);
+    return;
+  }
+  QDateEdit::stepBy(steps);
 }
 
 // --- MemoText ---

@@ -20,8 +20,9 @@ class QRadioButton;
 namespace zav::registry {
 
 /// A date picker that is either set (it shows "dd.MM.yyyy") or blank (it shows a single blank
-/// and gives no date). Changing the date, or choosing a day in its calendar, sets it; Backspace
-/// and Delete make it blank.
+/// and gives no date). Changing the date, or choosing a day in its calendar, sets it; a step (Up,
+/// Down, the wheel) on a blank date sets it to the date it holds; Backspace and Delete make it
+/// blank.
 class DataOptionala : public QDateEdit {
   Q_OBJECT
  public:
@@ -30,6 +31,7 @@ class DataOptionala : public QDateEdit {
   bool Bifat() const { return bifat_; }
   /// Sets or blanks the date; shows `data` either way (a blank date keeps it for the calendar).
   void Seteaza(bool bifat, const QDate& data);
+  void stepBy(int steps) override;
 
  signals:
   /// The operator set or blanked the date.

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "ControaleEditorAct.h"
 #include "TAddAct.h"
@@ -35,8 +36,15 @@ void arataAlegeri(QComboBox* combo, const std::vector<std::string>& alegeri) {
   if (combo->isEditable()) combo->setEditText(text);
 }
 
-void arataText(QLineEdit* edit, const std::string& text) {
-  if (edit->text() != q(text)) edit->setText(q(text));
+/// Shows the text whole: the control's limit stops what the operator types, but a longer text the
+/// act already holds (written before the limit, or by another program) stays as it is, so that an
+/// unchanged save keeps it.
+void arataText(QLineEdit* edit, const DescriereControl& d, const std::string& text) {
+  const QString t = q(text);
+  if (const int limita = LimitaControl(d); limita > 0) {
+    edit->setMaxLength(std::max(limita, static_cast<int>(t.size())));
+  }
+  if (edit->text() != t) edit->setText(t);
 }
 
 void arataRadio(QRadioButton* radio, bool bifat) {
@@ -76,14 +84,14 @@ void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v) {
     case TipControl::Edit:
     case TipControl::Numeric: {
       auto* edit = static_cast<QLineEdit*>(w);
-      arataText(edit, v.text);
+      arataText(edit, d, v.text);
       edit->setReadOnly(v.doarCitire);
       break;
     }
     case TipControl::Combo: {
       auto* combo = static_cast<QComboBox*>(w);
       arataAlegeri(combo, v.alegeri);
-      if (combo->currentText() != q(v.text)) combo->setEditText(q(v.text));
+      arataText(combo->lineEdit(), d, v.text);
       break;
     }
     case TipControl::Lista: {

@@ -161,7 +161,7 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
   switch (d.tip) {
     case TipControl::Edit: {
       auto* e = new QLineEdit(parinte);
-      if (d.limita > 0) e->setMaxLength(d.limita);
+      if (LimitaControl(d) > 0) e->setMaxLength(LimitaControl(d));
       w = e;
       break;
     }
@@ -169,20 +169,20 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
       auto* n = new widgets::TNumericF(parinte);
       n->setMaskInt(d.limita);
       n->setMaskZec(d.zecimale);
-      n->setMaxLength(d.limita + (d.zecimale > 0 ? d.zecimale + 1 : 0));
+      n->setMaxLength(LimitaControl(d));
       w = n;
       break;
     }
     case TipControl::Combo: {
       auto* c = comboCuText(parinte, true);
-      if (d.limita > 0) c->lineEdit()->setMaxLength(d.limita);
+      if (LimitaControl(d) > 0) c->lineEdit()->setMaxLength(LimitaControl(d));
       w = c;
       break;
     }
     case TipControl::Lista: w = comboCuText(parinte, false); break;
     case TipControl::Memo: {
       auto* m = new MemoText(parinte);
-      m->SeteazaLimita(d.limita);
+      m->SeteazaLimita(LimitaControl(d));
       m->setMinimumHeight(58);
       // A certificate's regime text may run long and takes the room left; the other memos stay
       // short.

@@ -51,15 +51,6 @@ int lungimeColoana(std::string_view coloana) {
   return c ? c->lungime : 0;
 }
 
-/// The text as the county list writes it: upper case, without diacritics.
-QString formaJudet(const QString& text) {
-  QString forma;
-  for (QChar c : text.trimmed().normalized(QString::NormalizationForm_D)) {
-    if (c.category() != QChar::Mark_NonSpacing) forma += c.toUpper();
-  }
-  return forma;
-}
-
 /// Removes the entries that loading a stored dossier added beyond the box's own `numar`.
 void pastreazaPrimele(QComboBox* box, int numar) {
   while (box->count() > numar) box->removeItem(box->count() - 1);
@@ -68,10 +59,10 @@ void pastreazaPrimele(QComboBox* box, int numar) {
 /// Selects `text` in the box, ignoring case (and, with `caJudet`, diacritics); a text the box does
 /// not offer is added as it stands, so that saving the dossier keeps it.
 void selecteazaSauAdauga(QComboBox* box, const QString& text, bool caJudet) {
-  const QString cautat = caJudet ? formaJudet(text) : text.trimmed();
+  const QString cautat = caJudet ? FormaJudet(text) : text.trimmed();
   int pozitie = -1;
   for (int i = 0; i < box->count() && pozitie < 0; ++i) {
-    const QString oferit = caJudet ? formaJudet(box->itemText(i)) : box->itemText(i);
+    const QString oferit = caJudet ? FormaJudet(box->itemText(i)) : box->itemText(i);
     if (oferit.compare(cautat, Qt::CaseInsensitive) == 0) pozitie = i;
   }
   if (pozitie < 0 && !text.trimmed().isEmpty()) {

@@ -199,6 +199,19 @@ TEST_F(CuvinteCheieTest, ColumnsAuthorityAndChecks) {
         {"NOT_ACORD_TACIT", "X"}}},
       {"other dossiers count the deadlines from the act's date", "Informare", {}, "F_CU_01", {},
        {{"NOT_TERMEN_ANALIZA", "25.03.2025"}, {"NOT_EXPIRA_LUCRARI", "25.03.2028"}}},
+      {"works expire 36 months after the analysis, on the month's last day when it is shorter",
+       "Informare", {}, "F_CU_01", {{"DATAACT", "08.02.2028"}},
+       {{"NOT_TERMEN_ANALIZA", "29.02.2028"}, {"NOT_EXPIRA_LUCRARI", "28.02.2031"}}},
+      {"with two answers to clarifications the deadlines count from the latest",
+       "Lucrari prin notificare",
+       {{"F_NOT_01", {{"NRACT", "5"}, {"DATAACT", "03.02.2025"}}},
+        {"F_NOT_03", {{"NOTRESP", "10.02.2025"}}},
+        {"F_NOT_03", {{"NOTRESP", "17.02.2025"}}}},
+       "F_NOT_06",
+       {{"NOTFAZA", "ACORD_TACIT"}},
+       {{"NOT_TERMEN_ANALIZA", "10.03.2025"},
+        {"NOT_DATA_INCEPERE_LEGAL", "25.03.2025"},
+        {"NOT_EXPIRA_LUCRARI", "10.03.2028"}}},
   };
   for (const Caz& caz : cazuri) verifica(caz);
 }

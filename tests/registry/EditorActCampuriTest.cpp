@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Cp1250.h"
+#include "EditorActIntern.h"
 #include "EditorActTestSupport.h"
 #include "EroareRegistru.h"
+#include "ListaCampuriActColoane.h"
 #include "RegimuriText.h"
 #include "TDBFOperatie.h"
 
@@ -163,6 +166,175 @@ TEST_F(EditorActCampuriTest, EveryEditableActLoadedAndSavedUnchangedKeepsItsRow)
       EXPECT_EQ(dupa.at(coloana), valoare) << a.cod << " " << coloana;
     }
   }
+}
+
+// A list column holds what a clerk or an earlier program wrote: another letter case, other
+// diacritics, or a value the list does not offer. Loaded, the list
+// shows the entry it names (or the value itself as an extra entry), and an unchanged save writes
+// the value back exactly as it was stored.
+TEST_F(EditorActCampuriTest, EveryListColumnKeepsAStoredValueOffTheListThroughAnUnchangedSave) {
+  struct Caz {
+    const char* coloana;
+    const char* control;
+    const char* cod;
+    const char* tipDosar;
+    std::vector<const char*> inainte;
+    std::string stocat;
+    std::string aratat;  // the entry the list shows: one of its own, or the stored value added
+  };
+  const char* comb = "Construire si desfiintare";
+  const std::vector<Caz> cazuri{
+      {"JUDSOL", "JudSol", "F_CU_01", "Informare", {}, "satu-mare", "SATU-MARE"},
+      {"JUDSOL", "JudSol", "F_CU_01", "Informare", {}, "BISTRIȚA-NĂSĂUD", "BISTRITA-NASAUD"},
+      {"JUDSOL", "JudSol", "F_CU_01", "Informare", {}, "SATU MARE", "SATU MARE"},
+      {"JUDSOL", "JudSol", "F_CU_05", "Informare", {"F_CU_01"}, "Chișinău", "Chișinău"},
+      {"JUDIMOB", "JudImob", "F_CU_01", "Informare", {}, "Cluj", "CLUJ"},
+      {"JUDIMOB", "JudImob", "F_CU_02", "Operatiuni cadastrale", {}, "Argeș", "ARGES"},
+      {"JUDIMOB", "JudImob", "F_A_05", "Avizul primarului", {}, "Sectorul 3", "Sectorul 3"},
+      {"TIPLUCRARE", "TipLucrare", "F_CU_04", comb, {}, "amenajari", "Amenajari"},
+      {"TIPLUCRARE", "TipLucrare", "F_CU_04", comb, {}, "Amenajări", "Amenajari"},
+      {"TIPLUCRARE", "TipLucrare", "F_A_01", comb, {"F_CU_04", "F_CU_07_0"}, "Reparatii capitale", "Reparatii capitale"},
+      {"TIPLUCRARE", "TipLucrare", "F_CU_04", "Desfiintare", {}, "Lucrari de constructii noi", "Lucrari de constructii noi"},
+      {"TIPOBIECT", "TipObiect", "F_CU_04", comb, {}, "CLADIRI SI AMENAJARI", "Cladiri si amenajari"},
+      {"TIPOBIECT", "TipObiect", "F_CU_04", comb, {}, "Clădiri și amenajări", "Cladiri si amenajari"},
+      {"TIPOBIECT", "TipObiect", "F_CU_07_0", comb, {"F_CU_04"}, "Anexe gospodaresti", "Anexe gospodaresti"},
+      {"TIPDEMOL", "TipDemol", "F_CU_04", comb, {}, "desfiintare partiala", "Desfiintare partiala"},
+      {"TIPDEMOL", "TipDemol", "F_CU_04", comb, {}, "Desființare totală", "Desfiintare totala"},
+      {"TIPDEMOL", "TipDemol", "F_A_04", comb, {"F_CU_04", "F_CU_07_0", "F_A_01"}, "Demolare", "Demolare"},
+      {"OPERATIUNE", "Operatiune", "F_CU_02", "Operatiuni cadastrale", {}, "COMASARE (ALIPIRE)", "Comasare (alipire)"},
+      {"OPERATIUNE", "Operatiune", "F_CU_02", "Operatiuni cadastrale", {}, "Evidențiere de imobil în cartea funciară", "Evidentiere de imobil in cartea funciara"},
+      {"OPERATIUNE", "Operatiune", "F_CU_06", "Operatiuni cadastrale", {"F_CU_02"}, "Rectificare de limite", "Rectificare de limite"},
+      {"CTRLCOM", "CtrlCom", "F_03", "Control si contraventii", {}, "PERSONAL", "Personal"},
+      {"CTRLCOM", "CtrlCom", "F_03", "Control si contraventii", {}, "Afisare", "Afișare"},
+      {"CTRLCOM", "CtrlCom", "F_03", "Control si contraventii", {}, "POȘTĂ RECOMANDATĂ", "Poștă recomandată"},
+      {"CTRLCOM", "CtrlCom", "F_03", "Control si contraventii", {}, "Posta electronica", "Posta electronica"},
+  };
+  for (const Caz& caz : cazuri) {
+    double dos = dosarCuSolicitant(caz.tipDosar);
+    for (const char* cod : caz.inainte) lant(dos, {cod});
+    const double id = salveaza(caz.cod, std::to_string(++numar), dos,
+                               campuriAct({{caz.coloana, caz.stocat}, {"REZULTAT", "0"}}));
+    ASSERT_EQ(coloanaAct(id, caz.coloana), caz.stocat) << caz.coloana;
+
+    pregatesteModificare(id);
+    EXPECT_EQ(c(caz.control).TextAles(), caz.aratat) << caz.coloana << " " << caz.stocat;
+    editor.Salveaza(false);
+    EXPECT_EQ(coloanaAct(id, caz.coloana), caz.stocat) << caz.coloana << " " << caz.cod;
+    const std::string octeti = zav::cp1250::fromUtf8(caz.stocat);
+    EXPECT_NE(continutFisier(date() / "Acte.dbf").find(octeti), std::string::npos)
+        << caz.stocat << ": the stored bytes are the same as before the save";
+
+    // Choosing another entry saves that entry.
+    pregatesteModificare(id);
+    ValoareControl& lista = c(caz.control);
+    lista.index = lista.index == 0 ? 1 : 0;
+    const std::string ales = lista.alegeri[static_cast<std::size_t>(lista.index)];
+    editor.Salveaza(false);
+    EXPECT_EQ(coloanaAct(id, caz.coloana), ales) << caz.coloana;
+  }
+}
+
+// Whatever act a clerk saves, every field filled to the most it takes gives a field list whose
+// every text fits its column, as the store writes it (a Romanian letter one character).
+TEST_F(EditorActCampuriTest, FieldsFilledToTheirLimitsFitTheirColumnsForEveryCode) {
+  for (const auto& [cod, tip] : toateCodurile()) {
+    editor.SeteazaTipDosar(tip);
+    st().TipAct = cod;
+    st().IdAct = 1;
+    editor.ActualizeazaTitlu();
+    for (const auto& d : ControaleAct()) {
+      const int limita = LimitaControl(d);
+      if (d.tip == TipControl::Numeric) {
+        c(d.nume).text = std::string(static_cast<std::size_t>(limita), '7');
+      } else if (d.tip == TipControl::Memo || d.tip == TipControl::Edit || d.tip == TipControl::Combo) {
+        std::string text;
+        for (int i = 0; i < (limita > 0 ? limita : 3000); ++i) text += "ș";
+        c(d.nume).text = text;
+      }
+    }
+    for (const auto& d : ControaleAct()) {
+      if (d.tip == TipControl::Lista || d.tip == TipControl::GrupRadio) {
+        c(d.nume).index = static_cast<int>(c(d.nume).alegeri.size()) - 1;
+      }
+    }
+    c("SupImob").text = "123456789.12";
+    c("CtrlTemei").bife = {true, true};
+    ListaCampuriAct lista;
+    editor.CompleteazaValori(lista);
+    try {
+      ValoriColoaneAct(lista);
+    } catch (const EroareRegistru& e) {
+      ADD_FAILURE() << cod << ": " << e.what();
+    }
+  }
+}
+
+// Every control of the notification page, written under its key by a real save and read back by
+// the inverse of its encoding, comes back as it was; the answer's new act copies the request's.
+TEST_F(EditorActCampuriTest, TheNotificationPagesControlsComeBackFromTheirKeys) {
+  double dos = dosarCuSolicitant("Lucrari prin notificare");
+  pregatesteNou(dos);
+  ASSERT_EQ(st().TipAct, "F_NOT_01");
+  auto bifeaza = [&](const char* control, std::initializer_list<std::size_t> intrari) {
+    auto& bife = c(control).bife;
+    bife.assign(c(control).alegeri.size(), false);
+    for (std::size_t i : intrari) bife[i] = true;
+  };
+  auto data = [&](const char* control, Date d) {
+    c(control).bifat = true;
+    c(control).data = d;
+  };
+  bifeaza("NotCat", {0, 11, 26});
+  bifeaza("NotAnexe", {0, 6});
+  bifeaza("NotReas", {1, 3});
+  c("DenProiectNot").text = "Împrejmuire teren";
+  c("NrProiectNot").text = "P 7/2024";
+  c("ProiectantNot").text = "Arh. Ștefan Pop";
+  c("LucrariNot").text = "Gard din lemn\r\nși poartă";
+  c("NotClar").text = "Fără clarificări";
+  data("NotResp", {2024, 3, 12});
+  data("NotIncep", {2024, 4, 1});
+  data("NotFinal", {2024, 6, 28});
+  data("NotRecep", {2024, 7, 5});
+  c("SupImob").text = "300";
+  const StareEditorAct salvat = st();
+  const double id = editor.Salveaza(false).idAct;
+
+  const std::vector<std::pair<const char*, const char*>> coloane{
+      {"NOTCAT", "|A.1|B.10|D.8|"}, {"NOTANEXE", "|0|6|"}, {"NOTREAS", "|1|3|"},
+      {"DENPROIECT", "Împrejmuire teren"}, {"NRPROIECT", "P 7/2024"},
+      {"PROIECTANT", "Arh. Ștefan Pop"}, {"SCOPINV", "Gard din lemn\r\nși poartă"},
+      {"NOTCLAR", "Fără clarificări"}, {"NOTMOTIV", "Fără clarificări"},
+      {"NOTFAZA", "INREGISTRATA"}, {"NOTRESP", "12.03.2024"}, {"NOTINCEP", "01.04.2024"},
+      {"NOTFINAL", "28.06.2024"}, {"NOTRECEP", "05.07.2024"}};
+  for (const auto& [coloana, valoare] : coloane) {
+    EXPECT_EQ(coloanaAct(id, coloana), valoare) << coloana;
+  }
+
+  const zav::db::Query& rand = randAct(id);
+  for (const auto& d : ControaleAct()) {
+    if (d.pagina != "NotificareTab" || d.cheie.empty()) continue;
+    StareEditorAct citit;
+    ValoareControl& v = citit[d.nume];
+    editor::IncarcaControl(v, d, rand, {2024, 5, 6});
+    const ValoareControl& inainte = salvat[d.nume];
+    switch (d.tip) {
+      case TipControl::ListaBife: EXPECT_EQ(v.bife, inainte.bife) << d.nume; break;
+      case TipControl::DataOptionala:
+        EXPECT_EQ(v.bifat, inainte.bifat) << d.nume;
+        EXPECT_EQ(v.data, inainte.data) << d.nume;
+        break;
+      default: EXPECT_EQ(v.text, inainte.text) << d.nume; break;
+    }
+  }
+
+  pregatesteNou(dos);
+  EXPECT_EQ(st().TipAct, "F_NOT_02");
+  for (const char* copiat :
+       {"DenProiectNot", "NrProiectNot", "ProiectantNot", "LucrariNot", "NotClar"}) {
+    EXPECT_EQ(c(copiat).text, salvat[copiat].text) << copiat;
+  }
+  EXPECT_EQ(c("NotCat").bife, salvat["NotCat"].bife);
 }
 
 TEST_F(EditorActCampuriTest, KeysWrittenByHand) {

@@ -15,29 +15,6 @@ namespace {
 using namespace zav::registry;
 using namespace zav::registry::test;
 
-/// An act code in a dossier type it belongs to.
-struct CodInDosar {
-  const char* cod;
-  const char* tip;
-};
-
-const std::vector<CodInDosar>& toateCodurile() {
-  static const std::vector<CodInDosar> coduri{
-      {"F_CU_01", "Informare"},         {"F_CU_05", "Informare"},
-      {"F_CU_02", "Operatiuni cadastrale"}, {"F_CU_06", "Operatiuni cadastrale"},
-      {"F_CU_04", "Construire"},        {"F_CU_07_0", "Construire"},
-      {"F_A_01", "Desfiintare"},        {"F_A_04", "Construire si desfiintare"},
-      {"F_AR_01", "Regularizare"},      {"F_AR_02", "Regularizare"},
-      {"F_NOT_01", "Lucrari prin notificare"}, {"F_NOT_02", "Lucrari prin notificare"},
-      {"F_NOT_03", "Lucrari prin notificare"}, {"F_NOT_04", "Lucrari prin notificare"},
-      {"F_NOT_05", "Lucrari prin notificare"}, {"F_NOT_06", "Lucrari prin notificare"},
-      {"F_NOT_07", "Lucrari prin notificare"}, {"F_05", "Aviz de amplasare"},
-      {"F_06", "Aviz de amplasare"},    {"F_A_05", "Avizul primarului"},
-      {"F_A_06", "Avizul primarului"},  {"F_03", "Control si contraventii"},
-  };
-  return coduri;
-}
-
 class EditorActPaginiTest : public EditorActTest {
  protected:
   /// The editor on an edited act (no fee lookup) of the code.
@@ -122,6 +99,57 @@ TEST_F(EditorActPaginiTest, EachCodeShowsItsPagesAndRequestAnnexes) {
     EXPECT_EQ(c("NotReas").activ, std::string(caz.cod) == "F_NOT_05") << caz.cod;
     EXPECT_EQ(c("DescrOp").activ, std::string(caz.cod) == "F_CU_02") << caz.cod;
     EXPECT_EQ(c("LupaDescriere").activ, std::string(caz.cod) == "F_CU_02") << caz.cod;
+  }
+}
+
+// The 30 titles of the procedure, written out as they read: one per code, and for the four
+// building codes one per dossier type.
+TEST_F(EditorActPaginiTest, EveryTitleOfTheProcedure) {
+  struct Caz {
+    const char* cod;
+    const char* tip;
+    const char* titlu;
+  };
+  const char* constr = "Construire";
+  const char* desf = "Desfiintare";
+  const char* comb = "Construire si desfiintare";
+  const std::vector<Caz> cazuri{
+      {"F_CU_01", "Informare", "F_CU_01 - Cerere certificat de urbanism de informare"},
+      {"F_CU_05", "Informare", "F_CU_05 - Certificat de urbanism de informare"},
+      {"F_CU_02", "Operatiuni cadastrale", "F_CU_02 - Cerere certificat pentru operatiuni cadastrale"},
+      {"F_CU_06", "Operatiuni cadastrale", "F_CU_06 - Certificat pentru operatiuni cadastrale"},
+      {"F_CU_04", desf, "F_CU_04 - Cerere certificat pentru desfiintare"},
+      {"F_CU_04", comb, "F_CU_04 - Cerere certificat pentru construire si desfiintare"},
+      {"F_CU_04", constr, "F_CU_04 - Cerere certificat de urbanism pentru construire/desfiintare"},
+      {"F_CU_07_0", desf, "F_CU_07_0 - Certificat pentru desfiintare"},
+      {"F_CU_07_0", comb, "F_CU_07_0 - Certificat pentru construire si desfiintare"},
+      {"F_CU_07_0", constr, "F_CU_07_0 - Certificat de urbanism pentru construire/desfiintare"},
+      {"F_A_01", desf, "F_A_01 - Cerere autorizatie de desfiintare"},
+      {"F_A_01", comb, "F_A_01 - Cerere autorizatie de construire si desfiintare"},
+      {"F_A_01", constr, "F_A_01 - Cerere autorizatie de construire/desfiintare"},
+      {"F_A_04", desf, "F_A_04 - Autorizatie de desfiintare"},
+      {"F_A_04", comb, "F_A_04 - Autorizatie de construire si desfiintare"},
+      {"F_A_04", constr, "F_A_04 - Autorizatie de construire/desfiintare"},
+      {"F_AR_01", "Regularizare", "F_AR_01 - Cerere autorizatie de regularizare"},
+      {"F_AR_02", "Regularizare", "F_AR_02 - Autorizatie de regularizare"},
+      {"F_NOT_01", "Lucrari prin notificare", "F_NOT_01 - Notificare executare lucrari"},
+      {"F_NOT_02", "Lucrari prin notificare", "F_NOT_02 - Confirmare inregistrare notificare"},
+      {"F_NOT_03", "Lucrari prin notificare", "F_NOT_03 - Solicitare clarificari si completari"},
+      {"F_NOT_04", "Lucrari prin notificare", "F_NOT_04 - Informare privind necesitatea autorizatiei"},
+      {"F_NOT_05", "Lucrari prin notificare", "F_NOT_05 - Respingerea notificarii"},
+      {"F_NOT_06", "Lucrari prin notificare", "F_NOT_06 - Extras stadiu si termene notificare"},
+      {"F_NOT_07", "Lucrari prin notificare", "F_NOT_07 - Instiintare finalizare si receptie"},
+      {"F_05", "Aviz de amplasare", "F_05 - Cerere aviz de amplasare"},
+      {"F_06", "Aviz de amplasare", "F_06 - Aviz de amplasare"},
+      {"F_A_05", "Avizul primarului", "F_A_05 - Cerere pentru emiterea avizului primarului"},
+      {"F_A_06", "Avizul primarului", "F_A_06 - Avizul primarului"},
+      {"F_03", "Control si contraventii",
+       "F_03 - Proces-verbal de constatare si sanctionare a contraventiilor - autoritatea locala"},
+  };
+  for (const auto& caz : cazuri) {
+    arata(caz.cod, caz.tip);
+    EXPECT_EQ(st().NumeAct, caz.titlu) << caz.cod << " " << caz.tip;
+    EXPECT_EQ(TitluAct(caz.cod, caz.tip), caz.titlu) << caz.cod << " " << caz.tip;
   }
 }
 

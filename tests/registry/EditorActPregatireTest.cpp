@@ -56,9 +56,20 @@ TEST_F(EditorActPregatireTest, ANewActCopiesTheApplicantOfTheDossierAndProposesT
   EXPECT_FALSE(st().Incarcare);
 }
 
-TEST_F(EditorActPregatireTest, ACountyOutsideTheListLeavesTheApplicantsCountyUnchosen) {
+// The dossier dialog keeps a county its list lacks; the act copies it as the dialog stored it,
+// and finds a listed one written with diacritics or in another letter case.
+TEST_F(EditorActPregatireTest, ANewActKeepsTheDossiersCountyAlsoWhenTheListLacksIt) {
   pregatesteNou(dosarCuSolicitant("Informare", "ATLANTIDA"));
-  EXPECT_EQ(c("JudSol").index, -1);
+  EXPECT_EQ(c("JudSol").TextAles(), "ATLANTIDA");
+  ListaCampuriAct lista;
+  editor.CompleteazaValori(lista);
+  EXPECT_EQ(lista.Valoare("JUDSOL"), "ATLANTIDA");
+
+  pregatesteNou(dosarCuSolicitant("Informare", "Brașov"));
+  EXPECT_EQ(c("JudSol").TextAles(), "BRASOV");
+  EXPECT_EQ(c("JudSol").alegeri.size(), 42u) << "the county added for the dossier before is gone";
+  editor.CompleteazaValori(lista);
+  EXPECT_EQ(lista.Valoare("JUDSOL"), "Brașov");
 }
 
 TEST_F(EditorActPregatireTest, AnInformationDossiersSecondActIsTheCertificateOfItsRequest) {

@@ -84,6 +84,29 @@ class EditorActTest : public DepozitActeTest {
   std::unique_ptr<db::Query> query_;
 };
 
+/// An act code in a dossier type it belongs to.
+struct CodInDosar {
+  const char* cod;
+  const char* tip;
+};
+
+inline const std::vector<CodInDosar>& toateCodurile() {
+  static const std::vector<CodInDosar> coduri{
+      {"F_CU_01", "Informare"},         {"F_CU_05", "Informare"},
+      {"F_CU_02", "Operatiuni cadastrale"}, {"F_CU_06", "Operatiuni cadastrale"},
+      {"F_CU_04", "Construire"},        {"F_CU_07_0", "Construire"},
+      {"F_A_01", "Desfiintare"},        {"F_A_04", "Construire si desfiintare"},
+      {"F_AR_01", "Regularizare"},      {"F_AR_02", "Regularizare"},
+      {"F_NOT_01", "Lucrari prin notificare"}, {"F_NOT_02", "Lucrari prin notificare"},
+      {"F_NOT_03", "Lucrari prin notificare"}, {"F_NOT_04", "Lucrari prin notificare"},
+      {"F_NOT_05", "Lucrari prin notificare"}, {"F_NOT_06", "Lucrari prin notificare"},
+      {"F_NOT_07", "Lucrari prin notificare"}, {"F_05", "Aviz de amplasare"},
+      {"F_06", "Aviz de amplasare"},    {"F_A_05", "Avizul primarului"},
+      {"F_A_06", "Avizul primarului"},  {"F_03", "Control si contraventii"},
+  };
+  return coduri;
+}
+
 /// The key lines of a field list, "NAME=VALUE", in order.
 inline std::vector<std::string> linii(const ListaCampuriAct& lista) {
   std::vector<std::string> rezultat;

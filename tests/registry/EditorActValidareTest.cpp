@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EditorActTestSupport.h"
@@ -17,6 +19,102 @@ using namespace zav::registry::test;
 
 constexpr const char* kCnp = "1800101123450";
 constexpr const char* kCui = "18547290";
+
+struct Rand {
+  int numar;
+  const char* mesaj;
+  const char* pagina;
+  const char* control;
+};
+
+// The checks as the clerks' procedure lists them, in their order, written out as they read.
+// clang-format off
+const Rand kRanduri[] = {
+{1, "Completati numarul actului.", "Solicitant", "NrAct"},
+{2, "Completati numele solicitantului.", "Solicitant", "NumeSol"},
+{3, "CNP / CUI lipsa sau incorect.", "Solicitant", "CNPSol"},
+{4, "Selectati un singur tip de imobil: teren sau constructii.", "TabSheet1", "TipTeren"},
+{5, "Suprafata terenului trebuie sa fie mai mare decat 0!", "TabSheet1", "SupImob"},
+{6, "Completati adresa de e-mail pentru comunicarea digitala.", "Solicitant", "EmailSol"},
+{7, "Completati numarul si data cererii la care raspunde actul.", "CertificatTab", "NrCerere"},
+{8, "Selectati rezultatul verificarii operatiunii cadastrale.", "ConditiiOpTab", "Rezultat"},
+{9, "Motivati imposibilitatea realizarii operatiunii.", "ConditiiOpTab", "MotivRef"},
+{10, "Completati numele agentului constatator.", "ControlTab", "CtrlAgent"},
+{11, "Completati functia sau calitatea agentului constatator.", "ControlTab", "CtrlRole"},
+{12, "Completati CNP-ul contravenientului in pagina Solicitantul.", "Solicitant", "CNPSol"},
+{13, "Completati CUI-ul contravenientului in pagina Solicitantul.", "Solicitant", "CUISol"},
+{14, "Descrieti fapta constatata.", "ControlTab", "CtrlFapta"},
+{15, "Selectati cel putin un temei legal.", "ControlTab", "CtrlTemei"},
+{16, "Completati articolul si incadrarea exacta pentru art. 144.", "ControlTab", "Ctrl144"},
+{17, "Completati articolul si incadrarea exacta pentru art. 570.", "ControlTab", "Ctrl570"},
+{18, "Completati cuantumul amenzii pentru incadrarea art. 570.", "ControlTab", "CtrlAm570"},
+{19, "Pentru art. 144 selectati avertismentul sau completati amenda.", "ControlTab", "CtrlAm144"},
+{20, "Descrierea faptei depaseste limita DBF de 254 caractere.", "ControlTab", "CtrlFapta"},
+{21, "Incadrarea art. 144 depaseste limita de 254 caractere.", "ControlTab", "Ctrl144"},
+{22, "Incadrarea art. 570 depaseste limita de 254 caractere.", "ControlTab", "Ctrl570"},
+{23, "Masurile dispuse depasesc limita de 254 caractere.", "ControlTab", "CtrlMeas"},
+{24, "Introduceti data comunicarii procesului-verbal.", "ControlTab", "CtrlDataCom"},
+{25, "Marcati dosarul ca finalizat numai dupa ce procesul-verbal a fost comunicat si completati data comunicarii.", "ControlTab", "CtrlDataCom"},
+{26, "Selectati operatiunea cadastrala.", "OperatiuneTab", "Operatiune"},
+{27, "Descrieti operatiunea cadastrala propusa.", "OperatiuneTab", "DescrOp"},
+{28, "Indicati documentatia cadastrala, planul propus, extrasul CF sau planul Stereo 70 anexat.", "OperatiuneTab", "AnexaDoc"},
+{29, "Selectati categoria lucrarilor.", "InvestitieTab", "TipLucrare"},
+{30, "Selectati categoria obiectului: cladiri si amenajari, lucrari ingineresti sau constructii speciale.", "InvestitieTab", "TipObiect"},
+{31, "Selectati categoria obiectului autorizat.", "InvestitieTab", "TipObiect"},
+{32, "Selectati daca desfiintarea este partiala sau totala.", "InvestitieTab", "TipDemol"},
+{33, "Descrieti obiectivul de investitii si lucrarile propuse.", "InvestitieTab", "ScopInv"},
+{34, "Completati certificatul de urbanism pe care se bazeaza cererea de autorizatie.", "InvestitieTab", "NrCU"},
+{35, "Completati numarul proiectului, elaboratorul, valoarea si durata estimata.", "InvestitieTab", "NrProiect"},
+{36, "Selectati situatia lucrarilor: fara autorizatie sau cu nerespectarea autorizatiei.", "RegularizareTab", "SitReg"},
+{37, "Selectati incadrarea aplicabila potrivit art. 301.", "RegularizareTab", "IncArt"},
+{38, "Completati emitentul autorizatiei nerespectate.", "RegularizareTab", "EmitAutV"},
+{39, "Descrieti lucrarile pentru care se solicita regularizarea.", "RegularizareTab", "LucrariReg"},
+{40, "Completati datele proiectului P.A.C. si elaboratorul.", "RegularizareTab", "NrPAC"},
+{41, "Completati expertizele tehnice pentru cerintele fundamentale.", "RegularizareTab", "Expertize"},
+{42, "Completati raportul privind respectarea reglementarilor urbanistice.", "RegularizareTab", "RaportReg"},
+{43, "Descrierea lucrarilor depaseste limita DBF de 254 caractere.", "RegularizareTab", "LucrariReg"},
+{44, "Completati lucrarile regularizate, proiectul, valoarea si durata.", "RegularizareTab", "LucrariReg"},
+{45, "Selectati cel putin un obiectiv permis de art. 300.", "AmplasareTab", "AvizCat"},
+{46, "Alte conditii depasesc limita de 254 caractere.", "AmplasareTab", "AvizAlte"},
+{47, "Termenul de valabilitate depaseste limita de 80 caractere.", "AmplasareTab", "AvizVal"},
+{48, "Perioada de amplasare depaseste limita de 100 caractere.", "AmplasareTab", "AvizPer"},
+{49, "Avizul trebuie sa indice numarul cererii F_05.", "AmplasareTab", "ActAmplasare"},
+{50, "Avizul trebuie sa prevada evitarea congestionarii sau blocarii traficului.", "AmplasareTab", "AvizCond"},
+{51, "Completati termenul de valabilitate al avizului.", "AmplasareTab", "AvizVal"},
+{52, "Completati institutia Arhitectului-Sef care solicita avizul.", "AvizPrimarTab", "AvPrInst"},
+{53, "Selectati sau introduceti arhitectul-sef.", "AvizPrimarTab", "ArhSefPrimar"},
+{54, "Denumirea institutiei depaseste 120 de caractere.", "AvizPrimarTab", "AvPrInst"},
+{55, "Descrierea obiectivului depaseste 254 de caractere.", "AvizPrimarTab", "AvPrObiect"},
+{56, "Conditiile / motivarea depasesc 254 de caractere.", "AvizPrimarTab", "AvPrMod"},
+{57, "Selectati cel putin un temei legal pentru cererea F_A_05.", "AvizPrimarTab", "AvPrBaza"},
+{58, "Completati obiectivul investitiei sau documentatia de urbanism.", "AvizPrimarTab", "AvPrObiect"},
+{59, "Bifati anexarea certificatului de urbanism si a planurilor-anexa.", "AvizPrimarTab", "AvPrAnex"},
+{60, "Cererea F_A_05 trebuie sa aiba numar si data.", "AvizPrimarTab", "ActAvizPrimar"},
+{61, "Selectati rezultatul avizului.", "AvizPrimarTab", "AvPrRez"},
+{62, "Completati numarul si data certificatului de urbanism de referinta.", "AvizPrimarTab", "NrCUPrimar"},
+{63, "Completati conditiile avizului favorabil cu conditii.", "AvizPrimarTab", "AvPrMod"},
+{64, "Motivati avizul nefavorabil.", "AvizPrimarTab", "AvPrMod"},
+{65, "Selectati actul notificarii.", "NotificareTab", "ActNotificare"},
+{66, "Selectati cel putin o categorie de lucrari potrivit art. 294.", "NotificareTab", "NotCat"},
+{67, "Descrieti lucrarile notificate.", "NotificareTab", "LucrariNot"},
+{68, "Completati denumirea si numarul proiectului si proiectantul.", "NotificareTab", "DenProiectNot"},
+{69, "Completati clarificarile solicitate sau motivarea actului.", "NotificareTab", "NotClar"},
+{70, "Selectati stadiul procedurii notificarii.", "NotificareTab", "StadiuNot"},
+{71, "Introduceti data finalizarii lucrarilor.", "NotificareTab", "NotFinal"},
+{72, "Introduceti data propusa pentru receptie.", "NotificareTab", "NotRecep"},
+{73, "Selectati cel putin un motiv de respingere.", "NotificareTab", "NotReas"},
+{74, "Textul clarificarilor sau al motivarii depaseste limita de 254 caractere.", "NotificareTab", "NotClar"},
+{75, "Descrierea lucrarilor depaseste limita de 254 caractere.", "NotificareTab", "LucrariNot"},
+};
+// clang-format on
+
+// The fines, checked by the rule the documents read them with, right after the rows that ask
+// for them.
+constexpr int kDupaRandul = 19;
+const Rand kAmenzi[] = {
+    {76, "Amenda pentru art. 144 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm144"},
+    {77, "Amenda pentru art. 570 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm570"},
+};
 
 class EditorActValidareTest : public EditorActTest {
  protected:
@@ -45,8 +143,9 @@ class EditorActValidareTest : public EditorActTest {
           "ValoareReg", "DurataReg", "Expertize", "RaportReg", "AvizVal", "AvPrInst",
           "ArhSefPrimar", "AvPrObiect", "AvPrMod", "NrCUPrimar", "LucrariNot", "DenProiectNot",
           "NrProiectNot", "ProiectantNot", "NotClar", "CtrlAgent", "CtrlRole", "CtrlFapta",
-          "Ctrl144", "Ctrl570", "CtrlAm144", "CtrlAm570"},
+          "Ctrl144", "Ctrl570"},
          "text");
+    text({"CtrlAm144", "CtrlAm570"}, "1500");
     for (auto n : {"Rezultat", "Operatiune", "TipLucrare", "TipObiect", "TipDemol", "SitReg",
                    "IncArt", "AvPrRez", "StadiuNot", "CtrlOrg", "CtrlStad"}) {
       c(n).index = 0;
@@ -61,16 +160,18 @@ class EditorActValidareTest : public EditorActTest {
     c("ActNotificare").index = 0;
   }
 
-  /// The row of the problem found, 1-based; 0 when none.
+  /// The number of the row of the problem found (kRanduri, or 76 and 77 for the fines); 0 when
+  /// none.
   int rand() {
     auto problema = editor.Valideaza();
     if (!problema) return 0;
-    const auto verificari = VerificariAct();
-    for (std::size_t i = 0; i < verificari.size(); ++i) {
-      if (verificari[i].mesaj == problema->mesaj) {
-        EXPECT_EQ(verificari[i].pagina, problema->pagina);
-        EXPECT_EQ(verificari[i].control, problema->control);
-        return static_cast<int>(i) + 1;
+    for (std::span<const Rand> randuri : {std::span<const Rand>(kRanduri), std::span<const Rand>(kAmenzi)}) {
+      for (const Rand& r : randuri) {
+        if (problema->mesaj == r.mesaj) {
+          EXPECT_EQ(problema->pagina, r.pagina) << r.numar;
+          EXPECT_EQ(problema->control, r.control) << r.numar;
+          return r.numar;
+        }
       }
     }
     ADD_FAILURE() << "unknown message " << problema->mesaj;
@@ -87,6 +188,19 @@ struct Defect {
 
 using S = StareEditorAct;
 using T = EditorActValidareTest;
+
+TEST(EditorActVerificari, TheChecksRunInTheProceduresOrderWithTheFinesAfterTheirRows) {
+  std::vector<std::tuple<std::string, std::string, std::string>> asteptate;
+  for (const Rand& r : kRanduri) {
+    asteptate.emplace_back(r.mesaj, r.pagina, r.control);
+    if (r.numar == kDupaRandul) {
+      for (const Rand& a : kAmenzi) asteptate.emplace_back(a.mesaj, a.pagina, a.control);
+    }
+  }
+  std::vector<std::tuple<std::string, std::string, std::string>> verificari;
+  for (const ProblemaAct& p : VerificariAct()) verificari.emplace_back(p.mesaj, p.pagina, p.control);
+  EXPECT_EQ(verificari, asteptate);
+}
 
 TEST_F(EditorActValidareTest, ValidActsOfEveryCodePass) {
   for (const auto& [cod, tip] : std::vector<std::pair<const char*, const char*>>{
@@ -212,10 +326,42 @@ TEST_F(EditorActValidareTest, EachRowStopsAValidActWithItsOneDefect) {
   }
   // Rows 49 and 60 are reached only past row 7, which already asks for the request: an issued
   // placement or mayor's notice without its request stops there first.
-  for (int r = 1; r <= static_cast<int>(VerificariAct().size()); ++r) {
-    if (r == 49 || r == 60) continue;
-    EXPECT_TRUE(atinse.count(r)) << "row " << r << " has no case";
+  for (const Rand& r : kRanduri) {
+    if (r.numar == 49 || r.numar == 60) continue;
+    EXPECT_TRUE(atinse.count(r.numar)) << "row " << r.numar << " has no case";
   }
+}
+
+// A fine is what printing reads as a sum of lei: digits, at most one decimal mark ("," or "."),
+// at most two decimals. Anything else stops the save at its field, before the document refuses
+// it.
+TEST_F(EditorActValidareTest, AFineIsASumOfLeiAsTheDocumentsReadIt) {
+  struct Caz {
+    const char* amenda;
+    bool primita;
+  };
+  const std::vector<Caz> cazuri{
+      {"1500", true},     {"1500,50", true},  {"1500.5", true},   {" 250 ", true},
+      {"12,5", true},     {"0,50", true},     {"1.500", false},   {"1.500,00", false},
+      {"100 lei", false}, {"1500 RON", false}, {"-100", false},   {"abc", false},
+      {"1,2,3", false},   {"12,345", false},  {",", false},
+  };
+  for (const Caz& caz : cazuri) {
+    for (const auto& [control, numar] : {std::pair{"CtrlAm144", 76}, std::pair{"CtrlAm570", 77}}) {
+      actValid("F_03", "Control si contraventii");
+      c(control).text = caz.amenda;
+      EXPECT_EQ(rand(), caz.primita ? 0 : numar) << control << " \"" << caz.amenda << "\"";
+    }
+  }
+  // A warning instead of the fine of art. 144 leaves the fine empty, which passes.
+  actValid("F_03", "Control si contraventii");
+  c("CtrlAv144").bifat = true;
+  c("CtrlAm144").text = " ";
+  EXPECT_EQ(rand(), 0);
+  // Other acts hold no fines.
+  actValid("F_CU_01", "Informare");
+  c("CtrlAm144").text = "100 lei";
+  EXPECT_EQ(rand(), 0);
 }
 
 TEST_F(EditorActValidareTest, TheMayorsAndControlActsNeedNoApplicantCodeOrPlot) {

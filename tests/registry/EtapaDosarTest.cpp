@@ -106,6 +106,17 @@ TEST(EtapaDosar, StageAndDeadlineOfEveryType) {
        acte({{"F_NOT_01", notif}, {"F_NOT_02"}, {"F_NOT_03", {}, {}, {2024, 4, 1}},
              {"F_NOT_06", {}, {}, {}, "ACORD_TACIT"}}),
        "Acord tacit - poate incepe dupa termen", {2024, 5, 7}},
+      // Two answers to clarifications: the latest one counts (6 May 2024, Easter Monday, is not
+      // counted itself; 15 working days later is 27 May).
+      {"Lucrari prin notificare", "",
+       acte({{"F_NOT_01", notif}, {"F_NOT_02"}, {"F_NOT_03", {}, {}, {2024, 4, 1}},
+             {"F_NOT_03", {}, {}, {2024, 5, 6}}, {"F_NOT_06", {}, {}, {}, "ACORD_TACIT"}}),
+       "Acord tacit - poate incepe dupa termen", {2024, 6, 11}},
+      {"Lucrari prin notificare", "",
+       acte({{"F_NOT_01", notif}, {"F_NOT_03", {}, {}, {2024, 4, 1}},
+             {"F_NOT_03", {}, {}, {2024, 5, 6}}, {"F_NOT_03"},
+             {"F_NOT_06", {}, {}, {}, "IN_CLARIFICARE"}}),
+       "In clarificare", {2024, 5, 27}},
       {"Lucrari prin notificare", "",
        acte({{"F_NOT_01", notif}, {"F_NOT_06", {}, {}, {}, "IN_CLARIFICARE"}}), "In clarificare",
        {2024, 3, 22}},

@@ -65,8 +65,40 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"zeroInsideAccepted", 7, 0, "15", 1, -1, 0, Qt::Key_0, "105", 2, false},
         KeyCase{"typingOverASelection", 7, 0, "1234567", 0, 0, 7, Qt::Key_9, "9", 1, false},
         KeyCase{"backspaceRemovesOnlyTheSelection", 7, 0, "1234", 0, 1, 2, Qt::Key_Backspace, "14", 1, false},
-        KeyCase{"deleteIsSwallowed", 7, 0, "12", 0, -1, 0, Qt::Key_Delete, "12", 0, false}),
+        KeyCase{"deleteIsSwallowed", 7, 0, "12", 0, -1, 0, Qt::Key_Delete, "12", 0, false},
+        KeyCase{"commaIsTheSeparator", 9, 2, "250", 3, -1, 0, Qt::Key_Comma, "250.", 4, false},
+        KeyCase{"commaAfterASeparatorRefused", 9, 2, "250.5", 5, -1, 0, Qt::Key_Comma, "250.5", 5, true},
+        KeyCase{"commaWithoutDecimalsRefused", 7, 0, "405", 3, -1, 0, Qt::Key_Comma, "405", 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a clerk types, key after key, into the empty land surface of a new act (9 integer digits,
+// 2 decimals): the text the box keeps, its value and the keys refused with a beep.
+TEST(NumericTyping, RomanianDecimalsAreTakenAndTheRestRefused) {
+  zav::test::qtTestApp();
+  struct Caz {
+    const char* tastat;
+    const char* text;
+    double valoare;
+    int refuzate;
+  };
+  const Caz cazuri[] = {
+      {"12,5", "12.5", 12.5, 0},     {"12.5", "12.5", 12.5, 0},  {"250,5", "250.5", 250.5, 0},
+      {"1.500", "1.50", 1.5, 1},     {"1,500", "1.50", 1.5, 1},  {"abc", "", 0, 3},
+      {"12,5,", "12.5", 12.5, 1},    {",5", ".5", 0.5, 0},       {"0,75", "0.75", 0.75, 0},
+  };
+  for (const Caz& caz : cazuri) {
+    TNumericF box;
+    box.setMaskInt(9);
+    box.setMaskZec(2);
+    box.setMaxLength(12);
+    box.setText(QString());
+    QSignalSpy beeps(&box, &TNumericF::beeped);
+    for (const char* c = caz.tastat; *c; ++c) QTest::keyClicks(&box, QString(QLatin1Char(*c)));
+    EXPECT_EQ(box.text(), QString::fromLatin1(caz.text)) << caz.tastat;
+    EXPECT_DOUBLE_EQ(box.GetValue(), caz.valoare) << caz.tastat;
+    EXPECT_EQ(beeps.count(), caz.refuzate) << caz.tastat;
+  }
+}
 
 class NumericBoxTest : public zav::test::QtFixture {
  protected:
@@ -106,6 +138,21 @@ TEST_F(NumericBoxTest, PastedOrDroppedTextIsCheckedLikeTypedText) {
   EXPECT_EQ(box.text(), QStringLiteral("123456789"));
 }
 
+TEST_F(NumericBoxTest, APastedRomanianDecimalIsTakenWithTheSeparator) {
+  box.setMaskInt(9);
+  box.setMaskZec(2);
+  box.setMaxLength(12);
+  const std::pair<const char*, const char*> cases[] = {
+      {"12,5", "12.5"}, {"12.5", "12.5"}, {"1.500", "7"}, {"1,500", "7"}, {"abc", "7"},
+      {"1.234,5", "7"}, {"250,75", "250.75"}};
+  for (const auto& [pasted, kept] : cases) {
+    box.setText(QStringLiteral("7"));
+    box.selectAll();
+    box.insert(QString::fromUtf8(pasted));
+    EXPECT_EQ(box.text(), QString::fromLatin1(kept)) << pasted;
+  }
+}
+
 TEST_F(NumericBoxTest, ValidityFollowsTheMasks) {
   box.setMaskInt(9);
   box.setMaskZec(2);
@@ -122,7 +169,8 @@ TEST_F(NumericBoxTest, ValidityFollowsTheMasks) {
 
 TEST_F(NumericBoxTest, ValueOfTheText) {
   const std::pair<const char*, double> cases[] = {
-      {".5", 0.5}, {"-.5", -0.5}, {"12.25", 12.25}, {"abc", 0}, {"", 0}, {"-", 0}, {"7", 7}};
+      {".5", 0.5}, {"-.5", -0.5}, {"12.25", 12.25}, {"abc", 0}, {"", 0}, {"-", 0}, {"7", 7},
+      {"12,5", 12.5}, {"1.2.3", 0}};
   for (const auto& [text, value] : cases) {
     box.setText(QString::fromLatin1(text));
     EXPECT_DOUBLE_EQ(box.GetValue(), value) << text;

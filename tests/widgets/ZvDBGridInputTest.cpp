@@ -114,6 +114,36 @@ TEST_F(BoolGrid, DraggingARowLineResizesTheRowsUnderRowSizing) {
       << "never lower than a line of text";
 }
 
+// Fixed data columns stay in place as row titles: the keys that move between columns never
+// select one of them.
+TEST_F(BoolGrid, ColumnKeysStayOutOfTheFixedColumns) {
+  grid.addColumn("ID", "Nr. bis", 60);
+  grid.addColumn("OK", "Bifat bis", 60);  // four columns: 0 1 2 3
+  struct Caz {
+    int fixe;
+    int de;
+    Qt::Key tasta;
+    Qt::KeyboardModifiers mod;
+    int la;
+  };
+  const Caz cazuri[] = {
+      {1, 2, Qt::Key_Left, Qt::NoModifier, 1},   {1, 1, Qt::Key_Left, Qt::NoModifier, 1},
+      {2, 2, Qt::Key_Left, Qt::NoModifier, 2},   {1, 3, Qt::Key_Home, Qt::NoModifier, 1},
+      {2, 3, Qt::Key_Home, Qt::NoModifier, 2},   {1, 1, Qt::Key_End, Qt::NoModifier, 3},
+      {1, 1, Qt::Key_Right, Qt::NoModifier, 2},  {1, 3, Qt::Key_Right, Qt::NoModifier, 3},
+      {1, 3, Qt::Key_Left, Qt::ControlModifier, 1}, {2, 3, Qt::Key_Left, Qt::ControlModifier, 2},
+      {0, 2, Qt::Key_Home, Qt::NoModifier, 0},   {0, 1, Qt::Key_Left, Qt::NoModifier, 0},
+  };
+  for (const Caz& caz : cazuri) {
+    grid.setFixedCols(caz.fixe);
+    grid.setSelectedIndex(caz.de);
+    QTest::keyClick(&grid, caz.tasta, caz.mod);
+    EXPECT_EQ(grid.SelectedIndex(), caz.la)
+        << caz.fixe << " fixed, from column " << caz.de << ", key " << caz.tasta;
+    EXPECT_EQ(query.fieldByName("ID").asFloat(), 1) << "the row stays";
+  }
+}
+
 TEST_F(BoolGrid, TheRecordMenuOfAReadOnlyGridOffersNoChange) {
   grid.setReadOnly(true);
   grid.prepareRecordMenu();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "TAddAct.h"
 #include "TDBFOperatie.h"
 #include "TErori.h"
+#include "TNumericF.h"
 #include "TZvHintBalloon.h"
 #include "ValidationBalloon.h"
 
@@ -109,6 +111,99 @@ TEST_F(TAddActTest, EveryControlOfTheTableIsMadeWithItsNameInTabOrder) {
                                                "CIPolSol", "CIDataSol"}));
 }
 
+// The most characters a clerk can type into each field: the limit the procedure gives it, else
+// the width of the act column it is saved in (for the columns the procedure leaves open, the
+// widths the act table has). Regime texts (0) have none.
+TEST_F(TAddActTest, NoFieldTakesMoreThanItsColumnHolds) {
+  const std::vector<std::pair<const char*, int>> limite{
+      {"NrAct", 12},
+      {"NumeSol", 80}, {"CNPSol", 13}, {"CISeriaSol", 4}, {"CINrSol", 10}, {"CIPolSol", 32},
+      {"LocSol", 32}, {"SatSol", 24}, {"StrSol", 32}, {"NrSol", 16}, {"ScSol", 16}, {"EtSol", 10},
+      {"ApSol", 10}, {"CodSol", 7}, {"TaraSol", 60}, {"TelSol", 24}, {"EmailSol", 40},
+      {"ReprezSol", 80}, {"CUISol", 20},
+      {"LocImob", 32}, {"satImob", 24}, {"StrImob", 32}, {"NrImob", 16}, {"ScImob", 16},
+      {"EtImob", 10}, {"ApImob", 10}, {"CodImob", 7}, {"NrCadImob", 16}, {"CarteImob", 40},
+      {"SupImob", 12},
+      {"NrCerere", 12}, {"DocUrb", 254}, {"Hotarare", 254}, {"Juridic", 0}, {"Economic", 0},
+      {"ActRegEconomic", 254},
+      {"Tehnic", 0}, {"ActRegTehnic", 254}, {"Retele", 0}, {"Taxa", 24}, {"Chitanta", 64},
+      {"ArhSef", 80},
+      {"DescrOp", 254}, {"MotivRef", 254},
+      {"ScopInv", 254}, {"NrCU", 12}, {"CUEmitent", 100}, {"NrProiect", 30}, {"Proiectant", 100},
+      {"ValoareInv", 24}, {"DurataInv", 20}, {"AnexeProiect", 254},
+      {"NrAutV", 12}, {"EmitAutV", 80}, {"LucrariReg", 254}, {"NrPAC", 30}, {"DenPAC", 100},
+      {"ProiectantReg", 100}, {"ValoareReg", 24}, {"DurataReg", 20}, {"Expertize", 0},
+      {"RaportReg", 0},
+      {"DenProiectNot", 100}, {"NrProiectNot", 30}, {"ProiectantNot", 100}, {"LucrariNot", 254},
+      {"NotClar", 254},
+      {"AvizAlte", 254}, {"AvizVal", 80}, {"AvizPer", 100},
+      {"AvPrInst", 120}, {"ArhSefPrimar", 80}, {"AvPrObiect", 254}, {"AvPrMod", 254},
+      {"NrCUPrimar", 12},
+      {"CtrlAgent", 80}, {"CtrlRole", 80}, {"CtrlLegit", 30}, {"CtrlEmit", 100}, {"CtrlOra", 8},
+      {"CtrlWit", 80}, {"CtrlFapta", 254}, {"Ctrl144", 254}, {"Ctrl570", 254}, {"CtrlAm144", 24},
+      {"CtrlAm570", 24}, {"CtrlMeas", 254}, {"CtrlRec", 64}, {"CtrlObiec", 254}, {"CtrlNote", 254},
+      {"CtrlPlata", 24},
+  };
+  // One key of a Romanian keyboard: its letter.
+  auto tasteaza = [](QWidget* w, const QString& litera) {
+    QKeyEvent apasat(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, litera);
+    QApplication::sendEvent(w, &apasat);
+  };
+  for (const auto& [nume, limita] : limite) {
+    QWidget* w = form->Control(nume);
+    w->setEnabled(true);
+    const bool numeric = qobject_cast<zav::widgets::TNumericF*>(w) != nullptr;
+    // A Romanian letter is one character, as the table's code page holds it.
+    const QString litera = numeric ? QStringLiteral("1") : QStringLiteral("ș");
+    const int pana = limita > 0 ? limita : 1000;  // how far to go without a limit
+    QString aproape = QString(litera).repeated(pana - 1);
+    if (std::string_view(nume) == "SupImob") aproape = QStringLiteral("123456789.1");
+    if (auto* memo = qobject_cast<MemoText*>(w)) {
+      memo->SeteazaTextAct(aproape.toStdString());
+      memo->moveCursor(QTextCursor::End);
+      tasteaza(memo, litera);
+      tasteaza(memo, litera);
+      EXPECT_EQ(memo->toPlainText().size(), limita > 0 ? limita : pana + 1) << nume;
+      continue;
+    }
+    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) edit = combo->lineEdit();
+    ASSERT_NE(edit, nullptr) << nume;
+    edit->setText(aproape);
+    edit->end(false);
+    tasteaza(edit, litera);
+    tasteaza(edit, litera);
+    EXPECT_EQ(edit->text().size(), limita > 0 ? limita : pana + 1) << nume;
+  }
+}
+
+// An act stored before the fields had their limits, or by another program, may hold more than a
+// field lets a clerk type: it is shown whole and an unchanged save keeps it.
+TEST_F(TAddActTest, ALongerStoredTextIsShownWholeAndKept) {
+  double dos = dosarCuSolicitant("Informare");
+  const std::string cadastral = "CAD-2024-0000123456-B";  // 21 characters: the column holds 32
+  double id = salveaza("F_CU_01", "5", dos, campuriAct({{"NRCADIMOB", cadastral}}));
+  form->PregatesteModificare(randAct(id));
+  EXPECT_EQ(w<QLineEdit>("NrCadImob")->text().toStdString(), cadastral);
+  w<QLineEdit>("CNPSol")->setText("1800101123450");
+  EXPECT_TRUE(executa([&] { form->SaveBut->click(); }, "Modificare act"));
+  EXPECT_EQ(coloanaAct(id, "NRCADIMOB"), cadastral);
+}
+
+// A clerk types the land surface as Romanians write it; the act keeps it with its decimals.
+TEST_F(TAddActTest, ALandSurfaceTypedWithACommaIsSavedWithItsDecimals) {
+  actNouValid();
+  auto* suprafata = w<QLineEdit>("SupImob");
+  suprafata->clear();
+  EXPECT_TRUE(executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("TabSheet1"));
+    QTest::keyClicks(suprafata, "250,5");
+    EXPECT_EQ(suprafata->text(), "250.5");
+    form->SaveBut->click();
+  }));
+  EXPECT_EQ(coloanaAct(form->IdActSalvat(), "SUPIMOB"), "250.5");
+}
+
 TEST_F(TAddActTest, EnterMovesToTheNextFieldAndNeverSaves) {
   actNouValid();
   bool salvat = executa([&] {
@@ -181,6 +276,38 @@ TEST_F(TAddActTest, AnOptionalDateIsClearedByDeleteAndSetByTyping) {
   ListaCampuriAct lista;
   form->Editor().CompleteazaValori(lista);
   EXPECT_FALSE(lista.Contine("CIDATASOL"));
+}
+
+// A blank optional date of a new act holds today: a step key sets it to today, not a step
+// past it (a year later, when the year stood selected); on a set date the key steps as usual.
+TEST_F(TAddActTest, AStepKeyOnABlankDateSetsItToTheDateItHolds) {
+  double dos = dosarCuSolicitant("Informare");
+  lant(dos, {"F_CU_01"});
+  form->PregatesteActNou(randDosar(dos));
+  auto* data = qobject_cast<DataOptionala*>(form->Control("DataChit"));
+  ASSERT_NE(data, nullptr);
+  const QString azi = QStringLiteral("06.05.2024");
+  executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("DetaliiCertTab"));
+    data->setFocus();
+    for (Qt::Key tasta : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+      ASSERT_FALSE(data->Bifat());
+      ASSERT_EQ(data->text(), " ");
+      data->setCurrentSection(QDateTimeEdit::YearSection);
+      QTest::keyClick(data, tasta);
+      EXPECT_TRUE(data->Bifat()) << tasta;
+      EXPECT_EQ(data->text(), azi) << tasta;
+      QTest::keyClick(data, Qt::Key_Delete);
+    }
+    QTest::keyClick(data, Qt::Key_Up);
+    data->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(data, Qt::Key_Up);
+    EXPECT_EQ(data->text(), QStringLiteral("06.05.2025")) << "a set date steps";
+    form->SaveBut->click();
+  });
+  ListaCampuriAct lista;
+  form->Editor().CompleteazaValori(lista);
+  EXPECT_EQ(lista.Valoare("DATACHIT"), "06.05.2025");
 }
 
 TEST_F(TAddActTest, AFailedCheckPointsTheBalloonAtItsControlOnItsPage) {

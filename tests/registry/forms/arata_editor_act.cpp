@@ -21,11 +21,13 @@
 #include <memory>
 #include <string>
 
+#include "Aplicatie.h"
 #include "Connection.h"
 #include "ControaleEditorAct.h"
 #include "IMesaje.h"
 #include "Query.h"
 #include "ReguliActe.h"
+#include "Resurse.h"
 #include "ServiciiProgram.h"
 #include "TAddAct.h"
 #include "TErori.h"
@@ -111,6 +113,9 @@ void urmaresteEcranul(TAddAct& editor) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Romanian as the program has it: month names in the calendars, Qt's own texts.
+  shell::IncarcaResurse();
+  shell::ConfigureazaAplicatia();
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == "--fixture") return creeazaFixture(args[2].toStdString());
   if (args.size() < 3) {
