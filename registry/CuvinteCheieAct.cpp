@@ -92,6 +92,16 @@ std::string tipDosar(TDBFOperatie& operatie, const RandAct& act) {
   return std::string(Taie(query->fieldByName("TIPDOS").asString()));
 }
 
+/// The text a column prints. The postal codes are typed in numeric boxes that start at "0" and
+/// cannot be emptied, so "0" there means that no code was given.
+std::string textColoana(const RandAct& act, const std::string& cheie, const db::QueryField& camp) {
+  // Earlier versions stored the communication mode's letters as their UTF-8 bytes.
+  if (cheie == "CTRLCOM") return act.ComunicareControl();
+  std::string text = camp.asString();
+  if ((cheie == "CODSOL" || cheie == "CODIMOB") && Taie(text) == "0") return {};
+  return text;
+}
+
 /// Every column of the row under its own name; a column of the act table that the row lacks, and
 /// a null column, with an empty value.
 void cuvinteColoane(const RandAct& act, ListaCuvinteCheie& v) {
@@ -100,8 +110,7 @@ void cuvinteColoane(const RandAct& act, ListaCuvinteCheie& v) {
     db::QueryField camp = query.field(i);
     if (camp.isCalculated() || camp.isNull()) continue;
     const std::string cheie = majuscule(camp.name());
-    // Earlier versions stored the communication mode's letters as their UTF-8 bytes.
-    v.Adauga(cheie, cheie == "CTRLCOM" ? act.ComunicareControl() : camp.asString());
+    v.Adauga(cheie, textColoana(act, cheie, camp));
   }
   for (int i = 0; i < query.fieldCount(); ++i) {
     const std::string cheie = majuscule(query.fieldDef(i).name);

@@ -100,6 +100,12 @@ TEST_F(CuvinteCheieTest, ColumnsAuthorityAndChecks) {
         {"UAT_ADRESA", ""},           // only the printing's line, empty
         {"UAT_UNITATE", "PRIMARIA COMUNEI FLORESTI"},
         {"UAT_EMAIL", "urbanism@floresti.ro"}}},
+      {"a postal code left at the numeric box's \"0\" is no code",
+       "Informare",
+       {},
+       "F_CU_01",
+       {{"NUMESOL", "Ion"}, {"CODSOL", "0"}, {"CODIMOB", "707410"}},
+       {{"CODSOL", ""}, {"CODIMOB", "707410"}}},
       {"set from an empty column: absent, except the project number",
        "Construire",
        {},
