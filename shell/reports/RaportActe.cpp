@@ -224,7 +224,9 @@ std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, cons
   acte->params().setDate("DELA", criterii.dela);
   acte->params().setDate("PANA", criterii.pana);
   acte->open();
-  const std::unordered_map<double, std::string> tipuri = TipuriDosare(operatie);
+  // The dossiers are read only when their type chooses the acts.
+  const std::unordered_map<double, std::string> tipuri =
+      criterii.scop.empty() ? std::unordered_map<double, std::string>() : TipuriDosare(operatie);
   const RandActe act(*acte);
   const std::u16string unitateWide = Wide(Taiat(unitate));
   std::vector<RandRaport> randuri;

@@ -59,10 +59,13 @@ void TCellList::UntrackRow(TCellRecordList* row) {
   for (int i = 0; i < row->Count(); ++i) Untrack(row->Cell(i));
 }
 
-void TCellList::RetrackRow(TCellRecordList* row) {
-  if (!row) return;
-  for (int i = 0; i < row->Count(); ++i)
-    if (TFormulaRecord* formula = row->Cell(i)->AsFormula()) formulas_.Update(formula);
+void TCellList::ArrangeRow(TCellRecordList& row, int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colPos,
+                           int colCount) {
+  std::vector<std::pair<TFormulaRecord*, TFormulaReach>> before;
+  for (int i = 0; i < row.Count(); ++i)
+    if (TFormulaRecord* formula = row.Cell(i)->AsFormula()) before.emplace_back(formula, TFormulaIndex::ReachOf(*formula));
+  row.ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
+  for (const auto& [formula, reach] : before) formulas_.Moved(formula, reach);
 }
 
 void TCellList::AddRecord(std::unique_ptr<TCellRecord> cell, int row) {
@@ -264,8 +267,9 @@ void TCellList::FixFormulaTokens(TShrFmlaRecordList& shared) {
     uint32_t key = 0;
     int index = 0;
     if (!formula->IsExp(key) || !shared.Find(key, index)) continue;
+    const TFormulaReach before = TFormulaIndex::ReachOf(*formula);
     formula->MixShared(*shared.Formula(index));
-    formulas_.Update(formula);
+    formulas_.Moved(formula, before);
   }
 }
 
@@ -281,15 +285,12 @@ void TCellList::ArrangeInsertRange(int rowPos, int rowCount, const TSheetInfo& s
       !ownSheet ? formulas_.NamingSheets() : firstMoved > 0 ? formulas_.Reaching(rowPos) : std::vector<TFormulaRecord*>();
   for (TFormulaRecord* formula : above) {
     if (formula->Row() >= firstMoved) continue;
+    const TFormulaReach before = TFormulaIndex::ReachOf(*formula);
     formula->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
-    formulas_.Update(formula);
+    formulas_.Moved(formula, before);
   }
-  for (int row = firstMoved; row < Count(); ++row) {
-    TCellRecordList* cells = Row(row);
-    if (!cells) continue;
-    cells->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
-    RetrackRow(cells);
-  }
+  for (int row = firstMoved; row < Count(); ++row)
+    if (TCellRecordList* cells = Row(row)) ArrangeRow(*cells, rowPos, rowCount, sheetInfo, colPos, colCount);
   if (ownSheet && rowCount > 0 && rowPos < Count())
     InsertEmptySlots(rows_, static_cast<size_t>(rowPos), static_cast<size_t>(rowCount));
 }

@@ -98,8 +98,9 @@ class TCellList {
   void Track(TCellRecord* cell);
   void Untrack(TCellRecord* cell);
   void UntrackRow(TCellRecordList* row);
-  /// Files the formulas of a row again after their references moved.
-  void RetrackRow(TCellRecordList* row);
+  /// Moves a row's cells and references, filing its formulas again.
+  void ArrangeRow(TCellRecordList& row, int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colPos,
+                  int colCount);
   void FitRowRecord(int row);
   void DropTrailingRows(int row);
   void WidenRowRecord(int row, int column);

@@ -1,6 +1,7 @@
 #include "FormulaIndex.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "FormulaRecords.h"
 #include "FormulaTokens.h"
@@ -9,34 +10,27 @@
 
 namespace zav::xls {
 
-namespace {
-
-struct Reach {
-  int lastRow = -1;
-  bool namesSheet = false;
-};
-
-// The last row the references of a formula reach. A data table or an array moves with its own
-// cells, and tokens that cannot be walked are met again when the formula is moved (and refused
-// there): such formulas reach every row.
-Reach ReachOf(const TFormulaRecord& formula) {
-  Reach reach;
+// A data table or an array moves with its own cells, and tokens that cannot be walked are met
+// again when the formula is moved (and refused there): such formulas reach every row.
+TFormulaReach TFormulaIndex::ReachOf(const TFormulaRecord& formula) {
   if (formula.Table() || formula.Array()) return {kMaxRow, false};
+  TFormulaReach reach;
+  auto reaches = [&reach](int row) { reach.LastRow = std::max(reach.LastRow, row); };
   try {
     const std::span<const uint8_t> tokens = formula.Tokens();
     for (size_t position = 0; position < tokens.size();) {
       const size_t size = TokenSize(tokens, position);
       const uint8_t* token = tokens.data() + position;
       switch (FoldTokenId(token[0])) {
-        case Token::Ref: reach.lastRow = std::max<int>(reach.lastRow, GetWord(token, 1)); break;
-        case Token::Area: reach.lastRow = std::max<int>(reach.lastRow, GetWord(token, 3)); break;
+        case Token::Ref: reaches(GetWord(token, 1)); break;
+        case Token::Area: reaches(GetWord(token, 3)); break;
         case Token::Ref3d:
-          reach.namesSheet = true;
-          reach.lastRow = std::max<int>(reach.lastRow, GetWord(token, 3));
+          reach.NamesSheet = true;
+          reaches(GetWord(token, 3));
           break;
         case Token::Area3d:
-          reach.namesSheet = true;
-          reach.lastRow = std::max<int>(reach.lastRow, GetWord(token, 5));
+          reach.NamesSheet = true;
+          reaches(GetWord(token, 5));
           break;
         default: break;
       }
@@ -48,49 +42,46 @@ Reach ReachOf(const TFormulaRecord& formula) {
   return reach;
 }
 
-}  // namespace
-
 void TFormulaIndex::Add(TFormulaRecord* formula) {
-  if (filed_.contains(formula)) return;
-  const Reach reach = ReachOf(*formula);
-  filed_.emplace(formula, byLastRow_.emplace(reach.lastRow, formula));
-  if (reach.namesSheet) namingSheets_.insert(formula);
+  const TFormulaReach reach = ReachOf(*formula);
+  byLastRow_.emplace(reach.LastRow, formula);
+  if (reach.NamesSheet) namingSheets_.insert(formula);
 }
 
-void TFormulaIndex::Remove(TFormulaRecord* formula) {
-  const auto found = filed_.find(formula);
-  if (found == filed_.end()) return;
-  byLastRow_.erase(found->second);
-  filed_.erase(found);
+void TFormulaIndex::Remove(TFormulaRecord* formula) { Erase(formula, ReachOf(*formula)); }
+
+void TFormulaIndex::Moved(TFormulaRecord* formula, const TFormulaReach& before) {
+  const TFormulaReach after = ReachOf(*formula);
+  if (after == before) return;
+  Erase(formula, before);
+  byLastRow_.emplace(after.LastRow, formula);
+  if (after.NamesSheet) namingSheets_.insert(formula);
+}
+
+// A formula filed under another reach than the one given (its references changed unseen) is
+// still found, by a walk of the whole index, so the index never keeps a formula that is gone.
+void TFormulaIndex::Erase(TFormulaRecord* formula, const TFormulaReach& reach) {
+  if (byLastRow_.erase({reach.LastRow, formula}) == 0)
+    std::erase_if(byLastRow_, [formula](const auto& filed) { return filed.second == formula; });
   namingSheets_.erase(formula);
 }
 
-void TFormulaIndex::Update(TFormulaRecord* formula) {
-  Remove(formula);
-  Add(formula);
-}
-
 void TFormulaIndex::Clear() {
-  filed_.clear();
   byLastRow_.clear();
   namingSheets_.clear();
 }
 
 std::vector<TFormulaRecord*> TFormulaIndex::All() const {
   std::vector<TFormulaRecord*> all;
-  all.reserve(filed_.size());
-  for (const auto& [formula, at] : filed_) all.push_back(formula);
+  all.reserve(byLastRow_.size());
+  for (const auto& [row, formula] : byLastRow_) all.push_back(formula);
   return all;
 }
 
 std::vector<TFormulaRecord*> TFormulaIndex::Reaching(int row) const {
   std::vector<TFormulaRecord*> reaching;
-  for (auto at = byLastRow_.lower_bound(row); at != byLastRow_.end(); ++at) reaching.push_back(at->second);
+  for (auto at = byLastRow_.lower_bound({row, nullptr}); at != byLastRow_.end(); ++at) reaching.push_back(at->second);
   return reaching;
-}
-
-std::vector<TFormulaRecord*> TFormulaIndex::NamingSheets() const {
-  return {namingSheets_.begin(), namingSheets_.end()};
 }
 
 }  // namespace zav::xls
