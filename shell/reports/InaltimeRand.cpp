@@ -2,27 +2,45 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 namespace zav::shell {
 
 namespace {
 
-// The template's texts are 9 point Arial; a column's width counts characters of the 10 point
-// default font. A line is taken to hold fewer characters than it does (wide letters, words that
-// do not fit at a line's end), and to be taller than it is.
-constexpr double kCaractereDePunct = 0.8;  // characters of a line per character of the width
-constexpr int kTwipsRand = 215;            // one line of 9 point text
-constexpr int kTwipsMargini = 45;          // above and below the lines
+// The template's texts are 9 point Arial. Widths are counted in units of half its em (4.5
+// points, an average small letter); a column's width counts the digit "0" of the workbook's
+// default font, 5.56 points at the least (10 point Arial). A line is taken to hold two units less
+// than that (a word that does not fit goes to the next line), and to be a little taller than it
+// is, so that a text is never cut.
+constexpr double kUnitatiPeCaracterColoana = 5.56 / 4.5;
+constexpr double kUnitatiPierdutePeRand = 2;
+constexpr int kTwipsRand = 240;    // one line of 9 point text, with its spacing
+constexpr int kTwipsMargini = 60;  // above and below the lines
 
-int Randuri(const std::u16string& text, int caracterePeRand) {
+constexpr std::u16string_view kInguste = u" .,;:'!|iljtfrI()[]-/";
+constexpr std::u16string_view kLate = u"mwMW";
+
+// The width of a letter in units, by its shape.
+double Latime(char16_t litera) {
+  if (kInguste.find(litera) != std::u16string_view::npos) return 0.55;
+  if (kLate.find(litera) != std::u16string_view::npos) return litera == u'm' || litera == u'w' ? 1.4 : 1.6;
+  if (litera >= u'0' && litera <= u'9') return 1.1;
+  if ((litera >= u'A' && litera <= u'Z') || u"ĂÂÎȘȚŞŢ"sv.find(litera) != std::u16string_view::npos) return 1.3;
+  return 1.0;
+}
+
+int Randuri(std::u16string_view text, double unitatiPeRand) {
   int randuri = 0;
-  size_t inceput = 0;
   while (true) {
-    const size_t sfarsit = text.find(u'\n', inceput);
-    const size_t lungime = (sfarsit == std::u16string::npos ? text.size() : sfarsit) - inceput;
-    randuri += std::max<int>(1, static_cast<int>((lungime + caracterePeRand - 1) / caracterePeRand));
-    if (sfarsit == std::u16string::npos) return randuri;
-    inceput = sfarsit + 1;
+    const size_t sfarsit = text.find(u'\n');
+    double latime = 0;
+    for (char16_t litera : text.substr(0, sfarsit)) latime += Latime(litera);
+    randuri += std::max(1, static_cast<int>(latime / unitatiPeRand + 0.999));
+    if (sfarsit == std::u16string_view::npos) return randuri;
+    text.remove_prefix(sfarsit + 1);
   }
 }
 
@@ -33,8 +51,8 @@ int InaltimeRand(const RandRaport& valori, const std::vector<int>& latimiColoane
   for (size_t c = 0; c < valori.size() && c < latimiColoane.size(); ++c) {
     const auto* text = std::get_if<std::u16string>(&valori[c]);
     if (!text || text->empty() || latimiColoane[c] <= 0) continue;
-    const int caracterePeRand = std::max(1, static_cast<int>(latimiColoane[c] / 256.0 * kCaractereDePunct) - 1);
-    randuri = std::max(randuri, Randuri(*text, caracterePeRand));
+    const double unitati = latimiColoane[c] / 256.0 * kUnitatiPeCaracterColoana - kUnitatiPierdutePeRand;
+    randuri = std::max(randuri, Randuri(*text, std::max(1.0, unitati)));
   }
   return std::max(inaltimeMinima, randuri == 1 ? 0 : randuri * kTwipsRand + kTwipsMargini);
 }
