@@ -1,6 +1,7 @@
 #include "InaltimeRand.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,16 +21,24 @@ constexpr double kUnitatiPierdutePeRand = 2;
 constexpr int kTwipsRand = 240;    // one line of 9 point text, with its spacing
 constexpr int kTwipsMargini = 60;  // above and below the lines
 
-constexpr std::u16string_view kInguste = u" .,;:'!|iljtfrI()[]-/";
-constexpr std::u16string_view kLate = u"mwMW";
-
-// The width of a letter in units, by its shape.
-double Latime(char16_t litera) {
-  if (kInguste.find(litera) != std::u16string_view::npos) return 0.55;
-  if (kLate.find(litera) != std::u16string_view::npos) return litera == u'm' || litera == u'w' ? 1.4 : 1.6;
+// The width of a letter in units, by its shape; every letter of a report's texts is measured,
+// so the letters below 128 are looked up in a table.
+double LatimeCalculata(char16_t litera) {
+  if (u" .,;:'!|iljtfrI()[]-/"sv.find(litera) != std::u16string_view::npos) return 0.55;
+  if (litera == u'm' || litera == u'w') return 1.4;
+  if (litera == u'M' || litera == u'W') return 1.6;
   if (litera >= u'0' && litera <= u'9') return 1.1;
   if ((litera >= u'A' && litera <= u'Z') || u"ĂÂÎȘȚŞŢ"sv.find(litera) != std::u16string_view::npos) return 1.3;
   return 1.0;
+}
+
+double Latime(char16_t litera) {
+  static const std::array<double, 128> ascii = [] {
+    std::array<double, 128> tabel{};
+    for (char16_t c = 0; c < tabel.size(); ++c) tabel[c] = LatimeCalculata(c);
+    return tabel;
+  }();
+  return litera < ascii.size() ? ascii[litera] : LatimeCalculata(litera);
 }
 
 int Randuri(std::u16string_view text, double unitatiPeRand) {
