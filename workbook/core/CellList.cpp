@@ -309,14 +309,16 @@ void TCellList::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int co
       const int source = firstRow + k >= destRow ? firstRow + k + inserted : firstRow + k;
       const int landing = destRow + copy * block + k;
       const TCellRecordList* cells = Row(source);
-      if (!cells) continue;
+      if (!cells || cells->Count() == 0) continue;
+      TCellRecordList& copies = RowForWriting(landing);
+      copies.Reserve(copies.Count() + cells->Count());
       for (int i = 0; i < cells->Count(); ++i) {
         const TCellRecord* cell = cells->Cell(i);
         if (onlyFormulas && !cell->AsFormula()) continue;
         auto duplicate = TakeCell(cell->DoCopyTo());
         duplicate->ArrangeCopy(landing - cell->Row(), 0);
         TCellRecord* added = duplicate.get();
-        RowForWriting(landing).Add(std::move(duplicate));
+        copies.Add(std::move(duplicate));
         Track(added);
       }
     }

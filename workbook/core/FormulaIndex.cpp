@@ -42,9 +42,10 @@ TFormulaReach TFormulaIndex::ReachOf(const TFormulaRecord& formula) {
   return reach;
 }
 
-void TFormulaIndex::Add(TFormulaRecord* formula) {
-  const TFormulaReach reach = ReachOf(*formula);
-  byLastRow_.emplace(reach.LastRow, formula);
+void TFormulaIndex::Add(TFormulaRecord* formula) { File(formula, ReachOf(*formula)); }
+
+void TFormulaIndex::File(TFormulaRecord* formula, const TFormulaReach& reach) {
+  next_ = std::next(byLastRow_.emplace_hint(next_, reach.LastRow, formula));
   if (reach.NamesSheet) namingSheets_.insert(formula);
 }
 
@@ -54,13 +55,13 @@ void TFormulaIndex::Moved(TFormulaRecord* formula, const TFormulaReach& before) 
   const TFormulaReach after = ReachOf(*formula);
   if (after == before) return;
   Erase(formula, before);
-  byLastRow_.emplace(after.LastRow, formula);
-  if (after.NamesSheet) namingSheets_.insert(formula);
+  File(formula, after);
 }
 
 // A formula filed under another reach than the one given (its references changed unseen) is
 // still found, by a walk of the whole index, so the index never keeps a formula that is gone.
 void TFormulaIndex::Erase(TFormulaRecord* formula, const TFormulaReach& reach) {
+  next_ = byLastRow_.end();
   if (byLastRow_.erase({reach.LastRow, formula}) == 0)
     std::erase_if(byLastRow_, [formula](const auto& filed) { return filed.second == formula; });
   namingSheets_.erase(formula);
@@ -68,6 +69,7 @@ void TFormulaIndex::Erase(TFormulaRecord* formula, const TFormulaReach& reach) {
 
 void TFormulaIndex::Clear() {
   byLastRow_.clear();
+  next_ = byLastRow_.end();
   namingSheets_.clear();
 }
 

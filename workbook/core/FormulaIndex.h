@@ -39,9 +39,14 @@ class TFormulaIndex {
   std::vector<TFormulaRecord*> NamingSheets() const { return {namingSheets_.begin(), namingSheets_.end()}; }
 
  private:
+  void File(TFormulaRecord* formula, const TFormulaReach& reach);
   void Erase(TFormulaRecord* formula, const TFormulaReach& reach);
 
-  std::set<std::pair<int, TFormulaRecord*>> byLastRow_;
+  using ByLastRow = std::set<std::pair<int, TFormulaRecord*>>;
+  ByLastRow byLastRow_;
+  // Where the next formula is likely filed: after the one filed last. Copies of a row's formulas
+  // are filed one after another, so most are filed without a search.
+  ByLastRow::iterator next_ = byLastRow_.end();
   std::set<TFormulaRecord*> namingSheets_;
 };
 
