@@ -31,7 +31,7 @@ void ArrangeConditionFormulas(TBaseRecord& condition, const TSheetInfo& sheetInf
   if (first + second + 6 > condition.DataSize()) condition.RaiseInvalid();
   std::vector<uint8_t> data = condition.Data();
   const size_t start = data.size() - first - second;
-  for (const auto [at, size] : {std::pair{start, first}, std::pair{start + first, second}})
+  for (const auto& [at, size] : {std::pair{start, first}, std::pair{start + first, second}})
     ArrangeTokensAgainstBase(std::span<uint8_t>(data.data() + at, size), sheetInfo, change, oldBase.FirstRow,
                              oldBase.FirstCol, newBase.FirstRow, newBase.FirstCol);
   condition.SetData(std::move(data));
