@@ -4,7 +4,9 @@
 //   reading it (both include their program's start, as a user would run them);
 // - the report scenario (a template row copied before itself once per row, ten cells set in each
 //   new row, the template row deleted, the workbook saved): 60,000 rows at once against sixty
-//   reports of 1,000 rows, so the ratio is the one of the time per row.
+//   reports of 1,000 rows, so the ratio is the one of the time per row;
+// - 32,000 copies of a template row holding formulas inserted one by one, against the same on a
+//   template row without formulas.
 //
 //   zav4_workbook_bench [benchmark options]
 
@@ -40,6 +42,7 @@ struct Files {
   fs::path profile;      // LibreOffice's own, for this run
   fs::path sheet;        // the 65,536 x 10 sheet as LibreOffice wrote it
   fs::path reportTemplate;
+  fs::path formulaTemplate;  // the same, its template row holding formulas
   fs::path engineCopy;   // where the engine saves the sheet
   fs::path officeCopies; // where LibreOffice converts it
 };
@@ -75,8 +78,9 @@ void WriteSheetCsv(const fs::path& path) {
   }
 }
 
-/// A title, a header and a bordered template row, then a total over the template's column D.
-void WriteTemplateFods(const fs::path& path) {
+/// A title, a header and a bordered template row, then a total over the template's column D;
+/// with formulas, the template row computes two of its cells from the others.
+void WriteTemplateFods(const fs::path& path, bool withFormulas) {
   std::ofstream out(path);
   out << R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -97,7 +101,12 @@ void WriteTemplateFods(const fs::path& path) {
     out << "<table:table-cell office:value-type=\"string\"><text:p>Coloana " << column + 1
         << "</text:p></table:table-cell>";
   out << R"xml(</table:table-row>
-<table:table-row><table:table-cell table:style-name="B" table:number-columns-repeated="2"/><table:table-cell table:style-name="BD"/><table:table-cell table:style-name="B" table:number-columns-repeated="7"/></table:table-row>
+)xml";
+  if (withFormulas)
+    out << R"xml(<table:table-row><table:table-cell table:style-name="B" table:number-columns-repeated="2"/><table:table-cell table:style-name="BD"/><table:table-cell table:style-name="B" table:number-columns-repeated="4"/><table:table-cell table:style-name="B" table:formula="of:=[.D3]*[.F3]" office:value-type="float" office:value="0"/><table:table-cell table:style-name="B" table:formula="of:=IF([.H3]&gt;1000;&quot;mare&quot;;&quot;mic&quot;)" office:value-type="string" office:string-value="mic"/><table:table-cell table:style-name="B" table:formula="of:=SUM([.A3:.H3])" office:value-type="float" office:value="0"/></table:table-row>)xml";
+  else
+    out << R"xml(<table:table-row><table:table-cell table:style-name="B" table:number-columns-repeated="2"/><table:table-cell table:style-name="BD"/><table:table-cell table:style-name="B" table:number-columns-repeated="7"/></table:table-row>)xml";
+  out << R"xml(
 <table:table-row><table:table-cell office:value-type="string"><text:p>Total</text:p></table:table-cell><table:table-cell table:number-columns-repeated="2"/><table:table-cell table:formula="of:=SUM([.D2:.D3])" office:value-type="float" office:value="0"/></table:table-row>
 </table:table></office:spreadsheet></office:body></office:document>
 )xml";
@@ -108,12 +117,14 @@ void MakeWorkbooks(Files& f) {
   const fs::path sources = f.work / "sources";
   fs::create_directories(sources);
   WriteSheetCsv(sources / "sheet.csv");
-  WriteTemplateFods(sources / "template.fods");
+  WriteTemplateFods(sources / "template.fods", false);
+  WriteTemplateFods(sources / "formulas.fods", true);
   RunCommand(OfficeCommand() + "--convert-to xls --outdir " + Quoted(f.work) + " " + Quoted(sources / "sheet.csv") +
-             " " + Quoted(sources / "template.fods"));
+             " " + Quoted(sources / "template.fods") + " " + Quoted(sources / "formulas.fods"));
   f.sheet = f.work / "sheet.xls";
   f.reportTemplate = f.work / "template.xls";
-  if (!fs::exists(f.sheet) || !fs::exists(f.reportTemplate))
+  f.formulaTemplate = f.work / "formulas.xls";
+  if (!fs::exists(f.sheet) || !fs::exists(f.reportTemplate) || !fs::exists(f.formulaTemplate))
     throw std::runtime_error("LibreOffice did not write the workbooks of the run.");
 }
 
@@ -174,9 +185,31 @@ void MakeReport(const std::vector<uint8_t>& templateBytes, int rows) {
   benchmark::DoNotOptimize(saved.Size());
 }
 
-std::vector<uint8_t> TemplateBytes() {
-  std::ifstream in(files->reportTemplate, std::ios::binary);
+std::vector<uint8_t> TemplateBytes(const fs::path& file = files->reportTemplate) {
+  std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// 32,000 copies of the template row, each inserted before the template as a report does.
+void InsertCopies(const std::vector<uint8_t>& templateBytes) {
+  constexpr int kCopies = 32000;
+  TWorkbook workbook;
+  TXlsStorageList kept;
+  TXlsMemoryStream source(templateBytes);
+  LoadWorkbookStream(source, workbook, kept);
+  for (int row = kTemplateRow; row < kTemplateRow + kCopies; ++row)
+    workbook.InsertAndCopyRows(0, row, row, row, 1, 0, 0, 0, 0, false);
+  benchmark::DoNotOptimize(workbook.WorkSheet(0)->CellList().Count());
+}
+
+void BM_InsertPlainRows(benchmark::State& state) {
+  const auto bytes = TemplateBytes();
+  for (auto _ : state) InsertCopies(bytes);
+}
+
+void BM_InsertFormulaRows(benchmark::State& state) {
+  const auto bytes = TemplateBytes(files->formulaTemplate);
+  for (auto _ : state) InsertCopies(bytes);
 }
 
 void BM_Report60000(benchmark::State& state) {
@@ -209,12 +242,14 @@ int run(int argc, char** argv) {
   for (const auto& [name, function] :
        {Case{"EngineLoadSave", BM_EngineLoadSave}, Case{"LibreOfficeConvert", BM_LibreOfficeConvert},
         Case{"XlrdRead", BM_XlrdRead}, Case{"ReadFile", BM_ReadFile}, Case{"Report60000", BM_Report60000},
-        Case{"Report1000x60", BM_Report1000x60}})
+        Case{"Report1000x60", BM_Report1000x60}, Case{"InsertFormulaRows", BM_InsertFormulaRows},
+        Case{"InsertPlainRows", BM_InsertPlainRows}})
     benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
   runAndReport({{"load+save 65,536x10 / LibreOffice convert", "EngineLoadSave", "LibreOfficeConvert", "", 1.0},
                 {"load+save 65,536x10 / xlrd read", "EngineLoadSave", "XlrdRead", "", 1.0},
                 {"load+save 65,536x10 / reading the file", "EngineLoadSave", "ReadFile", "", 0},
-                {"report per row: 60,000 / 1,000 rows", "Report60000", "Report1000x60", "", 1.5}});
+                {"report per row: 60,000 / 1,000 rows", "Report60000", "Report1000x60", "", 1.5},
+                {"32,000 rows inserted: with formulas / without", "InsertFormulaRows", "InsertPlainRows", "", 2.0}});
   return 0;
 }
 

@@ -177,7 +177,8 @@ def rows_of(report):
         else:
             out.append(row([covered(1) for _ in columns], "cap_rand"))
     out.append(row([cell(str(i + 1), "indice") for i in range(n)]))
-    # Rows keep the height they are given: three lines hold the long addresses, wrapped.
+    # The template row has no height of its own: each copy grows with its wrapped texts (a long
+    # purpose or address), on screen and on paper.
     out.append(row([cell("", style) for _, _, style in columns], "rand_act"))
     out.append(row([cell()]))
     signature = [cell(), cell("Intocmit,", "eticheta")] + [cell() for _ in range(n - 5)] + [cell("Arhitect sef,", "eticheta")]
@@ -193,7 +194,7 @@ def fods(report):
     header_height = 1.2 / (report["row"] - 9)  # the header's rows together are 1.2 cm high
     column_styles += ('<style:style style:name="titlu_rand" style:family="table-row"><style:table-row-properties style:row-height="0.8cm"/></style:style>'
                       '<style:style style:name="cap_rand" style:family="table-row"><style:table-row-properties style:row-height="%.2fcm"/></style:style>'
-                      '<style:style style:name="rand_act" style:family="table-row"><style:table-row-properties style:row-height="1.15cm" style:use-optimal-row-height="false"/></style:style>'
+                      '<style:style style:name="rand_act" style:family="table-row"><style:table-row-properties style:use-optimal-row-height="true"/></style:style>'
                       % header_height)
     columns = "\n".join('<table:table-column table:style-name="%s" table:default-cell-style-name="Default"/>' % name
                         for name in widths)

@@ -27,10 +27,11 @@ void CreeazaRaport(const DefinitieRaport& raport, const CriteriiRaport& criterii
   const fs::path sablon = SablonRaport(raport, mediu.progDir);
   os::ensureFolder(mediu.tempSistem, true);
   try {
-    if (!model.Deschide(sablon))
-      throw std::runtime_error("Modelul de raport Excel nu poate fi deschis:\r\n" + sablon.string());
+    if (!model.Deschide(sablon)) throw std::runtime_error(TExportXLSModel::MesajSablonNedeschis(sablon));
     const std::vector<RandRaport> randuri = RanduriRaport(mediu.dataDir, raport, criterii, mediu.unitate);
-    ScrieRaport(model.XCell, raport, {mediu.unitate, mediu.judet, criterii.dela, criterii.pana}, randuri);
+    model.Scrie([&](xls::TXlsImport& xls) {
+      ScrieRaport(xls, raport, {mediu.unitate, mediu.judet, criterii.dela, criterii.pana}, randuri);
+    });
     model.Finalizeaza(mediu.tempSistem, mediu.progDir);
   } catch (...) {
     model.Inchide();

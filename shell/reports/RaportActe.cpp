@@ -3,16 +3,18 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "Cp1250.h"
+#include "InaltimeRand.h"
 #include "Query.h"
+#include "SumaBani.h"
 #include "TDBFOperatie.h"
 #include "TextRegistru.h"
+#include "ExcelFile.h"
 #include "XlsImport.h"
 #include "XlsUtils.h"
 
@@ -130,21 +132,12 @@ class RandActe {
   std::array<int, kColoane> indici_{};
 };
 
-// An amount written only with digits, with at most two decimals after "." or ",", goes in as a
-// number; any other text ("1.250.000", "120 mii lei") stays text, for its meaning is not sure.
+// The investment value by the program's one rule for sums of money (the act editor's): a sum
+// it reads goes in as a number, so the column adds up; only a text it cannot read ("1.250.000",
+// "120 mii lei") stays text, as typed.
 xls::XlsVariant Suma(const std::string& text) {
-  const size_t separator = text.find_first_of(".,");
-  const std::string_view intregi = std::string_view(text).substr(0, separator);
-  const std::string_view zecimale =
-      separator == std::string::npos ? std::string_view() : std::string_view(text).substr(separator + 1);
-  auto cifre = [](std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; };
-  if (!cifre(intregi) || intregi.size() > 15 || (separator != std::string::npos && (!cifre(zecimale) || zecimale.size() > 2)))
-    return Wide(text);
-  std::string numar(intregi);
-  if (!zecimale.empty()) numar += "." + std::string(zecimale);
-  double valoare = 0;
-  std::from_chars(numar.data(), numar.data() + numar.size(), valoare);
-  return valoare;
+  if (const std::optional<registry::Bani> suma = registry::CitesteSuma(text)) return static_cast<double>(*suma) / 100;
+  return Wide(text);
 }
 
 std::u16string NumarSiData(const RandActe& act) {
@@ -231,7 +224,9 @@ std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, cons
   acte->params().setDate("DELA", criterii.dela);
   acte->params().setDate("PANA", criterii.pana);
   acte->open();
-  const std::unordered_map<double, std::string> tipuri = TipuriDosare(operatie);
+  // The dossiers are read only when their type chooses the acts.
+  const std::unordered_map<double, std::string> tipuri =
+      criterii.scop.empty() ? std::unordered_map<double, std::string>() : TipuriDosare(operatie);
   const RandActe act(*acte);
   const std::u16string unitateWide = Wide(Taiat(unitate));
   std::vector<RandRaport> randuri;
@@ -256,10 +251,18 @@ void ScrieRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const Ante
   xls.SetCellValue(5, 1, Wide(raport.titlu));
   xls.SetCellValue(6, 1, Wide("in perioada " + antet.dela.toString() + " - " + antet.pana.toString()));
   int rand = raport.primulRand;
+  xls::TExcelFile& carte = *xls.Workbook();
+  std::vector<int> latimi;
+  for (size_t c = 1; c <= (randuri.empty() ? 0 : randuri.front().size()); ++c)
+    latimi.push_back(carte.GetColumnWidth(static_cast<int>(c)));
+  const int inaltimeSablon = carte.GetRowHeight(rand);
   for (const RandRaport& valori : randuri) {
     // A copy of the template row goes in its place; the template moves one row down.
     xls.InsertAndCopyRows(rand, rand, rand, 1);
     for (size_t c = 0; c < valori.size(); ++c) xls.SetCellValue(rand, static_cast<int>(c) + 1, valori[c]);
+    // A row of long texts is made tall enough for all their lines.
+    const int inaltime = InaltimeRand(valori, latimi, inaltimeSablon);
+    if (inaltime > inaltimeSablon) carte.SetRowHeight(rand, inaltime);
     ++rand;
   }
   xls.DeleteRows(rand, 1);

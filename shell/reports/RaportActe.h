@@ -66,7 +66,7 @@ struct AntetRaport {
 };
 
 /// Writes the header and one copy of the template row per row into the open workbook's active
-/// sheet, then removes the template row.
+/// sheet, each copy as tall as its longest text needs, then removes the template row.
 void ScrieRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet,
                  const std::vector<RandRaport>& randuri);
 

@@ -1,6 +1,7 @@
 #include "TExportXLSModel.h"
 
 #include <QString>
+#include <stdexcept>
 #include <system_error>
 
 #include "Launcher.h"
@@ -13,14 +14,39 @@ TExportXLSModel::TExportXLSModel(xls::TExcelAdapter& adapter, os::ILauncher& lau
   XCell.SetAdapter(&adapter);
 }
 
+namespace {
+
+// A step of the workbook engine: its failure reaches the clerk as what failed, in Romanian, with
+// the engine's own text below it.
+template <class Pas>
+void PasRegistru(const std::string& ceNuSeFace, Pas&& pas) {
+  try {
+    pas();
+  } catch (const std::exception& e) {
+    throw std::runtime_error(ceNuSeFace + "\r\n" + e.what());
+  }
+}
+
+}  // namespace
+
 bool TExportXLSModel::Deschide(const fs::path& cale) {
   deschis_ = false;
   std::error_code eroare;
   if (!fs::exists(cale, eroare)) return false;
-  XCell.OpenFile(cale.string());
-  XCell.SetActiveSheet(1);
+  PasRegistru(MesajSablonNedeschis(cale), [&] {
+    XCell.OpenFile(cale.string());
+    XCell.SetActiveSheet(1);
+  });
   deschis_ = true;
   return true;
+}
+
+std::string TExportXLSModel::MesajSablonNedeschis(const fs::path& sablon) {
+  return "Modelul de raport Excel nu poate fi deschis:\r\n" + sablon.string();
+}
+
+void TExportXLSModel::Scrie(const std::function<void(xls::TXlsImport&)>& scriere) {
+  PasRegistru("Actele nu pot fi scrise in modelul de raport.", [&] { scriere(XCell); });
 }
 
 namespace {
@@ -49,9 +75,11 @@ void TExportXLSModel::Finalizeaza(const fs::path& folder, const fs::path& progDi
   const fs::path nume = NumeRaport(folder);
   if (nume.empty()) {
     Inchide();
-    return;
+    throw std::runtime_error("Raportul nu poate fi salvat: fisierele Rap0.xls ... Rap100.xls din folderul " +
+                             folder.string() + " sunt toate deschise in alte programe.\r\n"
+                             "Inchideti rapoartele vechi si creati raportul din nou.");
   }
-  XCell.Save(nume.string());
+  PasRegistru("Raportul nu poate fi salvat in fisierul " + nume.string() + ".", [&] { XCell.Save(nume.string()); });
   Inchide();
   fisierRaport_ = nume;
   launcher_.open(QString::fromStdString(nume.string()), QString::fromStdString(progDir.string()));

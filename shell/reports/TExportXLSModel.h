@@ -4,6 +4,7 @@
 // it with the program associated with .xls files.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "XlsImport.h"
@@ -18,10 +19,17 @@ class TExportXLSModel {
  public:
   TExportXLSModel(xls::TExcelAdapter& adapter, os::ILauncher& launcher);
 
-  /// Opens the template and selects its first sheet; false when the file does not exist.
+  /// Opens the template and selects its first sheet; false when the file does not exist. A
+  /// template the workbook engine refuses raises MesajSablonNedeschis with the engine's text.
   bool Deschide(const std::filesystem::path& cale);
+  /// The first line of the failure of a template that cannot be opened.
+  static std::string MesajSablonNedeschis(const std::filesystem::path& sablon);
+  /// Writes into the open workbook; a failure of the workbook engine raises, in Romanian, that the
+  /// acts cannot be written, with the engine's text.
+  void Scrie(const std::function<void(xls::TXlsImport&)>& scriere);
   /// Saves the report as the first free "Rap<n>.xls" of `folder`, closes it and opens it (the
-  /// associated program starts in `progDir`); without a free name the workbook is only closed.
+  /// associated program starts in `progDir`). Without a free name the workbook is closed and
+  /// the failure raised: nothing was saved.
   void Finalizeaza(const std::filesystem::path& folder, const std::filesystem::path& progDir);
   /// Closes the workbook without saving it.
   void Inchide();

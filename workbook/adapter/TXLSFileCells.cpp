@@ -125,8 +125,9 @@ int TXLSFile::MaxCol() {
   if (!sheet) return 0;
   int last = 0;
   const TRowRecordList& rows = sheet->Cells().Rows();
+  // Rows without a ROW record hold no cells: a sheet may leave empty rows out.
   for (int r = 0; r < sheet->CellList().Count(); ++r)
-    if (const TRowRecord* record = rows.GetRow(r)) last = std::max(last, record->LastColumnPlusOne());
+    if (rows.HasRow(r)) last = std::max(last, rows.GetRow(r)->LastColumnPlusOne());
   return last;
 }
 

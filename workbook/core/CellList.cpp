@@ -47,16 +47,25 @@ TCellRecordList& TCellList::RowForWriting(int row) {
 }
 
 void TCellList::Track(TCellRecord* cell) {
-  if (TFormulaRecord* formula = cell ? cell->AsFormula() : nullptr) formulas_.insert(formula);
+  if (TFormulaRecord* formula = cell ? cell->AsFormula() : nullptr) formulas_.Add(formula);
 }
 
 void TCellList::Untrack(TCellRecord* cell) {
-  if (TFormulaRecord* formula = cell ? cell->AsFormula() : nullptr) formulas_.erase(formula);
+  if (TFormulaRecord* formula = cell ? cell->AsFormula() : nullptr) formulas_.Remove(formula);
 }
 
 void TCellList::UntrackRow(TCellRecordList* row) {
   if (!row) return;
   for (int i = 0; i < row->Count(); ++i) Untrack(row->Cell(i));
+}
+
+void TCellList::ArrangeRow(TCellRecordList& row, int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colPos,
+                           int colCount) {
+  std::vector<std::pair<TFormulaRecord*, TFormulaReach>> before;
+  for (int i = 0; i < row.Count(); ++i)
+    if (TFormulaRecord* formula = row.Cell(i)->AsFormula()) before.emplace_back(formula, TFormulaIndex::ReachOf(*formula));
+  row.ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
+  for (const auto& [formula, reach] : before) formulas_.Moved(formula, reach);
 }
 
 void TCellList::AddRecord(std::unique_ptr<TCellRecord> cell, int row) {
@@ -69,7 +78,7 @@ void TCellList::AddRecord(std::unique_ptr<TCellRecord> cell, int row) {
 
 void TCellList::Clear() {
   rows_.clear();
-  formulas_.clear();
+  formulas_.Clear();
 }
 
 void TCellList::CheckCell(int row, int column) const {
@@ -254,31 +263,40 @@ const TBaseRecord& TCellList::FormulaArrayOrTable(int row, int column) const {
 }
 
 void TCellList::FixFormulaTokens(TShrFmlaRecordList& shared) {
-  for (TFormulaRecord* formula : formulas_) {
+  for (TFormulaRecord* formula : formulas_.All()) {
     uint32_t key = 0;
     int index = 0;
-    if (formula->IsExp(key) && shared.Find(key, index)) formula->MixShared(*shared.Formula(index));
+    if (!formula->IsExp(key) || !shared.Find(key, index)) continue;
+    const TFormulaReach before = TFormulaIndex::ReachOf(*formula);
+    formula->MixShared(*shared.Formula(index));
+    formulas_.Moved(formula, before);
   }
 }
 
-// Cells on the changed sheet at or after the changed rows (every row when columns change) move,
-// formulas anywhere move their references. Only the formulas are visited outside the moved
-// rows, so inserting near the end of a long sheet costs little.
+// Cells on the changed sheet at or after the changed rows (every row when columns change) move
+// with their references. Above them only the formulas that reach the changed rows are visited
+// (on another sheet, the formulas that name a sheet), so inserting near the end of a long sheet
+// costs little however many formulas stand above.
 void TCellList::ArrangeInsertRange(int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colPos,
                                    int colCount) {
   const bool ownSheet = sheetInfo.InsSheet >= 0 && sheetInfo.InsSheet == sheetInfo.FormulaSheet;
   const int firstMoved = !ownSheet ? Count() : colCount != 0 ? 0 : std::max(rowPos, 0);
-  for (TFormulaRecord* formula : formulas_)
-    if (formula->Row() < firstMoved) formula->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
-  for (int row = firstMoved; row < Count(); ++row) {
-    if (TCellRecordList* cells = Row(row)) cells->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
+  const std::vector<TFormulaRecord*> above =
+      !ownSheet ? formulas_.NamingSheets() : firstMoved > 0 ? formulas_.Reaching(rowPos) : std::vector<TFormulaRecord*>();
+  for (TFormulaRecord* formula : above) {
+    if (formula->Row() >= firstMoved) continue;
+    const TFormulaReach before = TFormulaIndex::ReachOf(*formula);
+    formula->ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);
+    formulas_.Moved(formula, before);
   }
+  for (int row = firstMoved; row < Count(); ++row)
+    if (TCellRecordList* cells = Row(row)) ArrangeRow(*cells, rowPos, rowCount, sheetInfo, colPos, colCount);
   if (ownSheet && rowCount > 0 && rowPos < Count())
     InsertEmptySlots(rows_, static_cast<size_t>(rowPos), static_cast<size_t>(rowCount));
 }
 
 void TCellList::ArrangeInsertSheets(const TSheetChange& change) {
-  for (TFormulaRecord* formula : formulas_) formula->ArrangeInsertSheets(change);
+  for (TFormulaRecord* formula : formulas_.All()) formula->ArrangeInsertSheets(change);
 }
 
 void TCellList::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int count, const TSheetInfo& sheetInfo,
@@ -291,14 +309,16 @@ void TCellList::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int co
       const int source = firstRow + k >= destRow ? firstRow + k + inserted : firstRow + k;
       const int landing = destRow + copy * block + k;
       const TCellRecordList* cells = Row(source);
-      if (!cells) continue;
+      if (!cells || cells->Count() == 0) continue;
+      TCellRecordList& copies = RowForWriting(landing);
+      copies.Reserve(copies.Count() + cells->Count());
       for (int i = 0; i < cells->Count(); ++i) {
         const TCellRecord* cell = cells->Cell(i);
         if (onlyFormulas && !cell->AsFormula()) continue;
         auto duplicate = TakeCell(cell->DoCopyTo());
         duplicate->ArrangeCopy(landing - cell->Row(), 0);
         TCellRecord* added = duplicate.get();
-        RowForWriting(landing).Add(std::move(duplicate));
+        copies.Add(std::move(duplicate));
         Track(added);
       }
     }

@@ -7,9 +7,9 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "FormulaIndex.h"
 #include "RecordLists.h"
 #include "Sst.h"
 #include "XlsCellValue.h"
@@ -38,7 +38,7 @@ class TCellList {
   /// The cell at (row, column), or null.
   TCellRecord* Cell(int row, int column) const;
   /// Every formula cell of the sheet (in no particular order).
-  const std::unordered_set<TFormulaRecord*>& Formulas() const { return formulas_; }
+  std::vector<TFormulaRecord*> Formulas() const { return formulas_.All(); }
   TSST& Sst() const { return sst_; }
 
   /// Adds a loaded cell to its row (the row's list sorts itself when searched).
@@ -98,6 +98,9 @@ class TCellList {
   void Track(TCellRecord* cell);
   void Untrack(TCellRecord* cell);
   void UntrackRow(TCellRecordList* row);
+  /// Moves a row's cells and references, filing its formulas again.
+  void ArrangeRow(TCellRecordList& row, int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colPos,
+                  int colCount);
   void FitRowRecord(int row);
   void DropTrailingRows(int row);
   void WidenRowRecord(int row, int column);
@@ -110,7 +113,7 @@ class TCellList {
   TRowRecordList& rowRecords_;
   TColInfoList& columns_;
   std::vector<std::unique_ptr<TCellRecordList>> rows_;
-  std::unordered_set<TFormulaRecord*> formulas_;
+  TFormulaIndex formulas_;
 };
 
 }  // namespace zav::xls

@@ -175,6 +175,7 @@ void TDrawing::FinishLoad() {
 }
 
 void TDrawing::Clear() {
+  if (container_) LeaveGroup();
   container_.reset();
   pending_.clear();
   pendingObjs_.clear();
@@ -229,14 +230,26 @@ uint32_t TDrawing::NewShapeId() {
 void TDrawing::EnsureContainer() {
   if (container_) return;
   group_->EnsureDgg();
-  const int drawingId = group_->Dgg()->NewDrawingId();
+  TEscherDggRecord& dgg = *group_->Dgg();
+  // A new group counts the workbook's first drawing already: drawing 1 with its patriarch.
+  const bool first = dgg.FirstDrawingFree();
+  const int drawingId = first ? 1 : dgg.NewDrawingId();
+  if (!first) dgg.AddDrawing();
   container_ = std::make_unique<TEscherContainer>(TEscherHeader::Make(15, 0, EscherType::DgContainer));
   container_->Add(TEscherDgRecord::Create(drawingId, 0));
   auto& patriarch = static_cast<TEscherContainer&>(
       container_->Add(std::make_unique<TEscherContainer>(TEscherHeader::Make(15, 0, EscherType::SpgrContainer))));
   auto groupShape = std::make_unique<TEscherContainer>(TEscherHeader::Make(15, 0, EscherType::SpContainer));
   groupShape->Add(std::make_unique<TEscherDataRecord>(TEscherHeader::Make(1, 0, EscherType::Spgr), std::vector<uint8_t>(16, 0)));
-  groupShape->Add(TEscherSpRecord::Create(0, NewShapeId(), 0x05));  // the group, the patriarch
+  uint32_t patriarchId = 0;
+  if (first) {
+    patriarchId = dgg.TakeFirstDrawing();
+    Dg().SetLastShapeId(patriarchId);
+    Dg().SetShapeCount(1);
+  } else {
+    patriarchId = NewShapeId();
+  }
+  groupShape->Add(TEscherSpRecord::Create(0, patriarchId, 0x05));  // the group, the patriarch
   patriarch.Add(std::move(groupShape));
 }
 
@@ -296,6 +309,14 @@ std::vector<uint8_t> TDrawing::PictureOf(const TEscherContainer& shape, TBlipTyp
   return {};
 }
 
+// A drawing that goes gives its pictures back to the store and leaves the group's counts.
+void TDrawing::LeaveGroup() {
+  ReleasePictures(*container_);
+  TEscherDggRecord* dgg = group_->Dgg();
+  const auto* dg = dynamic_cast<TEscherDgRecord*>(container_->Find(EscherType::Dg));
+  if (dgg && dg) dgg->RemoveDrawing(dg->ShapeCount());
+}
+
 void TDrawing::ReleasePictures(TEscherContainer& shape) {
   TEscherBStoreContainer* store = group_->BStore();
   for (auto* options : AllOf<TEscherOPTRecord>(shape)) {
@@ -309,9 +330,9 @@ void TDrawing::DeleteShape(TEscherContainer& shape) {
   TEscherContainer* parent = shape.Parent();
   if (!parent || !container_) return;
   ReleasePictures(shape);
+  // Every shape under the deleted one, the shape's own (its first child) among them.
   std::vector<uint32_t> ids;
   for (auto* sp : AllOf<TEscherSpRecord>(shape)) ids.push_back(sp->ShapeId());
-  if (auto* head = dynamic_cast<TEscherSpRecord*>(shape.Find(EscherType::Sp))) ids.push_back(head->ShapeId());
   // Rules that named only deleted shapes go; the others forget them.
   if (auto* solver = dynamic_cast<TEscherContainer*>(container_->Find(EscherType::SolverContainer))) {
     for (int i = solver->Count() - 1; i >= 0; --i) {
@@ -325,6 +346,7 @@ void TDrawing::DeleteShape(TEscherContainer& shape) {
   }
   TEscherDgRecord& dg = Dg();
   dg.SetShapeCount(dg.ShapeCount() > ids.size() ? dg.ShapeCount() - static_cast<uint32_t>(ids.size()) : 0);
+  if (TEscherDggRecord* dgg = group_->Dgg()) dgg->RemoveShapes(static_cast<uint32_t>(ids.size()));
   parent->Extract(parent->IndexOf(shape));
 }
 
@@ -352,6 +374,7 @@ void TDrawing::CopyFrom(const TDrawing& other) {
   group_->EnsureDgg();
   container_.reset(static_cast<TEscherContainer*>(other.container_->Copy().release()));
   Dg().SetInstance(group_->Dgg()->NewDrawingId());
+  group_->Dgg()->AddDrawing();
   Dg().SetShapeCount(0);
   Dg().SetLastShapeId(0);
   std::map<uint32_t, uint32_t> newIds;

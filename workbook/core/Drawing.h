@@ -76,6 +76,7 @@ class TDrawing {
   void FinishLoad();
 
   bool Empty() const { return !container_; }
+  /// Empties the drawing; its pictures are released from the group's store.
   void Clear();
   /// A copy of another sheet's drawing, its shapes with new ids of a new drawing.
   void CopyFrom(const TDrawing& other);
@@ -125,6 +126,7 @@ class TDrawing {
   /// Adds a shape to the patriarch; its OBJ gets the shape's id.
   TEscherContainer& AddShape(std::unique_ptr<TEscherContainer> shape);
   void ReleasePictures(TEscherContainer& shape);
+  void LeaveGroup();
 
   TDrawingGroup* group_;
   std::unique_ptr<TEscherContainer> container_;

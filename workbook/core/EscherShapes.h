@@ -41,8 +41,17 @@ class TEscherDgRecord : public TEscherDataRecord {
 class TEscherDggRecord : public TEscherDataRecord {
  public:
   TEscherDggRecord(const TEscherHeader& header, std::vector<uint8_t> data);
-  /// Maximum shape id 1, shapes saved 1, drawings saved 1, one cluster {drawing 1, 1 used}.
+  /// Maximum shape id 1, shapes saved 1, drawings saved 1, one cluster {drawing 1, 1 used}: the
+  /// group of a workbook's first drawing, drawing 1, whose first shape has kFirstShapeId.
   static std::unique_ptr<TEscherDggRecord> Create();
+  static constexpr uint32_t kFirstShapeId = 1024;
+  /// True while the drawing a new group counts has not been made.
+  bool FirstDrawingFree() const { return MaxShapeId() < kFirstShapeId; }
+  /// Makes that drawing's first shape (drawing 1, already counted); returns its id.
+  uint32_t TakeFirstDrawing() {
+    SetCardinal(0, kFirstShapeId + 1);
+    return kFirstShapeId;
+  }
   std::unique_ptr<TEscherRecord> Copy() const override { return std::make_unique<TEscherDggRecord>(*this); }
   uint32_t MaxShapeId() const { return Cardinal(0); }
   /// A drawing id no drawing of the workbook uses.
@@ -50,6 +59,17 @@ class TEscherDggRecord : public TEscherDataRecord {
   /// Takes the next shape id of a drawing, starting a new cluster for it when its last one is
   /// full; lastShapeId is the drawing's last id (0 when it has none).
   uint32_t NewShapeId(int drawingId, uint32_t lastShapeId);
+  uint32_t ShapesSaved() const { return Cardinal(8); }
+  uint32_t DrawingsSaved() const { return Cardinal(12); }
+  /// Counts a drawing added to the workbook.
+  void AddDrawing() { SetCardinal(12, DrawingsSaved() + 1); }
+  /// Forgets shapes deleted from a drawing.
+  void RemoveShapes(uint32_t count) { SetCardinal(8, ShapesSaved() > count ? ShapesSaved() - count : 0); }
+  /// Forgets a drawing removed with its shapes.
+  void RemoveDrawing(uint32_t shapes) {
+    RemoveShapes(shapes);
+    SetCardinal(12, DrawingsSaved() > 0 ? DrawingsSaved() - 1 : 0);
+  }
 };
 
 /// ClientAnchor: where a shape sits, in cells and offsets inside them.

@@ -121,6 +121,24 @@ void ApplyBase(uint8_t* token, bool area, const TArrangeChange& change) {
   token[0] = static_cast<uint8_t>(token[0] - 8);
 }
 
+// The inverse of ApplyBase: the relative parts of an absolute token become offsets from the base.
+void RemoveBase(uint8_t* token, bool area, int baseRow, int baseCol) {
+  uint8_t* p = token + 1;
+  const int references = area ? 2 : 1;
+  for (int k = 0; k < references; ++k) {
+    const size_t rowAt = 2 * k, columnAt = 2 * references + 2 * k;
+    const uint16_t columnWord = GetWord(p, columnAt);
+    if (columnWord & kRelativeRow) SetWord(p, rowAt, static_cast<uint16_t>(GetWord(p, rowAt) - baseRow));
+    if (columnWord & kRelativeColumn)
+      SetWord(p, columnAt, static_cast<uint16_t>((columnWord & 0xFF00) | ((columnWord - baseCol) & 0xFF)));
+  }
+  token[0] = static_cast<uint8_t>(token[0] + 8);
+}
+
+bool OnChangedSheet(const TSheetInfo& sheetInfo) {
+  return sheetInfo.InsSheet >= 0 && sheetInfo.InsSheet == sheetInfo.FormulaSheet;
+}
+
 }  // namespace
 
 void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> tokens, const TSheetInfo& sheetInfo,
@@ -134,11 +152,9 @@ void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> tokens, const TSheetInfo&
         if (change.HasBase) ApplyBase(token, FoldTokenId(token[0]) == Token::AreaN, change);
         break;
       case Token::Ref:
-      case Token::Area: {
-        const bool onChangedSheet = sheetInfo.InsSheet >= 0 && sheetInfo.InsSheet == sheetInfo.FormulaSheet;
-        ArrangeReference(token, 0, FoldTokenId(token[0]) == Token::Area, onChangedSheet, change);
+      case Token::Area:
+        ArrangeReference(token, 0, FoldTokenId(token[0]) == Token::Area, OnChangedSheet(sheetInfo), change);
         break;
-      }
       case Token::Ref3d:
       case Token::Area3d: {
         const int sheet =
@@ -151,6 +167,28 @@ void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> tokens, const TSheetInfo&
     }
     position += size;
   }
+}
+
+void ArrangeTokensAgainstBase(std::span<uint8_t> tokens, const TSheetInfo& sheetInfo, const TArrangeChange& change,
+                              int oldBaseRow, int oldBaseCol, int newBaseRow, int newBaseCol) {
+  TArrangeChange placed;
+  placed.HasBase = true;
+  placed.BaseRow = oldBaseRow;
+  placed.BaseCol = oldBaseCol;
+  for (size_t position = 0; position < tokens.size();) {
+    const size_t size = TokenSize(tokens, position);
+    uint8_t* token = tokens.data() + position;
+    const uint8_t folded = FoldTokenId(token[0]);
+    if (folded == Token::RefN || folded == Token::AreaN) {
+      const bool area = folded == Token::AreaN;
+      ApplyBase(token, area, placed);
+      ArrangeReference(token, 0, area, OnChangedSheet(sheetInfo), change);
+      // A reference whose cells were deleted stays in its error form.
+      if (FoldTokenId(token[0]) == (area ? Token::Area : Token::Ref)) RemoveBase(token, area, newBaseRow, newBaseCol);
+    }
+    position += size;
+  }
+  ArrangeTokensInsertRowsAndCols(tokens, sheetInfo, change);
 }
 
 void ArrangeTokensInsertSheets(std::span<uint8_t> tokens, const TSheetChange& change) {

@@ -26,6 +26,13 @@ struct TArrangeChange {
 void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> tokens, const TSheetInfo& sheetInfo,
                                     const TArrangeChange& change);
 
+/// Moves the references of tokens whose relative parts are offsets from a base cell (the formulas
+/// of conditional formats, based on the top-left cell of their ranges): each reference is placed
+/// against the base before the change, moved as a reference of the changed sheet, and made
+/// relative again to the base after the change.
+void ArrangeTokensAgainstBase(std::span<uint8_t> tokens, const TSheetInfo& sheetInfo, const TArrangeChange& change,
+                              int oldBaseRow, int oldBaseCol, int newBaseRow, int newBaseCol);
+
 /// What a change of sheets does to formulas: in a copy of a sheet, 3-D references to the copied
 /// sheet point at the copy; when names were copied or dropped, name tokens follow NameMap (the
 /// new 1-based index of each old one, 0 for a dropped name; names past its end stay).

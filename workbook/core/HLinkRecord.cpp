@@ -26,6 +26,18 @@ constexpr uint32_t HasMoniker = 0x01, HasLocation = 0x08, HasDisplayName = 0x10,
 
 constexpr size_t kFixedSize = 32;  // cell range, class id, stream version, options
 
+// A screen tip: its record id again, the link's cell range, then the text.
+constexpr size_t kTipRangeAt = 2;
+constexpr size_t kTipTextAt = 10;
+
+// First row, last row, first column, last column: the order of a link and of its screen tip.
+void WriteCellRange(TBaseRecord& record, size_t at, const TXlsCellRange& cells) {
+  record.SetWordAt(at, static_cast<uint16_t>(cells.Top));
+  record.SetWordAt(at + 2, static_cast<uint16_t>(cells.Bottom));
+  record.SetWordAt(at + 4, static_cast<uint16_t>(cells.Left));
+  record.SetWordAt(at + 6, static_cast<uint16_t>(cells.Right));
+}
+
 // Reads the parts of a link's data in order; any read past the end throws.
 class LinkReader {
  public:
@@ -95,20 +107,18 @@ std::pair<uint16_t, std::u16string> SplitUpLevels(std::u16string path) {
 }  // namespace
 
 std::unique_ptr<TScreenTipRecord> TScreenTipRecord::Create(const TXlsCellRange& cells, std::u16string_view tip) {
-  std::vector<uint8_t> data(12, 0);
+  std::vector<uint8_t> data(kTipTextAt, 0);
   SetWord(data.data(), 0, RecordId::ScreenTip);
-  SetWord(data.data(), 4, static_cast<uint16_t>(cells.Top));
-  SetWord(data.data(), 6, static_cast<uint16_t>(cells.Bottom));
-  SetWord(data.data(), 8, static_cast<uint16_t>(cells.Left));
-  SetWord(data.data(), 10, static_cast<uint16_t>(cells.Right));
   for (char16_t unit : tip) data.insert(data.end(), {static_cast<uint8_t>(unit), static_cast<uint8_t>(unit >> 8)});
   data.insert(data.end(), {0, 0});
-  return std::make_unique<TScreenTipRecord>(RecordId::ScreenTip, std::move(data));
+  auto record = std::make_unique<TScreenTipRecord>(RecordId::ScreenTip, std::move(data));
+  WriteCellRange(*record, kTipRangeAt, cells);
+  return record;
 }
 
 std::u16string TScreenTipRecord::Tip() const {
   std::u16string tip;
-  for (size_t at = 12; at + 1 < DataSize(); at += 2) {
+  for (size_t at = kTipTextAt; at + 1 < DataSize(); at += 2) {
     const char16_t unit = GetWordAt(at);
     if (unit == 0) break;
     tip += unit;
@@ -141,15 +151,8 @@ void THLinkRecord::AttachScreenTip(std::unique_ptr<TBaseRecord> tip) {
 TXlsCellRange THLinkRecord::GetCellRange() const { return {GetWordAt(4), GetWordAt(0), GetWordAt(6), GetWordAt(2)}; }
 
 void THLinkRecord::SetCellRange(const TXlsCellRange& cells) {
-  SetWordAt(0, static_cast<uint16_t>(cells.Top));
-  SetWordAt(2, static_cast<uint16_t>(cells.Bottom));
-  SetWordAt(4, static_cast<uint16_t>(cells.Left));
-  SetWordAt(6, static_cast<uint16_t>(cells.Right));
-  if (screenTip_ && screenTip_->DataSize() >= 12) {
-    std::vector<uint8_t> tip = screenTip_->Data();
-    std::copy(Data().begin(), Data().begin() + 8, tip.begin() + 4);
-    screenTip_->SetData(std::move(tip));
-  }
+  WriteCellRange(*this, 0, cells);
+  if (screenTip_ && screenTip_->DataSize() >= kTipTextAt) WriteCellRange(*screenTip_, kTipRangeAt, cells);
 }
 
 THLinkProperties THLinkRecord::GetProperties() const {

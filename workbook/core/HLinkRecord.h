@@ -27,7 +27,8 @@ struct THLinkProperties {
   friend bool operator==(const THLinkProperties&, const THLinkProperties&) = default;
 };
 
-/// HLINKTOOLTIP: the screen tip of a link (its cell range, then the tip in UTF-16 ending in 0).
+/// HLINKTOOLTIP: the screen tip of a link (its record id again, the cell range, then the tip in
+/// UTF-16 ending in 0).
 class TScreenTipRecord : public TBaseRecord {
  public:
   using TBaseRecord::TBaseRecord;

@@ -22,16 +22,31 @@ void WriteRange(uint8_t* at, const TRangeValue& range) {
   SetWord(at, 6, range.LastCol);
 }
 
-// The formulas of a CF record stand at its end: the first of cce1 bytes, then one of cce2.
-void ArrangeConditionFormulas(TBaseRecord& condition, const TSheetInfo& sheetInfo, const TArrangeChange& change) {
+// The formulas of a CF record stand at its end: the first of cce1 bytes, then one of cce2. Their
+// relative references are offsets from the top-left cell of the format's ranges.
+void ArrangeConditionFormulas(TBaseRecord& condition, const TSheetInfo& sheetInfo, const TArrangeChange& change,
+                              const TRangeValue& oldBase, const TRangeValue& newBase) {
   condition.RequireSize(6);
   const size_t first = condition.GetWordAt(2), second = condition.GetWordAt(4);
   if (first + second + 6 > condition.DataSize()) condition.RaiseInvalid();
   std::vector<uint8_t> data = condition.Data();
   const size_t start = data.size() - first - second;
-  ArrangeTokensInsertRowsAndCols(std::span<uint8_t>(data.data() + start, first), sheetInfo, change);
-  ArrangeTokensInsertRowsAndCols(std::span<uint8_t>(data.data() + start + first, second), sheetInfo, change);
+  for (const auto& [at, size] : {std::pair{start, first}, std::pair{start + first, second}})
+    ArrangeTokensAgainstBase(std::span<uint8_t>(data.data() + at, size), sheetInfo, change, oldBase.FirstRow,
+                             oldBase.FirstCol, newBase.FirstRow, newBase.FirstCol);
   condition.SetData(std::move(data));
+}
+
+// The smallest range holding every range of the list (which is not empty).
+TRangeValue Bounds(const std::vector<TRangeValue>& ranges) {
+  TRangeValue bound = ranges.front();
+  for (const auto& value : ranges) {
+    bound.FirstRow = std::min(bound.FirstRow, value.FirstRow);
+    bound.LastRow = std::max(bound.LastRow, value.LastRow);
+    bound.FirstCol = std::min(bound.FirstCol, value.FirstCol);
+    bound.LastCol = std::max(bound.LastCol, value.LastCol);
+  }
+  return bound;
 }
 
 }  // namespace
@@ -142,26 +157,23 @@ void TCondFmt::LoadFromStream(TXlsStream& stream, const TBaseRecord& first) {
 }
 
 void TCondFmt::ArrangeInsertRange(int rowPos, int rowCount, int colPos, int colCount, const TSheetInfo& sheetInfo) {
+  if (ranges_.empty()) return;
+  const TRangeValue oldBase = Bounds(ranges_);
   TRangeEntry::ArrangeInsertRange(rowPos, rowCount, colPos, colCount, sheetInfo);
+  if (ranges_.empty()) return;  // every cell it formatted is gone; it is not written
+  const TRangeValue newBase = Bounds(ranges_);
   TArrangeChange change;
   change.RowPos = rowPos;
   change.RowCount = rowCount;
   change.ColPos = colPos;
   change.ColCount = colCount;
-  for (auto& condition : conditions_) ArrangeConditionFormulas(*condition, sheetInfo, change);
+  for (auto& condition : conditions_) ArrangeConditionFormulas(*condition, sheetInfo, change, oldBase, newBase);
 }
 
 void TCondFmt::WriteHeader(uint8_t* header, const std::vector<TRangeValue>& ranges) const {
-  TRangeValue bound = ranges.front();
-  for (const auto& value : ranges) {
-    bound.FirstRow = std::min(bound.FirstRow, value.FirstRow);
-    bound.LastRow = std::max(bound.LastRow, value.LastRow);
-    bound.FirstCol = std::min(bound.FirstCol, value.FirstCol);
-    bound.LastCol = std::max(bound.LastCol, value.LastCol);
-  }
   SetWord(header, 0, static_cast<uint16_t>(conditions_.size()));
   SetWord(header, 2, options_);
-  WriteRange(header + 4, bound);
+  WriteRange(header + 4, Bounds(ranges));
 }
 
 int64_t TCondFmt::WriteFollowers(TXlsStream* stream) const {

@@ -48,6 +48,8 @@ class TBaseRecordList {
   TBaseRecord* Get(int index) const { return records_.at(index).get(); }
   /// Appends a record (null keeps an empty slot) and returns its index.
   int Add(std::unique_ptr<TBaseRecord> record);
+  /// Makes room for that many records in all, so that adding them allocates once.
+  void Reserve(int count) { records_.reserve(static_cast<size_t>(count)); }
   void Insert(int index, std::unique_ptr<TBaseRecord> record);
   /// Replaces the record at index, freeing the old one.
   void Set(int index, std::unique_ptr<TBaseRecord> record);

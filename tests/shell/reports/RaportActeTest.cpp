@@ -381,18 +381,60 @@ TEST_F(RaportSelectTest, AReportIsSavedAndOpenedAndTheDialogCloses) {
   EXPECT_EQ(zav::test::citesteFisier(sablon), "sablonul utilizatorului");  // an existing template is kept
 }
 
-TEST_F(RaportSelectTest, AFailureIsShownTheWorkbookClosedAndTheDialogStaysOpen) {
-  zav::test::scrieFisier(s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportCU.xls", "x");
+// What the engine says of a file it refuses, in its own words.
+std::string TextulMotorului(const std::string& fisier) {
+  try {
+    zav::xls::RaiseXls(zav::xls::XlsMessage::InvalidFile, {fisier});
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+TEST_F(RaportSelectTest, AFailureIsShownInRomanianWithTheEnginesTextTheWorkbookClosedAndTheDialogStaysOpen) {
+  const fs::path sablon = s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportCU.xls";
+  zav::test::scrieFisier(sablon, "x");
   adapter.esueazaLaDeschidere = true;
   dialog.Pregateste("CU");
   dialog.show();
   QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
   ASSERT_EQ(mesaje.apeluri.size(), 1u);
   EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare la crearea raportului");
-  EXPECT_TRUE(mesaje.apeluri[0].text.startsWith("The file")) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(mesaje.apeluri[0].text.toStdString(), "Modelul de raport Excel nu poate fi deschis:\r\n" + sablon.string() +
+                                                      "\r\n" + TextulMotorului(sablon.string()));
   EXPECT_EQ(mesaje.apeluri[0].tip, TipEroare);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_TRUE(launcher.deschise.isEmpty());
+}
+
+// With every name from Rap0.xls to Rap100.xls taken by a report still open elsewhere, nothing is
+// saved: the clerk is told so and the dialog stays open for another try.
+TEST_F(RaportSelectTest, WithoutAFreeNameTheFailureIsShownAndTheDialogStaysOpen) {
+  dosar(1, "Construire");
+  const QDate azi = QDate::currentDate();
+  act("F_A_04", 1, "7", {azi.year(), azi.month(), azi.day()});
+  zav::test::scrieFisier(s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportAC.xls", "sablon");
+  const fs::path rapoarte = mediu().tempSistem;
+  for (int n = 0; n <= 100; ++n) {
+    const std::string nume = "Rap" + std::to_string(n) + ".xls";
+    zav::test::scrieFisier(rapoarte / nume, "raport deschis");
+    zav::test::scrieFisier(rapoarte / (".~lock." + nume + "#"), "alt utilizator");
+  }
+  dialog.Pregateste("AC");
+  dialog.show();
+  QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare la crearea raportului");
+  EXPECT_TRUE(mesaje.apeluri[0].text.startsWith("Raportul nu poate fi salvat: fisierele Rap0.xls ... Rap100.xls"))
+      << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(mesaje.apeluri[0].tip, TipEroare);
+  EXPECT_TRUE(std::none_of(adapter.apeluri.begin(), adapter.apeluri.end(),
+                           [](const std::string& apel) { return apel.starts_with("Save"); }));
+  EXPECT_EQ(adapter.apeluri.back(), "CloseFile");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(launcher.deschise.isEmpty());
+  EXPECT_EQ(zav::test::citesteFisier(rapoarte / "Rap0.xls"), "raport deschis");
 }
 
 }  // namespace
@@ -570,6 +612,77 @@ for name in sys.argv[1:]:
   EXPECT_NE(csv.find("\n1;Primăria Municipiului Brașov;12 / 09.03.2026;Albu Ioana;"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\n;;;;;;;\n;Intocmit,;;;;Arhitect sef,;;"), std::string::npos) << csv;
   EXPECT_NE(csv.find("5;Primăria Municipiului Brașov;"), std::string::npos) << csv;
+}
+
+}  // namespace
+
+namespace {
+
+// Reports made by the workbook engine into the templates the program carries.
+class RaportInSablonTest : public RaportActeTest {
+ protected:
+  /// The AC report of 1 March 2024, saved; its file.
+  fs::path RaportAC() {
+    zav::xls::TXLSAdapter adapter;
+    LauncherInregistrat launcher;
+    TExportXLSModel model(adapter, launcher);
+    CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 1});
+    criterii.dupaNumar = true;
+    CreeazaRaport(DefinitieRaportDupaTip("AC"), criterii,
+                  {s.servicii.Foldere().ProgDir, date(), s.dir / "TEMP", "Primăria Brașov", "Brașov"}, model);
+    return model.FisierRaport();
+  }
+};
+
+// Every form of an investment value: what the program's rule for sums reads is a number, so the
+// column adds up; only what it cannot read stays text, as typed. Read back by python3-xlrd.
+TEST_F(RaportInSablonTest, AmountsTheRuleForSumsReadsAreNumbersTheOthersText) {
+  dosar(1, "Construire");
+  const std::pair<const char*, const char*> sume[] = {
+      {"450000", "2:450000.0"},       {"12000,50", "2:12000.5"},   {"12000.5", "2:12000.5"},
+      {" 99,5 ", "2:99.5"},           {",75", "2:0.75"},           {"7.", "2:7.0"},
+      {"1.250.000", "1:1.250.000"},   {"1,250", "1:1,250"},        {"120 mii lei", "1:120 mii lei"},
+      {"1250 lei", "1:1250 lei"},     {"", "0:"},
+  };
+  int numar = 10;
+  for (const auto& [suma, asteptat] : sume)
+    act("F_A_04", 1, std::to_string(numar++), {2024, 3, 1}, {{"VALOAREINV", suma}});
+  const std::string citit = RuleazaPython(R"(import sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+for r in range(10, 10 + int(sys.argv[2])):
+    cell = sheet.cell(r, 7)
+    print('%d:%s' % (cell.ctype, cell.value))
+)", {QString::fromStdString(RaportAC().string()), QString::number(std::size(sume))});
+  std::string asteptat;
+  for (const auto& [suma, valoare] : sume) asteptat += std::string(valoare) + "\n";
+  EXPECT_EQ(citit, asteptat);
+}
+
+// A purpose of six lines and an address that wraps over several: the row grows with them, so
+// LibreOffice prints every line.
+TEST_F(RaportInSablonTest, ARowGrowsWithAPurposeOfSixLinesOnPaper) {
+  dosar(1, "Construire");
+  const std::string scop =
+      "Locuință P+1E\nanexă gospodărească\nîmprejmuire la stradă\nbranșament apă\nracord canalizare\nalee pietonală";
+  act("F_A_04", 1, "1", {2024, 3, 1},
+      {{"SCOPINV", scop}, {"NUMESOL", "Popescu Ion"}, {"STRSOL", "Str. Lungă"}, {"VALOAREINV", "450000"},
+       {"STRIMOB", "Drumul vechi al Cetății Tâmpei"}, {"NRIMOB", "12-14"}, {"SCIMOB", "B"}, {"SATIMOB", "Dârste"},
+       {"LOCIMOB", "Săcele"}, {"JUDIMOB", "Brașovenii"}});
+  const fs::path raport = RaportAC();
+  zav::test::TempDir profil;
+  QProcess office;
+  office.start("soffice", {"-env:UserInstallation=file://" + QString::fromStdString(profil.str()), "--headless",
+                           "--norestore", "--convert-to", "pdf", "--outdir", QString::fromStdString(s.dir.str()),
+                           QString::fromStdString(raport.string())});
+  ASSERT_TRUE(office.waitForFinished(120000));
+  const fs::path pdf = s.dir / (raport.stem().string() + ".pdf");
+  ASSERT_TRUE(fs::exists(pdf)) << office.readAllStandardError().toStdString();
+  QProcess text;
+  text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString pagina = QString::fromUtf8(text.readAllStandardOutput());
+  for (const QString& rand : QString::fromStdString(scop).split('\n') + QStringList{"Brașovenii"})
+    EXPECT_TRUE(pagina.contains(rand)) << rand.toStdString() << " lipseste din:\n" << pagina.toStdString();
 }
 
 }  // namespace

@@ -168,6 +168,32 @@ TEST(CellRows, InsertedCopiesMoveTheRowsBelowAndTheirReferences) {
   EXPECT_EQ(WideToUtf8(s.formula(12, 1)), "=A12");
 }
 
+// Insertions one after another, each between a formula and the cell it names: every formula
+// keeps naming its cell however its references moved before, above the change or below it.
+TEST(CellRows, FormulasFollowEveryInsertionBetweenThemAndTheirCells) {
+  Sheet s = EmptySheet();
+  TCellList& cells = s.cells();
+  cells.SetFormula(0, 0, Ref(4, 1), 0.0);   // A1: =B5
+  cells.SetFormula(10, 0, Ref(12, 1), 0.0);  // A11: =B13
+  struct Step {
+    int row, count;              // rows inserted (0-based), copies of the row at that place
+    const char* first;           // the formula of A1 after the step
+    int movedRow;                // where the second formula stands
+    const char* moved;
+  };
+  const Step steps[] = {
+      {2, 1, "=B6", 11, "=B14"},   // above both cells: both move
+      {5, 2, "=B8", 13, "=B16"},   // at A1's cell, which moved to row 6 before
+      {14, 1, "=B8", 13, "=B17"},  // between the second formula and its cell, moved twice before
+      {7, 1, "=B9", 14, "=B18"},   // at A1's cell again
+  };
+  for (const Step& step : steps) {
+    s.workbook->InsertAndCopyRows(0, step.row, step.row, step.row, step.count, 0, 0, 0, 0, false);
+    EXPECT_EQ(WideToUtf8(s.formula(0, 0)), step.first) << "inserting at row " << step.row;
+    EXPECT_EQ(WideToUtf8(s.formula(step.movedRow, 0)), step.moved) << "inserting at row " << step.row;
+  }
+}
+
 TEST(CellRows, CopiesOfFormulasOnlyWhenAsked) {
   Sheet s = EmptySheet();
   s.cells().SetValue(1, 0, {3.0});

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Drawing.h"
+#include "EmptyWorkbook.h"
 #include "RecordLoader.h"
 #include "TestWorkbooks.h"
+#include "Workbook.h"
+#include "WorkSheet.h"
+#include "XlrdCheck.h"
 
 namespace zav::xls {
 namespace {
@@ -191,6 +197,126 @@ TEST(Comments, LongTextsSpanSeveralRecords) {
   auto again = test::Load(saved);
   TWorkSheet& read = *again->WorkSheet(0);
   EXPECT_EQ(read.Notes().GetText(read.Notes().Item(0), read.Drawing()), text);
+}
+
+// What a saved workbook says of its drawings, read from its records by a walker of its own in
+// python: the drawing count and the shape count of the drawing group against the drawings and
+// shapes there are, each drawing's shape count against its shapes, each stored picture's
+// reference count against the shapes that show it. One line of counts, then every disagreement.
+std::string DrawingCounts(const Bytes& stream) {
+  return test::RunPython(R"(import struct, sys
+data = open(sys.argv[1], 'rb').read()
+group, sheets, pos, last = b'', [], 0, None
+while pos + 4 <= len(data):
+    rid, size = struct.unpack_from('<HH', data, pos)
+    body = data[pos + 4:pos + 4 + size]
+    pos += 4 + size
+    if rid == 0x0809 and struct.unpack_from('<H', body, 2)[0] == 0x10:
+        sheets.append(b'')
+    if rid == 0x00EB or (rid == 0x003C and last == 0x00EB):
+        group += body
+    elif rid == 0x00EC or (rid == 0x003C and last == 0x00EC):
+        sheets[-1] += body
+    if rid != 0x003C:
+        last = rid
+def walk(bytes_, visit, at=0, end=None):
+    end = len(bytes_) if end is None else end
+    while at + 8 <= end:
+        verinst, kind, length = struct.unpack_from('<HHI', bytes_, at)
+        visit(verinst, kind, bytes_[at + 8:at + 8 + length])
+        if verinst & 0x0F == 0x0F:
+            walk(bytes_, visit, at + 8, at + 8 + length)
+        at += 8 + length
+dgg, stored = [], []
+def in_group(verinst, kind, body):
+    if kind == 0xF006: dgg.append(struct.unpack_from('<4I', body))
+    if kind == 0xF007: stored.append(struct.unpack_from('<I', body, 24)[0])
+walk(group, in_group)
+drawings, shapes, shown, problems = 0, 0, [0] * len(stored), []
+for sheet in sheets:
+    dg, ids = [], []
+    def in_sheet(verinst, kind, body):
+        if kind == 0xF008: dg.append((verinst >> 4, struct.unpack_from('<I', body)[0]))
+        if kind == 0xF00A: ids.append(struct.unpack_from('<I', body)[0])
+        if kind == 0xF00B:
+            for k in range(verinst >> 4):
+                pid, value = struct.unpack_from('<HI', body, 6 * k)
+                if pid & 0x3FFF == 0x0104 and 0 < value <= len(shown): shown[value - 1] += 1
+    walk(sheet, in_sheet)
+    for drawing, count in dg:
+        drawings += 1
+        shapes += len(ids)
+        if count != len(ids): problems.append('drawing %d counts %d shapes of %d' % (drawing, count, len(ids)))
+if dgg and dgg[0][3] != drawings: problems.append('the group counts %d drawings of %d' % (dgg[0][3], drawings))
+if dgg and dgg[0][2] != shapes: problems.append('the group counts %d shapes of %d' % (dgg[0][2], shapes))
+for index, (references, count) in enumerate(zip(stored, shown)):
+    if references != count: problems.append('picture %d counts %d uses of %d' % (index + 1, references, count))
+print('drawings', drawings, 'pictures', stored)
+for problem in problems: print(problem)
+)", stream);
+}
+
+// Pictures and comments added, then the sheets and rows that hold them cleared, deleted or
+// copied: the saved counts agree with what the file holds.
+TEST(Drawings, CountTheirDrawingsShapesAndPictureUsesAsTheFileHoldsThem) {
+  struct Case {
+    const char* what;
+    std::function<void(TWorkbook&)> change;
+    const char* counts;
+  };
+  auto picture = [](TWorkbook& book, int sheet, int row) {
+    book.WorkSheet(sheet)->Drawing().AddPicture(Jpeg(7), TBlipType::Jpeg, {1, 0, row, 0, 2, 0, row + 1, 0});
+  };
+  const Case cases[] = {
+      {"a picture", [&](TWorkbook& b) { picture(b, 0, 1); }, "drawings 1 pictures [1]\n"},
+      {"the only picture's sheet cleared",
+       [&](TWorkbook& b) {
+         picture(b, 0, 1);
+         LoadEmptyWorksheet(*b.WorkSheet(0));
+       },
+       "drawings 0 pictures []\n"},
+      {"the only picture's sheet deleted",
+       [&](TWorkbook& b) {
+         picture(b, 0, 1);
+         b.DeleteSheets(0, 1);
+       },
+       "drawings 0 pictures []\n"},
+      {"a sheet of two pictures copied twice",
+       [&](TWorkbook& b) {
+         picture(b, 0, 1);
+         picture(b, 0, 5);
+         b.InsertSheets(0, 1, 1);
+         b.InsertSheets(0, 1, 1);
+       },
+       "drawings 3 pictures [6]\n"},
+      {"pictures on two sheets, then a copy",
+       [&](TWorkbook& b) {
+         picture(b, 0, 1);
+         picture(b, 1, 1);
+         b.InsertSheets(1, 2, 1);
+       },
+       "drawings 3 pictures [3]\n"},
+      {"the rows of one of two pictures deleted",
+       [&](TWorkbook& b) {
+         picture(b, 0, 1);
+         picture(b, 0, 8);
+         b.DeleteRowsAndCols(0, 8, 2, 0, 0);
+       },
+       "drawings 1 pictures [1]\n"},
+      {"a comment beside a picture, the picture's rows deleted",
+       [&](TWorkbook& b) {
+         TWorkSheet& sheet = *b.WorkSheet(0);
+         sheet.Notes().Add(0, 0, u"notă", sheet.Drawing());
+         picture(b, 0, 6);
+         b.DeleteRowsAndCols(0, 5, 4, 0, 0);
+       },
+       "drawings 1 pictures []\n"},
+  };
+  for (const Case& c : cases) {
+    auto workbook = test::Load(test::Workbook({u"S", u"T"}, {test::Worksheet({}, true), test::Worksheet()}));
+    c.change(*workbook);
+    EXPECT_EQ(DrawingCounts(test::Save(*workbook)), c.counts) << c.what;
+  }
 }
 
 }  // namespace

@@ -147,6 +147,33 @@ TEST(HyperLinks, WriteAndReadTheirKindsAndTips) {
   EXPECT_EQ(tipped->ScreenTip(), nullptr);
 }
 
+// A screen tip holds its record id again, the link's rows and columns, then the text: the
+// layout other programs write (the tip below is the one gnumeric wrote for "Sfatul meu").
+TEST(HyperLinks, ScreenTipsHoldTheirRangeAfterTheirIdAndTheTextAfterIt) {
+  auto tip = [](std::initializer_list<int> head, std::u16string_view text) {
+    Bytes bytes = test::Words(head);
+    for (char16_t unit : text) bytes.insert(bytes.end(), {static_cast<uint8_t>(unit), static_cast<uint8_t>(unit >> 8)});
+    bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+  };
+  auto link = THLinkRecord::CreateNew({0, 1, 3, 2});  // A2:D3
+  THLinkProperties properties{THLinkType::Url, u"", u"", u"https://exemplu.ro", u"", u"Sfat în ț"};
+  link->SetProperties(properties);
+  ASSERT_NE(link->ScreenTip(), nullptr);
+  EXPECT_EQ(link->ScreenTip()->Data(), tip({0x0800, 1, 2, 0, 3}, u"Sfat în ț"));
+  link->SetCellRange({4, 9, 4, 9});  // E10
+  EXPECT_EQ(link->ScreenTip()->Data(), tip({0x0800, 9, 9, 4, 4}, u"Sfat în ț"));
+
+  Bytes stream;
+  test::AppendRecord(stream, RecordId::HLink, link->Data());
+  test::AppendRecord(stream, RecordId::ScreenTip, tip({0x0800, 0, 0, 0, 0}, u"Sfatul meu"));
+  TXlsMemoryStream source(stream);
+  TRecordHeader header;
+  ReadRecordHeader(source, header);
+  auto read = LoadRecord(source, header);
+  EXPECT_EQ(static_cast<THLinkRecord*>(read.get())->GetProperties().Hint, u"Sfatul meu");
+}
+
 TEST(HyperLinks, MoveAndAreCopiedWithRows) {
   THLinkList links;
   links.Add(THLinkRecord::CreateNew({0, 3, 1, 3}));  // A4:B4
