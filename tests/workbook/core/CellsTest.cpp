@@ -78,10 +78,10 @@ TEST(CellValues, GetTheRecordTheirValueNeeds) {
   EXPECT_EQ(cells.GetValue(0, 9).XF, -1);
 
   // An empty value removes the cell unless the cell's format differs from the one it would have
-  // anyway (its column's here): then a BLANK keeps it.
-  s.sheet->SetColumnXF(7, 21);
+  // anyway (its column's here): then a BLANK keeps it. (The sheet's workbook has 16 XFs.)
+  s.sheet->SetColumnXF(7, 14);
   cells.SetValue(0, 7, {2.0});
-  EXPECT_EQ(cells.Cell(0, 7)->XF(), 21);
+  EXPECT_EQ(cells.Cell(0, 7)->XF(), 14);
   cells.SetValue(0, 7, {});
   EXPECT_EQ(cells.Cell(0, 7), nullptr);
   cells.SetValue(0, 7, {2.0, 22});
