@@ -87,7 +87,7 @@ void TXLSFile::SetCellFormulaWithResult(int row, int col, const std::u16string& 
   parser.Parse();
   // An array formula needs its ARRAY record, which cells set here do not make.
   if (parser.IsArrayFormula()) RaiseXls(XlsMessage::ArrayFormulasNotSupported);
-  sheet->CellList().SetFormula(row0, col0, parser.Tokens(), result);
+  sheet->CellList().SetFormula(row0, col0, parser.Tokens(), result, -1, parser.Extra());
 }
 
 // ---- Text typed into a cell ----

@@ -226,12 +226,12 @@ std::u16string TCellList::GetFormula(int row, int column, const TFormulaContext&
 }
 
 void TCellList::SetFormula(int row, int column, std::span<const uint8_t> tokens, const XlsVariant& cachedValue,
-                           int xf) {
+                           int xf, std::span<const uint8_t> extra) {
   CheckCell(row, column);
   const TCellRecord* existing = Cell(row, column);
   const int format = xf >= 0 ? xf : existing ? existing->XF() : DefaultFormat(row, column);
   std::unique_ptr<TFormulaRecord> formula =
-      tokens.empty() ? nullptr : TFormulaRecord::CreateFromData(row, column, format, tokens, cachedValue);
+      tokens.empty() ? nullptr : TFormulaRecord::CreateFromData(row, column, format, tokens, cachedValue, extra);
   rowRecords_.AddRowIfMissing(row);
   Replace(row, column, std::move(formula));
 }
