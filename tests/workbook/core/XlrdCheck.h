@@ -51,4 +51,13 @@ sys.stdout.buffer.write(''.join(s + '\n' for s in strings).encode('utf-8'))
                    records);
 }
 
+/// The sheet names xlrd reads from a workbook stream, one UTF-8 line each.
+inline std::string XlrdSheetNames(const std::vector<uint8_t>& workbookStream) {
+  return RunPython(R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+sys.stdout.buffer.write(''.join(name + '\n' for name in book.sheet_names()).encode('utf-8'))
+)",
+                   workbookStream);
+}
+
 }  // namespace zav::xls::test
