@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the formula parser. A formula it accepts must read back, and the text
-// it reads back as must parse again to the same tokens; every failure must be the engine's own.
+// it reads back as must parse again to the same tokens and array constants; every failure must
+// be the engine's own.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TParseString again(parser.ReadBack(), context);
     again.Parse();
     Check(again.Tokens() == parser.Tokens());
+    Check(again.Extra() == parser.Extra());
     Check(again.ReadBack() == parser.ReadBack());
   } catch (const EExcelException&) {
   }

@@ -13,6 +13,7 @@
 #include "TXLSAdapter.h"
 #include "WorkSheet.h"
 #include "WorkbookFile.h"
+#include "XlsArguments.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -79,6 +80,25 @@ TXLSFile::~TXLSFile() = default;
 TWorkbook& TXLSFile::Book() const {
   if (!workbook_) RaiseXls(XlsMessage::NoOpenFile);
   return *workbook_;
+}
+
+int TXLSFile::Row0(int row) {
+  CheckRow(static_cast<long long>(row) - 1);
+  return row - 1;
+}
+
+int TXLSFile::Col0(int col) {
+  CheckColumn(static_cast<long long>(col) - 1);
+  return col - 1;
+}
+
+int TXLSFile::RangeCol0(int col) const {
+  CheckColumn(static_cast<long long>(col) + rangeFirstCol_);
+  return col + rangeFirstCol_;
+}
+
+void TXLSFile::CheckCellFormat(int xf) const {
+  if (xf >= 0) CheckProperty(xf, "CellFormat", 0, Book().Globals().XF().Count() - 1);
 }
 
 TWorkSheet* TXLSFile::Ws() const { return Book().WorkSheet(Sheet0()); }
@@ -224,23 +244,42 @@ void TXLSFile::DeleteSheets(int count) {
 
 // ---- Rows and columns ----
 
+namespace {
+
+// Rows or columns of the interface for an insertion, each within 1..last, else the insertion's
+// own message; the engine checks how they fit together.
+void CheckInsertPlaces(std::initializer_list<int> places, int last, int count) {
+  for (const int place : places)
+    if (place < 1 || place > last) RaiseXls(XlsMessage::InvalidInsertAndCopyRowsArguments);
+  if (count < 0) RaiseXls(XlsMessage::InvalidInsertAndCopyRowsArguments);
+}
+
+// A count of rows or columns to delete from a place: at most to the end of the sheet.
+int DeletedCount(int place0, int count, int last0) { return count < 0 ? count : std::min(count, last0 + 1 - place0); }
+
+}  // namespace
+
 void TXLSFile::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int count, bool onlyFormulas) {
+  CheckInsertPlaces({firstRow, lastRow, destRow}, kMaxRow + 1, count);
   Book().InsertAndCopyRows(Sheet0(), firstRow - 1, lastRow - 1, destRow - 1, count, 0, 0, 0, 0, onlyFormulas);
   rowPictures_.Clear();
 }
 
 void TXLSFile::InsertAndCopyCols(int firstCol, int lastCol, int destCol, int count, bool onlyFormulas) {
+  CheckInsertPlaces({firstCol, lastCol, destCol}, kMaxColumn + 1, count);
   Book().InsertAndCopyRows(Sheet0(), 0, 0, 0, 0, firstCol - 1, lastCol - 1, destCol - 1, count, onlyFormulas);
   rowPictures_.Clear();
 }
 
 void TXLSFile::DeleteRows(int row, int count) {
-  Book().DeleteRowsAndCols(Sheet0(), row - 1, count, 0, 0);
+  const int row0 = Row0(row);
+  Book().DeleteRowsAndCols(Sheet0(), row0, DeletedCount(row0, count, kMaxRow), 0, 0);
   rowPictures_.Clear();
 }
 
 void TXLSFile::DeleteCols(int col, int count) {
-  Book().DeleteRowsAndCols(Sheet0(), 0, 0, col - 1, count);
+  const int col0 = Col0(col);
+  Book().DeleteRowsAndCols(Sheet0(), 0, 0, col0, DeletedCount(col0, count, kMaxColumn));
   rowPictures_.Clear();
 }
 

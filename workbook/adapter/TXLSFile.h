@@ -266,6 +266,16 @@ class TXLSFile : public TExcelFile {
 
  private:
   TWorkbook& Book() const;
+  /// A row or column of the interface (1-based) as the engine's (0-based), checked: rows
+  /// outside 1..65,536 raise "Invalid Row (%d)" and columns outside 1..256 "Invalid Column (%d)"
+  /// with the 0-based number, before anything changes.
+  static int Row0(int row);
+  static int Col0(int col);
+  /// A column of the 0-based cell operations moved by the remembered range's first column,
+  /// checked the same way.
+  int RangeCol0(int col) const;
+  /// The XF of a cell value: -1 (none) or an XF of the workbook, else the range message.
+  void CheckCellFormat(int xf) const;
   /// The active sheet, 0-based.
   int Sheet0() const { return activeSheet_ - 1; }
   /// The active sheet when it is a worksheet, else null.

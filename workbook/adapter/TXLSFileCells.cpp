@@ -5,6 +5,7 @@
 #include "TXLSFile.h"
 #include "WorkSheet.h"
 #include "WorkbookParseContext.h"
+#include "XlsArguments.h"
 #include "XlsCellText.h"
 #include "XlsMessages.h"
 
@@ -25,13 +26,13 @@ std::vector<TXlsRichRun> ShiftRuns(const std::vector<TXlsRichRun>& runs, int del
 XlsVariant TXLSFile::GetCellValue(int row, int col) { return GetCellValue0(row - 1, col - 1 - rangeFirstCol_); }
 
 void TXLSFile::SetCellValue(int row, int col, const XlsVariant& value) {
-  SetCellValue0(row - 1, col - 1 - rangeFirstCol_, value);
+  SetCellValue0(Row0(row), Col0(col) - rangeFirstCol_, value);
 }
 
 TXlsCellValue TXLSFile::GetCellValueX(int row, int col) { return GetCellValueX0(row - 1, col - 1 - rangeFirstCol_); }
 
 void TXLSFile::SetCellValueX(int row, int col, const TXlsCellValue& value) {
-  SetCellValueX0(row - 1, col - 1 - rangeFirstCol_, value);
+  SetCellValueX0(Row0(row), Col0(col) - rangeFirstCol_, value);
 }
 
 // ---- 0-based cells, relative to the remembered range's first column ----
@@ -55,11 +56,14 @@ TXlsCellValue TXLSFile::GetCellValueRich0(int row, int col, std::vector<TXlsRich
 void TXLSFile::SetCellValue0(int row, int col, const XlsVariant& value) { SetCellValueX0(row, col, {value, -1, false}); }
 
 void TXLSFile::SetCellValueX0(int row, int col, const TXlsCellValue& value) {
-  if (TWorkSheet* sheet = Ws()) sheet->CellList().SetValue(row, col + rangeFirstCol_, value);
+  SetCellValueRich0(row, col, value, {});
 }
 
 void TXLSFile::SetCellValueRich0(int row, int col, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs) {
-  if (TWorkSheet* sheet = Ws()) sheet->CellList().SetValueX2(row, col + rangeFirstCol_, value, ShiftRuns(runs, -1));
+  CheckRow(row);
+  const int column = RangeCol0(col);
+  CheckCellFormat(value.XF);
+  if (TWorkSheet* sheet = Ws()) sheet->CellList().SetValueX2(row, column, value, ShiftRuns(runs, -1));
 }
 
 XlsVariant TXLSFile::GetCellValueAlias0(int row, int col) { return GetCellValue0(row, col); }
@@ -75,6 +79,7 @@ void TXLSFile::SetCellFormula(int row, int col, const std::u16string& formula) {
 }
 
 void TXLSFile::SetCellFormulaWithResult(int row, int col, const std::u16string& formula, const XlsVariant& result) {
+  const int row0 = Row0(row), col0 = Col0(col);
   TWorkSheet* sheet = Ws();
   if (!sheet) return;
   TWorkbookParseContext context(Book(), Sheet0());
@@ -82,7 +87,7 @@ void TXLSFile::SetCellFormulaWithResult(int row, int col, const std::u16string& 
   parser.Parse();
   // An array formula needs its ARRAY record, which cells set here do not make.
   if (parser.IsArrayFormula()) RaiseXls(XlsMessage::ArrayFormulasNotSupported);
-  sheet->CellList().SetFormula(row - 1, col - 1, parser.Tokens(), result);
+  sheet->CellList().SetFormula(row0, col0, parser.Tokens(), result, -1, parser.Extra());
 }
 
 // ---- Text typed into a cell ----
@@ -95,6 +100,8 @@ TXlsFormat TXLSFile::FormatOfCell(int row0, int col0) {
 }
 
 void TXLSFile::ApplyCellText(int row, int col, const std::u16string& text, const std::u16string* dateFormat) {
+  Row0(row);
+  Col0(col);
   if (!Ws()) return;
   const TXlsTextValue read = ReadCellText(text);
   if (read.dateFormat.empty()) {

@@ -49,6 +49,8 @@ void TXLSFile::CopyToClipboard(const TXlsRange& range) {
 }
 
 void TXLSFile::PasteFromClipboard(int row, int col) {
+  Row0(row);
+  Col0(col);
   if (!adapter_ || !Ws()) return;
   IXlsClipboard& clipboard = adapter_->Clipboard();
   if (const auto bytes = clipboard.Biff8()) {
@@ -58,15 +60,22 @@ void TXLSFile::PasteFromClipboard(int row, int col) {
     LoadWorkbookStream(stream, source, kept);
     TWorkSheet* sheet = source.WorkSheet(0);
     if (!sheet) return;
-    // The cells keep their places relative to the first row and column that hold any.
+    // The cells keep their places relative to the first row and column that hold any; the
+    // whole block must fit in the sheet before its first cell is set.
     TCellList& cells = sheet->CellList();
-    int top = INT_MAX, left = INT_MAX;
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
     for (int r = 0; r < cells.Count(); ++r)
       if (TCellRecordList* list = cells.Row(r))
         for (int i = 0; i < list->Count(); ++i) {
           top = std::min(top, r);
           left = std::min(left, list->Cell(i)->Column());
+          bottom = std::max(bottom, r);
+          right = std::max(right, list->Cell(i)->Column());
         }
+    if (bottom >= 0) {
+      Row0(row + bottom - top);
+      Col0(col + right - left);
+    }
     TWorkbookGlobals& globals = source.Globals();
     for (int r = 0; r < cells.Count(); ++r) {
       TCellRecordList* list = cells.Row(r);

@@ -4,6 +4,7 @@
 #include "EscherPictures.h"
 #include "TXLSFile.h"
 #include "WorkSheet.h"
+#include "XlsArguments.h"
 #include "XlsMessages.h"
 
 namespace zav::xls {
@@ -83,10 +84,23 @@ int TXLSFile::GetRangeC2(int index) { return OneBasedOrNone(NameAt(Book(), index
 
 namespace {
 
-// which: 0 first row, 1 last row, 2 first column, 3 last column.
+// which: 0 first row, 1 last row, 2 first column, 3 last column; the value is 1-based.
 void SetNameCoordinate(TWorkbook& book, int index, int which, int value) {
   NameAt(book, index);
+  if (which < 2) CheckRow(static_cast<long long>(value) - 1);
+  else CheckColumn(static_cast<long long>(value) - 1);
   book.Globals().Names().SetNameCoordinate(index - 1, which, value - 1);
+}
+
+// The corners of a picture inside the sheet, and the offsets inside their cells (1/1024 of the
+// cell's width, 1/256 of its height).
+void CheckAnchor(const TXlsImageAnchor& anchor) {
+  for (const int col : {anchor.Col1, anchor.Col2}) CheckColumn(col);
+  for (const int row : {anchor.Row1, anchor.Row2}) CheckRow(row);
+  CheckProperty(anchor.Dx1, "Dx1", 0, 1023);
+  CheckProperty(anchor.Dx2, "Dx2", 0, 1023);
+  CheckProperty(anchor.Dy1, "Dy1", 0, 255);
+  CheckProperty(anchor.Dy2, "Dy2", 0, 255);
 }
 
 }  // namespace
@@ -103,7 +117,12 @@ int TXLSFile::GetRangeSheet(int index) {
 }
 
 void TXLSFile::AddNamedRange(const std::u16string& name, int sheet, const TXlsRange& range) {
-  Book().Globals().AddNamedRange(name, -1, sheet - 1, ToCells(range));
+  TWorkbook& book = Book();
+  if (sheet < 1 || sheet > book.SheetCount())
+    RaiseXls(XlsMessage::InvalidSheetNumber,
+             {static_cast<long long>(sheet), 1LL, static_cast<long long>(book.SheetCount())});
+  const TXlsCellRange cells{Col0(range.FirstCol), Row0(range.FirstRow), Col0(range.LastCol), Row0(range.LastRow)};
+  book.Globals().AddNamedRange(name, -1, sheet - 1, cells);
 }
 
 void TXLSFile::SelectNamedRangeColumns(int index) {
@@ -140,24 +159,27 @@ int TXLSFile::GetCommentColumn(int row, int index) {
 }
 
 void TXLSFile::SetCommentByIndex(int row, int index, const std::u16string& text) {
+  const int row0 = Row0(row);
   TWorkSheet* sheet = Ws();
   if (!sheet) return;
-  const std::vector<TNoteRecord*> notes = sheet->Notes().GetRowNotes(row - 1);
-  if (index < 0 || index >= static_cast<int>(notes.size())) return;
+  const std::vector<TNoteRecord*> notes = sheet->Notes().GetRowNotes(row0);
+  const int count = static_cast<int>(notes.size());
+  if (index < 0 || index >= count) RaiseIndex(index, "CommentIndex", 0, count - 1);
   SetComment(row, notes[static_cast<size_t>(index)]->Column() + 1, text);
 }
 
 void TXLSFile::SetComment(int row, int col, const std::u16string& text) {
+  const int row0 = Row0(row), col0 = Col0(col);
   TWorkSheet* sheet = Ws();
   if (!sheet) return;
-  TNoteRecord* note = sheet->Notes().Find(row - 1, col - 1);
+  TNoteRecord* note = sheet->Notes().Find(row0, col0);
   if (text.empty()) {
-    if (note) sheet->Notes().Delete(row - 1, col - 1, sheet->Drawing());
+    if (note) sheet->Notes().Delete(row0, col0, sheet->Drawing());
   } else if (note) {
     sheet->Notes().SetText(*note, text, sheet->Drawing());
   } else {
     Book().Globals().DrawingGroup().EnsureDgg();
-    sheet->Notes().Add(row - 1, col - 1, text, sheet->Drawing());
+    sheet->Notes().Add(row0, col0, text, sheet->Drawing());
   }
 }
 
@@ -227,6 +249,7 @@ TXlsImageProperties TXLSFile::GetImageProperties(int row, int index) {
 TXlsImageAnchor TXLSFile::GetPictureAnchor(int row, int index) { return GetImageProperties(row, index).Anchor; }
 
 void TXLSFile::SetPictureAnchor(int row, int index, const TXlsImageAnchor& anchor) {
+  CheckAnchor(anchor);
   if (!Ws()) return;
   Ws()->Drawing().SetAnchor(*PictureShape(row, index), ToDrawingAnchor(anchor));
   rowPictures_.Clear();
@@ -241,6 +264,7 @@ void TXLSFile::DeleteImage(int row, int index) {
 void TXLSFile::ClearImage(int row, int index) { DeleteImage(row, index); }
 
 void TXLSFile::AddImage(const std::vector<uint8_t>& data, XlsImageType type, const TXlsImageProperties& properties) {
+  CheckAnchor(properties.Anchor);
   TWorkSheet* sheet = Ws();
   if (!sheet) return;
   Book().Globals().DrawingGroup().EnsureDgg();

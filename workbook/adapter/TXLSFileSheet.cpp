@@ -1,10 +1,12 @@
 // The file object's sheet-level properties: name, code name and visibility; column widths and
 // row heights; formats of columns, rows and cells; page setup and window options; merged cells,
-// page breaks, outlines and panes. On a sheet that is not a worksheet, getters answer their
-// defaults and setters do nothing, except where a property belongs to every kind of sheet.
+// page breaks, outlines and panes. Setters check their rows and columns before anything
+// changes; on a sheet that is not a worksheet, getters answer their defaults and setters do
+// nothing, except where a property belongs to every kind of sheet.
 
 #include "TXLSFile.h"
 #include "WorkSheet.h"
+#include "XlsArguments.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -56,7 +58,8 @@ int TXLSFile::GetColumnWidth(int col) {
 }
 
 void TXLSFile::SetColumnWidth(int col, int width) {
-  if (TWorkSheet* sheet = Ws()) sheet->SetColumnWidth(col - 1, width);
+  const int col0 = Col0(col);
+  if (TWorkSheet* sheet = Ws()) sheet->SetColumnWidth(col0, width);
 }
 
 int TXLSFile::GetRowHeight(int row) {
@@ -65,7 +68,8 @@ int TXLSFile::GetRowHeight(int row) {
 }
 
 void TXLSFile::SetRowHeight(int row, int height) {
-  if (TWorkSheet* sheet = Ws()) sheet->SetRowHeight(row - 1, height);
+  const int row0 = Row0(row);
+  if (TWorkSheet* sheet = Ws()) sheet->SetRowHeight(row0, height);
 }
 
 bool TXLSFile::GetRowHidden(int row) {
@@ -74,7 +78,8 @@ bool TXLSFile::GetRowHidden(int row) {
 }
 
 void TXLSFile::SetRowHidden(int row, bool hidden) {
-  if (TWorkSheet* sheet = Ws()) sheet->SetRowHidden(row - 1, hidden);
+  const int row0 = Row0(row);
+  if (TWorkSheet* sheet = Ws()) sheet->SetRowHidden(row0, hidden);
 }
 
 bool TXLSFile::GetColumnHidden(int col) {
@@ -83,8 +88,8 @@ bool TXLSFile::GetColumnHidden(int col) {
 }
 
 void TXLSFile::SetColumnHidden(int col, bool hidden) {
-  TWorkSheet* sheet = Ws();
-  if (sheet && col >= 1 && col <= 256) sheet->SetColumnHidden(col - 1, hidden);
+  const int col0 = Col0(col);
+  if (TWorkSheet* sheet = Ws()) sheet->SetColumnHidden(col0, hidden);
 }
 
 int TXLSFile::DefaultColWidth() {
@@ -103,7 +108,8 @@ bool TXLSFile::GetAutoRowHeight(int row) {
 }
 
 void TXLSFile::SetAutoRowHeight(int row, bool automatic) {
-  if (TWorkSheet* sheet = Ws()) sheet->SetRowHeightAutomatic(row - 1, automatic);
+  const int row0 = Row0(row);
+  if (TWorkSheet* sheet = Ws()) sheet->SetRowHeightAutomatic(row0, automatic);
 }
 
 // ---- Formats of columns, rows and cells ----
@@ -114,7 +120,8 @@ int TXLSFile::GetColumnFormat(int col) {
 }
 
 void TXLSFile::SetColumnFormat(int col, int xf) {
-  if (TWorkSheet* sheet = Ws()) sheet->SetColumnXF(col - 1, xf);
+  const int col0 = Col0(col);
+  if (TWorkSheet* sheet = Ws()) sheet->SetColumnXF(col0, xf);
 }
 
 int TXLSFile::GetRowFormat(int row) {
@@ -123,7 +130,8 @@ int TXLSFile::GetRowFormat(int row) {
 }
 
 void TXLSFile::SetRowFormat(int row, int xf) {
-  if (TWorkSheet* sheet = Ws()) sheet->SetRowXF(row - 1, xf);
+  const int row0 = Row0(row);
+  if (TWorkSheet* sheet = Ws()) sheet->SetRowXF(row0, xf);
 }
 
 int TXLSFile::GetCellFormat(int row, int col) {
@@ -132,7 +140,11 @@ int TXLSFile::GetCellFormat(int row, int col) {
 }
 
 void TXLSFile::SetCellFormat(int row, int col, int xf) {
-  if (TWorkSheet* sheet = Ws()) sheet->CellList().SetFormat(row - 1, col - 1, xf);
+  const int row0 = Row0(row), col0 = Col0(col);
+  TWorkSheet* sheet = Ws();
+  if (!sheet) return;
+  sheet->CheckFormat(xf, "CellFormat");
+  sheet->CellList().SetFormat(row0, col0, xf);
 }
 
 // ---- Header, footer, window and print options ----
@@ -366,11 +378,13 @@ int TXLSFile::CellMergedListCount() {
 }
 
 void TXLSFile::MergeCells(int firstRow, int firstCol, int lastRow, int lastCol) {
-  if (TWorkSheet* sheet = Ws()) sheet->Ranges().Merge(firstRow - 1, firstCol - 1, lastRow - 1, lastCol - 1);
+  const TXlsRange cells{Row0(firstRow), Col0(firstCol), Row0(lastRow), Col0(lastCol)};
+  if (TWorkSheet* sheet = Ws()) sheet->Ranges().Merge(cells.FirstRow, cells.FirstCol, cells.LastRow, cells.LastCol);
 }
 
 void TXLSFile::UnMergeCells(int firstRow, int firstCol, int lastRow, int lastCol) {
-  if (TWorkSheet* sheet = Ws()) sheet->Ranges().Unmerge(firstRow - 1, firstCol - 1, lastRow - 1, lastCol - 1);
+  const TXlsRange cells{Row0(firstRow), Col0(firstCol), Row0(lastRow), Col0(lastCol)};
+  if (TWorkSheet* sheet = Ws()) sheet->Ranges().Unmerge(cells.FirstRow, cells.FirstCol, cells.LastRow, cells.LastCol);
 }
 
 // ---- Page breaks ----
@@ -386,19 +400,23 @@ bool TXLSFile::HasVPageBreak(int col) {
 }
 
 void TXLSFile::DeleteHPageBreak(int row) {
-  if (TWorkSheet* sheet = Ws()) sheet->HPageBreaks().Delete(row - 1);
+  const int row0 = Row0(row);
+  if (TWorkSheet* sheet = Ws()) sheet->HPageBreaks().Delete(row0);
 }
 
 void TXLSFile::DeleteVPageBreak(int col) {
-  if (TWorkSheet* sheet = Ws()) sheet->VPageBreaks().Delete(col - 1);
+  const int col0 = Col0(col);
+  if (TWorkSheet* sheet = Ws()) sheet->VPageBreaks().Delete(col0);
 }
 
 void TXLSFile::InsertHPageBreak(int row) {
-  if (TWorkSheet* sheet = Ws()) sheet->HPageBreaks().Add(row - 1);
+  const int row0 = Row0(row);
+  if (TWorkSheet* sheet = Ws()) sheet->HPageBreaks().Add(row0);
 }
 
 void TXLSFile::InsertVPageBreak(int col) {
-  if (TWorkSheet* sheet = Ws()) sheet->VPageBreaks().Add(col - 1);
+  const int col0 = Col0(col);
+  if (TWorkSheet* sheet = Ws()) sheet->VPageBreaks().Add(col0);
 }
 
 // ---- Outlines and panes ----
@@ -408,9 +426,12 @@ int TXLSFile::GetRowOutlineLevel(int row) {
   return sheet ? sheet->RowOutlineLevel(row - 1) : 0;
 }
 
+// Every argument is checked before the first row changes, so a refused call changes none.
 void TXLSFile::SetRowOutlineLevel(int firstRow, int lastRow, int level) {
+  const int first = Row0(firstRow), last = Row0(lastRow);
+  CheckProperty(level, "OutlineLevel", 0, TWorkSheet::kMaxOutlineLevel);
   if (TWorkSheet* sheet = Ws())
-    for (int row = firstRow; row <= lastRow; ++row) sheet->SetRowOutlineLevel(row - 1, level);
+    for (int row = first; row <= last; ++row) sheet->SetRowOutlineLevel(row, level);
 }
 
 int TXLSFile::GetColOutlineLevel(int col) {
@@ -419,15 +440,17 @@ int TXLSFile::GetColOutlineLevel(int col) {
 }
 
 void TXLSFile::SetColOutlineLevel(int firstCol, int lastCol, int level) {
+  const int first = Col0(firstCol), last = Col0(lastCol);
+  CheckProperty(level, "OutlineLevel", 0, TWorkSheet::kMaxOutlineLevel);
   if (TWorkSheet* sheet = Ws())
-    for (int col = firstCol; col <= lastCol; ++col) sheet->SetColumnOutlineLevel(col - 1, level);
+    for (int col = first; col <= last; ++col) sheet->SetColumnOutlineLevel(col, level);
 }
 
 void TXLSFile::FreezePanes(int row, int col) {
+  // The first cell that scrolls is (row, col): the rows and columns before it stay.
+  const int rows = Row0(row), columns = Col0(col);
   TWorkSheet* sheet = Ws();
   if (!sheet) return;
-  // The first cell that scrolls is (row, col): the rows and columns before it stay.
-  const int rows = std::max(0, row - 1), columns = std::max(0, col - 1);
   sheet->SetFreezePanes(rows > 0 || columns > 0);
   sheet->SetSplit(rows, columns);
 }

@@ -144,13 +144,15 @@ std::unique_ptr<TCellRecord> TCellList::MakeCell(int row, int column, int xf, co
   return blankOrNothing();
 }
 
+// The new cell is made before anything changes, so a value the cell cannot hold changes nothing.
 void TCellList::SetValueX2(int row, int column, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs) {
   CheckCell(row, column);
-  rowRecords_.AddRowIfMissing(row);
   const TCellRecord* existing = Cell(row, column);
   int xf = existing ? existing->XF() : DefaultFormat(row, column);
   if (value.XF >= 0) xf = value.XF;
-  Replace(row, column, MakeCell(row, column, xf, value.Value, runs));
+  std::unique_ptr<TCellRecord> cell = MakeCell(row, column, xf, value.Value, runs);
+  rowRecords_.AddRowIfMissing(row);
+  Replace(row, column, std::move(cell));
 }
 
 void TCellList::SetValue(int row, int column, const TXlsCellValue& value) { SetValueX2(row, column, value, {}); }
@@ -233,13 +235,14 @@ std::u16string TCellList::GetFormula(int row, int column, const TFormulaContext&
 }
 
 void TCellList::SetFormula(int row, int column, std::span<const uint8_t> tokens, const XlsVariant& cachedValue,
-                           int xf) {
+                           int xf, std::span<const uint8_t> extra) {
   CheckCell(row, column);
-  rowRecords_.AddRowIfMissing(row);
   const TCellRecord* existing = Cell(row, column);
   const int format = xf >= 0 ? xf : existing ? existing->XF() : DefaultFormat(row, column);
-  Replace(row, column,
-          tokens.empty() ? nullptr : TFormulaRecord::CreateFromData(row, column, format, tokens, cachedValue));
+  std::unique_ptr<TFormulaRecord> formula =
+      tokens.empty() ? nullptr : TFormulaRecord::CreateFromData(row, column, format, tokens, cachedValue, extra);
+  rowRecords_.AddRowIfMissing(row);
+  Replace(row, column, std::move(formula));
 }
 
 void TCellList::SetFormat(int row, int column, int xf) {

@@ -56,9 +56,10 @@ class TCellList {
   void SetValueX2(int row, int column, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs);
   /// The formula text of a formula cell; empty for other or missing cells.
   std::u16string GetFormula(int row, int column, const TFormulaContext& context) const;
-  /// Makes the cell a formula of the given tokens (without their length word) and cached
-  /// value; no tokens remove the cell.
-  void SetFormula(int row, int column, std::span<const uint8_t> tokens, const XlsVariant& cachedValue, int xf = -1);
+  /// Makes the cell a formula of the given tokens (without their length word), the array
+  /// constants that follow them, and cached value; no tokens remove the cell.
+  void SetFormula(int row, int column, std::span<const uint8_t> tokens, const XlsVariant& cachedValue, int xf = -1,
+                  std::span<const uint8_t> extra = {});
   /// Sets a cell's XF; a missing cell becomes a BLANK when the XF differs from the default.
   void SetFormat(int row, int column, int xf);
   /// The format a new cell gets: the row's, else the column's, else 15.

@@ -1,5 +1,6 @@
 #include "DatePattern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -64,14 +65,19 @@ int TwelveHour(int hour) { return hour % 12 == 0 ? 12 : hour % 12; }
 
 }  // namespace
 
-XlsDateParts SplitDateSerial(double serial) {
+XlsDateParts SplitDateSerial(double serial, int secondDecimals) {
   XlsDateParts p;
-  if (!std::isfinite(serial)) return p;
-  // Milliseconds are rounded first and then cut to the second, so 14:58.56 shows as 14:58.
-  const double milliseconds = std::round(serial * 86400000.0);
-  double days = std::floor(milliseconds / 86400000.0);
-  long dayMilliseconds = static_cast<long>(milliseconds - days * 86400000.0);
-  const long seconds = dayMilliseconds / 1000;
+  if (!(std::fabs(serial) < kLargestDateSerial)) return p;
+  // Without decimals milliseconds are rounded first and then cut to the second, so 14:58.56
+  // shows as 14:58; with them the serial is rounded to the last decimal shown.
+  const int decimals = std::clamp(secondDecimals, 0, kMaxSecondDecimals);
+  const long unitsPerSecond = decimals == 0 ? 1000 : static_cast<long>(std::lround(std::pow(10.0, decimals)));
+  const double unitsPerDay = 86400.0 * static_cast<double>(unitsPerSecond);
+  const double units = std::round(serial * unitsPerDay);
+  const double days = std::floor(units / unitsPerDay);
+  const long dayUnits = static_cast<long>(units - days * unitsPerDay);
+  const long seconds = dayUnits / unitsPerSecond;
+  if (decimals > 0) p.secondFraction = dayUnits % unitsPerSecond;
   p.days = days;
   p.totalSeconds = days * 86400.0 + static_cast<double>(seconds);
   p.hour = static_cast<int>(seconds / 3600);
@@ -83,9 +89,16 @@ XlsDateParts SplitDateSerial(double serial) {
   return p;
 }
 
+std::u16string SecondDecimalsText(double serial, int secondDecimals) {
+  const int worked = std::min(secondDecimals, kMaxSecondDecimals);
+  std::u16string text = Number(SplitDateSerial(serial, worked).secondFraction, worked);
+  text.append(static_cast<size_t>(secondDecimals - worked), u'0');
+  return text;
+}
+
 std::u16string FormatDateRun(double serial, std::u16string_view run, bool& afterHour, bool minutesFollow,
-                             bool twelveHour, XlsDateFlags& flags) {
-  const XlsDateParts p = SplitDateSerial(serial);
+                             bool twelveHour, int secondDecimals, XlsDateFlags& flags) {
+  const XlsDateParts p = SplitDateSerial(serial, secondDecimals);
   std::u16string text;
   for (size_t i = 0; i < run.size();) {
     const char16_t c = Lower(run[i]);
@@ -161,8 +174,8 @@ std::u16string FormatDateRun(double serial, std::u16string_view run, bool& after
   return text;
 }
 
-std::u16string FormatElapsed(double serial, char16_t unit, int width) {
-  const XlsDateParts p = SplitDateSerial(serial);
+std::u16string FormatElapsed(double serial, char16_t unit, int width, int secondDecimals) {
+  const XlsDateParts p = SplitDateSerial(serial, secondDecimals);
   const double seconds = p.totalSeconds;
   double value = seconds;
   if (Lower(unit) == u'h') value = std::floor(seconds / 3600);

@@ -77,26 +77,29 @@ std::string FractionDigits(const DecimalDigits& d, int count) {
   return text;
 }
 
+// Thousands separators between the digits; a separator that falls among the blanks of "?"
+// places is a blank too, so that the digits keep their column.
 std::string Grouped(const std::string& digits) {
   std::string text;
   for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += digits[i - 1] == ' ' ? ' ' : ',';
     text += digits[i];
   }
   return text;
 }
 
-bool IsPlace(char16_t c) { return c == u'0' || c == u'#'; }
+bool IsPlace(char16_t c) { return c == u'0' || c == u'#' || c == u'?'; }
 
 // What a digit pattern asks for.
+// What a digit pattern asks for. The places are kept as written: "0" a digit always shown, "#"
+// one shown only when significant, "?" one shown as a blank when not significant.
 struct ParsedPattern {
   std::u16string prefix, suffix;
-  int integerPlaces = 0, integerZeros = 0;
-  bool integerOptional = false;  // a "#" among the integer places
+  std::u16string integerPlaces, decimalPlaces;
+  bool integerOptional = false;  // a "#" or "?" among the integer places
   bool grouping = false;
-  int scale = 0;  // commas after the last integer place
+  int scale = 0;  // commas after the last digit place: each divides by 1,000
   bool point = false;
-  int decimalZeros = 0, decimalPlaces = 0;
   bool scientific = false, exponentPlus = false;
   char16_t exponentLetter = u'E';
   int exponentZeros = 0;
@@ -122,19 +125,17 @@ ParsedPattern Parse(std::u16string_view pattern) {
     }
     if (IsPlace(c) && !p.scientific) {
       if (p.point) {
-        ++p.decimalPlaces;
-        if (c == u'0') p.decimalZeros = p.decimalPlaces;
+        p.decimalPlaces += c;
       } else {
         if (pendingCommas > 0 && seenPlace) p.grouping = true;
-        pendingCommas = 0;
-        ++p.integerPlaces;
-        if (c == u'0') ++p.integerZeros;
-        else p.integerOptional = true;
+        p.integerPlaces += c;
+        if (c != u'0') p.integerOptional = true;
       }
+      pendingCommas = 0;  // commas among the decimals show nothing
       seenPlace = true;
       continue;
     }
-    if (c == u',' && !p.point && !p.scientific) {
+    if (c == u',' && !p.scientific) {
       ++pendingCommas;
       continue;
     }
@@ -147,9 +148,11 @@ ParsedPattern Parse(std::u16string_view pattern) {
     if (c == u'%') ++p.percents;
     (seenPlace ? p.suffix : p.prefix) += c;
   }
-  if (!p.point && seenPlace) p.scale = pendingCommas;
+  if (seenPlace) p.scale += pendingCommas;
   return p;
 }
+
+int DecimalCount(const ParsedPattern& p) { return static_cast<int>(p.decimalPlaces.size()); }
 
 std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -166,7 +169,7 @@ std::u16string ExponentText(const ParsedPattern& p, int exponent) {
 // Moves the point so that the mantissa shows the pattern's integer places; returns the exponent.
 int Normalise(const ParsedPattern& p, DecimalDigits& d) {
   if (d.digits.empty()) return 0;
-  const int places = std::max(1, p.integerPlaces);
+  const int places = std::max(1, static_cast<int>(p.integerPlaces.size()));
   const int magnitude = d.exponent - 1;  // value = d1.d2... x 10^magnitude
   int exponent;
   if (p.integerOptional && places > 1) {
@@ -175,17 +178,37 @@ int Normalise(const ParsedPattern& p, DecimalDigits& d) {
     exponent = magnitude - (places - 1);
   }
   d.exponent -= exponent;
-  RoundToDecimals(d, p.decimalPlaces);
+  RoundToDecimals(d, DecimalCount(p));
   const int step = p.integerOptional && places > 1 ? places : 1;
   if (d.exponent > places) {  // rounding carried into a new digit
     exponent += step;
     d.exponent -= step;
-    RoundToDecimals(d, p.decimalPlaces);
+    RoundToDecimals(d, DecimalCount(p));
   }
   return exponent;
 }
 
+// Trailing decimal zeros that are not significant: dropped under "#", blanks under "?".
+std::string TrimDecimals(std::string digits, std::u16string_view places) {
+  for (size_t k = digits.size(); k-- > 0;) {
+    if (digits[k] != '0' || places[k] == u'0') break;
+    if (places[k] == u'?') digits[k] = ' ';
+    else digits.erase(k, 1);
+  }
+  return digits;
+}
+
 }  // namespace
+
+std::string PadDigits(std::string digits, std::u16string_view places) {
+  std::string pad;
+  for (size_t k = digits.size(); k < places.size(); ++k) {
+    const char16_t place = places[places.size() - 1 - k];
+    if (place == u'0') pad.insert(pad.begin(), '0');
+    else if (place == u'?') pad.insert(pad.begin(), ' ');
+  }
+  return pad + digits;
+}
 
 bool HasDigitPlaces(std::u16string_view pattern) {
   for (char16_t c : pattern)
@@ -200,15 +223,12 @@ std::u16string FormatDigits(double value, std::u16string_view pattern) {
   if (!d.digits.empty()) d.exponent += 2 * p.percents - 3 * p.scale;
   int exponent = 0;
   if (p.scientific) exponent = Normalise(p, d);
-  else RoundToDecimals(d, p.decimalPlaces);
+  else RoundToDecimals(d, DecimalCount(p));
 
-  std::string integer = IntegerDigits(d);
-  if (static_cast<int>(integer.size()) < p.integerZeros)
-    integer.insert(0, static_cast<size_t>(p.integerZeros) - integer.size(), '0');
+  const std::string integer = PadDigits(IntegerDigits(d), p.integerPlaces);
   std::u16string text = p.prefix + Ascii(p.grouping ? Grouped(integer) : integer);
   if (p.point) {
-    std::string fraction = FractionDigits(d, p.decimalPlaces);
-    while (static_cast<int>(fraction.size()) > p.decimalZeros && fraction.back() == '0') fraction.pop_back();
+    const std::string fraction = TrimDecimals(FractionDigits(d, DecimalCount(p)), p.decimalPlaces);
     if (!fraction.empty()) text += u'.' + Ascii(fraction);
   }
   if (p.scientific) text += ExponentText(p, exponent);

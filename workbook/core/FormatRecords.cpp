@@ -177,15 +177,17 @@ TXlsFont TFontRecordList::FontByIndex(int fontIndex) const {
 }
 
 std::u16string BuiltInFormat(int index) {
-  // Formats 14 and 22 follow the program's regional settings: "dd.MM.yyyy" with "." and ":".
+  // Formats 14 and 22 follow the program's regional settings: "dd.MM.yyyy" with "." and ":";
+  // so does 47, minutes, seconds and tenths, with the program's "." before the tenths. Format 12
+  // is a fraction after the whole part, as every program that reads the file shows it.
   static const std::array<const char16_t*, 50> kFormats = {
       u"",         u"0",          u"0.00",          u"#,##0",           u"#,##0.00", u"", u"", u"", u"",
-      u"0%",       u"0.00%",      u"0.00E+00",      u"?/?",             u"# ?\?/??", u"dd.mm.YYYY",
+      u"0%",       u"0.00%",      u"0.00E+00",      u"# ?/?",           u"# ?\?/??", u"dd.mm.YYYY",
       u"DD-MMM-YY", u"DD-MMM",    u"MMM-YY",        u"h:mm AM/PM",      u"h:mm:ss AM/PM", u"hh:mm",
       u"hh:mm:ss", u"dd.mm.YYYY hh:mm", u"",       u"",                u"", u"", u"", u"", u"", u"", u"", u"",
       u"", u"", u"", u"",
       u"#,##0 _$;-#,##0 _$", u"#,##0 _$;[Red]-#,##0 _$", u"#,##0.00 _$;-#,##0.00 _$",
-      u"#,##0.00 _$;[Red]-#,##0.00 _$", u"", u"", u"", u"", u"mm:ss", u"[h]:mm:ss", u"mm:ss,0", u"##0.0E+0", u"@"};
+      u"#,##0.00 _$;[Red]-#,##0.00 _$", u"", u"", u"", u"", u"mm:ss", u"[h]:mm:ss", u"mm:ss.0", u"##0.0E+0", u"@"};
   return index >= 0 && index < static_cast<int>(kFormats.size()) ? kFormats[index] : u"";
 }
 

@@ -223,7 +223,7 @@ TParseString::Part TParseString::Factor(uint8_t cls) {
   if (IsDigit(c)) Number();
   else if (c == u'(') return Parenthesis(cls);
   else if (c == u'"') String();
-  else if (c == u'{') RaiseXls(XlsMessage::ArrayFormulasNotSupported);
+  else if (c == u'{') ArrayConstant();
   else if (c == u'#') ErrorLiteral();
   else if (c == u'\'') QuotedSheet(cls);
   else if (IsLetter(c) || c == u'$' || c == u'\\' || c == u'_') Identifier(cls);
@@ -248,6 +248,19 @@ TParseString::Part TParseString::Parenthesis(uint8_t cls) {
 }
 
 void TParseString::Number() {
+  const double value = ReadNumber();
+  if (value >= 0 && value <= 65535 && value == std::floor(value)) {
+    Emit({Token::Int});
+    EmitWord(static_cast<uint16_t>(value));
+    return;
+  }
+  Emit({Token::Num});
+  uint8_t bytes[8];
+  SetDouble(bytes, 0, value);
+  tokens_.insert(tokens_.end(), bytes, bytes + 8);
+}
+
+double TParseString::ReadNumber() {
   const size_t start = position_;
   while (IsDigit(Peek())) ++position_;
   if (Peek() == u'.') {
@@ -266,18 +279,17 @@ void TParseString::Number() {
     position_ = start;
     UnexpectedChar();
   }
-  if (value >= 0 && value <= 65535 && value == std::floor(value)) {
-    Emit({Token::Int});
-    EmitWord(static_cast<uint16_t>(value));
-    return;
-  }
-  Emit({Token::Num});
-  uint8_t bytes[8];
-  SetDouble(bytes, 0, value);
-  tokens_.insert(tokens_.end(), bytes, bytes + 8);
+  return value;
 }
 
 void TParseString::String() {
+  const std::u16string text = ReadString();
+  const bool wide = IsWide(text);
+  Emit({Token::Str, static_cast<uint8_t>(text.size()), static_cast<uint8_t>(wide ? 1 : 0)});
+  AppendCharacters(tokens_, text, wide);
+}
+
+std::u16string TParseString::ReadString() {
   ++position_;
   std::u16string text;
   for (;;) {
@@ -291,23 +303,93 @@ void TParseString::String() {
   }
   // A string constant holds at most 255 characters.
   if (text.size() > 255) RaiseXls(XlsMessage::FormulaTooLong, {WideToUtf8(formula_)});
-  const bool wide = IsWide(text);
-  Emit({Token::Str, static_cast<uint8_t>(text.size()), static_cast<uint8_t>(wide ? 1 : 0)});
-  for (char16_t c : text) {
-    tokens_.push_back(static_cast<uint8_t>(c));
-    if (wide) tokens_.push_back(static_cast<uint8_t>(c >> 8));
-  }
+  return text;
 }
 
-void TParseString::ErrorLiteral() {
+void TParseString::ErrorLiteral() { Emit({Token::Err, ReadErrorCode()}); }
+
+uint8_t TParseString::ReadErrorCode() {
   for (const auto& [literal, code] : kErrors) {
     if (WideUpperCase98(text_.substr(position_, literal.size())) == literal) {
       position_ += literal.size();
-      Emit({Token::Err, code});
-      return;
+      return code;
     }
   }
   UnexpectedChar();
+}
+
+// {1,2;"a",TRUE}: rows (";") of as many columns (",") each, of numbers, texts, booleans and
+// errors. The token holds 7 unused bytes; the constants follow all the tokens, in the order of
+// their tokens.
+void TParseString::ArrayConstant() {
+  ++position_;  // "{"
+  std::vector<uint8_t> values;
+  int columns = 0, rows = 0, column = 0;
+  for (;;) {
+    SkipSpaces();
+    ArrayItem(values);
+    ++column;
+    SkipSpaces();
+    const char16_t c = Peek();
+    if (c == u',' && column < kMaxArrayColumns) {
+      ++position_;
+      continue;
+    }
+    if (c != u';' && c != u'}') UnexpectedChar();
+    if (rows > 0 && column != columns) UnexpectedChar();  // every row as wide as the first
+    columns = column;
+    column = 0;
+    ++rows;
+    ++position_;
+    if (c == u'}') break;
+  }
+  Emit({WithClass(Token::Array, kArrayClass), 0, 0, 0, 0, 0, 0, 0});
+  extra_.push_back(static_cast<uint8_t>(columns - 1));
+  extra_.push_back(static_cast<uint8_t>(rows - 1));
+  extra_.push_back(static_cast<uint8_t>((rows - 1) >> 8));
+  extra_.insert(extra_.end(), values.begin(), values.end());
+}
+
+// One constant of an array: its kind byte and 8 bytes (a number, or a boolean or error code
+// followed by 7 unused bytes), or a text with its count and option byte.
+void TParseString::ArrayItem(std::vector<uint8_t>& values) {
+  const char16_t c = Peek();
+  if (position_ >= text_.size()) UnexpectedEnd();
+  if (c == u'"') {
+    const std::u16string text = ReadString();
+    const bool wide = IsWide(text);
+    values.insert(values.end(), {0x02, static_cast<uint8_t>(text.size()), static_cast<uint8_t>(text.size() >> 8),
+                                 static_cast<uint8_t>(wide ? 1 : 0)});
+    AppendCharacters(values, text, wide);
+    return;
+  }
+  if (c == u'#') {
+    values.insert(values.end(), {0x10, ReadErrorCode(), 0, 0, 0, 0, 0, 0, 0});
+    return;
+  }
+  if (IsLetter(c)) {
+    const size_t start = position_;
+    while (IsLetter(Peek())) ++position_;
+    const std::u16string upper = WideUpperCase98(text_.substr(start, position_ - start));
+    if (upper != u"TRUE" && upper != u"FALSE")
+      RaiseXls(XlsMessage::UnexpectedIdentifier, {WideToUtf8(text_.substr(start, position_ - start)), WideToUtf8(formula_)});
+    values.insert(values.end(), {0x04, static_cast<uint8_t>(upper == u"TRUE" ? 1 : 0), 0, 0, 0, 0, 0, 0, 0});
+    return;
+  }
+  const bool negative = c == u'-';
+  if (c == u'-' || c == u'+') ++position_;
+  if (!IsDigit(Peek())) UnexpectedChar();
+  const double value = ReadNumber();
+  uint8_t bytes[9] = {0x01};
+  SetDouble(bytes, 1, negative ? -value : value);
+  values.insert(values.end(), bytes, bytes + 9);
+}
+
+void TParseString::AppendCharacters(std::vector<uint8_t>& bytes, std::u16string_view text, bool wide) {
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<uint8_t>(c));
+    if (wide) bytes.push_back(static_cast<uint8_t>(c >> 8));
+  }
 }
 
 // A name: a cell or area, a function call, a sheet before "!", a boolean or a defined name.

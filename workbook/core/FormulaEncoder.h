@@ -38,11 +38,12 @@ class TParseString {
   TParseString(std::u16string formula, TFormulaParseContext& context);
 
   /// Parses the text (which starts with "=", or is "{=...}" for an array formula) and checks
-  /// that the tokens read back. Failures raise the parser's messages, each with the formula.
+  /// that the tokens read back; array constants ("{1,2;3,4}") go into Extra. Failures raise the
+  /// parser's messages, each with the formula.
   void Parse();
 
   const std::vector<uint8_t>& Tokens() const { return tokens_; }
-  /// The array constants that follow the tokens (the parser writes none).
+  /// The array constants that follow the tokens.
   const std::vector<uint8_t>& Extra() const { return extra_; }
   /// The text was "{=...}": the cell holds an array formula.
   bool IsArrayFormula() const { return array_; }
@@ -54,6 +55,8 @@ class TParseString {
   void CopyToPtr(uint8_t* destination, size_t offset) const;
 
   static constexpr size_t kMaxLength = 1024;
+  /// The most columns an array constant holds.
+  static constexpr int kMaxArrayColumns = 256;
 
  private:
   enum class Kind { Operand, Parenthesis };
@@ -98,6 +101,12 @@ class TParseString {
   void Number();
   void String();
   void ErrorLiteral();
+  void ArrayConstant();
+  void ArrayItem(std::vector<uint8_t>& values);
+  double ReadNumber();
+  std::u16string ReadString();
+  uint8_t ReadErrorCode();
+  static void AppendCharacters(std::vector<uint8_t>& bytes, std::u16string_view text, bool wide);
   void Identifier(uint8_t cls);
   void QuotedSheet(uint8_t cls);
   void SheetReference(std::u16string_view sheetText, uint8_t cls);

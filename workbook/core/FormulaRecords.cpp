@@ -124,15 +124,26 @@ void TFormulaRecord::SetStringResult(std::u16string text) {
 
 std::unique_ptr<TFormulaRecord> TFormulaRecord::CreateFromData(int row, int column, int xf,
                                                                std::span<const uint8_t> tokens,
-                                                               const XlsVariant& value) {
-  if (tokens.size() > 0xFFFF - 22) RaiseXls(XlsMessage::LogicalError);
-  auto data = MakeCellData(row, column, xf, 22 + tokens.size());
+                                                               const XlsVariant& value,
+                                                               std::span<const uint8_t> extra) {
+  if (tokens.size() + extra.size() > 0xFFFF - 22) RaiseXls(XlsMessage::LogicalError);
+  auto data = MakeCellData(row, column, xf, 22 + tokens.size() + extra.size());
   SetWord(data.data(), 20, static_cast<uint16_t>(tokens.size()));
   std::copy(tokens.begin(), tokens.end(), data.begin() + 22);
+  std::copy(extra.begin(), extra.end(), data.begin() + 22 + static_cast<std::ptrdiff_t>(tokens.size()));
   auto record = std::make_unique<TFormulaRecord>(RecordId::Formula, std::move(data));
   record->SetCachedValue(value);
+  record->MarkForRecalculation();
   return record;
 }
+
+// Option bit 0 of the FORMULA record: calculate the formula at the next calculation, which
+// the programs that open the file make; without it, some show the cached result as it is.
+constexpr uint16_t kAlwaysCalc = 0x0001;
+
+void TFormulaRecord::MarkForRecalculation() { SetWordAt(14, static_cast<uint16_t>(GetWordAt(14) | kAlwaysCalc)); }
+
+bool TFormulaRecord::MarkedForRecalculation() const { return GetWordAt(14) & kAlwaysCalc; }
 
 std::span<const uint8_t> TFormulaRecord::Tokens() const { return TokensAt(*this, 20, 22); }
 std::span<const uint8_t> TFormulaRecord::Extra() const { return ExtraAfter(*this, 20, 22); }
@@ -205,6 +216,8 @@ void TFormulaRecord::ArrangeCopy(int rowOffset, int colOffset) {
   ArrangeTokensInsertRowsAndCols(std::span<uint8_t>(MutableData() + 22, length), TSheetInfo(), change);
   if (table_) table_->MoveCells(0, rowOffset, 0, colOffset);
   TCellRecord::ArrangeCopy(rowOffset, colOffset);
+  // The copy's cached result is its original's, worked out from other cells.
+  MarkForRecalculation();
 }
 
 void TFormulaRecord::ArrangeInsertSheets(const TSheetChange& change) {

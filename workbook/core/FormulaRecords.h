@@ -18,6 +18,11 @@ class TArrayRecord : public TBaseRecord {
  public:
   TArrayRecord(uint16_t id, std::vector<uint8_t> data);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TArrayRecord>(*this); }
+  /// Sets the option that makes the programs reading the file calculate the formula instead of
+  /// showing its cached result.
+  void MarkForRecalculation();
+  bool MarkedForRecalculation() const;
+
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
 };
@@ -43,9 +48,11 @@ class TFormulaRecord : public TCellRecord {
  public:
   TFormulaRecord(uint16_t id, std::vector<uint8_t> data);
   TFormulaRecord(const TFormulaRecord& other);
-  /// A formula cell with the given tokens (length word not included) and cached value.
+  /// A formula cell with the given tokens (length word not included), the array constants that
+  /// follow them, and cached value, marked to be calculated again, since nothing here works its
+  /// result out.
   static std::unique_ptr<TFormulaRecord> CreateFromData(int row, int column, int xf, std::span<const uint8_t> tokens,
-                                                        const XlsVariant& value);
+                                                        const XlsVariant& value, std::span<const uint8_t> extra = {});
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TFormulaRecord>(*this); }
   TFormulaRecord* AsFormula() override { return this; }
   const TFormulaRecord* AsFormula() const override { return this; }
@@ -59,6 +66,11 @@ class TFormulaRecord : public TCellRecord {
   void SetStringResult(std::u16string text);
   /// True when the cached result is a text, written in a STRING record.
   bool HasStringResult() const { return std::holds_alternative<std::u16string>(value_); }
+
+  /// Sets the option that makes the programs reading the file calculate the formula instead of
+  /// showing its cached result.
+  void MarkForRecalculation();
+  bool MarkedForRecalculation() const;
 
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
@@ -122,6 +134,11 @@ class TNameRecord : public TBaseRecord {
   std::u16string Name() const;
   /// The sheet a local name belongs to (0-based), -1 for a global name.
   int SheetIndex() const { return GetWordAt(8) - 1; }
+  /// Sets the option that makes the programs reading the file calculate the formula instead of
+  /// showing its cached result.
+  void MarkForRecalculation();
+  bool MarkedForRecalculation() const;
+
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
 

@@ -1,12 +1,15 @@
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "DatePattern.h"
 #include "DigitPattern.h"
+#include "FormatSections.h"
 #include "FormulaDecoder.h"
-#include "XlsMessages.h"
+#include "FractionPattern.h"
 #include "XlsUtils.h"
 
 namespace zav::xls {
@@ -31,10 +34,12 @@ bool ContainsNoCase(std::u16string_view text, std::u16string_view part) {
 bool IsDateChar(char16_t c) {
   return std::u16string_view(u"./:ACDHMNPQSTWY").find(Upper(c)) != std::u16string_view::npos;
 }
-bool IsNumberChar(char16_t c) { return std::u16string_view(u"#%+,-.0Ee").find(c) != std::u16string_view::npos; }
+bool IsNumberChar(char16_t c) { return std::u16string_view(u"#%+,-.0?Ee").find(c) != std::u16string_view::npos; }
 bool IsLiteralChar(char16_t c) {
   return std::u16string_view(u" !$&'()<=>^{}~\u00B4").find(c) != std::u16string_view::npos;
 }
+bool IsPlace(char16_t c) { return c == u'0' || c == u'#' || c == u'?'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // "AM/PM" becomes "AMPM", so that its "/" is not taken for a date separator.
 std::u16string JoinAmPm(std::u16string_view format) {
@@ -51,39 +56,14 @@ std::u16string JoinAmPm(std::u16string_view format) {
   return result;
 }
 
-// The sections of a format: ";" outside quotes, escapes and brackets.
-std::vector<std::u16string_view> SplitSections(std::u16string_view format) {
-  std::vector<std::u16string_view> sections;
-  size_t start = 0;
-  bool quoted = false, bracket = false;
-  for (size_t i = 0; i < format.size(); ++i) {
-    const char16_t c = format[i];
-    if (quoted) {
-      quoted = c != u'"';
-    } else if (c == u'"') {
-      quoted = true;
-    } else if (c == u'\\' || c == u'*' || c == u'_') {
-      ++i;
-    } else if (c == u'[') {
-      bracket = true;
-    } else if (c == u']') {
-      bracket = false;
-    } else if (c == u';' && !bracket) {
-      sections.push_back(format.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  sections.push_back(format.substr(std::min(start, format.size())));
-  return sections;
+// The letter of an elapsed-time tag ("[h]", "[mm]", "[ss]" without their brackets), or 0.
+char16_t ElapsedUnit(std::u16string_view inside) {
+  if (inside.empty()) return 0;
+  for (char16_t u : inside)
+    if (Upper(u) != Upper(inside[0])) return 0;
+  const char16_t letter = Upper(inside[0]);
+  return letter == u'H' || letter == u'M' || letter == u'S' ? letter : 0;
 }
-
-struct NamedColor {
-  std::u16string_view name;
-  int color;
-};
-constexpr NamedColor kColors[] = {{u"Black", 0x000000},   {u"Cyan", 0xFFFF00}, {u"Blue", 0xFF0000},
-                                  {u"Green", 0x008000},   {u"Magenta", 0xFF00FF}, {u"Red", 0x0000FF},
-                                  {u"White", 0xFFFFFF},   {u"Yellow", 0x00FFFF}};
 
 // The first date letter after `from`, outside quotes and escapes, is "s".
 bool SecondsFollow(std::u16string_view section, size_t from) {
@@ -104,15 +84,122 @@ bool SecondsFollow(std::u16string_view section, size_t from) {
   return false;
 }
 
+// The decimals of the seconds: the "0"s right after the point of "s." ("mm:ss.0").
+int SecondDecimalsAt(std::u16string_view section, size_t point) {
+  if (point == 0 || Upper(section[point - 1]) != u'S') return 0;
+  int decimals = 0;
+  while (point + 1 + decimals < section.size() && section[point + 1 + decimals] == u'0') ++decimals;
+  return decimals;
+}
+
+constexpr size_t kNone = std::u16string_view::npos;
+
+// What a date that cannot be shown shows: one before 1900 in a date-time value, or a serial too
+// large for a date.
+std::u16string DateNotShown() { return std::u16string(19, u'#'); }
+
+// Where the parts of a fraction ("# ??/??") lie in a section.
+struct FractionPlaces {
+  size_t wholeStart = kNone, wholeEnd = kNone;
+  size_t numeratorStart = 0, slash = 0, denominatorEnd = 0;
+};
+
+// The places of a fraction whose "/" is at `slash`, when digit places come before it and places
+// or a fixed denominator after it. A run of places before them, separated by blanks, is the
+// whole part.
+std::optional<FractionPlaces> FractionAt(std::u16string_view section, size_t from, size_t slash) {
+  if (slash == from || slash + 1 >= section.size() || !IsPlace(section[slash - 1])) return std::nullopt;
+  if (!IsPlace(section[slash + 1]) && !IsDigit(section[slash + 1])) return std::nullopt;
+  FractionPlaces f;
+  f.slash = slash;
+  f.numeratorStart = slash;
+  while (f.numeratorStart > from && IsPlace(section[f.numeratorStart - 1])) --f.numeratorStart;
+  f.denominatorEnd = slash + 1;
+  while (f.denominatorEnd < section.size() && (IsPlace(section[f.denominatorEnd]) || IsDigit(section[f.denominatorEnd])))
+    ++f.denominatorEnd;
+  size_t blank = f.numeratorStart;
+  while (blank > from && section[blank - 1] == u' ') --blank;
+  const auto isWholePlace = [](char16_t c) { return IsPlace(c) || c == u','; };
+  if (blank < f.numeratorStart && blank > from && isWholePlace(section[blank - 1])) {
+    f.wholeEnd = blank;
+    f.wholeStart = blank;
+    while (f.wholeStart > from && isWholePlace(section[f.wholeStart - 1])) --f.wholeStart;
+  }
+  return f;
+}
+
+// What a section holds, found before it is shown.
+struct SectionLayout {
+  bool dateParts = false;  // letters of a date or of a time of day
+  bool elapsed = false;    // "[h]", "[mm]" or "[ss]"
+  int secondDecimals = 0;  // "ss.0" shows one
+  std::optional<FractionPlaces> fraction;
+};
+
+SectionLayout ScanSection(std::u16string_view section, size_t from) {
+  SectionLayout layout;
+  std::optional<FractionPlaces> fraction;
+  for (size_t i = from; i < section.size(); ++i) {
+    const char16_t c = section[i];
+    if (c == u'"') {
+      const size_t close = section.find(u'"', i + 1);
+      i = close == kNone ? section.size() : close;
+    } else if (c == u'\\' || c == u'*' || c == u'_') {
+      ++i;
+    } else if (c == u'[') {
+      const size_t close = section.find(u']', i);
+      if (close == kNone) break;
+      layout.elapsed = layout.elapsed || ElapsedUnit(section.substr(i + 1, close - i - 1)) != 0;
+      i = close;
+    } else if (StartsWithNoCase(section, i, u"General")) {
+      i += 6;
+    } else if (std::u16string_view(u"DHMNSY").find(Upper(c)) != kNone) {
+      layout.dateParts = true;
+    } else if (c == u'.' && layout.secondDecimals == 0) {
+      layout.secondDecimals = SecondDecimalsAt(section, i);
+    } else if (c == u'/' && !fraction) {
+      fraction = FractionAt(section, from, i);
+    }
+  }
+  if (layout.elapsed) layout.dateParts = false;
+  if (!layout.dateParts && !layout.elapsed) {
+    layout.secondDecimals = 0;
+    layout.fraction = fraction;
+  }
+  return layout;
+}
+
 // Renders one section: a number (shown without its sign; the section decides the sign), or a
 // text for the text section.
 class SectionRenderer {
  public:
   SectionRenderer(std::u16string_view section, int& color, bool& hasDate, bool& hasTime)
-      : section_(section), color_(color), hasDate_(hasDate), hasTime_(hasTime) {}
+      : section_(section), hasDate_(hasDate), hasTime_(hasTime) {
+    const XlsSectionTags tags = ReadSectionTags(section);
+    if (tags.color) color = *tags.color;
+    start_ = tags.end;
+  }
 
+  // A date or a time of day shows the serial itself, counted back from 30 December 1899 when it
+  // is negative; elapsed time, fractions and digits show the number without its sign, which
+  // goes in front when the section shows it.
   std::u16string Number(double value, bool showSign) {
+    layout_ = ScanSection(section_, start_);
+    if ((layout_.dateParts || layout_.elapsed) && !(std::fabs(value) < kLargestDateSerial)) return DateNotShown();
     number_ = std::fabs(value);
+    if (layout_.dateParts) {
+      if (showSign) number_ = value;
+      showSign = false;
+    }
+    // Elapsed time without decimals of the second shows the nearest whole second.
+    if (layout_.elapsed && layout_.secondDecimals == 0) number_ = std::round(number_ * 86400.0) / 86400.0;
+    if (layout_.fraction) {
+      const FractionPlaces& f = *layout_.fraction;
+      XlsFractionPattern pattern{{}, Between(f.numeratorStart, f.slash), Between(f.slash + 1, f.denominatorEnd)};
+      if (f.wholeStart != kNone) pattern.whole = Between(f.wholeStart, f.wholeEnd);
+      fraction_ = FormatFraction(number_, pattern);
+      shownNonZero_ = fraction_.nonZero;
+    }
     const std::u16string text = Render(nullptr);
     if (!showSign || !(value < 0) || !shownNonZero_) return text;
     return u"-" + text;
@@ -121,9 +208,11 @@ class SectionRenderer {
   std::u16string Text(std::u16string_view text) { return Render(&text); }
 
  private:
+  std::u16string_view Between(size_t from, size_t to) const { return section_.substr(from, to - from); }
+
   std::u16string Render(const std::u16string_view* text) {
     std::u16string out;
-    size_t i = ReadColor();
+    size_t i = start_;
     twelveHour_ = ContainsNoCase(section_, u"AMPM") || ContainsNoCase(section_, u"A/P");
     while (i < section_.size()) {
       const size_t next = Step(i, text, out);
@@ -133,23 +222,12 @@ class SectionRenderer {
     return out;
   }
 
-  size_t ReadColor() {
-    if (section_.empty() || section_[0] != u'[') return 0;
-    const size_t close = section_.find(u']');
-    if (close == std::u16string_view::npos) return 0;
-    const std::u16string_view name = section_.substr(1, close - 1);
-    for (const NamedColor& named : kColors) {
-      if (name.size() == named.name.size() && StartsWithNoCase(name, 0, named.name)) {
-        color_ = named.color;
-        return close + 1;
-      }
-    }
-    return 0;
-  }
-
   // Shows what starts at position i; returns the position after it (i when nothing applies).
   size_t Step(size_t i, const std::u16string_view* text, std::u16string& out) {
     const char16_t c = section_[i];
+    if (!text && layout_.fraction) {
+      if (const size_t end = FractionPart(i, out); end != i) return end;
+    }
     if (StartsWithNoCase(section_, i, u"[$")) return LocaleTag(i, out);
     if (c == u'[' && !text) return ElapsedTag(i, out);
     if (IsLiteralChar(c)) {
@@ -166,7 +244,7 @@ class SectionRenderer {
     }
     if (c == u'"') {
       const size_t close = section_.find(u'"', i + 1);
-      const size_t end = close == std::u16string_view::npos ? section_.size() : close;
+      const size_t end = close == kNone ? section_.size() : close;
       out += section_.substr(i + 1, end - i - 1);
       return std::min(end + 1, section_.size());
     }
@@ -197,9 +275,23 @@ class SectionRenderer {
     return i;
   }
 
+  // The whole part and the fraction itself, each shown where its places start.
+  size_t FractionPart(size_t i, std::u16string& out) {
+    const FractionPlaces& f = *layout_.fraction;
+    if (i == f.wholeStart) {
+      out += fraction_.whole;
+      return f.wholeEnd;
+    }
+    if (i == f.numeratorStart) {
+      out += fraction_.fraction;
+      return f.denominatorEnd;
+    }
+    return i;
+  }
+
   size_t LocaleTag(size_t i, std::u16string& out) {
     const size_t close = section_.find(u']', i);
-    if (close == std::u16string_view::npos) return i;
+    if (close == kNone) return i;
     const size_t dash = section_.find(u'-', i);
     const size_t end = dash < close ? dash : close;
     out += section_.substr(i + 2, end - i - 2);
@@ -209,27 +301,31 @@ class SectionRenderer {
   // "[h]", "[mm]", "[ss]": hours, minutes or seconds that have passed in all.
   size_t ElapsedTag(size_t i, std::u16string& out) {
     const size_t close = section_.find(u']', i);
-    if (close == std::u16string_view::npos || close == i + 1) return i;
+    if (close == kNone) return i;
     const std::u16string_view unit = section_.substr(i + 1, close - i - 1);
-    for (char16_t u : unit)
-      if (Upper(u) != Upper(unit[0])) return i;
-    const char16_t letter = Upper(unit[0]);
-    if (letter != u'H' && letter != u'M' && letter != u'S') return i;
-    out += FormatElapsed(number_, letter, static_cast<int>(unit.size()));
+    const char16_t letter = ElapsedUnit(unit);
+    if (letter == 0) return i;
+    out += FormatElapsed(number_, letter, static_cast<int>(unit.size()), layout_.secondDecimals);
     hasTime_ = true;
     afterHour_ = letter == u'H';
+    shownNonZero_ = shownNonZero_ || number_ != 0;
     return close + 1;
   }
 
+  // A run of date letters; a point after the seconds is followed by their decimals.
   size_t DateRun(size_t i, std::u16string& out) {
     size_t end = i;
     while (end < section_.size() && IsDateChar(section_[end])) ++end;
+    const int decimals = section_[end - 1] == u'.' ? SecondDecimalsAt(section_, end - 1) : 0;
+    if (decimals > 0) --end;
     XlsDateFlags flags;
     out += FormatDateRun(number_, section_.substr(i, end - i), afterHour_, SecondsFollow(section_, end), twelveHour_,
-                         flags);
+                         layout_.secondDecimals, flags);
     hasDate_ = hasDate_ || flags.hasDate;
     hasTime_ = hasTime_ || flags.hasTime;
-    return end;
+    if (decimals == 0) return end;
+    out += u'.' + SecondDecimalsText(number_, decimals);
+    return end + 1 + static_cast<size_t>(decimals);
   }
 
   size_t NumberRun(size_t i, std::u16string& out) {
@@ -245,27 +341,24 @@ class SectionRenderer {
   }
 
   std::u16string_view section_;
-  int& color_;
   bool& hasDate_;
   bool& hasTime_;
+  size_t start_ = 0;
+  SectionLayout layout_;
+  XlsFractionText fraction_;
   double number_ = 0;
   bool twelveHour_ = false;
   bool afterHour_ = false;
   bool shownNonZero_ = false;
 };
 
+// A number goes to the section its sign or the conditions choose; numbers that no condition
+// takes are shown as plain text.
 std::u16string RenderNumber(double value, const std::vector<std::u16string_view>& sections, int& color, bool& hasDate,
                             bool& hasTime) {
-  size_t index = 0;
-  bool showSign = true;
-  if (value < 0 && sections.size() >= 2) {
-    index = 1;
-    showSign = false;
-  } else if (value == 0 && sections.size() >= 3) {
-    index = 2;
-  }
-  if (index >= sections.size()) RaiseXls(XlsMessage::LogicalError);  // a section the rules need
-  return SectionRenderer(sections[index], color, hasDate, hasTime).Number(value, showSign);
+  const XlsSectionChoice choice = ChooseSection(value, sections);
+  if (!choice.section) return PlainNumberText(value);
+  return SectionRenderer(sections[*choice.section], color, hasDate, hasTime).Number(value, choice.showSign);
 }
 
 }  // namespace
@@ -281,6 +374,8 @@ std::u16string XlsValueText(const XlsVariant& value) {
 
 std::u16string XlsFormatValueToWide(const XlsVariant& value, std::u16string_view format, int& color, bool& hasDate,
                                     bool& hasTime) {
+  const auto* date = std::get_if<XlsDateTime>(&value);
+  if (date && !(std::fabs(date->serial) < kLargestDateSerial)) return DateNotShown();
   if (format.empty()) return XlsValueText(value);
   const std::u16string joined = JoinAmPm(format);
   const std::vector<std::u16string_view> sections = SplitSections(joined);
@@ -291,7 +386,7 @@ std::u16string XlsFormatValueToWide(const XlsVariant& value, std::u16string_view
     if (joined.find(u'@') != std::u16string::npos) return SectionRenderer(joined, color, hasDate, hasTime).Text(*text);
     return *text;
   }
-  if (const auto* date = std::get_if<XlsDateTime>(&value)) {
+  if (date) {
     const std::u16string upper = WideUpperCase98(joined);
     if (upper.find(u"[$-F800]") != std::u16string::npos) {
       hasDate = true;
@@ -301,7 +396,7 @@ std::u16string XlsFormatValueToWide(const XlsVariant& value, std::u16string_view
       hasTime = true;
       return LongTimeText(date->serial);
     }
-    if (date->serial < 0) return std::u16string(19, u'#');
+    if (date->serial < 0) return DateNotShown();
     return RenderNumber(date->serial, sections, color, hasDate, hasTime);
   }
   if (const auto* number = std::get_if<double>(&value)) return RenderNumber(*number, sections, color, hasDate, hasTime);

@@ -10,9 +10,11 @@
 namespace zav::xls {
 
 /// Renders a value through a number format. The format's sections (";") serve positive
-/// numbers, negative numbers, zero and text; a section may start with a colour tag ("[Red]"),
-/// whose colour (0x00BBGGRR) goes to `color`; `hasDate` and `hasTime` are set when date or time
-/// parts were shown. An empty format (or "General") gives the value's plain text.
+/// numbers, negative numbers, zero and text, or the numbers that meet the conditions opening
+/// them ("[>=1000]"); a section may start with a colour tag ("[Red]"), whose colour (0x00BBGGRR)
+/// goes to `color`; `hasDate` and `hasTime` are set when date or time parts were shown. Digits,
+/// fractions ("# ?/?"), dates, times and elapsed times are shown as the spreadsheet program
+/// shows them. An empty format (or "General") gives the value's plain text.
 std::u16string XlsFormatValueToWide(const XlsVariant& value, std::u16string_view format, int& color, bool& hasDate,
                                     bool& hasTime);
 

@@ -6,6 +6,7 @@
 #include "FormulaRecords.h"
 #include "LabelRecords.h"
 #include "RecordLoader.h"
+#include "XlsArguments.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -378,7 +379,11 @@ int TWorkSheet::ColumnWidth(int column, bool hiddenAsZero) {
   return hiddenAsZero && (info.Options & 1) ? 0 : info.Width;
 }
 
-void TWorkSheet::SetColumnWidth(int column, int width) { ColumnEntry(column, 15).Width = static_cast<uint16_t>(width); }
+void TWorkSheet::SetColumnWidth(int column, int width) {
+  CheckColumn(column);
+  CheckProperty(width, "ColumnWidth", 0, 65535);
+  ColumnEntry(column, 15).Width = static_cast<uint16_t>(width);
+}
 
 bool TWorkSheet::ColumnHidden(int column) {
   int index = 0;
@@ -386,6 +391,7 @@ bool TWorkSheet::ColumnHidden(int column) {
 }
 
 void TWorkSheet::SetColumnHidden(int column, bool hidden) {
+  CheckColumn(column);
   TColInfo& info = ColumnEntry(column, 15);
   info.Options = static_cast<uint16_t>(hidden ? info.Options | 1 : info.Options & ~1);
   if (!hidden && info.Width == 0) info.Width = 10 * kCharacterWidth;
@@ -396,7 +402,11 @@ int TWorkSheet::ColumnXF(int column) {
   return colInfo_.Find(column, index) ? colInfo_.GetItems(index).XF : -1;
 }
 
-void TWorkSheet::SetColumnXF(int column, int xf) { ColumnEntry(column, xf).XF = static_cast<uint16_t>(xf); }
+void TWorkSheet::SetColumnXF(int column, int xf) {
+  CheckColumn(column);
+  CheckFormat(xf, "ColumnFormat");
+  ColumnEntry(column, xf).XF = static_cast<uint16_t>(xf);
+}
 
 int TWorkSheet::ColumnOutlineLevel(int column) {
   int index = 0;
@@ -404,14 +414,11 @@ int TWorkSheet::ColumnOutlineLevel(int column) {
 }
 
 void TWorkSheet::SetColumnOutlineLevel(int column, int level) {
+  CheckColumn(column);
+  CheckOutlineLevel(level);
   TColInfo& info = ColumnEntry(column, 15);
-  info.Options = static_cast<uint16_t>((info.Options & ~0x0700) | ((std::clamp(level, 0, 7) & 7) << 8));
-  if (!guts_) {
-    auto created = std::make_unique<TGutsRecord>(Id::Guts, std::vector<uint8_t>(8, 0));
-    guts_ = created.get();
-    InsertAfterLast(std::move(created), {Id::PrintHeaders, Id::PrintGridLines, Id::GridSet});
-  }
-  guts_->Recalc = true;
+  info.Options = static_cast<uint16_t>((info.Options & ~0x0700) | (level << 8));
+  RecalcGuts();
 }
 
 // ---- Rows ----
@@ -423,6 +430,8 @@ int TWorkSheet::RowHeight(int row, bool hiddenAsZero) const {
 }
 
 void TWorkSheet::SetRowHeight(int row, int height) {
+  CheckRow(row);
+  CheckProperty(height, "RowHeight", 0, kMaxRowHeight);
   cells_.Rows().AddRowIfMissing(row);
   TRowRecord* record = cells_.Rows().GetRow(row);
   record->SetHeight(height);
@@ -432,6 +441,7 @@ void TWorkSheet::SetRowHeight(int row, int height) {
 bool TWorkSheet::RowHidden(int row) const { return cells_.Rows().HasRow(row) && cells_.Rows().GetRow(row)->Hidden(); }
 
 void TWorkSheet::SetRowHidden(int row, bool hidden) {
+  CheckRow(row);
   cells_.Rows().AddRowIfMissing(row);
   cells_.Rows().GetRow(row)->SetHidden(hidden);
 }
@@ -443,6 +453,8 @@ int TWorkSheet::RowXF(int row) const {
 }
 
 void TWorkSheet::SetRowXF(int row, int xf) {
+  CheckRow(row);
+  CheckFormat(xf, "RowFormat");
   cells_.Rows().AddRowIfMissing(row);
   cells_.Rows().GetRow(row)->SetXF(xf);
   if (TCellRecordList* cells = cells_.Cells().Row(row))
@@ -454,9 +466,15 @@ int TWorkSheet::RowOutlineLevel(int row) const {
 }
 
 void TWorkSheet::SetRowOutlineLevel(int row, int level) {
+  CheckRow(row);
+  CheckOutlineLevel(level);
   cells_.Rows().AddRowIfMissing(row);
   TRowRecord* record = cells_.Rows().GetRow(row);
-  record->SetOptions((record->Options() & ~0x07) | (std::clamp(level, 0, 7) & 7));
+  record->SetOptions((record->Options() & ~0x07) | level);
+  RecalcGuts();
+}
+
+void TWorkSheet::RecalcGuts() {
   if (!guts_) {
     auto created = std::make_unique<TGutsRecord>(Id::Guts, std::vector<uint8_t>(8, 0));
     guts_ = created.get();
@@ -465,11 +483,18 @@ void TWorkSheet::SetRowOutlineLevel(int row, int level) {
   guts_->Recalc = true;
 }
 
+void TWorkSheet::CheckFormat(int xf, std::string_view property) const {
+  CheckProperty(xf, property, 0, globals_->XF().Count() - 1);
+}
+
+void TWorkSheet::CheckOutlineLevel(int level) { CheckProperty(level, "OutlineLevel", 0, kMaxOutlineLevel); }
+
 bool TWorkSheet::RowHeightAutomatic(int row) const {
   return !cells_.Rows().HasRow(row) || cells_.Rows().GetRow(row)->AutoHeight();
 }
 
 void TWorkSheet::SetRowHeightAutomatic(int row, bool automatic) {
+  CheckRow(row);
   cells_.Rows().AddRowIfMissing(row);
   cells_.Rows().GetRow(row)->SetAutoHeight(automatic);
 }
@@ -491,16 +516,18 @@ void TWorkSheet::SetFreezePanes(bool frozen) {
 }
 
 void TWorkSheet::SetSplit(int rows, int columns) {
-  if (rows <= 0 && columns <= 0) {
+  CheckRow(rows);
+  CheckColumn(columns);
+  if (rows == 0 && columns == 0) {
     SetFreezePanes(false);
     return;
   }
   SetFreezePanes(true);
   if (!pane_) return;
-  pane_->SetXSplit(std::max(columns, 0));
-  pane_->SetYSplit(std::max(rows, 0));
-  pane_->SetFirstRow(std::max(rows, 0));
-  pane_->SetFirstColumn(std::max(columns, 0));
+  pane_->SetXSplit(columns);
+  pane_->SetYSplit(rows);
+  pane_->SetFirstRow(rows);
+  pane_->SetFirstColumn(columns);
   pane_->SetActivePane(0);
   pane_->FixActivePane();
   if (window2_) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Cells.h"
 #include "ColInfo.h"
@@ -57,6 +58,15 @@ class TWorkSheet : public TSheet {
   int DefRowHeight() const { return defRowHeight_; }
   int DefColWidth() const { return defColWidth_; }
 
+  /// The tallest row in twips (409.6 points) and the deepest outline level.
+  static constexpr int kMaxRowHeight = 8192;
+  static constexpr int kMaxOutlineLevel = 7;
+
+  // The setters below check every argument before they change anything: a row outside
+  // 0..65,535 raises "Invalid Row (%d)", a column outside 0..255 "Invalid Column (%d)", and a
+  // width (0..65,535), height (0..8,192), format (an XF of the workbook) or outline level (0..7)
+  // out of its range "The index "%d" of the property "%s" is not in the range %d-%d".
+
   /// Width in 1/256 of a character: the column's, else the default; a hidden column reads 0
   /// when asked so.
   int ColumnWidth(int column, bool hiddenAsZero = false);
@@ -92,8 +102,12 @@ class TWorkSheet : public TSheet {
 
   /// Freezing inserts a PANE record after WINDOW2; unfreezing removes it.
   void SetFreezePanes(bool frozen);
-  /// The split position (rows and columns frozen); both 0 unfreeze.
+  /// The split position (rows and columns frozen, each a row or column number); both 0
+  /// unfreeze.
   void SetSplit(int rows, int columns);
+
+  /// An XF index of the workbook, else the range message naming the property.
+  void CheckFormat(int xf, std::string_view property) const;
   void GetSplit(int& rows, int& columns) const;
 
  protected:
@@ -108,6 +122,9 @@ class TWorkSheet : public TSheet {
   /// Points the placeholders of copied lists at this sheet.
   void RebindParts();
   TColInfo& ColumnEntry(int column, int defaultXF);
+  static void CheckOutlineLevel(int level);
+  /// Makes the GUTS record when missing and marks it to be worked out again at the save.
+  void RecalcGuts();
 
   TBaseRecordList head_;
   TBaseRecordList middle_;

@@ -21,7 +21,19 @@ std::unique_ptr<TSheet> MakeSection(int bofType, TWorkbookGlobals& globals) {
   }
 }
 
-std::u16string Digits(long long number) { return Utf8ToWide(std::to_string(number)); }
+// The decimal digits of the whole number after the one the digits write (leading zeros dropped,
+// none meaning 0), however many digits it has.
+std::u16string NextNumber(std::u16string_view digits) {
+  std::u16string next(digits.substr(std::min(digits.find_first_not_of(u'0'), digits.size())));
+  for (size_t i = next.size(); i-- > 0;) {
+    if (next[i] != u'9') {
+      ++next[i];
+      return next;
+    }
+    next[i] = u'0';
+  }
+  return u'1' + next;
+}
 
 }  // namespace
 
@@ -90,8 +102,7 @@ void TWorkbook::MakeCodeNamesUnique() {
     while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9') --digits;
     const std::u16string base = name.substr(0, digits);
     std::u16string suffix = name.substr(digits);
-    long long number = suffix.empty() ? 0 : std::stoll(std::string(suffix.begin(), suffix.end()));
-    while (taken.count(WideUpperCase98(base + suffix))) suffix = Digits(++number);
+    while (taken.count(WideUpperCase98(base + suffix))) suffix = NextNumber(suffix);
     sheet.SetCodeName(base + suffix);
     taken.insert(WideUpperCase98(base + suffix));
   }

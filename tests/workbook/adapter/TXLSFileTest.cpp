@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "EmptyWorkbook.h"
+#include "MemoryClipboard.h"
 #include "OfficeTools.h"
 #include "Ole2Storage.h"
 #include "Ole2Stream.h"
@@ -24,19 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kTemplates = fs::path(ZAV4_SOURCE_DIR) / "resources" / "reports";
-
-// A clipboard in memory.
-class MemoryClipboard : public IXlsClipboard {
- public:
-  std::optional<std::vector<uint8_t>> biff8;
-  std::optional<std::u16string> text;
-  void Put(const std::vector<uint8_t>* workbook, const std::u16string& plain) override {
-    biff8 = workbook ? std::optional(*workbook) : std::nullopt;
-    text = plain;
-  }
-  std::optional<std::vector<uint8_t>> Biff8() const override { return biff8; }
-  std::optional<std::u16string> Text() const override { return text; }
-};
 
 // What xlrd reads: one line per non-empty cell, "row,col:type:value:format" (1-based).
 std::string XlrdCells(const fs::path& file) {
@@ -66,7 +54,7 @@ class TXLSFileTest : public ::testing::Test {
  protected:
   TXLSAdapter adapter;
   zav::test::TempDir dir;
-  void SetUp() override { adapter.SetClipboard(std::make_unique<MemoryClipboard>()); }
+  void SetUp() override { adapter.SetClipboard(std::make_unique<test::MemoryClipboard>()); }
   std::unique_ptr<TExcelFile> Connected() {
     std::unique_ptr<TExcelFile> file = adapter.GetWorkbook();
     file->Connect();
@@ -220,7 +208,7 @@ TEST_F(TXLSFileTest, ARangeCopiedAndPastedKeepsValuesAndFormats) {
   source->SetCellValue(11, 1, 7.0);
   source->SetCellValue(11, 2, std::u16string(u"Emitent"));
   source->CopyToClipboard({11, 1, 11, 2});
-  auto* clipboard = static_cast<MemoryClipboard*>(&adapter.Clipboard());
+  auto* clipboard = static_cast<test::MemoryClipboard*>(&adapter.Clipboard());
   ASSERT_TRUE(clipboard->biff8.has_value());
   EXPECT_EQ(clipboard->text, u"7\tEmitent\r\n");
   auto target = Connected();

@@ -10,6 +10,7 @@
 #include "FormulaRecords.h"
 #include "LabelRecords.h"
 #include "TestWorkbooks.h"
+#include "XlrdCheck.h"
 
 namespace zav::xls {
 namespace {
@@ -38,13 +39,14 @@ TEST(RkNumbers, TakeTheFormThatDecodesToTheSameNumber) {
     std::optional<uint32_t> rk;
   };
   const Case cases[] = {{1, 0x3FF00000}, {123456789, 0x1D6F3456}, {0.01, 0x3FF00001}, {3.14, 0x4073A001},
-                        {2.5, 0x40040000}, {-7, 0xC01C0000},
+                        {2.5, 0x40040000}, {-7, 0xC01C0000}, {0.0, 0x00000000}, {-0.0, 0x80000000},
                         {-123456789, static_cast<uint32_t>(-123456789 * 4 + 2)}, {0.5, 0x3FE00000}, {0.07, std::nullopt}, {1.0 / 3, std::nullopt},
                         {123456789012, std::nullopt}, {NAN, std::nullopt}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeRK(c.value), c.rk) << c.value;
     if (c.rk) {
       EXPECT_EQ(DecodeRK(*c.rk), c.value) << c.value;
+      EXPECT_EQ(std::signbit(DecodeRK(*c.rk)), std::signbit(c.value)) << c.value;  // -0 stays -0
     }
   }
   // A number whose product by 100 rounds to a whole number it does not stand for needs a NUMBER.
@@ -56,6 +58,32 @@ TEST(RkNumbers, TakeTheFormThatDecodesToTheSameNumber) {
     ++found;
   }
   EXPECT_GT(found, 0);
+}
+
+// The numbers of the RK table written as cells, one a row, and read by xlrd: the same numbers,
+// -0 with its sign, each in the record it needs.
+TEST(RkNumbers, AreReadBackByXlrd) {
+  Sheet s = EmptySheet();
+  const double values[] = {1, 123456789, 0.01, 3.14, -7, 0.0, -0.0, -123456789, 0.07, 1.0 / 3, 123456789012};
+  int row = 0;
+  for (double value : values) s.cells().SetValue(row++, 0, {value});
+  const auto read = test::RunPython(R"(import math, struct, sys, xlrd
+data = open(sys.argv[1], 'rb').read()
+sheet = xlrd.open_workbook(file_contents=data).sheet_by_index(0)
+kinds, pos = {}, 0
+while pos + 4 <= len(data):
+    rid, size = struct.unpack_from('<HH', data, pos)
+    if rid in (0x027E, 0x0203):
+        kinds[struct.unpack_from('<H', data, pos + 4)[0]] = 'RK' if rid == 0x027E else 'NUMBER'
+    pos += 4 + size
+for r in range(sheet.nrows):
+    v = sheet.cell_value(r, 0)
+    print('%r %d %s' % (v, math.copysign(1, v), kinds[r]))
+)",
+                                    test::Save(*s.workbook));
+  EXPECT_EQ(read,
+            "1.0 1 RK\n123456789.0 1 RK\n0.01 1 RK\n3.14 1 RK\n-7.0 -1 RK\n0.0 1 RK\n-0.0 -1 RK\n"
+            "-123456789.0 -1 RK\n0.07 1 NUMBER\n0.3333333333333333 1 NUMBER\n123456789012.0 1 NUMBER\n");
 }
 
 TEST(CellValues, GetTheRecordTheirValueNeeds) {
@@ -78,10 +106,10 @@ TEST(CellValues, GetTheRecordTheirValueNeeds) {
   EXPECT_EQ(cells.GetValue(0, 9).XF, -1);
 
   // An empty value removes the cell unless the cell's format differs from the one it would have
-  // anyway (its column's here): then a BLANK keeps it.
-  s.sheet->SetColumnXF(7, 21);
+  // anyway (its column's here): then a BLANK keeps it. (The sheet's workbook has 16 XFs.)
+  s.sheet->SetColumnXF(7, 14);
   cells.SetValue(0, 7, {2.0});
-  EXPECT_EQ(cells.Cell(0, 7)->XF(), 21);
+  EXPECT_EQ(cells.Cell(0, 7)->XF(), 14);
   cells.SetValue(0, 7, {});
   EXPECT_EQ(cells.Cell(0, 7), nullptr);
   cells.SetValue(0, 7, {2.0, 22});

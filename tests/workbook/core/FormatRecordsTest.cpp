@@ -79,7 +79,7 @@ TEST(NumberFormats, ComeFromTheListOrTheBuiltInTable) {
 // (python3-xlrd, a black box) knows for the same indexes.
 TEST(NumberFormats, BuiltInOnesAreThoseXlrdKnows) {
   const std::string known = test::RunPython(R"(import xlrd.formatting as f
-for i in (1, 2, 3, 4, 9, 10, 11, 13, 18, 19, 45, 46, 48, 49):
+for i in (1, 2, 3, 4, 9, 10, 11, 12, 13, 18, 19, 45, 46, 47, 48, 49):
     print(i, f.std_format_strings[i])
 )",
                                             {});
@@ -92,7 +92,7 @@ for i in (1, 2, 3, 4, 9, 10, 11, 13, 18, 19, 45, 46, 48, 49):
     EXPECT_EQ(WideToUtf8(BuiltInFormat(std::stoi(line.substr(0, blank)))), line.substr(blank + 1)) << line;
     ++compared;
   }
-  EXPECT_EQ(compared, 14);
+  EXPECT_EQ(compared, 16);
 }
 
 TEST(XFRecords, RoundTripACellFormat) {

@@ -67,6 +67,12 @@ class SheetsContext : public TFormulaParseContext {
   }
 };
 
+std::vector<uint8_t> Hex(std::string_view text) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+  return bytes;
+}
+
 struct Encoded {
   std::vector<uint8_t> tokens;
   std::u16string readBack;
@@ -158,7 +164,10 @@ TEST(FormulaEncoder, RefusesWhatItCannotStore) {
       {u"=IF(A1)", "Invalid number of parameters to function \"IF\": Expected 2 and found 1"},
       {tooLong.c_str(), nullptr},
       {longString.c_str(), nullptr},
-      {u"={1,2}", "Writing array formulas is not yet supported"},
+      {u"={1,2;3}", "Unexpected char \"}\" at pos 8 on formula: \"={1,2;3}\""},
+      {u"={1,A1}", "Unexpected Identifier: \"A\" on formula \"={1,A1}\""},
+      {u"={1,2", "Unexpected end of formula: \"={1,2\""},
+      {u"={}", "Unexpected char \"}\" at pos 3 on formula: \"={}\""},
       {u"=NOSUCH(1)", "Function not found: \"NOSUCH\" on formula \"=NOSUCH(1)\""},
       {u"=Foo+1", "Unexpected Identifier: \"Foo\" on formula \"=Foo+1\""},
       {u"=A1+", "Unexpected end of formula: \"=A1+\""},
@@ -223,6 +232,36 @@ TEST(FormulaEncoder, TokensOfOtherProgramsRoundTripThroughText) {
     EXPECT_EQ(Utf8(encoded.readBack), Utf8(text)) << c.name;
     EXPECT_EQ(Encode(encoded.readBack, context).tokens, encoded.tokens) << c.name;
   }
+}
+
+// An array constant is a token of 7 unused bytes; its values follow all the tokens: columns - 1
+// (u8), rows - 1 (u16), then each value with its kind. The bytes of =SUM({1,2,3}) after the
+// tokens are those LibreOffice writes for the same formula.
+TEST(FormulaEncoder, WritesArrayConstantsAfterTheTokens) {
+  SheetsContext context;
+  const Encoded sum = Encode(u"=SUM({1,2,3})", context);
+  EXPECT_EQ(sum.tokens, (std::vector<uint8_t>{0x60, 0, 0, 0, 0, 0, 0, 0, 0x42, 1, 4, 0}));
+  TParseString parser(u"=SUM({1,2,3})", context);
+  parser.Parse();
+  const std::vector<uint8_t> libreOffice = Hex("020000" "01000000000000f03f" "010000000000000040" "010000000000000840");
+  EXPECT_EQ(parser.Extra(), libreOffice);
+  EXPECT_EQ(parser.TotalSize(), 2u + 12u + libreOffice.size());
+
+  TParseString mixed(u"=INDEX({1,-2.5;\"ș\",TRUE;#N/A,\"\"},3,1)", context);
+  mixed.Parse();
+  EXPECT_EQ(Utf8(mixed.ReadBack()), "=INDEX({1,-2.5;\"ș\",TRUE;#N/A,\"\"},3,1)");
+  const std::vector<uint8_t> extra = Hex("010200"               // 2 columns, 3 rows
+                                         "01000000000000f03f"   // 1
+                                         "01000000000000" "04c0"  // -2.5
+                                         "020100011902"         // "ș", one 16-bit character
+                                         "040100000000000000"   // TRUE
+                                         "102a00000000000000"   // #N/A
+                                         "02000000");           // ""
+  EXPECT_EQ(mixed.Extra(), extra);
+  // Blanks around the values are not kept; two arrays keep their values in token order.
+  TParseString two(u"=SUM( { 1 , 2 } )+COUNT({\"a\";\"b\"})", context);
+  two.Parse();
+  EXPECT_EQ(Utf8(two.ReadBack()), "=SUM( {1,2})+COUNT({\"a\";\"b\"})");
 }
 
 TEST(FormulaEncoder, CopiesTheResultWithItsLength) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "FormatRecords.h"
 #include "NumberFormat.h"
 #include "OfficeTools.h"
 #include "XlsUtils.h"
@@ -191,6 +194,59 @@ TEST(NumberFormat, ShowsWhatLibreOfficeShows) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const RenderCase& c = RenderCases()[i];
     EXPECT_EQ(Comparable(Shown(c.value, c.format)), Comparable(lines[i])) << "format " << WideToUtf8(c.format);
+  }
+}
+
+
+// A table of formats and values as LibreOffice showed them, kept in
+// tests/fixtures/workbook/number_formats_shown.txt with the script that made it: fractions,
+// question marks, thousands scaling, conditions, sections by sign, times with tenths and
+// negative numbers under date and time formats.
+struct ShownCase {
+  std::string format;
+  XlsVariant value;
+  std::string shown;
+};
+
+std::vector<ShownCase> ShownTable() {
+  std::ifstream in(std::string(ZAV4_FIXTURES) + "/workbook/number_formats_shown.txt", std::ios::binary);
+  std::vector<ShownCase> table;
+  for (std::string line; std::getline(in, line);) {
+    const size_t first = line.find('\t'), second = line.find('\t', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const std::string value = line.substr(first + 1, second - first - 1);
+    ShownCase c{line.substr(0, first), {}, line.substr(second + 1)};
+    if (value.rfind("n:", 0) == 0) c.value = std::strtod(value.c_str() + 2, nullptr);
+    else c.value = Utf8ToWide(value.substr(2));
+    table.push_back(std::move(c));
+  }
+  return table;
+}
+
+// The formats of the table that are built-in ones: the file holds only their number, and
+// LibreOffice showed the built-in format of that number.
+int BuiltInNumberOf(const std::string& format) {
+  const std::pair<int, const char*> builtIn[] = {{1, "0"},         {2, "0.00"},      {3, "#,##0"},   {4, "#,##0.00"},
+                                                 {9, "0%"},        {10, "0.00%"},    {11, "0.00E+00"}, {12, "# ?/?"},
+                                                 {13, "# ?\?/??"},  {45, "mm:ss"},    {46, "[h]:mm:ss"}, {47, "mm:ss.0"},
+                                                 {48, "##0.0E+0"}, {49, "@"}};
+  for (const auto& [number, text] : builtIn)
+    if (format == text) return number;
+  return -1;
+}
+
+TEST(NumberFormat, ShowsWhatLibreOfficeShowedForATableOfFormatsAndValues) {
+  const std::vector<ShownCase> table = ShownTable();
+  ASSERT_GT(table.size(), 1000u);
+  for (const ShownCase& c : table) {
+    const std::string value = std::holds_alternative<double>(c.value) ? PythonValue(c.value)
+                                                                     : WideToUtf8(std::get<std::u16string>(c.value));
+    EXPECT_EQ("[" + Shown(c.value, Utf8ToWide(c.format)) + "]", "[" + c.shown + "]")
+        << "format " << c.format << ", value " << value;
+    if (const int number = BuiltInNumberOf(c.format); number >= 0) {
+      EXPECT_EQ("[" + Shown(c.value, BuiltInFormat(number)) + "]", "[" + c.shown + "]")
+          << "built-in format " << number << ", value " << value;
+    }
   }
 }
 

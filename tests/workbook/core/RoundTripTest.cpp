@@ -158,7 +158,9 @@ print(s.cell_value(2, 0), s.cell_value(3, 0), s.cell_value(7, 0), repr(log.getva
 
 // Damaged and hostile files end with the engine's message at once: storages nested a hundred
 // thousand deep, a record followed by hundreds of thousands of CONTINUE records, millions of
-// strings, sixty thousand sibling streams.
+// strings, sixty thousand sibling streams. "At once" is measured against a healthy workbook
+// of as many bytes as the largest of them, half a million number cells, loaded in the same run:
+// each hostile file must end in less than three times the time that one takes to load.
 TEST(HostileFiles, EndWithTheEnginesMessageQuickly) {
   zav::test::TempDir dir;
   using Bytes = std::vector<uint8_t>;
@@ -218,21 +220,36 @@ TEST(HostileFiles, EndWithTheEnginesMessageQuickly) {
                                }),
        "Error reading Excel records. File invalid"},
   };
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr double kSeconds = 5;  // the sanitizers make every step slower
-#else
-  constexpr double kSeconds = 1;
-#endif
-  for (const auto& c : cases) {
+  const Bytes cellsStream = test::Workbook({u"S"}, {test::Worksheet([&](Bytes& sheet) {
+    Bytes number(14, 0);
+    SetWord(number.data(), 4, 15);
+    for (int row = 0; row < 5000; ++row)
+      for (int column = 0; column < 100; ++column) {
+        SetWord(number.data(), 0, static_cast<uint16_t>(row));
+        SetWord(number.data(), 2, static_cast<uint16_t>(column));
+        record(sheet, 0x0203, number);
+      }
+  })});
+  ASSERT_GE(cellsStream.size(), strings.size() * 98 / 100);
+  const fs::path healthy = file("cells.xls", workbookStream(cellsStream));
+
+  auto timedLoad = [](const fs::path& path, std::string& message) {
     const auto start = std::chrono::steady_clock::now();
-    const std::string message = test::MessageOf([&] {
+    message = test::MessageOf([&] {
       TWorkbook workbook;
       TXlsStorageList kept;
-      LoadWorkbookFile(c.path.string(), workbook, kept);
+      LoadWorkbookFile(path.string(), workbook, kept);
     });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::string loaded;
+  const double baseline = timedLoad(healthy, loaded);
+  ASSERT_EQ(loaded, "no failure");
+  for (const auto& c : cases) {
+    std::string message;
+    const double seconds = timedLoad(c.path, message);
     EXPECT_EQ(message, c.message) << c.what;
-    EXPECT_LT(seconds, kSeconds) << c.what;
+    EXPECT_LT(seconds, 3 * baseline) << c.what << ": " << seconds << " s, the healthy workbook " << baseline << " s";
   }
   // The test program says the same and fails.
   const auto result = test::run(std::string(XLS_ROUNDTRIP) + " " + test::quoted(cases[1].path.string()) + " " +

@@ -350,21 +350,29 @@ TEST(SharedStringUses, RefusesACellThatPointsOutsideTheTable) {
   EXPECT_EQ(std::get<std::u16string>(good.GetValue()), u"x");
 }
 
-// Walks a saved table record by record and reports the first string whose header (count,
-// options, run count) does not lie wholly inside one record; -1 when none does.
-int FirstSplitHeader(const std::vector<uint8_t>& bytes) {
+// Where a saved table breaks its strings over records: the first string whose header (count,
+// options, run count) does not lie wholly inside one record, and the first whose rich-text runs
+// (4 bytes each) are cut inside a run; -1 when none is.
+struct SplitStrings {
+  int header = -1;
+  int run = -1;
+};
+
+// Walks a saved table record by record, independently of the engine's reader.
+SplitStrings SplitsOf(const std::vector<uint8_t>& bytes) {
   const auto records = Records(bytes);
+  SplitStrings splits;
   size_t record = 0, position = 8;  // after the SST's two counts
   const uint32_t count = GetCardinal(records[0].second.data(), 4);
   auto next = [&] { ++record, position = 0; };
   for (uint32_t i = 0; i < count; ++i) {
     if (position == records[record].second.size()) next();
     const auto& data = records[record].second;
-    if (position + 3 > data.size()) return static_cast<int>(i);
+    if (position + 3 > data.size()) return {static_cast<int>(i), splits.run};
     size_t characters = GetWord(data.data(), position);
     uint8_t options = data[position + 2];
     const size_t header = 3 + ((options & 0x08) ? 2 : 0) + ((options & 0x04) ? 4 : 0);
-    if (position + header > data.size()) return static_cast<int>(i);
+    if (position + header > data.size()) return {static_cast<int>(i), splits.run};
     const size_t runs = (options & 0x08) ? GetWord(data.data(), position + 3) : 0;
     position += header;
     while (characters > 0) {
@@ -380,11 +388,12 @@ int FirstSplitHeader(const std::vector<uint8_t>& bytes) {
     for (size_t tail = 4 * runs; tail > 0;) {
       if (position == records[record].second.size()) next();
       const size_t take = std::min(tail, records[record].second.size() - position);
+      if (take % 4 != 0 && splits.run < 0) splits.run = static_cast<int>(i);
       tail -= take;
       position += take;
     }
   }
-  return -1;
+  return splits;
 }
 
 // A string's header never starts in the last bytes of a record: each room from none to 40 bytes
@@ -396,7 +405,7 @@ TEST(SharedStringRecords, NeverSplitAStringHeader) {
     sst.AddString(std::u16string(filler, u'f'));
     sst.AddString(std::u16string(filler + 1, u'r'), {{0, 1}, {3, 2}});
     const auto bytes = Saved(sst);
-    EXPECT_EQ(FirstSplitHeader(bytes), -1) << "room " << room;
+    EXPECT_EQ(SplitsOf(bytes).header, -1) << "room " << room;
     TXlsMemoryStream stream(bytes);
     TRecordHeader header;
     ASSERT_TRUE(ReadRecordHeader(stream, header));
@@ -407,6 +416,26 @@ TEST(SharedStringRecords, NeverSplitAStringHeader) {
     if (room == 4) {
       EXPECT_EQ(test::XlrdSharedStrings(bytes), Lines({sst.Text(sst.OffsetAt(0)), sst.Text(sst.OffsetAt(1))}));
     }
+  }
+}
+
+// The runs of a rich text that does not fit in its record go on in a CONTINUE, which starts at a
+// whole run: each room from 108 to 111 bytes is left before thirty runs, after a thousand short
+// texts. The bytes are walked here and by xlrd, which reads each run whole from one record.
+TEST(SharedStringRecords, NeverSplitARichTextRun) {
+  std::vector<TXlsRichRun> runs;
+  for (uint16_t i = 0; i < 30; ++i) runs.push_back({static_cast<uint16_t>(3 * i), static_cast<uint16_t>(i % 5 + 1)});
+  for (size_t length = 100; length <= 103; ++length) {
+    TSST sst;
+    for (int i = 0; i < 1000; ++i) sst.AddString(Utf8ToWide("s" + std::to_string(1000 + i)));
+    sst.AddString(std::u16string(length, u'r'), runs);
+    const auto bytes = Saved(sst);
+    const SplitStrings splits = SplitsOf(bytes);
+    EXPECT_EQ(splits.header, -1) << "text of " << length;
+    EXPECT_EQ(splits.run, -1) << "text of " << length;
+    std::string expected = "1000:";
+    for (const TXlsRichRun& run : runs) expected += " " + std::to_string(run.FirstChar) + "/" + std::to_string(run.Font);
+    EXPECT_EQ(test::XlrdRichTextRuns(bytes), expected + "\n") << "text of " << length;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "FormulaRecords.h"
 #include "TestWorkbooks.h"
+#include "XlrdCheck.h"
+#include "XlsUtils.h"
 
 namespace zav::xls {
 namespace {
@@ -90,6 +92,35 @@ TEST(CodeNames, AreGivenUniquelyInAWorkbookWithMacros) {
   auto plain = test::Load(TwoSheets());
   test::Save(*plain);
   EXPECT_EQ(plain->Sheet(0).CodeName(), u"");
+}
+
+// Sheet names ending in more digits than a machine number holds count up as well, and the
+// workbook saves; xlrd reads the sheets back under their names.
+TEST(CodeNames, CountUpNumbersOfAnyLength) {
+  const std::u16string digits = u"1234567890123456789099";  // 22 digits
+  const std::u16string nines = std::u16string(21, u'9');
+  auto codeName = [](const std::u16string& data) { return test::Concat({test::BiffString(data, 2)}); };
+  auto workbook = test::Load(test::Workbook(
+      {u"Plan" + digits, u"Lista" + nines, u"Taxe 007"},
+      {test::Worksheet({}, true), test::Worksheet(), test::Worksheet([&](Bytes& s) {
+         test::AppendRecord(s, 0x01BA, codeName(u"taxe 007"));
+       })},
+      [&](Bytes& s) {
+        test::AppendRecord(s, 0x00D3, {});
+        test::AppendRecord(s, 0x01BA, codeName(u"PLAN" + digits));
+      }));
+  workbook->InsertSheets(0, 3, 1);  // a copy of the first sheet, named by the engine, without a code name
+  const Bytes saved = test::Save(*workbook);
+  EXPECT_EQ(WideToUtf8(workbook->Sheet(0).CodeName()), "Plan1234567890123456789100");
+  EXPECT_EQ(WideToUtf8(workbook->Sheet(1).CodeName()), WideToUtf8(u"Lista" + nines));
+  EXPECT_EQ(WideToUtf8(workbook->Sheet(2).CodeName()), "taxe 007");
+  EXPECT_EQ(test::XlrdSheetNames(saved), WideToUtf8(u"Plan" + digits + u"\nLista" + nines) + "\nTaxe 007\n" +
+                                             WideToUtf8(workbook->Globals().GetSheetName(3)) + "\n");
+  // Taken twice over: the number after the one taken.
+  workbook->Sheet(1).SetCodeName(u"");
+  workbook->Sheet(2).SetCodeName(u"LISTA" + nines);
+  test::Save(*workbook);
+  EXPECT_EQ(WideToUtf8(workbook->Sheet(1).CodeName()), "Lista1" + std::string(21, '0'));
 }
 
 TEST(Worksheets, KeepUnknownRecordsOnTheirSideOfTheWindow) {

@@ -33,9 +33,10 @@ inline std::string RunPython(const std::string& script, const std::vector<uint8_
   return output;
 }
 
-/// The strings xlrd reads from a stream of SST and CONTINUE records, one UTF-8 line each.
-inline std::string XlrdSharedStrings(const std::vector<uint8_t>& records) {
-  return RunPython(R"(import struct, sys
+/// A python script that lets xlrd unpack the SST and CONTINUE records of a stream into
+/// `strings` and `runs`, then runs the given lines.
+inline std::string UnpackSharedStringsScript(const std::string& then) {
+  return R"(import struct, sys
 import xlrd.book
 data = open(sys.argv[1], 'rb').read()
 pos, tab = 0, []
@@ -46,9 +47,32 @@ while pos < len(data):
     pos += 4 + size
 count = struct.unpack_from('<I', tab[0], 4)[0]
 strings, runs = xlrd.book.unpack_SST_table(tab, count)
-sys.stdout.buffer.write(''.join(s + '\n' for s in strings).encode('utf-8'))
-)",
+)" + then;
+}
+
+/// The strings xlrd reads from a stream of SST and CONTINUE records, one UTF-8 line each.
+inline std::string XlrdSharedStrings(const std::vector<uint8_t>& records) {
+  return RunPython(UnpackSharedStringsScript(R"(sys.stdout.buffer.write(''.join(s + '\n' for s in strings).encode('utf-8'))
+)"),
                    records);
+}
+
+/// The rich-text runs xlrd reads from a stream of SST and CONTINUE records: a line for each text
+/// that has runs, "index: first/font ...".
+inline std::string XlrdRichTextRuns(const std::vector<uint8_t>& records) {
+  return RunPython(UnpackSharedStringsScript(R"(for index in sorted(runs):
+    print('%d:%s' % (index, ''.join(' %d/%d' % tuple(run) for run in runs[index])))
+)"),
+                   records);
+}
+
+/// The sheet names xlrd reads from a workbook stream, one UTF-8 line each.
+inline std::string XlrdSheetNames(const std::vector<uint8_t>& workbookStream) {
+  return RunPython(R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+sys.stdout.buffer.write(''.join(name + '\n' for name in book.sheet_names()).encode('utf-8'))
+)",
+                   workbookStream);
 }
 
 }  // namespace zav::xls::test
