@@ -63,7 +63,10 @@ THLinkProperties ToProperties(const TXlsHyperLink& link) {
           link.Hint};
 }
 
+/// The 0-based cells of a 1-based range, every row and column checked first.
 TXlsCellRange ToCells(const TXlsRange& range) {
+  for (const int row : {range.FirstRow, range.LastRow}) CheckRow(static_cast<long long>(row) - 1);
+  for (const int col : {range.FirstCol, range.LastCol}) CheckColumn(static_cast<long long>(col) - 1);
   return {range.FirstCol - 1, range.FirstRow - 1, range.LastCol - 1, range.LastRow - 1};
 }
 

@@ -33,6 +33,8 @@ std::vector<uint8_t> Jpeg() {
   return picture;
 }
 
+TXlsHyperLink Link() { return {0, u"", u"", u"", u"https://primaria.ro/urbanism", u"Pagina primăriei"}; }
+
 enum class Axis { Row, Column };
 
 // A setter called with the row or column under test in one of its places; the other arguments
@@ -107,14 +109,19 @@ const std::vector<Setter>& Setters() {
       {"InsertAndCopyRows first row", Axis::Row, [](F& f, int v) { f.InsertAndCopyRows(v, v, 1, 1, false); }, 10},
       {"InsertAndCopyRows destination", Axis::Row, [](F& f, int v) { f.InsertAndCopyRows(2, 2, v, 1, false); }, 65535},
       {"InsertAndCopyCols first column", Axis::Column, [](F& f, int v) { f.InsertAndCopyCols(v, v, 1, 1, false); }, 10},
+      {"AddHyperLink row", Axis::Row, [](F& f, int v) { f.AddHyperLink(Link(), {v, 2, v, 2}); }},
+      {"AddHyperLink column", Axis::Column, [](F& f, int v) { f.AddHyperLink(Link(), {2, v, 2, v}); }},
+      {"SetHyperLinkCellRange row", Axis::Row, [](F& f, int v) { f.SetHyperLinkCellRange(1, {2, 1, v, 1}); }},
+      {"SetHyperLinkCellRange column", Axis::Column,
+       [](F& f, int v) { f.SetHyperLinkCellRange(1, {2, 1, 2, v}); }},
       {"DeleteRows", Axis::Row, [](F& f, int v) { f.DeleteRows(v, 1); }},
       {"DeleteCols", Axis::Column, [](F& f, int v) { f.DeleteCols(v, 1); }},
   };
   return setters;
 }
 
-// Rows 2 to 10 hold values, formats, a formula, a merged range, a note and a page break; the
-// workbook has a named range and a picture, and the clipboard holds two cells.
+// Rows 2 to 10 hold values, formats, a formula, a merged range, a note, a page break and a link;
+// the workbook has a named range and a picture, and the clipboard holds two cells.
 class TXLSFileSetters : public ::testing::Test {
  protected:
   TXLSAdapter adapter;
@@ -135,6 +142,7 @@ class TXLSFileSetters : public ::testing::Test {
     file->InsertHPageBreak(9);
     file->AddNamedRange(u"Zona", 1, {2, 1, 10, 3});
     file->AddImage(Jpeg(), XlsImageType::Jpeg, {AnchorAt(2, 6), {}});
+    file->AddHyperLink(Link(), {2, 1, 2, 1});
     file->CopyToClipboard({2, 1, 3, 1});
     original = Saved(*file);
   }
