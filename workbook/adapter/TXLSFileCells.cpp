@@ -53,7 +53,13 @@ TXlsCellValue TXLSFile::GetCellValueRich0(int row, int col, std::vector<TXlsRich
   return value;
 }
 
-void TXLSFile::SetCellValue0(int row, int col, const XlsVariant& value) { SetCellValueX0(row, col, {value, -1, false}); }
+// The value goes to the cell list as it is: a report sets every cell through here, and a copy
+// of each text would cost more than the rest of the path.
+void TXLSFile::SetCellValue0(int row, int col, const XlsVariant& value) {
+  CheckRow(row);
+  const int column = RangeCol0(col);
+  if (TWorkSheet* sheet = Ws()) sheet->CellList().SetValue(row, column, value, -1);
+}
 
 void TXLSFile::SetCellValueX0(int row, int col, const TXlsCellValue& value) {
   SetCellValueRich0(row, col, value, {});
@@ -63,7 +69,7 @@ void TXLSFile::SetCellValueRich0(int row, int col, const TXlsCellValue& value, c
   CheckRow(row);
   const int column = RangeCol0(col);
   CheckCellFormat(value.XF);
-  if (TWorkSheet* sheet = Ws()) sheet->CellList().SetValueX2(row, column, value, ShiftRuns(runs, -1));
+  if (TWorkSheet* sheet = Ws()) sheet->CellList().SetValue(row, column, value.Value, value.XF, ShiftRuns(runs, -1));
 }
 
 XlsVariant TXLSFile::GetCellValueAlias0(int row, int col) { return GetCellValue0(row, col); }

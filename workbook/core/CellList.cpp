@@ -145,17 +145,20 @@ std::unique_ptr<TCellRecord> TCellList::MakeCell(int row, int column, int xf, co
 }
 
 // The new cell is made before anything changes, so a value the cell cannot hold changes nothing.
-void TCellList::SetValueX2(int row, int column, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs) {
+void TCellList::SetValue(int row, int column, const XlsVariant& value, int xf, const std::vector<TXlsRichRun>& runs) {
   CheckCell(row, column);
   const TCellRecord* existing = Cell(row, column);
-  int xf = existing ? existing->XF() : DefaultFormat(row, column);
-  if (value.XF >= 0) xf = value.XF;
-  std::unique_ptr<TCellRecord> cell = MakeCell(row, column, xf, value.Value, runs);
+  if (xf < 0) xf = existing ? existing->XF() : DefaultFormat(row, column);
+  std::unique_ptr<TCellRecord> cell = MakeCell(row, column, xf, value, runs);
   rowRecords_.AddRowIfMissing(row);
   Replace(row, column, std::move(cell));
 }
 
-void TCellList::SetValue(int row, int column, const TXlsCellValue& value) { SetValueX2(row, column, value, {}); }
+void TCellList::SetValueX2(int row, int column, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs) {
+  SetValue(row, column, value.Value, value.XF, runs);
+}
+
+void TCellList::SetValue(int row, int column, const TXlsCellValue& value) { SetValue(row, column, value.Value, value.XF); }
 
 std::unique_ptr<TCellRecord> TCellList::Extract(int row, int column) {
   TCellRecordList* list = Row(row);
@@ -172,16 +175,24 @@ void TCellList::Insert(std::unique_ptr<TCellRecord> cell) {
   Track(added);
 }
 
-// The new cell goes in before the old one is freed, so a text both use keeps its entry.
+// The new cell goes in before the old one is freed, so a text both use keeps its entry. A cell
+// that takes the place of another takes its slot in the row, which stays in order.
 void TCellList::Replace(int row, int column, std::unique_ptr<TCellRecord> cell) {
-  std::unique_ptr<TCellRecord> old = Extract(row, column);
   if (cell) {
     WidenRowRecord(row, column);
-    Insert(std::move(cell));
+    TCellRecordList& cells = RowForWriting(row);
+    TCellRecord* added = cell.get();
+    int index = 0;
+    std::unique_ptr<TCellRecord> old;
+    if (cells.Find(column, index)) old = TakeCell(cells.Exchange(index, std::move(cell)));
+    else cells.AddSorted(std::move(cell));
+    Untrack(old.get());
+    Track(added);
     old.reset();
     DropTrailingRows(row + 1);
     return;
   }
+  std::unique_ptr<TCellRecord> old = Extract(row, column);
   old.reset();
   FitRowRecord(row);
   DropTrailingRows(0);

@@ -54,6 +54,8 @@ class TCellList {
   /// cell's format.
   void SetValue(int row, int column, const TXlsCellValue& value);
   void SetValueX2(int row, int column, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs);
+  /// The same with the value and the XF apart, so that a text is not copied on its way in.
+  void SetValue(int row, int column, const XlsVariant& value, int xf, const std::vector<TXlsRichRun>& runs = {});
   /// The formula text of a formula cell; empty for other or missing cells.
   std::u16string GetFormula(int row, int column, const TFormulaContext& context) const;
   /// Makes the cell a formula of the given tokens (without their length word), the array

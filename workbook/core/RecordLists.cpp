@@ -70,6 +70,15 @@ void TBaseRowColRecordList::AddSorted(std::unique_ptr<TBaseRowColRecord> record)
   sorted_ = true;
 }
 
+std::unique_ptr<TBaseRecord> TBaseRowColRecordList::Exchange(int index, std::unique_ptr<TBaseRowColRecord> record) {
+  auto& slot = records_.at(static_cast<size_t>(index));
+  if (!record || !slot || Item(index)->Column() != record->Column()) RaiseXls(XlsMessage::LogicalError);
+  AdjustTotalSize(record->TotalSize() - slot->TotalSize());
+  std::unique_ptr<TBaseRecord> old = std::move(slot);
+  slot = std::move(record);
+  return old;
+}
+
 bool TBaseRowColRecordList::Find(int column, int& index) {
   if (!sorted_) Sort();
   const auto it = std::lower_bound(records_.begin(), records_.end(), column, [](const auto& record, int value) {
