@@ -120,10 +120,11 @@ class RecordWriter {
 
 TSST::TSST() { data_.reserve(1 << 16); }
 
-size_t TSST::HashOf(uint32_t offset) const {
+size_t TSST::HashOf(uint32_t offset) const { return HashOf(offset, EntrySize(offset)); }
+
+size_t TSST::HashOf(uint32_t offset, size_t entrySize) const {
   const uint8_t* bytes = data_.data() + offset + kHeaderSize;
-  const size_t size = EntrySize(offset) - kHeaderSize;
-  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), entrySize - kHeaderSize));
 }
 
 uint32_t TSST::FindEqual(size_t hash, uint32_t offset) const {
@@ -151,13 +152,14 @@ uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, std::u16string_view 
     SetCardinal(p, 0, static_cast<uint32_t>(farEast.size()));
     p += 4;
   }
-  for (char16_t unit : text) {
-    if (sixteenBit) {
-      SetWord(p, 0, unit);
-      p += 2;
-    } else {
-      *p++ = static_cast<uint8_t>(unit);
-    }
+  // Two plain loops rather than one that asks the width at every character: every text of a
+  // report passes here.
+  if (sixteenBit) {
+    for (size_t i = 0; i < text.size(); ++i) SetWord(p, 2 * i, text[i]);
+    p += 2 * text.size();
+  } else {
+    for (size_t i = 0; i < text.size(); ++i) p[i] = static_cast<uint8_t>(text[i]);
+    p += text.size();
   }
   if ((options & StringOption::Rich) && !runs.empty()) {
     std::memcpy(p, runs.data(), runs.size());
@@ -198,7 +200,7 @@ uint32_t TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun
   const size_t usedBefore = data_.size();
   const uint32_t offset =
       AppendEntry(static_cast<uint16_t>(text.size()), options, text, runBytes, {});
-  const size_t hash = HashOf(offset);
+  const size_t hash = HashOf(offset, data_.size() - offset);  // the new entry ends the buffer
   if (const uint32_t existing = FindEqual(hash, offset); existing != TSstIndex::kNone) {
     data_.resize(usedBefore);  // the new bytes are dropped
     AddRef(existing);
@@ -226,19 +228,41 @@ void TSST::Load(const TBaseRecord& sstRecord) {
   sorted_ = false;
 }
 
-// The order of Compare, with each entry's size worked out once rather than at every comparison.
+namespace {
+
+// An entry as the sort sees it: its size, and the first 16 bytes of its string part as two
+// numbers that compare as the bytes do (zeros past the end), so that most comparisons are
+// settled without reaching the table's bytes.
+struct SortKey {
+  size_t size;
+  uint64_t head[2];
+  uint32_t offset;
+};
+
+constexpr size_t kHeadBytes = sizeof(SortKey::head);
+
+SortKey MakeSortKey(const uint8_t* data, uint32_t offset, size_t size) {
+  uint8_t head[kHeadBytes] = {};
+  std::memcpy(head, data + offset + kHeaderSize, std::min(size - kHeaderSize, kHeadBytes));
+  SortKey key{size, {0, 0}, offset};
+  for (size_t i = 0; i < kHeadBytes; ++i) key.head[i / 8] = key.head[i / 8] << 8 | head[i];
+  return key;
+}
+
+}  // namespace
+
+// The order of Compare.
 void TSST::Sort() {
   if (sorted_) return;
-  struct Key {
-    size_t size;
-    uint32_t offset;
-  };
-  std::vector<Key> keys(list_.size());
-  for (size_t i = 0; i < list_.size(); ++i) keys[i] = {EntrySize(list_[i]), list_[i]};
+  std::vector<SortKey> keys(list_.size());
   const uint8_t* data = data_.data();
-  std::sort(keys.begin(), keys.end(), [data](const Key& a, const Key& b) {
+  for (size_t i = 0; i < list_.size(); ++i) keys[i] = MakeSortKey(data, list_[i], EntrySize(list_[i]));
+  std::sort(keys.begin(), keys.end(), [data](const SortKey& a, const SortKey& b) {
     if (a.size != b.size) return a.size < b.size;
-    return std::memcmp(data + a.offset + kHeaderSize, data + b.offset + kHeaderSize, a.size - kHeaderSize) < 0;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    const size_t skip = kHeaderSize + kHeadBytes;
+    return a.size > skip && std::memcmp(data + a.offset + skip, data + b.offset + skip, a.size - skip) < 0;
   });
   for (size_t i = 0; i < list_.size(); ++i) list_[i] = keys[i].offset;
   sorted_ = true;

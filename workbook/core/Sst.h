@@ -72,6 +72,7 @@ class TSST {
 
   /// The hash of the string part of an entry (what the index files it under).
   size_t HashOf(uint32_t offset) const;
+  size_t HashOf(uint32_t offset, size_t entrySize) const;
   /// The entry listed in the index with the same string part (of that hash), or TSstIndex::kNone.
   uint32_t FindEqual(size_t hash, uint32_t offset) const;
 

@@ -122,10 +122,11 @@ std::u16string ReadStrFromBuffer(int strLenLength, const uint8_t* buffer, size_t
   return text;
 }
 
+// Without an early exit the loop is vectorised; the texts are short.
 bool IsWide(std::u16string_view text) {
-  for (char16_t unit : text)
-    if (unit >= 256) return true;
-  return false;
+  char16_t all = 0;
+  for (char16_t unit : text) all |= unit;
+  return all >= 256;
 }
 
 std::string NarrowLowBytes(std::u16string_view text) {
