@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "BufferedStream.h"
 #include "EmptyWorkbook.h"
 #include "FormulaRecords.h"
 #include "RecordLoader.h"
@@ -133,8 +134,10 @@ void TWorkbook::SaveToStream(TXlsStream& stream) {
   MakeCodeNamesUnique();
   SetSheetOffsets();
   CheckVisibleSheets();
-  globals_.SaveToStream(stream);
-  for (const auto& sheet : sheets_) sheet->SaveToStream(stream);
+  TBufferedXlsStream buffered(stream);
+  globals_.SaveToStream(buffered);
+  for (const auto& sheet : sheets_) sheet->SaveToStream(buffered);
+  buffered.Flush();
 }
 
 void TWorkbook::SaveRangeToStream(TXlsStream& stream, int sheet, const TXlsCellRange& range) {
@@ -142,8 +145,10 @@ void TWorkbook::SaveRangeToStream(TXlsStream& stream, int sheet, const TXlsCellR
   MakeCodeNamesUnique();
   globals_.Sst().ClearUnused();
   globals_.SetSheetOffset(sheet, static_cast<uint32_t>(globals_.TotalRangeSize(sheet)));
-  globals_.SaveRangeToStream(stream, sheet);
-  sheets_[static_cast<size_t>(sheet)]->SaveRangeToStream(stream, range);
+  TBufferedXlsStream buffered(stream);
+  globals_.SaveRangeToStream(buffered, sheet);
+  sheets_[static_cast<size_t>(sheet)]->SaveRangeToStream(buffered, range);
+  buffered.Flush();
 }
 
 void TWorkbook::SetActiveSheet(int sheet) {
