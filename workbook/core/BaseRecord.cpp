@@ -10,7 +10,7 @@ void WriteChecked(TXlsStream& stream, const void* bytes, size_t count) {
   if (count > 0 && stream.Write(bytes, count) != count) RaiseXls(XlsMessage::ErrorWritingOutput);
 }
 
-TBaseRecord::TBaseRecord(uint16_t id, std::vector<uint8_t> data) : id_(id), data_(std::move(data)) {
+TBaseRecord::TBaseRecord(uint16_t id, TRecordBytes data) : id_(id), data_(std::move(data)) {
   if (data_.size() > 0xFFFF) RaiseInvalid();
 }
 
@@ -61,7 +61,7 @@ int64_t TBaseRecord::TotalSizeNoHeaders() const {
   return size;
 }
 
-void TBaseRecord::SetData(std::vector<uint8_t> data) {
+void TBaseRecord::SetData(TRecordBytes data) {
   if (data.size() > 0xFFFF) RaiseInvalid();
   data_ = std::move(data);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "XlsStream.h"
 #include "XlsUtils.h"
 
@@ -47,7 +48,7 @@ void WriteChecked(TXlsStream& stream, const void* bytes, size_t count);
 class TBaseRecord {
  public:
   /// Takes the data bytes; more than 65,535 bytes raise "Record with ID 0x%x is invalid".
-  TBaseRecord(uint16_t id, std::vector<uint8_t> data);
+  TBaseRecord(uint16_t id, TRecordBytes data);
   TBaseRecord(const TBaseRecord& other);
   TBaseRecord& operator=(const TBaseRecord&) = delete;
   virtual ~TBaseRecord();
@@ -65,9 +66,9 @@ class TBaseRecord {
 
   uint16_t Id() const { return id_; }
   uint16_t DataSize() const { return static_cast<uint16_t>(data_.size()); }
-  const std::vector<uint8_t>& Data() const { return data_; }
+  const TRecordBytes& Data() const { return data_; }
   /// Replaces the data (the owner adjusts its list's size cache).
-  void SetData(std::vector<uint8_t> data);
+  void SetData(TRecordBytes data);
 
   const TBaseRecord* Continue() const { return continue_.get(); }
   /// Attaches the record that continues this one; a second raises "Trying to add more than one
@@ -113,7 +114,7 @@ class TBaseRecord {
 
  private:
   uint16_t id_;
-  std::vector<uint8_t> data_;
+  TRecordBytes data_;
   std::unique_ptr<TBaseRecord> continue_;
 };
 

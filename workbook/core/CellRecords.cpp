@@ -87,7 +87,7 @@ std::optional<uint32_t> EncodeRK(double value) {
   return std::nullopt;
 }
 
-TBlankRecord::TBlankRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {}
+TBlankRecord::TBlankRecord(uint16_t id, TRecordBytes data) : TCellRecord(id, std::move(data)) {}
 
 std::unique_ptr<TBlankRecord> TBlankRecord::Create(int row, int column, int xf) {
   return std::make_unique<TBlankRecord>(0x0201, MakeCellData(row, column, xf, 6));
@@ -109,7 +109,7 @@ void TBlankRecord::SaveLastMul(TXlsStream& stream) const {
   WriteWord(stream, Column());
 }
 
-TBoolErrRecord::TBoolErrRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {
+TBoolErrRecord::TBoolErrRecord(uint16_t id, TRecordBytes data) : TCellRecord(id, std::move(data)) {
   RequireSize(8);
 }
 
@@ -147,7 +147,7 @@ void TBoolErrRecord::SetValue(const XlsVariant& value) {
   }
 }
 
-TNumberRecord::TNumberRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {
+TNumberRecord::TNumberRecord(uint16_t id, TRecordBytes data) : TCellRecord(id, std::move(data)) {
   RequireSize(14);
 }
 
@@ -162,7 +162,7 @@ void TNumberRecord::SetValue(const XlsVariant& value) {
   else RaiseXls(XlsMessage::InvalidCellValue, {std::string()});
 }
 
-TRKRecord::TRKRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) { RequireSize(10); }
+TRKRecord::TRKRecord(uint16_t id, TRecordBytes data) : TCellRecord(id, std::move(data)) { RequireSize(10); }
 
 std::unique_ptr<TRKRecord> TRKRecord::Create(int row, int column, int xf, uint32_t rk) {
   auto data = MakeCellData(row, column, xf, 10);

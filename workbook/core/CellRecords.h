@@ -20,7 +20,7 @@ std::optional<uint32_t> EncodeRK(double value);
 /// BLANK: a formatted cell without a value.
 class TBlankRecord : public TCellRecord {
  public:
-  TBlankRecord(uint16_t id, std::vector<uint8_t> data);
+  TBlankRecord(uint16_t id, TRecordBytes data);
   static std::unique_ptr<TBlankRecord> Create(int row, int column, int xf);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TBlankRecord>(*this); }
 
@@ -36,7 +36,7 @@ class TBlankRecord : public TCellRecord {
 /// BOOLERR: a boolean, or an error code (the value byte when the is-error byte is 1).
 class TBoolErrRecord : public TCellRecord {
  public:
-  TBoolErrRecord(uint16_t id, std::vector<uint8_t> data);
+  TBoolErrRecord(uint16_t id, TRecordBytes data);
   static std::unique_ptr<TBoolErrRecord> Create(int row, int column, int xf);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TBoolErrRecord>(*this); }
 
@@ -50,7 +50,7 @@ class TBoolErrRecord : public TCellRecord {
 /// NUMBER: an IEEE double.
 class TNumberRecord : public TCellRecord {
  public:
-  TNumberRecord(uint16_t id, std::vector<uint8_t> data);
+  TNumberRecord(uint16_t id, TRecordBytes data);
   static std::unique_ptr<TNumberRecord> Create(int row, int column, int xf);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TNumberRecord>(*this); }
   XlsVariant GetValue() const override { return GetDoubleAt(6); }
@@ -60,7 +60,7 @@ class TNumberRecord : public TCellRecord {
 /// RK: a number in the 32-bit RK form.
 class TRKRecord : public TCellRecord {
  public:
-  TRKRecord(uint16_t id, std::vector<uint8_t> data);
+  TRKRecord(uint16_t id, TRecordBytes data);
   static std::unique_ptr<TRKRecord> Create(int row, int column, int xf, uint32_t rk = 0);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TRKRecord>(*this); }
   XlsVariant GetValue() const override { return DecodeRK(RK()); }

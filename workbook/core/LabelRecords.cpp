@@ -10,7 +10,7 @@
 
 namespace zav::xls {
 
-TLabelSSTRecord::TLabelSSTRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {
+TLabelSSTRecord::TLabelSSTRecord(uint16_t id, TRecordBytes data) : TCellRecord(id, std::move(data)) {
   RequireSize(10);
 }
 
@@ -96,7 +96,7 @@ void TLabelSSTRecord::SaveToStream(TXlsStream& stream) const {
   if (Continue()) Continue()->SaveToStream(stream);
 }
 
-TLabelRecord::TLabelRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {
+TLabelRecord::TLabelRecord(uint16_t id, TRecordBytes data) : TCellRecord(id, std::move(data)) {
   RequireSize(9);
 }
 

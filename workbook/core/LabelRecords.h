@@ -15,7 +15,7 @@ namespace zav::xls {
 class TLabelSSTRecord : public TCellRecord {
  public:
   /// A record read from a file; it is bound to the table by AttachToSST.
-  TLabelSSTRecord(uint16_t id, std::vector<uint8_t> data);
+  TLabelSSTRecord(uint16_t id, TRecordBytes data);
   /// A new empty text cell bound to the table.
   static std::unique_ptr<TLabelSSTRecord> CreateFromData(int row, int column, int xf, TSST* sst);
   /// A copy shares the table entry and counts one more use of it.
@@ -47,7 +47,7 @@ class TLabelSSTRecord : public TCellRecord {
 /// LABEL: a text cell holding its own string (2-byte count at 6). Only read.
 class TLabelRecord : public TCellRecord {
  public:
-  TLabelRecord(uint16_t id, std::vector<uint8_t> data);
+  TLabelRecord(uint16_t id, TRecordBytes data);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TLabelRecord>(*this); }
   XlsVariant GetValue() const override;
 };

@@ -7,7 +7,7 @@
 
 namespace zav::xls {
 
-TBaseRowColRecord::TBaseRowColRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRecord(id, std::move(data)) {
+TBaseRowColRecord::TBaseRowColRecord(uint16_t id, TRecordBytes data) : TBaseRecord(id, std::move(data)) {
   RequireSize(4);
 }
 
@@ -32,25 +32,25 @@ void TBaseRowColRecord::ArrangeCopy(int rowOffset, int colOffset) {
   SetColumn(static_cast<uint16_t>(Column() + colOffset));
 }
 
-TCellRecord::TCellRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRowColRecord(id, std::move(data)) {
+TCellRecord::TCellRecord(uint16_t id, TRecordBytes data) : TBaseRowColRecord(id, std::move(data)) {
   RequireSize(6);
 }
 
-std::vector<uint8_t> TCellRecord::MakeCellData(int row, int column, int xf, size_t dataSize) {
-  std::vector<uint8_t> data(std::max<size_t>(dataSize, 6), 0);
+TRecordBytes TCellRecord::MakeCellData(int row, int column, int xf, size_t dataSize) {
+  TRecordBytes data(std::max<size_t>(dataSize, 6));
   SetWord(data.data(), 0, static_cast<uint16_t>(row));
   SetWord(data.data(), 2, static_cast<uint16_t>(column));
   SetWord(data.data(), 4, static_cast<uint16_t>(xf));
   return data;
 }
 
-TRowRecord::TRowRecord(uint16_t id, std::vector<uint8_t> data) : TBaseRowColRecord(id, std::move(data)) {
+TRowRecord::TRowRecord(uint16_t id, TRecordBytes data) : TBaseRowColRecord(id, std::move(data)) {
   RequireSize(16);
   SetWordAt(8, 0);
 }
 
 std::unique_ptr<TRowRecord> TRowRecord::CreateStandard(int row) {
-  std::vector<uint8_t> data(16, 0);
+  TRecordBytes data(16);
   SetWord(data.data(), 0, static_cast<uint16_t>(row));
   SetWord(data.data(), 6, 255);
   SetWord(data.data(), 12, 0x0100);

@@ -34,7 +34,7 @@ struct TSheetInfo {
 /// A record with Row (u16 at 0) and Column (u16 at 2); shorter data is refused.
 class TBaseRowColRecord : public TBaseRecord {
  public:
-  TBaseRowColRecord(uint16_t id, std::vector<uint8_t> data);
+  TBaseRowColRecord(uint16_t id, TRecordBytes data);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TBaseRowColRecord>(*this); }
 
   int Row() const { return GetWordAt(0); }
@@ -53,9 +53,9 @@ class TBaseRowColRecord : public TBaseRecord {
 /// as one joined record (MULRK, MULBLANK); a plain cell writes itself alone.
 class TCellRecord : public TBaseRowColRecord {
  public:
-  TCellRecord(uint16_t id, std::vector<uint8_t> data);
+  TCellRecord(uint16_t id, TRecordBytes data);
   /// A cell record of dataSize zero bytes with row, column and XF set.
-  static std::vector<uint8_t> MakeCellData(int row, int column, int xf, size_t dataSize);
+  static TRecordBytes MakeCellData(int row, int column, int xf, size_t dataSize);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TCellRecord>(*this); }
 
   int XF() const { return GetWordAt(4); }
@@ -81,7 +81,7 @@ class TCellRecord : public TBaseRowColRecord {
 /// ROW: the height, column span, options and format of a row (16 data bytes).
 class TRowRecord : public TBaseRowColRecord {
  public:
-  TRowRecord(uint16_t id, std::vector<uint8_t> data);
+  TRowRecord(uint16_t id, TRecordBytes data);
   /// A standard ROW record: height 255 twips, options 0x0100, XF 15.
   static std::unique_ptr<TRowRecord> CreateStandard(int row);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TRowRecord>(*this); }
