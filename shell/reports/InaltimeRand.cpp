@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,8 +23,7 @@ constexpr double kUnitatiPierdutePeRand = 2;
 constexpr int kTwipsRand = 240;    // one line of 9 point text, with its spacing
 constexpr int kTwipsMargini = 60;  // above and below the lines
 
-// The width of a letter in units, by its shape; every letter of a report's texts is measured,
-// so the letters below 128 are looked up in a table.
+// The width of a letter in units, by its shape.
 double LatimeCalculata(char16_t litera) {
   if (u" .,;:'!|iljtfrI()[]-/"sv.find(litera) != std::u16string_view::npos) return 0.55;
   if (litera == u'm' || litera == u'w') return 1.4;
@@ -32,22 +33,53 @@ double LatimeCalculata(char16_t litera) {
   return 1.0;
 }
 
+// Every letter of a report's texts is measured: the letters whose width is not 1 all lie below
+// U+0300, so a table of them answers for every letter.
+constexpr char16_t kLitereInTabel = 0x300;
+
 double Latime(char16_t litera) {
-  static const std::array<double, 128> ascii = [] {
-    std::array<double, 128> tabel{};
-    for (char16_t c = 0; c < tabel.size(); ++c) tabel[c] = LatimeCalculata(c);
-    return tabel;
+  static const std::array<double, kLitereInTabel> tabel = [] {
+    std::array<double, kLitereInTabel> t{};
+    for (char16_t c = 0; c < t.size(); ++c) t[c] = LatimeCalculata(c);
+    return t;
   }();
-  return litera < ascii.size() ? ascii[litera] : LatimeCalculata(litera);
+  return litera < tabel.size() ? tabel[litera] : 1.0;
+}
+
+// The same widths in twentieths of a unit, which they all are whole numbers of.
+uint32_t Douazecimi(char16_t litera) {
+  static const std::array<uint8_t, kLitereInTabel> tabel = [] {
+    std::array<uint8_t, kLitereInTabel> t{};
+    for (char16_t c = 0; c < t.size(); ++c) t[c] = static_cast<uint8_t>(std::lround(LatimeCalculata(c) * 20));
+    return t;
+  }();
+  return litera < tabel.size() ? tabel[litera] : 20;
+}
+
+int RanduriDinLatime(double latime, double unitatiPeRand) {
+  return std::max(1, static_cast<int>(latime / unitatiPeRand + 0.999));
+}
+
+// The lines of one line of text. The widths have always been added up as doubles, one letter
+// after the other, and a row's height must not change with how they are added now: the sum is
+// made exactly, in twentieths (a chain of integer additions, several times quicker), and the
+// doubles are added only when that sum lies so near a change in the number of lines that their
+// rounding could decide it.
+int RanduriLinie(std::u16string_view linie, double unitatiPeRand) {
+  uint32_t douazecimi = 0;
+  for (char16_t litera : linie) douazecimi += Douazecimi(litera);
+  const double randuri = douazecimi / 20.0 / unitatiPeRand + 0.999;
+  if (std::abs(randuri - std::round(randuri)) > 1e-6) return RanduriDinLatime(douazecimi / 20.0, unitatiPeRand);
+  double latime = 0;
+  for (char16_t litera : linie) latime += Latime(litera);
+  return RanduriDinLatime(latime, unitatiPeRand);
 }
 
 int Randuri(std::u16string_view text, double unitatiPeRand) {
   int randuri = 0;
   while (true) {
     const size_t sfarsit = text.find(u'\n');
-    double latime = 0;
-    for (char16_t litera : text.substr(0, sfarsit)) latime += Latime(litera);
-    randuri += std::max(1, static_cast<int>(latime / unitatiPeRand + 0.999));
+    randuri += RanduriLinie(text.substr(0, sfarsit), unitatiPeRand);
     if (sfarsit == std::u16string_view::npos) return randuri;
     text.remove_prefix(sfarsit + 1);
   }
