@@ -18,6 +18,7 @@
 #include "Launcher.h"
 #include "Query.h"
 #include "RaportActe.h"
+#include "ScriereRaport.h"
 #include "TExportXLSModel.h"
 #include "TXLSAdapter.h"
 #include "TempFolder.h"

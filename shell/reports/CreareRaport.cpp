@@ -1,9 +1,11 @@
 #include "CreareRaport.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "ResurseProgram.h"
 #include "RunFolders.h"
+#include "ScriereRaport.h"
 #include "TExportXLSModel.h"
 
 namespace zav::shell {
@@ -28,10 +30,16 @@ void CreeazaRaport(const DefinitieRaport& raport, const CriteriiRaport& criterii
   os::ensureFolder(mediu.tempSistem, true);
   try {
     if (!model.Deschide(sablon)) throw std::runtime_error(TExportXLSModel::MesajSablonNedeschis(sablon));
-    const std::vector<RandRaport> randuri = RanduriRaport(mediu.dataDir, raport, criterii, mediu.unitate);
+    std::optional<ScriitorRaport> scriitor;
     model.Scrie([&](xls::TXlsImport& xls) {
-      ScrieRaport(xls, raport, {mediu.unitate, mediu.judet, criterii.dela, criterii.pana}, randuri);
+      scriitor.emplace(xls, raport, AntetRaport{mediu.unitate, mediu.judet, criterii.dela, criterii.pana});
     });
+    // Each row goes into the workbook as soon as it is read, while its texts are fresh in memory;
+    // a failure of the reading reaches the caller as it is, one of the workbook as the model says.
+    CitesteRanduriRaport(mediu.dataDir, raport, criterii, mediu.unitate, [&](const RandRaport& rand) {
+      model.Scrie([&](xls::TXlsImport&) { scriitor->Adauga(rand); });
+    });
+    model.Scrie([&](xls::TXlsImport&) { scriitor->Incheie(); });
     model.Finalizeaza(mediu.tempSistem, mediu.progDir);
   } catch (...) {
     model.Inchide();

@@ -9,13 +9,10 @@
 #include <unordered_map>
 
 #include "Cp1250.h"
-#include "InaltimeRand.h"
 #include "Query.h"
 #include "SumaBani.h"
 #include "TDBFOperatie.h"
 #include "TextRegistru.h"
-#include "ExcelFile.h"
-#include "XlsImport.h"
 #include "XlsUtils.h"
 
 namespace zav::shell {
@@ -70,11 +67,18 @@ const std::array<char16_t, 256>& LatCp1250() {
   return tabel;
 }
 
-std::u16string DinCp1250(std::string_view octeti) {
+// Appends the wide form of the stored bytes.
+void AdaugaDinCp1250(std::string_view octeti, std::u16string& tinta) {
   const std::array<char16_t, 256>& tabel = LatCp1250();
-  std::u16string text(octeti.size(), u'\0');
-  for (size_t i = 0; i < octeti.size(); ++i) text[i] = tabel[static_cast<unsigned char>(octeti[i])];
-  return text;
+  const size_t inceput = tinta.size();
+  tinta.resize(inceput + octeti.size());
+  for (size_t i = 0; i < octeti.size(); ++i) tinta[inceput + i] = tabel[static_cast<unsigned char>(octeti[i])];
+}
+
+// The text a column of a row holds: one that held another kind of value becomes text.
+std::u16string& TextDin(xls::XlsVariant& valoare) {
+  if (!std::holds_alternative<std::u16string>(valoare)) valoare.emplace<std::u16string>();
+  return std::get<std::u16string>(valoare);
 }
 
 // The columns a report reads, by name; the query asks for these only.
@@ -98,7 +102,8 @@ constexpr std::array<Parte, 7> kAdresaImobil = {{{NRIMOB, " nr. "}, {SCIMOB, ", 
                                                  {APIMOB, ", ap. "}, {SATIMOB, ", sat "}, {LOCIMOB, ", "},
                                                  {JUDIMOB, ", jud. "}}};
 
-// Reads the columns of the current row of a query, by their place in the result.
+// Reads the columns of the current row of a query, by their place in the result. The texts are
+// written into the caller's strings, which keep their room from one act to the next.
 class RandActe {
  public:
   explicit RandActe(const db::Query& query) : query_(query) {
@@ -106,25 +111,37 @@ class RandActe {
   }
   db::Value Valoare(Coloana c) const { return query_.field(indici_[static_cast<size_t>(c)]).value(); }
   std::string Text(Coloana c) const { return Taiat(Valoare(c).asText()); }
-  /// Text, wide. A CHAR column is taken from its stored bytes, not decoded to UTF-8 first: the
-  /// rows of a report are mostly such texts.
-  std::u16string Lat(Coloana c) const {
+  /// Text, wide, in place of what `tinta` held.
+  void Lat(Coloana c, std::u16string& tinta) const {
+    tinta.clear();
+    AdaugaLat(c, tinta);
+  }
+  /// Appends the text, wide. A CHAR column is taken from its stored bytes, not decoded to UTF-8
+  /// first: the rows of a report are mostly such texts.
+  void AdaugaLat(Coloana c, std::u16string& tinta) const {
     const db::QueryField camp = query_.field(indici_[static_cast<size_t>(c)]);
-    if (const std::optional<std::string_view> stocat = camp.storedText()) return DinCp1250(registry::Taie(*stocat));
-    return Wide(Taiat(camp.value().asText()));
+    if (const std::optional<std::string_view> stocat = camp.storedText()) {
+      AdaugaDinCp1250(registry::Taie(*stocat), tinta);
+      return;
+    }
+    tinta += Wide(Taiat(camp.value().asText()));
   }
 
+  /// The street, then every part that is filled in, after its words.
   template <size_t N>
-  std::u16string Adresa(Coloana strada, const std::array<Parte, N>& parti) const {
-    std::u16string adresa = Lat(strada);
+  void Adresa(Coloana strada, const std::array<Parte, N>& parti, std::u16string& adresa) const {
+    Lat(strada, adresa);
     for (const Parte& parte : parti) {
-      const std::u16string valoare = Lat(parte.coloana);
-      if (valoare.empty()) continue;
+      const size_t faraParte = adresa.size();
       adresa.append(parte.inainte.begin(), parte.inainte.end());  // ASCII
-      adresa += valoare;
+      const size_t inainteaValorii = adresa.size();
+      AdaugaLat(parte.coloana, adresa);
+      if (adresa.size() == inainteaValorii) {
+        adresa.resize(faraParte);
+        continue;
+      }
       TaieLat(adresa);
     }
-    return adresa;
   }
 
  private:
@@ -140,35 +157,42 @@ xls::XlsVariant Suma(const std::string& text) {
   return Wide(text);
 }
 
-std::u16string NumarSiData(const RandActe& act) {
-  std::u16string text = act.Lat(NRACT);
+void NumarSiData(const RandActe& act, std::u16string& text) {
+  act.Lat(NRACT, text);
   const db::Value data = act.Valoare(DATAACT);
   if (!data.isNull()) {
     if (!text.empty()) text += u" / ";
-    text += Wide(data.asDate().toString());
+    const std::string zi = data.asDate().toString();  // digits and dots
+    text.append(zi.begin(), zi.end());
   }
-  return text;
 }
 
-std::u16string Scop(const RandActe& act) {
+void Scop(const RandActe& act, std::u16string& text) {
   for (Coloana c : {SCOPINV, OPERATIUNE, DENACT}) {
-    std::u16string text = act.Lat(c);
-    if (!text.empty()) return text;
+    act.Lat(c, text);
+    if (!text.empty()) return;
   }
-  return {};
 }
 
-RandRaport Rand(const RandActe& act, const DefinitieRaport& raport, int numar, const std::u16string& unitate) {
-  RandRaport rand = {static_cast<double>(numar), unitate, NumarSiData(act), act.Lat(NUMESOL),
-                     act.Adresa(STRSOL, kAdresaSolicitant), Scop(act), act.Adresa(STRIMOB, kAdresaImobil)};
-  if (raport.tip == "AC") {
-    rand.push_back(Suma(act.Text(VALOAREINV)));
-    rand.push_back(std::u16string());
-    rand.push_back(act.Lat(PROIECTANT));
+// Fills the row of an act in place of the previous act's.
+void CompleteazaRand(const RandActe& act, const DefinitieRaport& raport, int numar, const std::u16string& unitate,
+                     RandRaport& rand) {
+  const bool autorizatii = raport.tip == "AC";
+  rand.resize(autorizatii ? 10 : 8);
+  rand[0] = static_cast<double>(numar);
+  TextDin(rand[1]) = unitate;
+  NumarSiData(act, TextDin(rand[2]));
+  act.Lat(NUMESOL, TextDin(rand[3]));
+  act.Adresa(STRSOL, kAdresaSolicitant, TextDin(rand[4]));
+  Scop(act, TextDin(rand[5]));
+  act.Adresa(STRIMOB, kAdresaImobil, TextDin(rand[6]));
+  if (autorizatii) {
+    rand[7] = Suma(act.Text(VALOAREINV));
+    TextDin(rand[8]).clear();
+    act.Lat(PROIECTANT, TextDin(rand[9]));
   } else {
-    rand.push_back(std::u16string());
+    TextDin(rand[7]).clear();
   }
-  return rand;
 }
 
 // The dossier type of every dossier: one read of the dossier table serves every act.
@@ -217,8 +241,9 @@ std::vector<std::string> SolicitantiRaport(const std::filesystem::path& dataDir,
   return solicitanti;
 }
 
-std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
-                                      const CriteriiRaport& criterii, const std::string& unitate) {
+void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
+                          const CriteriiRaport& criterii, const std::string& unitate,
+                          const std::function<void(const RandRaport&)>& primeste) {
   registry::TDBFOperatie operatie(dataDir, false);
   auto acte = operatie.NouQuery(SelectActe(raport, criterii.dupaNumar));
   acte->params().setDate("DELA", criterii.dela);
@@ -229,7 +254,8 @@ std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, cons
       criterii.scop.empty() ? std::unordered_map<double, std::string>() : TipuriDosare(operatie);
   const RandActe act(*acte);
   const std::u16string unitateWide = Wide(Taiat(unitate));
-  std::vector<RandRaport> randuri;
+  RandRaport rand;
+  int numar = 0;
   for (acte->first(); !acte->eof(); acte->next()) {
     if (!criterii.scop.empty()) {
       const db::Value idDosar = act.Valoare(IDDOS);
@@ -237,35 +263,16 @@ std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, cons
       if (tip == tipuri.end() || !EgaleFaraCaz(criterii.scop, tip->second)) continue;
     }
     if (!criterii.solicitant.empty() && !EgaleFaraCaz(criterii.solicitant, act.Text(NUMESOL))) continue;
-    randuri.push_back(Rand(act, raport, static_cast<int>(randuri.size()) + 1, unitateWide));
+    CompleteazaRand(act, raport, ++numar, unitateWide, rand);
+    primeste(rand);
   }
-  return randuri;
 }
 
-void ScrieRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet,
-                 const std::vector<RandRaport>& randuri) {
-  xls.SetCellValue(1, 1, u"PRIMARIA");
-  xls.SetCellValue(1, 3, Wide(Taiat(antet.unitate)));
-  xls.SetCellValue(2, 1, u"JUDETUL");
-  xls.SetCellValue(2, 3, Wide(Taiat(antet.judet)));
-  xls.SetCellValue(5, 1, Wide(raport.titlu));
-  xls.SetCellValue(6, 1, Wide("in perioada " + antet.dela.toString() + " - " + antet.pana.toString()));
-  int rand = raport.primulRand;
-  xls::TExcelFile& carte = *xls.Workbook();
-  std::vector<int> latimi;
-  for (size_t c = 1; c <= (randuri.empty() ? 0 : randuri.front().size()); ++c)
-    latimi.push_back(carte.GetColumnWidth(static_cast<int>(c)));
-  const int inaltimeSablon = carte.GetRowHeight(rand);
-  for (const RandRaport& valori : randuri) {
-    // A copy of the template row goes in its place; the template moves one row down.
-    xls.InsertAndCopyRows(rand, rand, rand, 1);
-    for (size_t c = 0; c < valori.size(); ++c) xls.SetCellValue(rand, static_cast<int>(c) + 1, valori[c]);
-    // A row of long texts is made tall enough for all their lines.
-    const int inaltime = InaltimeRand(valori, latimi, inaltimeSablon);
-    if (inaltime > inaltimeSablon) carte.SetRowHeight(rand, inaltime);
-    ++rand;
-  }
-  xls.DeleteRows(rand, 1);
+std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
+                                      const CriteriiRaport& criterii, const std::string& unitate) {
+  std::vector<RandRaport> randuri;
+  CitesteRanduriRaport(dataDir, raport, criterii, unitate, [&randuri](const RandRaport& rand) { randuri.push_back(rand); });
+  return randuri;
 }
 
 }  // namespace zav::shell

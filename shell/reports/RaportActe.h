@@ -1,20 +1,17 @@
 #pragma once
 // The period reports of the acts issued: "AC" lists the building, demolition and regularisation
-// permits, "CU" the urbanism certificates. The acts of the period are read from the data folder,
-// chosen by the dossier's purpose and the applicant, and written one row each into a copy of
-// the kind's workbook template.
+// permits, "CU" the urbanism certificates. The acts of the period are read from the data folder
+// and chosen by the dossier's purpose and the applicant; each becomes one row of the report
+// (ScriereRaport.h writes the rows into the kind's workbook template).
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Value.h"
 #include "XlsCellValue.h"
-
-namespace zav::xls {
-class TXlsImport;
-}
 
 namespace zav::shell {
 
@@ -52,22 +49,15 @@ struct CriteriiRaport {
 /// One row of the report: the values of its columns, from column 1.
 using RandRaport = std::vector<xls::XlsVariant>;
 
-/// The rows of the acts the criteria choose, in the order asked for. `unitate` is the
-/// authority's name, written in column 2.
+/// Reads the rows of the acts the criteria choose, in the order asked for, and hands each to
+/// `primeste` as soon as it is read (the same row object is filled again for the next act).
+/// `unitate` is the authority's name, written in column 2.
+void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
+                          const CriteriiRaport& criterii, const std::string& unitate,
+                          const std::function<void(const RandRaport&)>& primeste);
+
+/// The rows of the acts the criteria choose, all of them.
 std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
                                       const CriteriiRaport& criterii, const std::string& unitate);
-
-/// The cells above the table.
-struct AntetRaport {
-  std::string unitate;
-  std::string judet;
-  db::Date dela;
-  db::Date pana;
-};
-
-/// Writes the header and one copy of the template row per row into the open workbook's active
-/// sheet, each copy as tall as its longest text needs, then removes the template row.
-void ScrieRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet,
-                 const std::vector<RandRaport>& randuri);
 
 }  // namespace zav::shell

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "Launcher.h"
@@ -19,11 +20,11 @@ namespace {
 // A step of the workbook engine: its failure reaches the clerk as what failed, in Romanian, with
 // the engine's own text below it.
 template <class Pas>
-void PasRegistru(const std::string& ceNuSeFace, Pas&& pas) {
+void PasRegistru(std::string_view ceNuSeFace, Pas&& pas) {
   try {
     pas();
   } catch (const std::exception& e) {
-    throw std::runtime_error(ceNuSeFace + "\r\n" + e.what());
+    throw std::runtime_error(std::string(ceNuSeFace) + "\r\n" + e.what());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "Launcher.h"
 #include "MesajeInregistrate.h"
 #include "RaportActe.h"
+#include "ScriereRaport.h"
 #include "RegistruTestSupport.h"
 #include "ResurseProgram.h"
 #include "ShellTestSupport.h"
