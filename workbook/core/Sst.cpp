@@ -6,6 +6,7 @@
 
 #include "ExcelString.h"
 #include "RecordReader.h"
+#include "SstOrder.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -35,21 +36,22 @@ struct EntryView {
   size_t characterBytes() const { return size_t{count} * (sixteenBit() ? 2 : 1); }
 };
 
-EntryView View(const std::vector<uint8_t>& data, uint32_t offset) {
+// The layout of the entry at offset, whose bytes start at `entry`.
+EntryView View(const uint8_t* entry, uint32_t offset) {
   EntryView view{};
-  size_t p = offset + kHeaderSize;
-  view.count = GetWord(data.data(), p);
-  view.options = data[p + 2];
+  size_t p = kHeaderSize;
+  view.count = GetWord(entry, p);
+  view.options = entry[p + 2];
   p += 3;
   if (view.options & StringOption::Rich) {
-    view.runs = GetWord(data.data(), p);
+    view.runs = GetWord(entry, p);
     p += 2;
   }
   if (view.options & StringOption::FarEast) {
-    view.farEast = GetCardinal(data.data(), p);
+    view.farEast = GetCardinal(entry, p);
     p += 4;
   }
-  view.characters = p;
+  view.characters = offset + p;
   return view;
 }
 
@@ -118,29 +120,30 @@ class RecordWriter {
 
 }  // namespace
 
-TSST::TSST() { data_.reserve(1 << 16); }
+TSST::TSST() = default;
 
 size_t TSST::HashOf(uint32_t offset) const { return HashOf(offset, EntrySize(offset)); }
 
 size_t TSST::HashOf(uint32_t offset, size_t entrySize) const {
-  const uint8_t* bytes = data_.data() + offset + kHeaderSize;
+  const uint8_t* bytes = bytes_.At(offset) + kHeaderSize;
   return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), entrySize - kHeaderSize));
 }
 
-uint32_t TSST::FindEqual(size_t hash, uint32_t offset) const {
-  return index_.Find(hash, [&](uint32_t listed) { return Compare(listed, offset) == 0; });
+uint32_t TSST::FindEqual(size_t hash, uint32_t offset, size_t size) const {
+  const uint8_t* text = bytes_.At(offset) + kHeaderSize;
+  return index_.Find(hash, [&](uint32_t listed) {
+    return EntrySize(listed) == size && std::memcmp(bytes_.At(listed) + kHeaderSize, text, size - kHeaderSize) == 0;
+  });
 }
 
 uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, std::u16string_view text,
-                           const std::vector<uint8_t>& runs, const std::vector<uint8_t>& farEast) {
-  const auto offset = static_cast<uint32_t>(data_.size());
+                           const std::vector<uint8_t>& runs, const std::vector<uint8_t>& farEast, size_t& size) {
   const bool sixteenBit = options & StringOption::SixteenBit;
-  size_t size = kHeaderSize + 3 + size_t{count} * (sixteenBit ? 2 : 1);
+  size = kHeaderSize + 3 + size_t{count} * (sixteenBit ? 2 : 1);
   if (options & StringOption::Rich) size += 2 + runs.size();
   if (options & StringOption::FarEast) size += 4 + farEast.size();
-  if (data_.size() + size > 0xFFFFFFFFull) RaiseXls(XlsMessage::InvalidStringRecord);
-  data_.resize(data_.size() + size, 0);
-  uint8_t* p = data_.data() + offset + kHeaderSize;
+  const uint32_t offset = bytes_.Allocate(size);
+  uint8_t* p = bytes_.At(offset) + kHeaderSize;
   SetWord(p, 0, count);
   p[2] = options;
   p += 3;
@@ -170,19 +173,13 @@ uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, std::u16string_view 
 }
 
 uint32_t TSST::AppendEntry(const TExcelString& text) {
-  return AppendEntry(text.Len(), text.OptionFlags(), text.Value(), text.RichRuns(), text.FarEastData());
+  size_t size = 0;
+  return AppendEntry(text.Len(), text.OptionFlags(), text.Value(), text.RichRuns(), text.FarEastData(), size);
 }
 
 size_t TSST::EntrySize(uint32_t offset) const {
-  const EntryView view = View(data_, offset);
+  const EntryView view = View(bytes_.At(offset), offset);
   return view.characters - offset + view.characterBytes() + size_t{4} * view.runs + view.farEast;
-}
-
-int TSST::Compare(uint32_t a, uint32_t b) const {
-  const size_t sizeA = EntrySize(a), sizeB = EntrySize(b);
-  if (sizeA != sizeB) return sizeA < sizeB ? -1 : 1;
-  const int result = std::memcmp(data_.data() + a + kHeaderSize, data_.data() + b + kHeaderSize, sizeA - kHeaderSize);
-  return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
 uint32_t TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun>& runs) {
@@ -197,19 +194,18 @@ uint32_t TSST::AddString(std::u16string_view text, const std::vector<TXlsRichRun
       SetWord(runBytes.data(), 4 * i + 2, runs[i].Font);
     }
   }
-  const size_t usedBefore = data_.size();
-  const uint32_t offset =
-      AppendEntry(static_cast<uint16_t>(text.size()), options, text, runBytes, {});
-  const size_t hash = HashOf(offset, data_.size() - offset);  // the new entry ends the buffer
-  if (const uint32_t existing = FindEqual(hash, offset); existing != TSstIndex::kNone) {
-    data_.resize(usedBefore);  // the new bytes are dropped
+  size_t size = 0;
+  const uint32_t offset = AppendEntry(static_cast<uint16_t>(text.size()), options, text, runBytes, {}, size);
+  const size_t hash = HashOf(offset, size);
+  if (const uint32_t existing = FindEqual(hash, offset, size); existing != TSstIndex::kNone) {
+    bytes_.FreeFrom(offset);  // the new bytes are dropped
     AddRef(existing);
     return existing;
   }
   index_.Insert(hash, offset);
   list_.push_back(offset);
   sorted_ = false;
-  SetCardinal(data_.data(), offset + kRefCount, 1);
+  SetCardinal(bytes_.At(offset), kRefCount, 1);
   return offset;
 }
 
@@ -222,49 +218,20 @@ void TSST::Load(const TBaseRecord& sstRecord) {
     const uint32_t offset = AppendEntry(TExcelString::CreateFromData(2, cursor));
     list_.push_back(offset);
     // An equal text already read stays the one found.
-    const size_t hash = HashOf(offset);
-    if (FindEqual(hash, offset) == TSstIndex::kNone) index_.Insert(hash, offset);
+    const size_t size = EntrySize(offset);
+    const size_t hash = HashOf(offset, size);
+    if (FindEqual(hash, offset, size) == TSstIndex::kNone) index_.Insert(hash, offset);
   }
   sorted_ = false;
 }
 
-namespace {
-
-// An entry as the sort sees it: its size, and the first 16 bytes of its string part as two
-// numbers that compare as the bytes do (zeros past the end), so that most comparisons are
-// settled without reaching the table's bytes.
-struct SortKey {
-  size_t size;
-  uint64_t head[2];
-  uint32_t offset;
-};
-
-constexpr size_t kHeadBytes = sizeof(SortKey::head);
-
-SortKey MakeSortKey(const uint8_t* data, uint32_t offset, size_t size) {
-  uint8_t head[kHeadBytes] = {};
-  std::memcpy(head, data + offset + kHeaderSize, std::min(size - kHeaderSize, kHeadBytes));
-  SortKey key{size, {0, 0}, offset};
-  for (size_t i = 0; i < kHeadBytes; ++i) key.head[i / 8] = key.head[i / 8] << 8 | head[i];
-  return key;
-}
-
-}  // namespace
-
-// The order of Compare.
 void TSST::Sort() {
   if (sorted_) return;
-  std::vector<SortKey> keys(list_.size());
-  const uint8_t* data = data_.data();
-  for (size_t i = 0; i < list_.size(); ++i) keys[i] = MakeSortKey(data, list_[i], EntrySize(list_[i]));
-  std::sort(keys.begin(), keys.end(), [data](const SortKey& a, const SortKey& b) {
-    if (a.size != b.size) return a.size < b.size;
-    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-    const size_t skip = kHeaderSize + kHeadBytes;
-    return a.size > skip && std::memcmp(data + a.offset + skip, data + b.offset + skip, a.size - skip) < 0;
-  });
-  for (size_t i = 0; i < list_.size(); ++i) list_[i] = keys[i].offset;
+  std::vector<TSstSortItem> items(list_.size());
+  for (size_t i = 0; i < list_.size(); ++i)
+    items[i] = {bytes_.At(list_[i]) + kHeaderSize, static_cast<uint32_t>(EntrySize(list_[i]) - kHeaderSize), list_[i]};
+  SortSstItems(items);
+  for (size_t i = 0; i < list_.size(); ++i) list_[i] = items[i].offset;
   sorted_ = true;
 }
 
@@ -278,28 +245,28 @@ void TSST::ClearUnused() {
   list_.erase(std::remove_if(list_.begin(), list_.end(), unused), list_.end());
 }
 
-uint32_t TSST::RefCount(uint32_t offset) const { return GetCardinal(data_.data(), offset + kRefCount); }
-void TSST::AddRef(uint32_t offset) { IncCardinal(data_.data(), offset + kRefCount, 1); }
+uint32_t TSST::RefCount(uint32_t offset) const { return GetCardinal(bytes_.At(offset), kRefCount); }
+void TSST::AddRef(uint32_t offset) { IncCardinal(bytes_.At(offset), kRefCount, 1); }
 void TSST::Release(uint32_t offset) {
-  if (RefCount(offset) > 0) IncCardinal(data_.data(), offset + kRefCount, -1);
+  if (RefCount(offset) > 0) IncCardinal(bytes_.At(offset), kRefCount, -1);
 }
-uint32_t TSST::SavedIndex(uint32_t offset) const { return GetCardinal(data_.data(), offset + kSavedIndex); }
+uint32_t TSST::SavedIndex(uint32_t offset) const { return GetCardinal(bytes_.At(offset), kSavedIndex); }
 
 std::u16string TSST::Text(uint32_t offset) const {
-  const EntryView view = View(data_, offset);
+  const EntryView view = View(bytes_.At(offset), offset);
   std::u16string text(view.count, u'\0');
   for (size_t i = 0; i < view.count; ++i)
-    text[i] = view.sixteenBit() ? static_cast<char16_t>(GetWord(data_.data(), view.characters + 2 * i))
-                                : static_cast<char16_t>(data_[view.characters + i]);
+    text[i] = view.sixteenBit() ? static_cast<char16_t>(GetWord(bytes_.At(view.characters), 2 * i))
+                                : static_cast<char16_t>(bytes_.At(view.characters)[i]);
   return text;
 }
 
 std::vector<TXlsRichRun> TSST::RichText(uint32_t offset) const {
-  const EntryView view = View(data_, offset);
+  const EntryView view = View(bytes_.At(offset), offset);
   std::vector<TXlsRichRun> runs(view.runs);
   const size_t start = view.characters + view.characterBytes();
   for (size_t i = 0; i < runs.size(); ++i)
-    runs[i] = {GetWord(data_.data(), start + 4 * i), GetWord(data_.data(), start + 4 * i + 2)};
+    runs[i] = {GetWord(bytes_.At(start), 4 * i), GetWord(bytes_.At(start), 4 * i + 2)};
   return runs;
 }
 
@@ -309,7 +276,7 @@ int64_t TSST::WriteTable(TXlsStream* stream) {
   uint32_t totalRefs = 0;
   for (int i = 0; i < Count(); ++i) {
     if (RefCount(list_[i]) == 0) RaiseXls(XlsMessage::LogicalError);
-    SetCardinal(data_.data(), list_[i] + kSavedIndex, static_cast<uint32_t>(i));
+    SetCardinal(bytes_.At(list_[i]), kSavedIndex, static_cast<uint32_t>(i));
     totalRefs += RefCount(list_[i]);
   }
   RecordWriter record(stream);
@@ -318,9 +285,9 @@ int64_t TSST::WriteTable(TXlsStream* stream) {
 
   for (uint32_t offset : list_) {
     if (record.Room() < kMinRoomForEntry) record.Close();
-    const EntryView view = View(data_, offset);
-    SetCardinal(data_.data(), offset + kStreamPosition, static_cast<uint32_t>(record.Start() + record.Position()));
-    SetWord(data_.data(), offset + kRecordOffset, static_cast<uint16_t>(record.Position()));
+    const EntryView view = View(bytes_.At(offset), offset);
+    SetCardinal(bytes_.At(offset), kStreamPosition, static_cast<uint32_t>(record.Start() + record.Position()));
+    SetWord(bytes_.At(offset), kRecordOffset, static_cast<uint16_t>(record.Position()));
     record.PutWord(view.count);
     size_t optionAt = record.Position();
     record.PutByte(view.options);
@@ -334,20 +301,20 @@ int64_t TSST::WriteTable(TXlsStream* stream) {
       const size_t room = record.Room();
       const size_t wideCount = std::min(left, room / 2);
       size_t byteCount = std::min(left, room);
-      if (view.sixteenBit()) byteCount = NarrowRun(data_.data() + view.characters + 2 * next, byteCount);
+      if (view.sixteenBit()) byteCount = NarrowRun(bytes_.At(view.characters) + 2 * next, byteCount);
       uint8_t* option = record.At(optionAt);
       // Only a stored 16-bit entry can hold a character above 0xFF, so only it may need a wide
       // segment, and its characters are stored as the segment writes them.
       if (byteCount < wideCount) {
         *option |= StringOption::SixteenBit;
-        record.Put(data_.data() + view.characters + 2 * next, 2 * wideCount);
+        record.Put(bytes_.At(view.characters) + 2 * next, 2 * wideCount);
         next += wideCount;
       } else {
         *option &= static_cast<uint8_t>(~StringOption::SixteenBit);
         if (view.sixteenBit())
-          record.PutLowBytes(data_.data() + view.characters + 2 * next, byteCount);
+          record.PutLowBytes(bytes_.At(view.characters) + 2 * next, byteCount);
         else
-          record.Put(data_.data() + view.characters + next, byteCount);
+          record.Put(bytes_.At(view.characters) + next, byteCount);
         next += byteCount;
       }
       if (next >= view.count) break;
@@ -362,7 +329,7 @@ int64_t TSST::WriteTable(TXlsStream* stream) {
     size_t written = 0;
     while (written < tailSize) {
       size_t chunk = std::min(tailSize - written, record.Room() / 4 * 4);
-      record.Put(data_.data() + tailStart + written, chunk);
+      record.Put(bytes_.At(tailStart) + written, chunk);
       written += chunk;
       if (written < tailSize) record.Close();
     }
@@ -378,8 +345,8 @@ int64_t TSST::WriteTable(TXlsStream* stream) {
   SetWord(ext.data(), 4, perBucket);
   for (int b = 0; b < buckets; ++b) {
     const uint32_t offset = list_[static_cast<size_t>(b) * perBucket];
-    SetCardinal(ext.data(), 6 + 8 * b, GetCardinal(data_.data(), offset + kStreamPosition));
-    SetWord(ext.data(), 10 + 8 * b, GetWord(data_.data(), offset + kRecordOffset));
+    SetCardinal(ext.data(), 6 + 8 * b, GetCardinal(bytes_.At(offset), kStreamPosition));
+    SetWord(ext.data(), 10 + 8 * b, GetWord(bytes_.At(offset), kRecordOffset));
   }
   if (stream) WriteChecked(*stream, ext.data(), ext.size());
   return record.Written() + static_cast<int64_t>(ext.size());

@@ -1,6 +1,6 @@
 #pragma once
 // The workbook's shared string table: every distinct cell text once, with the number of cells
-// that use it, kept in one growing byte buffer. Equal texts are found through a hash index, and
+// that use it, kept in blocks of bytes that never move (SstBytes.h). Equal texts are found through a hash index, and
 // the entries are sorted only when the table is written, so adding a text costs the same
 // however many the table holds. Cells hold the byte offset of their entry, which never changes
 // while the table lives.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BaseRecord.h"
+#include "SstBytes.h"
 #include "SstIndex.h"
 #include "XlsStream.h"
 
@@ -63,21 +64,22 @@ class TSST {
   int64_t TotalSize();
 
  private:
+  /// Appends an entry; returns its offset, and its size in `size`.
   uint32_t AppendEntry(uint16_t count, uint8_t options, std::u16string_view text, const std::vector<uint8_t>& runs,
-                       const std::vector<uint8_t>& farEast);
+                       const std::vector<uint8_t>& farEast, size_t& size);
   uint32_t AppendEntry(const TExcelString& text);
   size_t EntrySize(uint32_t offset) const;
-  int Compare(uint32_t a, uint32_t b) const;
   int64_t WriteTable(TXlsStream* stream);
 
   /// The hash of the string part of an entry (what the index files it under).
   size_t HashOf(uint32_t offset) const;
   size_t HashOf(uint32_t offset, size_t entrySize) const;
-  /// The entry listed in the index with the same string part (of that hash), or TSstIndex::kNone.
-  uint32_t FindEqual(size_t hash, uint32_t offset) const;
+  /// The entry listed in the index with the same string part as the entry at offset, of that
+  /// hash and size, or TSstIndex::kNone.
+  uint32_t FindEqual(size_t hash, uint32_t offset, size_t size) const;
 
   std::vector<uint32_t> list_;
-  std::vector<uint8_t> data_;
+  TSstBytes bytes_;
   TSstIndex index_;
   bool sorted_ = true;
 };
