@@ -253,12 +253,22 @@ std::optional<std::string_view> Query::currentStoredText(int field) const {
   return result_.storedText(rows_[cursor_], field);
 }
 
-Value Query::valueAt(int row, int field) const {
+void Query::requireRowAndField(int row, int field) const {
   requireOpen();
   if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount()) {
     throw DbError("Randul " + std::to_string(row + 1) + " sau campul " + std::to_string(field + 1) +
                   " nu exista in interogare.");
   }
+}
+
+std::optional<std::string_view> Query::storedTextAt(int row, int field) const {
+  requireRowAndField(row, field);
+  if (state_ != DatasetState::Browse || field >= resultColumns()) return std::nullopt;
+  return result_.storedText(rows_[row], field);
+}
+
+Value Query::valueAt(int row, int field) const {
+  requireRowAndField(row, field);
   return rowValue(rows_[row], field);
 }
 

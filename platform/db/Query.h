@@ -120,6 +120,9 @@ class Query {
 
   /// A field of any visible row (0-based), without moving the cursor.
   Value valueAt(int row, int field) const;
+  /// The stored text of a field of any visible row, as QueryField::storedText gives the current
+  /// row's: a reader can take one column of many rows at a time, its values lying together.
+  std::optional<std::string_view> storedTextAt(int row, int field) const;
   Bookmark bookmark() const;
   Bookmark bookmarkAt(int row) const;
   bool bookmarkValid(const Bookmark& bookmark) const;
@@ -192,6 +195,7 @@ class Query {
   const SqlStatement& parse() const;
   void sqlChanged();
   void requireOpen() const;
+  void requireRowAndField(int row, int field) const;
   void requireLive() const;
   int resultColumns() const { return static_cast<int>(result_.columns().size()); }
   Value rowValue(std::size_t resultRow, int field) const;
