@@ -34,10 +34,11 @@ void CreeazaRaport(const DefinitieRaport& raport, const CriteriiRaport& criterii
     model.Scrie([&](xls::TXlsImport& xls) {
       scriitor.emplace(xls, raport, AntetRaport{mediu.unitate, mediu.judet, criterii.dela, criterii.pana});
     });
-    // Each row goes into the workbook as soon as it is read, while its texts are fresh in memory;
-    // a failure of the reading reaches the caller as it is, one of the workbook as the model says.
-    CitesteRanduriRaport(mediu.dataDir, raport, criterii, mediu.unitate, [&](const RandRaport& rand) {
-      model.Scrie([&](xls::TXlsImport&) { scriitor->Adauga(rand); });
+    // The rows go into the workbook as soon as they are read, while their texts are fresh in
+    // memory; a failure of the reading reaches the caller as it is, one of the workbook as the
+    // model says.
+    CitesteRanduriRaport(mediu.dataDir, raport, criterii, mediu.unitate, [&](std::span<const RandRaport> randuri) {
+      model.Scrie([&](xls::TXlsImport&) { scriitor->Adauga(randuri); });
     });
     model.Scrie([&](xls::TXlsImport&) { scriitor->Incheie(); });
     model.Finalizeaza(mediu.tempSistem, mediu.progDir);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +50,16 @@ struct CriteriiRaport {
 /// One row of the report: the values of its columns, from column 1.
 using RandRaport = std::vector<xls::XlsVariant>;
 
-/// Reads the rows of the acts the criteria choose, in the order asked for, and hands each to
-/// `primeste` as soon as it is read (the same row object is filled again for the next act).
-/// `unitate` is the authority's name, written in column 2.
+/// The rows read, and then written, together: few enough to stay in the processor's caches
+/// from the reading to the writing.
+inline constexpr size_t kRanduriPeLot = 64;
+
+/// Reads the rows of the acts the criteria choose, in the order asked for, and hands them to
+/// `primeste` a few at a time, as soon as they are read (the same rows are filled again with the
+/// next acts). `unitate` is the authority's name, written in column 2.
 void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
                           const CriteriiRaport& criterii, const std::string& unitate,
-                          const std::function<void(const RandRaport&)>& primeste);
+                          const std::function<void(std::span<const RandRaport>)>& primeste);
 
 /// The rows of the acts the criteria choose, all of them.
 std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,

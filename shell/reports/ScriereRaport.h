@@ -3,6 +3,7 @@
 // copy of the template row per row, each as tall as its longest text needs, and at the end the
 // template row removed.
 
+#include <span>
 #include <vector>
 
 #include "RaportActe.h"
@@ -21,16 +22,16 @@ struct AntetRaport {
   db::Date pana;
 };
 
-/// Writes a report into the open workbook's active sheet, one row at a time, so that each row
-/// can be written as soon as it is read.
+/// Writes a report into the open workbook's active sheet a few rows at a time, so that the rows
+/// can be written as soon as they are read.
 class ScriitorRaport {
  public:
   /// Writes the header.
   ScriitorRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet);
 
-  /// Puts a copy of the template row in the template's place (the template moving one row down)
-  /// and writes the row into it.
-  void Adauga(const RandRaport& valori);
+  /// Puts one copy of the template row per row in the template's place, in one step (the
+  /// template moving down below them), and writes the rows into them.
+  void Adauga(std::span<const RandRaport> randuri);
   /// Removes the template row.
   void Incheie();
 

@@ -294,8 +294,8 @@ TEST_F(RaportActeTest, RowsGoIntoCopiesOfTheTemplateRowWhichIsRemoved) {
   EXPECT_EQ(Fara(adapter.apeluri, 1),
             (std::vector<std::string>{"1,1=PRIMARIA", "1,3=Primaria X", "2,1=JUDETUL", "2,3=Brasov",
                                       "5,1=SITUATIA CERTIFICATELOR DE URBANISM EMISE",
-                                      "6,1=in perioada 01.03.2024 - 31.03.2024", "Insert 10-10>10x1", "10,1=#1.000000",
-                                      "10,2=a", "Insert 11-11>11x1", "11,1=#2.000000", "11,2=b", "Delete 12x1"}));
+                                      "6,1=in perioada 01.03.2024 - 31.03.2024", "Insert 10-10>10x2", "10,1=#1.000000",
+                                      "10,2=a", "11,1=#2.000000", "11,2=b", "Delete 12x1"}));
   adapter.apeluri.clear();
   ASSERT_TRUE(model.Deschide(s.dir / "sablon.xls"));
   ScrieRaport(model.XCell, DefinitieRaportDupaTip("AC"), {"", "", {2024, 3, 1}, {2024, 3, 1}}, {});

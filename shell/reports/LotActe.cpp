@@ -1,0 +1,164 @@
+#include "LotActe.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "Cp1250.h"
+#include "SumaBani.h"
+#include "TextRegistru.h"
+#include "XlsUtils.h"
+
+namespace zav::shell {
+
+namespace {
+
+std::string Taiat(std::string_view text) { return std::string(registry::Taie(text)); }
+
+std::u16string Wide(const std::string& text) { return xls::Utf8ToWide(text); }
+
+// Trims as Taiat does: code page 1250 and UTF-8 keep the blanks below the other characters, so
+// the wide text loses the same characters.
+void TaieLat(std::u16string& text) {
+  size_t sfarsit = text.size();
+  while (sfarsit > 0 && text[sfarsit - 1] <= u' ') --sfarsit;
+  text.resize(sfarsit);
+  size_t inceput = 0;
+  while (inceput < text.size() && text[inceput] <= u' ') ++inceput;
+  text.erase(0, inceput);
+}
+
+// The wide character of every byte of code page 1250, made by the conversions a query makes
+// (to UTF-8, then wide), so that stored texts turn wide in one step with the same result.
+const std::array<char16_t, 256>& LatCp1250() {
+  static const std::array<char16_t, 256> tabel = [] {
+    std::array<char16_t, 256> t{};
+    for (size_t octet = 0; octet < t.size(); ++octet) {
+      const std::u16string lat = Wide(cp1250::toUtf8(std::string(1, static_cast<char>(octet))));
+      if (lat.size() != 1) throw std::logic_error("Un caracter al codului 1250 nu are un singur echivalent.");
+      t[octet] = lat[0];
+    }
+    return t;
+  }();
+  return tabel;
+}
+
+// Appends the wide form of the stored bytes.
+void AdaugaDinCp1250(std::string_view octeti, std::u16string& tinta) {
+  const std::array<char16_t, 256>& tabel = LatCp1250();
+  const size_t inceput = tinta.size();
+  tinta.resize(inceput + octeti.size());
+  for (size_t i = 0; i < octeti.size(); ++i) tinta[inceput + i] = tabel[static_cast<unsigned char>(octeti[i])];
+}
+
+// The text a column of a row holds: one that held another kind of value becomes text. The rows
+// are filled again for each batch, and their strings keep their room.
+std::u16string& TextDin(xls::XlsVariant& valoare) {
+  if (!std::holds_alternative<std::u16string>(valoare)) valoare.emplace<std::u16string>();
+  return std::get<std::u16string>(valoare);
+}
+
+// The investment value by the program's one rule for sums of money (the act editor's): a sum
+// it reads goes in as a number, so the column adds up; only a text it cannot read ("1.250.000",
+// "120 mii lei") stays text, as typed.
+xls::XlsVariant Suma(const std::string& text) {
+  if (const std::optional<registry::Bani> suma = registry::CitesteSuma(text)) return static_cast<double>(*suma) / 100;
+  return Wide(text);
+}
+
+}  // namespace
+
+LotActe::LotActe(const db::Query& acte) : acte_(acte) {
+  for (size_t c = 0; c < indici_.size(); ++c) indici_[c] = acte.fieldIndex(kNumeColoane[c]);
+  randuri_.reserve(kRanduriPeLot);
+}
+
+db::Value LotActe::Valoare(int rand, Coloana coloana) const { return acte_.valueAt(rand, indici_[coloana]); }
+
+std::string LotActe::Text(int rand, Coloana coloana) const { return Taiat(Valoare(rand, coloana).asText()); }
+
+// A CHAR column is taken from its stored bytes, not decoded to UTF-8 first: the rows of a report
+// are mostly such texts.
+void LotActe::AdaugaLat(Coloana coloana, size_t act, std::u16string& tinta) const {
+  if (const std::optional<std::string_view> stocat = acte_.storedTextAt(randuri_[act], indici_[coloana])) {
+    AdaugaDinCp1250(registry::Taie(*stocat), tinta);
+    return;
+  }
+  tinta += Wide(Text(randuri_[act], coloana));
+}
+
+void LotActe::Lat(Coloana coloana, size_t act, std::u16string& tinta) const {
+  tinta.clear();
+  AdaugaLat(coloana, act, tinta);
+}
+
+void LotActe::Lat(Coloana coloana, std::vector<RandRaport>& randuri, size_t tinta) const {
+  for (size_t act = 0; act < Marime(); ++act) Lat(coloana, act, TextDin(randuri[act][tinta]));
+}
+
+void LotActe::NumarSiData(std::vector<RandRaport>& randuri, size_t tinta) const {
+  Lat(NRACT, randuri, tinta);
+  for (size_t act = 0; act < Marime(); ++act) {
+    const db::Value data = Valoare(randuri_[act], DATAACT);
+    if (data.isNull()) continue;
+    std::u16string& text = TextDin(randuri[act][tinta]);
+    if (!text.empty()) text += u" / ";
+    const std::string zi = data.asDate().toString();  // digits and dots
+    text.append(zi.begin(), zi.end());
+  }
+}
+
+// The purpose, else the cadastral operation, else the act's name.
+void LotActe::Scop(std::vector<RandRaport>& randuri, size_t tinta) const {
+  Lat(SCOPINV, randuri, tinta);
+  for (Coloana inLoc : {OPERATIUNE, DENACT}) {
+    for (size_t act = 0; act < Marime(); ++act) {
+      std::u16string& text = TextDin(randuri[act][tinta]);
+      if (text.empty()) Lat(inLoc, act, text);
+    }
+  }
+}
+
+// The street, then every part that is filled in, after its words.
+template <size_t N>
+void LotActe::Adresa(Coloana strada, const std::array<Parte, N>& parti, std::vector<RandRaport>& randuri,
+                     size_t tinta) const {
+  Lat(strada, randuri, tinta);
+  for (const Parte& parte : parti) {
+    for (size_t act = 0; act < Marime(); ++act) {
+      std::u16string& adresa = TextDin(randuri[act][tinta]);
+      const size_t faraParte = adresa.size();
+      adresa.append(parte.inainte.begin(), parte.inainte.end());  // ASCII
+      const size_t inainteaValorii = adresa.size();
+      AdaugaLat(parte.coloana, act, adresa);
+      if (adresa.size() == inainteaValorii) adresa.resize(faraParte);
+      else TaieLat(adresa);
+    }
+  }
+}
+
+void LotActe::Completeaza(const DefinitieRaport& raport, int primulNumar, const std::u16string& unitate,
+                          std::vector<RandRaport>& randuri) const {
+  static constexpr std::array<Parte, 6> kAdresaSolicitant = {
+      {{NRSOL, " nr. "}, {SCSOL, ", sc. "}, {ETSOL, ", et. "}, {APSOL, ", ap. "}, {LOCSOL, ", "}, {JUDSOL, ", jud. "}}};
+  static constexpr std::array<Parte, 7> kAdresaImobil = {{{NRIMOB, " nr. "}, {SCIMOB, ", sc. "}, {ETIMOB, ", et. "},
+                                                          {APIMOB, ", ap. "}, {SATIMOB, ", sat "}, {LOCIMOB, ", "},
+                                                          {JUDIMOB, ", jud. "}}};
+  const bool autorizatii = raport.tip == "AC";
+  for (size_t act = 0; act < Marime(); ++act) {
+    randuri[act].resize(autorizatii ? 10 : 8);
+    randuri[act][0] = static_cast<double>(primulNumar + static_cast<int>(act));
+    TextDin(randuri[act][1]) = unitate;
+  }
+  NumarSiData(randuri, 2);
+  Lat(NUMESOL, randuri, 3);
+  Adresa(STRSOL, kAdresaSolicitant, randuri, 4);
+  Scop(randuri, 5);
+  Adresa(STRIMOB, kAdresaImobil, randuri, 6);
+  for (size_t act = 0; act < Marime(); ++act) {
+    if (autorizatii) randuri[act][7] = Suma(Text(randuri_[act], VALOAREINV));
+    TextDin(randuri[act][autorizatii ? 8 : 7]).clear();
+  }
+  if (autorizatii) Lat(PROIECTANT, randuri, 9);
+}
+
+}  // namespace zav::shell
