@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iterator>
@@ -263,6 +264,89 @@ TEST(SharedStringTableIndex, FindsEveryListedEntryAfterRemovals) {
       ASSERT_EQ(found, listed.count(probe) ? probe : TSstIndex::kNone) << "step " << step << ", entry " << probe;
     }
   }
+}
+
+// The bytes the table orders an entry by: its count, its option byte and its characters, as
+// the format lays them out.
+std::vector<uint8_t> EntryBytes(const std::u16string& text) {
+  const bool wide = IsWide(text);
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(text.size()), static_cast<uint8_t>(text.size() >> 8),
+                                static_cast<uint8_t>(wide ? 1 : 0)};
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<uint8_t>(c));
+    if (wide) bytes.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  return bytes;
+}
+
+std::vector<std::u16string> InTableOrder(TSST& sst) {
+  sst.Sort();
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < sst.Count(); ++i) texts.push_back(sst.Text(sst.OffsetAt(i)));
+  return texts;
+}
+
+// The written table lists its texts by the size of their entries, then by their bytes. Groups
+// of many texts of one size that agree on long stretches, narrow and wide texts of the same
+// size, a few texts of a size of their own.
+TEST(SharedStringOrder, BySizeThenByTheBytesOfTheEntries) {
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 300; ++i) {
+    const std::u16string number = Utf8ToWide(std::to_string(1000 + (i * 7919) % 9000));
+    texts.push_back(u"Str. Mihail Kogălniceanu nr. " + number);
+    texts.push_back(u"Str. Mihail Kogalniceanu nr. " + number);
+    texts.push_back(u"Str. Mihail Kogalniceanu nr. " + number + u"A");
+    texts.push_back(number + u" / 01.03.2019");
+  }
+  texts.push_back(u"\u0219");
+  texts.push_back(u"ab");
+  texts.push_back(u"a");
+  texts.push_back(std::u16string(40, u'\xff'));
+  TSST sst;
+  for (const auto& text : texts) sst.AddString(text);
+
+  std::vector<std::u16string> expected = texts;
+  std::sort(expected.begin(), expected.end(), [](const std::u16string& a, const std::u16string& b) {
+    const auto x = EntryBytes(a), y = EntryBytes(b);
+    return x.size() != y.size() ? x.size() < y.size() : x < y;
+  });
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  EXPECT_EQ(InTableOrder(sst), expected);
+}
+
+// A file may list a text twice: both entries are written again, in the order the file gave.
+TEST(SharedStringOrder, EqualTextsOfAFileKeepTheirOrder) {
+  std::vector<uint8_t> data(8, 0);
+  SetCardinal(data.data(), 4, 40);
+  for (int i = 0; i < 40; ++i) {
+    const auto bytes = TExcelString(2, false, i % 2 ? u"acelasi" : u"altul").ToBytes();
+    data.insert(data.end(), bytes.begin(), bytes.end());
+  }
+  TSST sst;
+  sst.Load(TBaseRecord(RecordId::Sst, data));
+  sst.Sort();
+  ASSERT_EQ(sst.Count(), 40);
+  for (int i = 1; i < sst.Count(); ++i) {
+    if (sst.Text(sst.OffsetAt(i)) != sst.Text(sst.OffsetAt(i - 1))) continue;
+    EXPECT_LT(sst.OffsetAt(i - 1), sst.OffsetAt(i)) << i;
+  }
+}
+
+// The table grows in blocks that never move: texts keep their bytes when the table grows past
+// its first blocks, when a text larger than a block comes, and when a text dropped as a
+// duplicate had begun a block of its own.
+TEST(SharedStringTableGrowth, KeepsEveryTextWholeAcrossBlocks) {
+  TSST sst;
+  std::vector<std::pair<uint32_t, std::u16string>> added;
+  const auto add = [&](const std::u16string& text) { added.emplace_back(sst.AddString(text), text); };
+  for (int i = 0; i < 6000; ++i) add(u"Solicitantul " + Utf8ToWide(std::to_string(i)) + std::u16string(i % 90, u'ș'));
+  add(std::u16string(32767, u'ț'));
+  add(std::u16string(32767, u'ț'));
+  for (int i = 0; i < 3000; ++i) add(std::u16string(1 + i % 200, u'a') + Utf8ToWide(std::to_string(i)));
+  for (const auto& [offset, text] : added) ASSERT_EQ(sst.Text(offset), text);
+  EXPECT_EQ(added[6000].first, added[6001].first);
+  EXPECT_EQ(sst.RefCount(added[6000].first), 2u);
+  EXPECT_EQ(test::XlrdSharedStrings(Saved(sst)), Lines(InTableOrder(sst)));
 }
 
 TEST(SharedStringUses, CountsEveryCellThatUsesAText) {
