@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -58,25 +59,46 @@ struct Range {
 
 bool KeysEnd(const Range& range) { return range.depth >= kSizeDigits && range.depth - kSizeDigits >= range.first->size; }
 
-// Spreads the range by its digit at its depth, stably, and queues the parts that need more.
-void Spread(const Range& range, std::vector<TSstSortItem>& scratch, std::vector<Range>& pending) {
+// The first depth, from the range's own on, at which the digits of its items differ, looking no
+// further than the size or the window that depth lies in: the end of that part when they agree
+// on all of it.
+size_t FirstDifference(const Range& range) {
+  if (range.depth < kSizeDigits) {
+    uint32_t differ = 0;
+    for (const TSstSortItem* item = range.first; item < range.last; ++item) differ |= item->size ^ range.first->size;
+    if (differ == 0) return kSizeDigits;
+    return std::max<size_t>(range.depth, static_cast<size_t>(std::countl_zero(differ)) / 8);
+  }
+  const size_t inWindow = (range.depth - kSizeDigits) % kWindow;
+  const uint64_t unseen = ~uint64_t{0} >> (8 * inWindow);
+  uint64_t differ = 0;
+  for (const TSstSortItem* item = range.first; item < range.last; ++item)
+    differ |= (item->window ^ range.first->window) & unseen;
+  const size_t windowStart = range.depth - inWindow;
+  if (differ == 0) return windowStart + kWindow;
+  return windowStart + static_cast<size_t>(std::countl_zero(differ)) / 8;
+}
+
+// Spreads the range by the first digit its items differ in, stably, and queues the parts that
+// need more; a range whose items agree on the rest of a window goes on to the next window.
+void Spread(Range range, std::vector<TSstSortItem>& scratch, std::vector<Range>& pending) {
   if (range.depth >= kSizeDigits && (range.depth - kSizeDigits) % kWindow == 0)
     LoadWindows(range.first, range.last, range.depth);
-  std::array<size_t, 257> starts{};
-  for (const TSstSortItem* item = range.first; item < range.last; ++item) ++starts[Digit(*item, range.depth) + 1];
-  if (starts[Digit(*range.first, range.depth) + 1] == static_cast<size_t>(range.last - range.first)) {
-    pending.push_back({range.first, range.last, range.depth + 1});  // one digit for all: the next one decides
+  const size_t depth = FirstDifference(range);
+  if (depth >= kSizeDigits && (depth - kSizeDigits) % kWindow == 0 && depth > range.depth) {
+    pending.push_back({range.first, range.last, depth});
     return;
   }
+  std::array<size_t, 257> starts{};
+  for (const TSstSortItem* item = range.first; item < range.last; ++item) ++starts[Digit(*item, depth) + 1];
   for (size_t digit = 1; digit < starts.size(); ++digit) starts[digit] += starts[digit - 1];
   scratch.resize(static_cast<size_t>(range.last - range.first));
   std::array<size_t, 257> next = starts;
-  for (const TSstSortItem* item = range.first; item < range.last; ++item)
-    scratch[next[Digit(*item, range.depth)]++] = *item;
+  for (const TSstSortItem* item = range.first; item < range.last; ++item) scratch[next[Digit(*item, depth)]++] = *item;
   std::copy(scratch.begin(), scratch.end(), range.first);
   for (size_t digit = 0; digit < 256; ++digit)
     if (starts[digit + 1] - starts[digit] > 1)
-      pending.push_back({range.first + starts[digit], range.first + starts[digit + 1], range.depth + 1});
+      pending.push_back({range.first + starts[digit], range.first + starts[digit + 1], depth + 1});
 }
 
 }  // namespace
