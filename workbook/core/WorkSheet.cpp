@@ -215,39 +215,46 @@ void TWorkSheet::ReadChart(TXlsStream& stream, std::unique_ptr<TBaseRecord> bof)
 
 // ---- Saving ----
 
-// BOF, the records before the cells, page breaks, column information, DIMENSIONS with rows and
-// cells, the drawing, notes, the records after the cells, the records from WINDOW2 on, merged
-// cells and conditional formats, hyperlinks, the code name, EOF.
-int64_t TWorkSheet::Write(TXlsStream* stream, const TXlsCellRange& range, bool withDrawing) {
+void TWorkSheet::UpdateGuts() {
+  if (!guts_ || !guts_->Recalc) return;
+  guts_->SetRowLevel(cells_.Rows().MaxOutlineLevel());
+  colInfo_.CalcGuts(*guts_);
+  guts_->Recalc = false;
+}
+
+int64_t TWorkSheet::Size(const TXlsCellRange& range, bool withDrawing) {
   RequireFrame();
-  if (guts_ && guts_->Recalc) {
-    guts_->SetRowLevel(cells_.Rows().MaxOutlineLevel());
-    colInfo_.CalcGuts(*guts_);
-    guts_->Recalc = false;
-  }
+  UpdateGuts();
   int64_t size = FrameSize() + head_.TotalSize() + middle_.TotalSize() + tail_.TotalSize() +
                  (codeName_ ? codeName_->TotalSize() : 0);
   size += hPageBreaks_.TotalRangeSize(range.Top, range.Bottom) + vPageBreaks_.TotalRangeSize(range.Left, range.Right);
   size += colInfo_.TotalRangeSize(range) + cells_.TotalRangeSize(range) + notes_.TotalRangeSize(range);
   size += ranges_.TotalRangeSize(range) + hLinks_.TotalRangeSize(range);
   if (withDrawing) size += drawing_.TotalSize();
-  if (!stream) return size;
-  writingRange_ = range;
-  SaveBof(*stream);
-  head_.SaveToStream(*stream);
-  hPageBreaks_.SaveRangeToStream(*stream, range.Top, range.Bottom);
-  vPageBreaks_.SaveRangeToStream(*stream, range.Left, range.Right);
-  colInfo_.SaveRangeToStream(*stream, range);
-  cells_.SaveRangeToStream(*stream, range);
-  if (withDrawing) drawing_.SaveToStream(*stream);
-  notes_.SaveRangeToStream(*stream, range);
-  middle_.SaveToStream(*stream);
-  tail_.SaveToStream(*stream);
-  if (!placed_[static_cast<int>(Part::Ranges)]) ranges_.SaveRangeToStream(*stream, range);
-  if (!placed_[static_cast<int>(Part::HLinks)]) hLinks_.SaveRangeToStream(*stream, range);
-  if (codeName_) codeName_->SaveToStream(*stream);
-  SaveEof(*stream);
   return size;
+}
+
+// BOF, the records before the cells, page breaks, column information, DIMENSIONS with rows and
+// cells, the drawing, notes, the records after the cells, the records from WINDOW2 on, merged
+// cells and conditional formats, hyperlinks, the code name, EOF: the parts Size counts.
+void TWorkSheet::Write(TXlsStream& stream, const TXlsCellRange& range, bool withDrawing) {
+  RequireFrame();
+  UpdateGuts();
+  writingRange_ = range;
+  SaveBof(stream);
+  head_.SaveToStream(stream);
+  hPageBreaks_.SaveRangeToStream(stream, range.Top, range.Bottom);
+  vPageBreaks_.SaveRangeToStream(stream, range.Left, range.Right);
+  colInfo_.SaveRangeToStream(stream, range);
+  cells_.SaveRangeToStream(stream, range);
+  if (withDrawing) drawing_.SaveToStream(stream);
+  notes_.SaveRangeToStream(stream, range);
+  middle_.SaveToStream(stream);
+  tail_.SaveToStream(stream);
+  if (!placed_[static_cast<int>(Part::Ranges)]) ranges_.SaveRangeToStream(stream, range);
+  if (!placed_[static_cast<int>(Part::HLinks)]) hLinks_.SaveRangeToStream(stream, range);
+  if (codeName_) codeName_->SaveToStream(stream);
+  SaveEof(stream);
 }
 
 std::unique_ptr<TSheet> TWorkSheet::Clone() const {

@@ -26,10 +26,10 @@ class TWorkSheet : public TSheet {
 
   void Clear() override;
   void LoadFromStream(TXlsStream& stream, std::unique_ptr<TBaseRecord> bof) override;
-  void SaveToStream(TXlsStream& stream) override { Write(&stream, TXlsCellRange::WholeSheet(), true); }
-  void SaveRangeToStream(TXlsStream& stream, const TXlsCellRange& range) override { Write(&stream, range, false); }
-  int64_t TotalSize() override { return Write(nullptr, TXlsCellRange::WholeSheet(), true); }
-  int64_t TotalRangeSize(const TXlsCellRange& range) override { return Write(nullptr, range, false); }
+  void SaveToStream(TXlsStream& stream) override { Write(stream, TXlsCellRange::WholeSheet(), true); }
+  void SaveRangeToStream(TXlsStream& stream, const TXlsCellRange& range) override { Write(stream, range, false); }
+  int64_t TotalSize() override { return Size(TXlsCellRange::WholeSheet(), true); }
+  int64_t TotalRangeSize(const TXlsCellRange& range) override { return Size(range, false); }
   std::unique_ptr<TSheet> Clone() const override;
   void FixSpecialRecords() override { Remember({&head_, &middle_, &tail_}); }
 
@@ -115,7 +115,10 @@ class TWorkSheet : public TSheet {
   TBaseRecordList& WindowRecords() override { return tail_; }
 
  private:
-  int64_t Write(TXlsStream* stream, const TXlsCellRange& range, bool withDrawing);
+  /// The outline levels of the GUTS record, when they changed.
+  void UpdateGuts();
+  int64_t Size(const TXlsCellRange& range, bool withDrawing);
+  void Write(TXlsStream& stream, const TXlsCellRange& range, bool withDrawing);
   void ReadChart(TXlsStream& stream, std::unique_ptr<TBaseRecord> bof);
   /// Puts the placeholder of a part at the end of a list, once.
   void PlacePart(Part part, TBaseRecordList& list);

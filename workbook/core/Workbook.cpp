@@ -109,16 +109,6 @@ void TWorkbook::MakeCodeNamesUnique() {
   }
 }
 
-void TWorkbook::SetSheetOffsets() {
-  globals_.Sst().ClearUnused();
-  if (globals_.SheetCount() != SheetCount()) RaiseXls(XlsMessage::InvalidRecords);
-  int64_t position = globals_.TotalSize();
-  for (int i = 0; i < SheetCount(); ++i) {
-    globals_.SetSheetOffset(i, static_cast<uint32_t>(position));
-    position += sheets_[static_cast<size_t>(i)]->TotalSize();
-  }
-}
-
 // The first visible sheet becomes the first tab shown; a hidden sheet may not be the selected one.
 void TWorkbook::CheckVisibleSheets() {
   int firstVisible = -1;
@@ -130,13 +120,22 @@ void TWorkbook::CheckVisibleSheets() {
   globals_.SetFirstSheetVisible(firstVisible);
 }
 
+// The sheets' offsets are known once they are written: the BOUNDSHEET records, written before
+// them, are written again with their offsets (rather than every part measured beforehand).
 void TWorkbook::SaveToStream(TXlsStream& stream) {
   MakeCodeNamesUnique();
-  SetSheetOffsets();
+  globals_.Sst().ClearUnused();
+  if (globals_.SheetCount() != SheetCount()) RaiseXls(XlsMessage::InvalidRecords);
   CheckVisibleSheets();
   TBufferedXlsStream buffered(stream);
+  const uint64_t start = buffered.Position();
   globals_.SaveToStream(buffered);
-  for (const auto& sheet : sheets_) sheet->SaveToStream(buffered);
+  std::vector<uint32_t> offsets;
+  for (const auto& sheet : sheets_) {
+    offsets.push_back(static_cast<uint32_t>(buffered.Position() - start));
+    sheet->SaveToStream(buffered);
+  }
+  globals_.WriteSheetOffsets(buffered, offsets);
   buffered.Flush();
 }
 

@@ -60,7 +60,6 @@ class TWorkbook {
  private:
   void Clear();
   void MakeCodeNamesUnique();
-  void SetSheetOffsets();
   void CheckVisibleSheets();
   void CheckSheetIndex(int sheet, int highest) const;
   void CopyNamesOfSheet(int original, int copy, std::vector<int>& nameMap);

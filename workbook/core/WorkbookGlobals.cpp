@@ -241,31 +241,43 @@ void TWorkbookGlobals::PlaceEmptyLists() {
   if (xf_.Count() == 0) place(xfPlace, &xf_);
 }
 
-// BOF, the kept records (with the XF, FONT and FORMAT lists in their places), the sheets, the
-// references, the names, the drawing group, the shared strings, EOF.
-int64_t TWorkbookGlobals::Write(TXlsStream* stream, int onlySheet) {
+int64_t TWorkbookGlobals::Size(int onlySheet) {
   RequireFrame();
   int64_t size = FrameSize() + misc_.TotalSize() + xf_.TotalSize() + fonts_.TotalSize() + formats_.TotalSize() +
                  references_.TotalSize() + names_.TotalSize() + sst_.TotalSize();
   size += onlySheet < 0 ? boundSheets_.TotalSize() : boundSheets_.Sheet(onlySheet).TotalSize();
   if (onlySheet < 0) size += drawingGroup_.TotalSize();
-  if (!stream) return size;
-  SaveBof(*stream);
-  misc_.SaveToStream(*stream);
-  if (onlySheet < 0) boundSheets_.SaveToStream(*stream);
-  else boundSheets_.SaveOneToStream(*stream, onlySheet);
-  references_.SaveToStream(*stream);
-  names_.SaveToStream(*stream);
-  if (onlySheet < 0) drawingGroup_.SaveToStream(*stream);
-  sst_.SaveToStream(*stream);
-  SaveEof(*stream);
   return size;
 }
 
-void TWorkbookGlobals::SaveToStream(TXlsStream& stream) { Write(&stream, -1); }
-void TWorkbookGlobals::SaveRangeToStream(TXlsStream& stream, int sheet) { Write(&stream, sheet); }
-int64_t TWorkbookGlobals::TotalSize() { return Write(nullptr, -1); }
-int64_t TWorkbookGlobals::TotalRangeSize(int sheet) { return Write(nullptr, sheet); }
+// BOF, the kept records (with the XF, FONT and FORMAT lists in their places), the sheets, the
+// references, the names, the drawing group, the shared strings, EOF: the parts Size counts.
+void TWorkbookGlobals::Write(TXlsStream& stream, int onlySheet) {
+  RequireFrame();
+  SaveBof(stream);
+  misc_.SaveToStream(stream);
+  sheetRecordsAt_ = stream.Position();
+  if (onlySheet < 0) boundSheets_.SaveToStream(stream);
+  else boundSheets_.SaveOneToStream(stream, onlySheet);
+  references_.SaveToStream(stream);
+  names_.SaveToStream(stream);
+  if (onlySheet < 0) drawingGroup_.SaveToStream(stream);
+  sst_.SaveToStream(stream);
+  SaveEof(stream);
+}
+
+void TWorkbookGlobals::SaveToStream(TXlsStream& stream) { Write(stream, -1); }
+void TWorkbookGlobals::SaveRangeToStream(TXlsStream& stream, int sheet) { Write(stream, sheet); }
+int64_t TWorkbookGlobals::TotalSize() { return Size(-1); }
+int64_t TWorkbookGlobals::TotalRangeSize(int sheet) { return Size(sheet); }
+
+void TWorkbookGlobals::WriteSheetOffsets(TXlsStream& stream, const std::vector<uint32_t>& offsets) {
+  for (int i = 0; i < SheetCount(); ++i) SetSheetOffset(i, offsets.at(static_cast<size_t>(i)));
+  const uint64_t end = stream.Position();
+  stream.Seek(sheetRecordsAt_);
+  boundSheets_.SaveToStream(stream);
+  stream.Seek(end);
+}
 
 int TWorkbookGlobals::ActiveSheet() const { return window1_ ? window1_->ActiveSheet() : 0; }
 

@@ -83,6 +83,9 @@ class TWorkbookGlobals : public TBaseSection {
   void SaveRangeToStream(TXlsStream& stream, int sheet);
   int64_t TotalSize();
   int64_t TotalRangeSize(int sheet);
+  /// After the section and its sheets were written with SaveToStream: gives the sheets the
+  /// offsets at which they were written, and writes their BOUNDSHEET records again in place.
+  void WriteSheetOffsets(TXlsStream& stream, const std::vector<uint32_t>& offsets);
 
   TSST& Sst() { return sst_; }
   TReferences& References() { return references_; }
@@ -136,7 +139,8 @@ class TWorkbookGlobals : public TBaseSection {
   /// Files a record read inside the section.
   void File(std::unique_ptr<TBaseRecord> record);
   void PlaceEmptyLists();
-  int64_t Write(TXlsStream* stream, int onlySheet);
+  int64_t Size(int onlySheet);
+  void Write(TXlsStream& stream, int onlySheet);
 
   TSST sst_;
   TReferences references_;
@@ -153,6 +157,7 @@ class TWorkbookGlobals : public TBaseSection {
   TPrecisionRecord* precision_ = nullptr;
   TPaletteRecord* palette_ = nullptr;
   int paletteIndex_ = 0;
+  uint64_t sheetRecordsAt_ = 0;  // where the last Write put the BOUNDSHEET records
   bool hasMacros_ = false;
   std::u16string codeName_;
 };
