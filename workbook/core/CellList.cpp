@@ -332,7 +332,7 @@ void TCellList::InsertAndCopyRows(int firstRow, int lastRow, int destRow, int co
         auto duplicate = TakeCell(cell->DoCopyTo());
         duplicate->ArrangeCopy(landing - cell->Row(), 0);
         TCellRecord* added = duplicate.get();
-        copies.Add(std::move(duplicate));
+        copies.AddInOrder(std::move(duplicate));
         Track(added);
       }
     }

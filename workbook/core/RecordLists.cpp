@@ -70,6 +70,13 @@ void TBaseRowColRecordList::AddSorted(std::unique_ptr<TBaseRowColRecord> record)
   sorted_ = true;
 }
 
+void TBaseRowColRecordList::AddInOrder(std::unique_ptr<TBaseRowColRecord> record) {
+  if (!record) RaiseXls(XlsMessage::LogicalError);
+  const bool inOrder = sorted_ && (Count() == 0 || Item(Count() - 1)->Column() <= record->Column());
+  Add(std::move(record));
+  sorted_ = inOrder;
+}
+
 std::unique_ptr<TBaseRecord> TBaseRowColRecordList::Exchange(int index, std::unique_ptr<TBaseRowColRecord> record) {
   auto& slot = records_.at(static_cast<size_t>(index));
   if (!record || !slot || Item(index)->Column() != record->Column()) RaiseXls(XlsMessage::LogicalError);

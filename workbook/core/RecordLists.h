@@ -100,6 +100,9 @@ class TBaseRowColRecordList : public TBaseRecordList {
   }
   /// Inserts a record at the place of its column; none raises a logical error.
   void AddSorted(std::unique_ptr<TBaseRowColRecord> record);
+  /// Appends a record; a sorted list stays sorted, with no search, when the record's column is
+  /// not below the last one's (copies of a sorted row are added so).
+  void AddInOrder(std::unique_ptr<TBaseRowColRecord> record);
   /// Puts a record of the same column in the place of the one at index, which it hands back;
   /// the list stays in order.
   std::unique_ptr<TBaseRecord> Exchange(int index, std::unique_ptr<TBaseRowColRecord> record);

@@ -143,6 +143,7 @@ uint32_t TSST::AppendEntry(uint16_t count, uint8_t options, std::u16string_view 
   if (options & StringOption::Rich) size += 2 + runs.size();
   if (options & StringOption::FarEast) size += 4 + farEast.size();
   const uint32_t offset = bytes_.Allocate(size);
+  std::memset(bytes_.At(offset), 0, kHeaderSize);  // every other byte is written below
   uint8_t* p = bytes_.At(offset) + kHeaderSize;
   SetWord(p, 0, count);
   p[2] = options;
@@ -248,7 +249,7 @@ void TSST::ClearUnused() {
 uint32_t TSST::RefCount(uint32_t offset) const { return GetCardinal(bytes_.At(offset), kRefCount); }
 void TSST::AddRef(uint32_t offset) { IncCardinal(bytes_.At(offset), kRefCount, 1); }
 void TSST::Release(uint32_t offset) {
-  if (RefCount(offset) > 0) IncCardinal(bytes_.At(offset), kRefCount, -1);
+  if (counting_ && RefCount(offset) > 0) IncCardinal(bytes_.At(offset), kRefCount, -1);
 }
 uint32_t TSST::SavedIndex(uint32_t offset) const { return GetCardinal(bytes_.At(offset), kSavedIndex); }
 

@@ -52,6 +52,9 @@ class TSST {
   uint32_t RefCount(uint32_t offset) const;
   void AddRef(uint32_t offset);
   void Release(uint32_t offset);
+  /// The table goes with the cells that use it: from now on a cell that goes leaves the counts
+  /// as they are.
+  void StopCounting() { counting_ = false; }
 
   std::u16string Text(uint32_t offset) const;
   std::vector<TXlsRichRun> RichText(uint32_t offset) const;
@@ -82,6 +85,7 @@ class TSST {
   TSstBytes bytes_;
   TSstIndex index_;
   bool sorted_ = true;
+  bool counting_ = true;
 };
 
 }  // namespace zav::xls

@@ -1,7 +1,6 @@
 #include "SstBytes.h"
 
 #include <bit>
-#include <cstring>
 
 #include "XlsMessages.h"
 
@@ -21,9 +20,7 @@ uint32_t TSstBytes::Allocate(size_t size) {
   if (blocks_.size() <= block) blocks_.resize(block + 1);
   if (!blocks_[block]) blocks_[block].reset(new uint8_t[BlockStart(block + 1) - BlockStart(block)]);
   next_ = start + size;
-  const auto offset = static_cast<uint32_t>(start);
-  std::memset(At(offset), 0, size);
-  return offset;
+  return static_cast<uint32_t>(start);
 }
 
 }  // namespace zav::xls

@@ -13,7 +13,7 @@ namespace zav::xls {
 
 class TSstBytes {
  public:
-  /// Room for size bytes, zeroed; returns their offset. A table past 4 GB raises "Invalid
+  /// Room for size bytes (as they were: the caller writes them all); returns their offset. A table past 4 GB raises "Invalid
   /// String record".
   uint32_t Allocate(size_t size);
   /// Gives back everything allocated from offset on (the last allocations).

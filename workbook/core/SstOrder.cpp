@@ -35,17 +35,19 @@ void LoadWindows(TSstSortItem* first, TSstSortItem* last, size_t depth) {
   }
 }
 
-// The keys of the items in a range agree on their first `depth` digits.
-bool Less(const TSstSortItem& a, const TSstSortItem& b) {
+// Compares two items whose first `same` bytes are known to be equal.
+bool Less(const TSstSortItem& a, const TSstSortItem& b, size_t same) {
   if (a.size != b.size) return a.size < b.size;
-  return std::memcmp(a.bytes, b.bytes, a.size) < 0;
+  return std::memcmp(a.bytes + same, b.bytes + same, a.size - same) < 0;
 }
 
-void InsertionSort(TSstSortItem* first, TSstSortItem* last) {
+// Sorts a few items whose keys agree on their first `depth` digits.
+void InsertionSort(TSstSortItem* first, TSstSortItem* last, size_t depth) {
+  const size_t same = depth > kSizeDigits ? depth - kSizeDigits : 0;
   for (TSstSortItem* next = first + 1; next < last; ++next) {
     const TSstSortItem item = *next;
     TSstSortItem* place = next;
-    for (; place > first && Less(item, place[-1]); --place) *place = place[-1];
+    for (; place > first && Less(item, place[-1], same); --place) *place = place[-1];
     *place = item;
   }
 }
@@ -113,7 +115,7 @@ void SortSstItems(std::vector<TSstSortItem>& items) {
     const Range range = pending.back();
     pending.pop_back();
     if (KeysEnd(range)) continue;  // equal items: they keep their order
-    if (range.last - range.first <= kFewItems) InsertionSort(range.first, range.last);
+    if (range.last - range.first <= kFewItems) InsertionSort(range.first, range.last, range.depth);
     else Spread(range, scratch, pending);
   }
 }

@@ -38,7 +38,12 @@ std::u16string NextNumber(std::u16string_view digits) {
 
 }  // namespace
 
-TWorkbook::~TWorkbook() { sheets_.clear(); }
+// The cells go before their table of texts: they no longer count their uses of it, which would
+// reach every text once more for nothing.
+TWorkbook::~TWorkbook() {
+  globals_.Sst().StopCounting();
+  sheets_.clear();
+}
 
 void TWorkbook::Clear() {
   sheets_.clear();
