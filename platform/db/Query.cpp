@@ -267,6 +267,22 @@ std::optional<std::string_view> Query::storedTextAt(int row, int field) const {
   return result_.storedText(rows_[row], field);
 }
 
+void Query::storedTextsAt(std::span<const int> rows, int field,
+                          std::span<std::optional<std::string_view>> texts) const {
+  if (texts.size() < rows.size()) throw DbError("Textele cerute nu au loc unde sunt asteptate.");
+  std::vector<std::size_t> resultRows;
+  resultRows.reserve(rows.size());
+  for (int row : rows) {
+    requireRowAndField(row, field);
+    resultRows.push_back(rows_[row]);
+  }
+  if (state_ != DatasetState::Browse || field >= resultColumns()) {
+    std::fill(texts.begin(), texts.end(), std::nullopt);
+    return;
+  }
+  result_.storedTexts(resultRows, field, texts.first(rows.size()));
+}
+
 Value Query::valueAt(int row, int field) const {
   requireRowAndField(row, field);
   return rowValue(rows_[row], field);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -123,6 +124,9 @@ class Query {
   /// The stored text of a field of any visible row, as QueryField::storedText gives the current
   /// row's: a reader can take one column of many rows at a time, its values lying together.
   std::optional<std::string_view> storedTextAt(int row, int field) const;
+  /// storedTextAt of one field for several rows at once, into `texts` (as many as the rows): the
+  /// reads of a column down many rows go on together.
+  void storedTextsAt(std::span<const int> rows, int field, std::span<std::optional<std::string_view>> texts) const;
   Bookmark bookmark() const;
   Bookmark bookmarkAt(int row) const;
   bool bookmarkValid(const Bookmark& bookmark) const;

@@ -1,5 +1,7 @@
 #include "SqlResult.h"
 
+#include <algorithm>
+
 #include "DbfFormat.h"
 #include "SqlTokenizer.h"
 
@@ -28,11 +30,33 @@ Value ResultSet::value(std::size_t row, int column) const {
   return rows_[row][column];
 }
 
+bool ResultSet::storesText(int column) const {
+  return table_ && columns_[column].sourceField >= 0 && columns_[column].field.type == FieldType::Char;
+}
+
 std::optional<std::string_view> ResultSet::storedText(std::size_t row, int column) const {
-  if (!table_ || columns_[column].sourceField < 0 || columns_[column].field.type != FieldType::Char) {
-    return std::nullopt;
-  }
+  if (!storesText(column)) return std::nullopt;
   return dbf::trimRight(table_->rawField(records_[row], columns_[column].sourceField));
+}
+
+// A column read down many rows misses the processor's caches at almost every value. The values
+// are all asked for first, and trimmed after: the reads go on together instead of each waiting
+// for the trimming of the one before.
+void ResultSet::storedTexts(std::span<const std::size_t> rows, int column,
+                            std::span<std::optional<std::string_view>> texts) const {
+  if (!storesText(column)) {
+    std::fill(texts.begin(), texts.end(), std::nullopt);
+    return;
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string_view raw = table_->rawField(records_[rows[i]], columns_[column].sourceField);
+    texts[i] = raw;
+    if (!raw.empty()) {
+      __builtin_prefetch(raw.data());
+      __builtin_prefetch(raw.data() + raw.size() - 1);
+    }
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) texts[i] = dbf::trimRight(*texts[i]);
 }
 
 }  // namespace zav::db

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ class ResultSet {
   /// The stored bytes of a CHAR column read from a table, without their trailing blanks (code
   /// page 1250, valid while this result lives); std::nullopt for any other column.
   std::optional<std::string_view> storedText(std::size_t row, int column) const;
+  /// storedText of one column for several rows, read together.
+  void storedTexts(std::span<const std::size_t> rows, int column,
+                   std::span<std::optional<std::string_view>> texts) const;
 
   /// True when the rows are records of one table (a result that can be edited).
   bool isTableBacked() const { return table_ != nullptr; }
@@ -50,6 +54,7 @@ class ResultSet {
   void removeRow(std::size_t row) { records_.erase(records_.begin() + static_cast<long>(row)); }
 
  private:
+  bool storesText(int column) const;
   std::string tableName_;
   std::shared_ptr<const DbfTable> table_;
   std::vector<Column> columns_;

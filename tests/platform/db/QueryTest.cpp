@@ -193,6 +193,32 @@ TEST_F(QueryFixture, CalculatedFieldsAreFilledPerRow) {
   EXPECT_THROW(query.fieldByName("DEPASIT").setValue(Value("X")), DbError);
 }
 
+// The stored bytes of a CHAR column (code page 1250, without trailing blanks) of any rows, one
+// at a time or several together, without moving the cursor; other columns have none.
+TEST_F(QueryFixture, GivesTheStoredTextsOfAnyRows) {
+  query.open();
+  query.setRecNo(3);
+  const int name = query.fieldIndex("NUMESOL");
+  const std::vector<int> rows = {4, 0, 1, 0};
+  const std::vector<std::string> stored = {"POPESCU ION", "IONESCU ANA", "\xAA" "ERBAN \xAA" "tefan", "IONESCU ANA"};
+  std::vector<std::optional<std::string_view>> texts(rows.size());
+  query.storedTextsAt(rows, name, texts);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_TRUE(texts[i].has_value()) << i;
+    EXPECT_EQ(*texts[i], stored[i]) << i;
+    EXPECT_EQ(query.storedTextAt(rows[i], name), texts[i]) << i;
+  }
+  EXPECT_EQ(query.recNo(), 3);
+
+  query.storedTextsAt(rows, query.fieldIndex("IDDOS"), texts);
+  for (const auto& text : texts) EXPECT_FALSE(text.has_value());
+  EXPECT_FALSE(query.storedTextAt(0, query.fieldIndex("DATADOS")).has_value());
+
+  EXPECT_THROW(query.storedTextsAt(std::vector<int>{0, 5}, name, texts), DbError);
+  EXPECT_THROW(query.storedTextsAt(rows, name, std::span(texts).first(2)), DbError);
+  EXPECT_THROW(query.storedTextAt(-1, name), DbError);
+}
+
 TEST_F(QueryFixture, ReadsAnyRowWithoutMovingAndKeepsBookmarks) {
   query.open();
   query.setRecNo(2);
