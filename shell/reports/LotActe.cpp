@@ -67,7 +67,7 @@ xls::XlsVariant Suma(const std::string& text) {
 
 }  // namespace
 
-LotActe::LotActe(const db::Query& acte) : acte_(acte) {
+LotActe::LotActe(const db::Query& acte) : acte_(acte), citite_(kRanduriPeLot) {
   for (size_t c = 0; c < indici_.size(); ++c) indici_[c] = acte.fieldIndex(kNumeColoane[c]);
   randuri_.reserve(kRanduriPeLot);
 }
@@ -76,26 +76,43 @@ db::Value LotActe::Valoare(int rand, Coloana coloana) const { return acte_.value
 
 std::string LotActe::Text(int rand, Coloana coloana) const { return Taiat(Valoare(rand, coloana).asText()); }
 
+// The stored bytes of a CHAR column are read for the whole batch at once: the reads of the
+// table's memory, most of which miss the processor's caches, then go on together.
+void LotActe::Citeste(Coloana coloana, const std::function<bool(size_t)>& trebuie) {
+  std::vector<int> randuri;
+  std::vector<size_t> acte;
+  for (size_t act = 0; act < Marime(); ++act) {
+    if (!trebuie(act)) continue;
+    randuri.push_back(randuri_[act]);
+    acte.push_back(act);
+  }
+  std::vector<std::optional<std::string_view>> stocate(randuri.size());
+  acte_.storedTextsAt(randuri, indici_[coloana], stocate);
+  for (size_t i = 0; i < acte.size(); ++i)
+    citite_[acte[i]] = stocate[i] ? std::optional<std::string_view>(registry::Taie(*stocate[i])) : std::nullopt;
+}
+
+void LotActe::Citeste(Coloana coloana) {
+  Citeste(coloana, [](size_t) { return true; });
+}
+
 // A CHAR column is taken from its stored bytes, not decoded to UTF-8 first: the rows of a report
 // are mostly such texts.
-void LotActe::AdaugaLat(Coloana coloana, size_t act, std::u16string& tinta) const {
-  if (const std::optional<std::string_view> stocat = acte_.storedTextAt(randuri_[act], indici_[coloana])) {
-    AdaugaDinCp1250(registry::Taie(*stocat), tinta);
-    return;
+void LotActe::AdaugaCitit(Coloana coloana, size_t act, std::u16string& tinta) const {
+  if (citite_[act]) AdaugaDinCp1250(*citite_[act], tinta);
+  else tinta += Wide(Text(randuri_[act], coloana));
+}
+
+void LotActe::Lat(Coloana coloana, std::vector<RandRaport>& randuri, size_t tinta) {
+  Citeste(coloana);
+  for (size_t act = 0; act < Marime(); ++act) {
+    std::u16string& text = TextDin(randuri[act][tinta]);
+    text.clear();
+    AdaugaCitit(coloana, act, text);
   }
-  tinta += Wide(Text(randuri_[act], coloana));
 }
 
-void LotActe::Lat(Coloana coloana, size_t act, std::u16string& tinta) const {
-  tinta.clear();
-  AdaugaLat(coloana, act, tinta);
-}
-
-void LotActe::Lat(Coloana coloana, std::vector<RandRaport>& randuri, size_t tinta) const {
-  for (size_t act = 0; act < Marime(); ++act) Lat(coloana, act, TextDin(randuri[act][tinta]));
-}
-
-void LotActe::NumarSiData(std::vector<RandRaport>& randuri, size_t tinta) const {
+void LotActe::NumarSiData(std::vector<RandRaport>& randuri, size_t tinta) {
   Lat(NRACT, randuri, tinta);
   for (size_t act = 0; act < Marime(); ++act) {
     const db::Value data = Valoare(randuri_[act], DATAACT);
@@ -108,28 +125,29 @@ void LotActe::NumarSiData(std::vector<RandRaport>& randuri, size_t tinta) const 
 }
 
 // The purpose, else the cadastral operation, else the act's name.
-void LotActe::Scop(std::vector<RandRaport>& randuri, size_t tinta) const {
+void LotActe::Scop(std::vector<RandRaport>& randuri, size_t tinta) {
   Lat(SCOPINV, randuri, tinta);
+  const auto fara = [&](size_t act) { return TextDin(randuri[act][tinta]).empty(); };
   for (Coloana inLoc : {OPERATIUNE, DENACT}) {
-    for (size_t act = 0; act < Marime(); ++act) {
-      std::u16string& text = TextDin(randuri[act][tinta]);
-      if (text.empty()) Lat(inLoc, act, text);
-    }
+    Citeste(inLoc, fara);
+    for (size_t act = 0; act < Marime(); ++act)
+      if (fara(act)) AdaugaCitit(inLoc, act, TextDin(randuri[act][tinta]));
   }
 }
 
 // The street, then every part that is filled in, after its words.
 template <size_t N>
 void LotActe::Adresa(Coloana strada, const std::array<Parte, N>& parti, std::vector<RandRaport>& randuri,
-                     size_t tinta) const {
+                     size_t tinta) {
   Lat(strada, randuri, tinta);
   for (const Parte& parte : parti) {
+    Citeste(parte.coloana);
     for (size_t act = 0; act < Marime(); ++act) {
       std::u16string& adresa = TextDin(randuri[act][tinta]);
       const size_t faraParte = adresa.size();
       adresa.append(parte.inainte.begin(), parte.inainte.end());  // ASCII
       const size_t inainteaValorii = adresa.size();
-      AdaugaLat(parte.coloana, act, adresa);
+      AdaugaCitit(parte.coloana, act, adresa);
       if (adresa.size() == inainteaValorii) adresa.resize(faraParte);
       else TaieLat(adresa);
     }
@@ -137,7 +155,7 @@ void LotActe::Adresa(Coloana strada, const std::array<Parte, N>& parti, std::vec
 }
 
 void LotActe::Completeaza(const DefinitieRaport& raport, int primulNumar, const std::u16string& unitate,
-                          std::vector<RandRaport>& randuri) const {
+                          std::vector<RandRaport>& randuri) {
   static constexpr std::array<Parte, 6> kAdresaSolicitant = {
       {{NRSOL, " nr. "}, {SCSOL, ", sc. "}, {ETSOL, ", et. "}, {APSOL, ", ap. "}, {LOCSOL, ", "}, {JUDSOL, ", jud. "}}};
   static constexpr std::array<Parte, 7> kAdresaImobil = {{{NRIMOB, " nr. "}, {SCIMOB, ", sc. "}, {ETIMOB, ", et. "},

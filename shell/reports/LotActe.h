@@ -4,6 +4,8 @@
 // many acts costs a fraction of every field of each act read in turn.
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +42,7 @@ class LotActe {
   /// Fills the first Marime() rows of `randuri` (which has room for them) with the acts' report
   /// rows, numbered from `primulNumar`, in place of what they held.
   void Completeaza(const DefinitieRaport& raport, int primulNumar, const std::u16string& unitate,
-                   std::vector<RandRaport>& randuri) const;
+                   std::vector<RandRaport>& randuri);
 
  private:
   struct Parte {
@@ -48,19 +50,22 @@ class LotActe {
     std::string_view inainte;
   };
 
-  void AdaugaLat(Coloana coloana, size_t act, std::u16string& tinta) const;
-  void Lat(Coloana coloana, size_t act, std::u16string& tinta) const;
+  /// Reads the stored text of a column for the acts `trebuie` asks for (all of them without it).
+  void Citeste(Coloana coloana, const std::function<bool(size_t)>& trebuie);
+  void Citeste(Coloana coloana);
+  /// Appends the text of the column read last, wide.
+  void AdaugaCitit(Coloana coloana, size_t act, std::u16string& tinta) const;
   /// Column `coloana` of every act into column `tinta` of its row.
-  void Lat(Coloana coloana, std::vector<RandRaport>& randuri, size_t tinta) const;
-  void NumarSiData(std::vector<RandRaport>& randuri, size_t tinta) const;
-  void Scop(std::vector<RandRaport>& randuri, size_t tinta) const;
+  void Lat(Coloana coloana, std::vector<RandRaport>& randuri, size_t tinta);
+  void NumarSiData(std::vector<RandRaport>& randuri, size_t tinta);
+  void Scop(std::vector<RandRaport>& randuri, size_t tinta);
   template <size_t N>
-  void Adresa(Coloana strada, const std::array<Parte, N>& parti, std::vector<RandRaport>& randuri,
-              size_t tinta) const;
+  void Adresa(Coloana strada, const std::array<Parte, N>& parti, std::vector<RandRaport>& randuri, size_t tinta);
 
   const db::Query& acte_;
   std::array<int, kColoane> indici_{};
   std::vector<int> randuri_;
+  std::vector<std::optional<std::string_view>> citite_;  // the column read last, trimmed, by act
 };
 
 }  // namespace zav::shell
