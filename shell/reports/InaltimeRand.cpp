@@ -75,6 +75,15 @@ int RanduriLinie(std::u16string_view linie, double unitatiPeRand) {
   return RanduriDinLatime(latime, unitatiPeRand);
 }
 
+// No letter is wider than an M.
+constexpr double kLatimeMaxima = 1.6;
+
+// The most lines a text without line breaks can take, whatever its letters: a little more than
+// RanduriDinLatime of its widest form, so that no rounding takes it below the lines counted.
+int RanduriCelMult(std::u16string_view text, double unitatiPeRand) {
+  return RanduriDinLatime(text.size() * kLatimeMaxima + 1e-6 * unitatiPeRand, unitatiPeRand);
+}
+
 int Randuri(std::u16string_view text, double unitatiPeRand) {
   int randuri = 0;
   while (true) {
@@ -92,8 +101,11 @@ int InaltimeRand(const RandRaport& valori, const std::vector<int>& latimiColoane
   for (size_t c = 0; c < valori.size() && c < latimiColoane.size(); ++c) {
     const auto* text = std::get_if<std::u16string>(&valori[c]);
     if (!text || text->empty() || latimiColoane[c] <= 0) continue;
-    const double unitati = latimiColoane[c] / 256.0 * kUnitatiPeCaracterColoana - kUnitatiPierdutePeRand;
-    randuri = std::max(randuri, Randuri(*text, std::max(1.0, unitati)));
+    const double unitati =
+        std::max(1.0, latimiColoane[c] / 256.0 * kUnitatiPeCaracterColoana - kUnitatiPierdutePeRand);
+    // A text that cannot take more lines than another already does is not measured.
+    if (text->find(u'\n') == std::u16string::npos && RanduriCelMult(*text, unitati) <= randuri) continue;
+    randuri = std::max(randuri, Randuri(*text, unitati));
   }
   return std::max(inaltimeMinima, randuri == 1 ? 0 : randuri * kTwipsRand + kTwipsMargini);
 }

@@ -67,9 +67,11 @@ xls::XlsVariant Suma(const std::string& text) {
 
 }  // namespace
 
-LotActe::LotActe(const db::Query& acte) : acte_(acte), citite_(kRanduriPeLot) {
+LotActe::LotActe(const db::Query& acte) : acte_(acte), citite_(kRanduriPeLot), stocate_(kRanduriPeLot) {
   for (size_t c = 0; c < indici_.size(); ++c) indici_[c] = acte.fieldIndex(kNumeColoane[c]);
   randuri_.reserve(kRanduriPeLot);
+  cerute_.reserve(kRanduriPeLot);
+  acteCerute_.reserve(kRanduriPeLot);
 }
 
 db::Value LotActe::Valoare(int rand, Coloana coloana) const { return acte_.valueAt(rand, indici_[coloana]); }
@@ -79,17 +81,18 @@ std::string LotActe::Text(int rand, Coloana coloana) const { return Taiat(Valoar
 // The stored bytes of a CHAR column are read for the whole batch at once: the reads of the
 // table's memory, most of which miss the processor's caches, then go on together.
 void LotActe::Citeste(Coloana coloana, const std::function<bool(size_t)>& trebuie) {
-  std::vector<int> randuri;
-  std::vector<size_t> acte;
+  cerute_.clear();
+  acteCerute_.clear();
   for (size_t act = 0; act < Marime(); ++act) {
     if (!trebuie(act)) continue;
-    randuri.push_back(randuri_[act]);
-    acte.push_back(act);
+    cerute_.push_back(randuri_[act]);
+    acteCerute_.push_back(act);
   }
-  std::vector<std::optional<std::string_view>> stocate(randuri.size());
-  acte_.storedTextsAt(randuri, indici_[coloana], stocate);
-  for (size_t i = 0; i < acte.size(); ++i)
-    citite_[acte[i]] = stocate[i] ? std::optional<std::string_view>(registry::Taie(*stocate[i])) : std::nullopt;
+  acte_.storedTextsAt(cerute_, indici_[coloana], stocate_);
+  for (size_t i = 0; i < acteCerute_.size(); ++i) {
+    const std::optional<std::string_view>& stocat = stocate_[i];
+    citite_[acteCerute_[i]] = stocat ? std::optional<std::string_view>(registry::Taie(*stocat)) : std::nullopt;
+  }
 }
 
 void LotActe::Citeste(Coloana coloana) {

@@ -66,6 +66,10 @@ class LotActe {
   std::array<int, kColoane> indici_{};
   std::vector<int> randuri_;
   std::vector<std::optional<std::string_view>> citite_;  // the column read last, trimmed, by act
+  // What Citeste asks the query for, kept from one column to the next.
+  std::vector<int> cerute_;
+  std::vector<size_t> acteCerute_;
+  std::vector<std::optional<std::string_view>> stocate_;
 };
 
 }  // namespace zav::shell
