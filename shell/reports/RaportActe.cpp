@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "CitireInFundal.h"
 #include "LotActe.h"
 #include "Query.h"
 #include "TDBFOperatie.h"
@@ -86,9 +87,11 @@ std::vector<std::string> SolicitantiRaport(const std::filesystem::path& dataDir,
   return solicitanti;
 }
 
-void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
-                          const CriteriiRaport& criterii, const std::string& unitate,
-                          const std::function<void(std::span<const RandRaport>)>& primeste) {
+namespace {
+
+// The reading side of CitesteRanduriRaport, on its own thread.
+void CitesteLoturi(const std::filesystem::path& dataDir, const DefinitieRaport& raport, const CriteriiRaport& criterii,
+                   const std::string& unitate, const PredaLot& predaLot) {
   registry::TDBFOperatie operatie(dataDir, false);
   auto acte = operatie.NouQuery(SelectActe(raport, criterii.dupaNumar));
   acte->params().setDate("DELA", criterii.dela);
@@ -98,15 +101,16 @@ void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieR
   const std::unordered_map<double, std::string> tipuri =
       criterii.scop.empty() ? std::unordered_map<double, std::string>() : TipuriDosare(operatie);
   const std::u16string unitateWide = Wide(Taiat(unitate));
-  // The acts are read a batch at a time and handed on: the reading keeps to the table's memory
-  // for a while, and the texts are still fresh in memory when they are written.
+  // The acts are read a batch at a time, column by column: the reading keeps to the table's
+  // memory for a while.
   LotActe lot(*acte);
   std::vector<RandRaport> randuri(kRanduriPeLot);
   int numar = 0;
   const auto preda = [&] {
     lot.Completeaza(raport, numar + 1, unitateWide, randuri);
     numar += static_cast<int>(lot.Marime());
-    primeste(std::span<const RandRaport>(randuri).first(lot.Marime()));
+    predaLot(randuri, lot.Marime());
+    if (randuri.size() < kRanduriPeLot) randuri.resize(kRanduriPeLot);
     lot.Goleste();
   };
   for (int rand = 0; rand < acte->recordCount(); ++rand) {
@@ -120,6 +124,14 @@ void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieR
     if (lot.Marime() == kRanduriPeLot) preda();
   }
   if (lot.Marime() > 0) preda();
+}
+
+}  // namespace
+
+void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
+                          const CriteriiRaport& criterii, const std::string& unitate,
+                          const std::function<void(std::span<const RandRaport>)>& primeste) {
+  CitesteInFundal([&](const PredaLot& preda) { CitesteLoturi(dataDir, raport, criterii, unitate, preda); }, primeste);
 }
 
 std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,

@@ -55,8 +55,9 @@ using RandRaport = std::vector<xls::XlsVariant>;
 inline constexpr size_t kRanduriPeLot = 64;
 
 /// Reads the rows of the acts the criteria choose, in the order asked for, and hands them to
-/// `primeste` a few at a time, as soon as they are read (the same rows are filled again with the
-/// next acts). `unitate` is the authority's name, written in column 2.
+/// `primeste` a few at a time, on the calling thread, while the next ones are read on a thread of
+/// their own (the rows handed over are filled again with later acts once `primeste` returns).
+/// `unitate` is the authority's name, written in column 2.
 void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
                           const CriteriiRaport& criterii, const std::string& unitate,
                           const std::function<void(std::span<const RandRaport>)>& primeste);

@@ -14,6 +14,7 @@
 
 #include "ActeRaportFixture.h"
 #include "CreareRaport.h"
+#include "DbError.h"
 #include "DialoguriFisiere.h"
 #include "ExcelFileStub.h"
 #include "Launcher.h"
@@ -173,6 +174,38 @@ TEST_F(RaportActeTest, PurposeAndApplicantChooseActs) {
   EXPECT_EQ(Coloana(randuri("AC", criterii), 3), (Texte{"2 / 02.03.2024", "3 / 03.03.2024"}));
   criterii.scop = "Construire";
   EXPECT_TRUE(randuri("AC", criterii).empty());
+}
+
+// More acts than one batch holds: they are read on a thread of their own while the rows before
+// are handed on, and come in order, numbered on; a failure on either side reaches the caller.
+TEST_F(RaportActeTest, ActsOfManyBatchesComeInOrderAndFailuresOfEitherSideReachTheCaller) {
+  dosar(1, "Informare");
+  const int acte = static_cast<int>(3 * kRanduriPeLot + 5);
+  const auto zi = [](int i) { return zav::db::Date::fromDayNumber(zav::db::Date{2024, 1, 1}.toDayNumber() + i); };
+  for (int i = 0; i < acte; ++i) act("F_CU_05", 1, std::to_string(1000 + i), zi(i));
+  const CriteriiRaport criterii = perioada({2024, 1, 1}, {2024, 12, 31});
+  const std::vector<RandRaport> toate = randuri("CU", criterii);
+  ASSERT_EQ(toate.size(), static_cast<size_t>(acte));
+  for (int i = 0; i < acte; ++i) {
+    EXPECT_EQ(Text(toate[i][0]), "#" + std::to_string(i + 1) + ".000000") << i;
+    EXPECT_EQ(Text(toate[i][2]), std::to_string(1000 + i) + " / " + zi(i).toString()) << i;
+  }
+
+  int loturi = 0;
+  EXPECT_THROW(CitesteRanduriRaport(date(), DefinitieRaportDupaTip("CU"), criterii, "Primaria",
+                                    [&](std::span<const RandRaport>) {
+                                      if (++loturi == 2) throw std::runtime_error("Raportul nu poate fi scris.");
+                                    }),
+               std::runtime_error);
+  EXPECT_EQ(loturi, 2);
+
+  fs::remove(date() / "Acte.dbf");
+  try {
+    randuri("CU", criterii);
+    FAIL() << "a missing table was read";
+  } catch (const zav::db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("Acte.dbf"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(RaportActeTest, ColumnsOfAnAuthorisation) {
