@@ -17,7 +17,7 @@ void ChangeTokens(TBaseRecord& record, Change change) {
   if (record.Id() != kChartAI || record.DataSize() < 8) return;
   const size_t size = record.GetWordAt(6);
   if (size == 0 || 8 + size > record.DataSize()) return;
-  std::vector<uint8_t> data = record.Data();
+  std::vector<uint8_t> data(record.Data());
   change(std::span<uint8_t>(data.data() + 8, size));
   record.SetData(std::move(data));
 }

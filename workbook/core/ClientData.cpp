@@ -112,7 +112,7 @@ std::u16string TTXO::GetText() const {
 
 void TTXO::SetText(std::u16string_view text) {
   if (text.size() > 0xFFFF) RaiseXls(XlsMessage::InvalidStringRecord);
-  std::vector<uint8_t> data = txo_->Data();
+  std::vector<uint8_t> data(txo_->Data());
   data.resize(std::max<size_t>(data.size(), 18), 0);
   SetWord(data.data(), 10, static_cast<uint16_t>(text.size()));
   SetWord(data.data(), 12, static_cast<uint16_t>(text.empty() ? 0 : 16));

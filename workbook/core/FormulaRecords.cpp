@@ -67,7 +67,7 @@ void TTableRecord::MoveCells(int rowPos, int rowCount, int colPos, int colCount)
   moveWord(14, colPos, colCount, kMaxColumn);
 }
 
-TFormulaRecord::TFormulaRecord(uint16_t id, std::vector<uint8_t> data) : TCellRecord(id, std::move(data)) {
+TFormulaRecord::TFormulaRecord(uint16_t id, TRecordBytes data) : TCellRecord(id, std::move(data)) {
   RequireSize(22);
   TokensAt(*this, 20, 22);
   ReadCachedValue();
@@ -359,7 +359,7 @@ void TNameRecord::SetCoordinate(int which, int value) {
   const bool reference = folded == Token::Ref3d && tokens.size() == 7;
   const bool area = folded == Token::Area3d && tokens.size() == 11;
   if (!reference && !area) return;
-  std::vector<uint8_t> data = Data();
+  std::vector<uint8_t> data(Data());
   if (reference) {
     // ixti, row, column becomes ixti, row, row, column, column.
     uint8_t* token = data.data() + offset;

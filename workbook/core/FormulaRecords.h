@@ -46,7 +46,7 @@ class TTableRecord : public TBaseRecord {
 /// and, when the result is a text, writes that text in a STRING record after itself.
 class TFormulaRecord : public TCellRecord {
  public:
-  TFormulaRecord(uint16_t id, std::vector<uint8_t> data);
+  TFormulaRecord(uint16_t id, TRecordBytes data);
   TFormulaRecord(const TFormulaRecord& other);
   /// A formula cell with the given tokens (length word not included), the array constants that
   /// follow them, and cached value, marked to be calculated again, since nothing here works its

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "CellSpan.h"
 #include "XlsMessages.h"
@@ -41,7 +42,7 @@ void WriteCellRange(TBaseRecord& record, size_t at, const TXlsCellRange& cells) 
 // Reads the parts of a link's data in order; any read past the end throws.
 class LinkReader {
  public:
-  explicit LinkReader(const std::vector<uint8_t>& data) : data_(data) {}
+  explicit LinkReader(std::span<const uint8_t> data) : data_(data) {}
   const uint8_t* Take(size_t count) {
     if (count > data_.size() - position_) throw std::out_of_range("link");
     const uint8_t* bytes = data_.data() + position_;
@@ -66,7 +67,7 @@ class LinkReader {
   }
 
  private:
-  const std::vector<uint8_t>& data_;
+  std::span<const uint8_t> data_;
   size_t position_ = kFixedSize;
 };
 
@@ -160,7 +161,7 @@ THLinkProperties THLinkRecord::GetProperties() const {
   if (const auto* tip = dynamic_cast<const TScreenTipRecord*>(screenTip_.get())) properties.Hint = tip->Tip();
   const uint32_t flags = GetCardinalAt(28);
   properties.LinkType = THLinkType::CurrentWorkbook;
-  LinkReader reader(Data());
+  LinkReader reader(std::span<const uint8_t>(Data().data(), Data().size()));
   try {
     if (flags & Flag::HasDisplayName) properties.Description = reader.CountedText();
     if (flags & Flag::HasFrameName) properties.TargetFrame = reader.CountedText();

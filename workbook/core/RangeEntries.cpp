@@ -29,7 +29,7 @@ void ArrangeConditionFormulas(TBaseRecord& condition, const TSheetInfo& sheetInf
   condition.RequireSize(6);
   const size_t first = condition.GetWordAt(2), second = condition.GetWordAt(4);
   if (first + second + 6 > condition.DataSize()) condition.RaiseInvalid();
-  std::vector<uint8_t> data = condition.Data();
+  std::vector<uint8_t> data(condition.Data());
   const size_t start = data.size() - first - second;
   for (const auto& [at, size] : {std::pair{start, first}, std::pair{start + first, second}})
     ArrangeTokensAgainstBase(std::span<uint8_t>(data.data() + at, size), sheetInfo, change, oldBase.FirstRow,

@@ -16,8 +16,9 @@ class TRecordBytes {
   /// size zero bytes.
   explicit TRecordBytes(size_t size);
   TRecordBytes(const uint8_t* bytes, size_t size);
-  // Records are made from vectors all over the engine and its tests: the conversions both ways
-  // are implicit.
+  // Records are made from vectors all over the engine and its tests, so that conversion is
+  // implicit; the other way is explicit, since a vector made on the fly would not outlive a
+  // reference kept to it.
   TRecordBytes(std::vector<uint8_t>&& bytes) noexcept;
   TRecordBytes(const std::vector<uint8_t>& bytes) : TRecordBytes(bytes.data(), bytes.size()) {}
   TRecordBytes(std::initializer_list<uint8_t> bytes) : TRecordBytes(bytes.begin(), bytes.size()) {}
@@ -27,7 +28,7 @@ class TRecordBytes {
   TRecordBytes& operator=(TRecordBytes&& other) noexcept;
   ~TRecordBytes() { Reset(); }
 
-  operator std::vector<uint8_t>() const { return {begin(), end()}; }
+  explicit operator std::vector<uint8_t>() const { return {begin(), end()}; }
 
   size_t size() const { return isLarge_ ? large_.size() : smallSize_; }
   bool empty() const { return size() == 0; }

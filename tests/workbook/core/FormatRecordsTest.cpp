@@ -37,7 +37,7 @@ TEST(Fonts, RoundTripThroughTheirRecords) {
   EXPECT_EQ(record->GetWordAt(4), 10);  // colour index 3 is stored as 10
   EXPECT_EQ(record->GetWordAt(6), 700);
   EXPECT_EQ(record->FillFont(), font);
-  const TFontRecord reloaded(RecordId::Font, record->Data());
+  const TFontRecord reloaded(RecordId::Font, std::vector<uint8_t>(record->Data()));
   EXPECT_EQ(reloaded.FillFont(), font);
 }
 

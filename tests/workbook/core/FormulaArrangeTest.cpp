@@ -169,11 +169,11 @@ TEST(FormulaRecordArrange, MovesTheCellItsTokensAndItsTable) {
 TEST(FormulaRecord, ReadsItsCachedResult) {
   auto boolean = TFormulaRecord::CreateFromData(0, 0, 15, Ref(0, 0), true);
   EXPECT_EQ(std::get<bool>(TFormulaRecord(0x0006, boolean->Data()).GetValue()), true);
-  Bytes error = boolean->Data();
+  Bytes error(boolean->Data());
   error[6] = 2;
   error[8] = 0x07;
   EXPECT_EQ(std::get<XlsError>(TFormulaRecord(0x0006, error).GetValue()).code, 0x07);
-  Bytes text = boolean->Data();
+  Bytes text(boolean->Data());
   text[6] = 0;
   EXPECT_TRUE(std::holds_alternative<std::u16string>(TFormulaRecord(0x0006, text).GetValue()));
   auto number = TFormulaRecord::CreateFromData(0, 0, 15, Ref(0, 0), 2.5);
@@ -181,7 +181,7 @@ TEST(FormulaRecord, ReadsItsCachedResult) {
 }
 
 TEST(FormulaRecord, TellsALinkToASharedFormulaAndTakesItsTokens) {
-  Bytes link = TCellRecord::MakeCellData(6, 3, 15, 27);
+  Bytes link(TCellRecord::MakeCellData(6, 3, 15, 27));
   SetWord(link.data(), 20, 5);
   link[22] = 0x01;
   SetWord(link.data(), 23, 4);

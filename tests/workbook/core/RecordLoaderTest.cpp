@@ -56,7 +56,7 @@ std::string LoadFailure(const Bytes& bytes) {
 
 // A formula =$C$1-ish reference whose cached result is a text (given by a STRING record).
 Bytes FormulaData() {
-  Bytes data = TCellRecord::MakeCellData(1, 2, 15, 22 + 5);
+  Bytes data(TCellRecord::MakeCellData(1, 2, 15, 22 + 5));
   SetWord(data.data(), 12, 0xFFFF);
   data[9] = 0x3C;  // an unused byte of the result, which must come back as read
   SetWord(data.data(), 20, 5);
@@ -165,7 +165,7 @@ TEST(RecordLoader, RefusesMisplacedFollowersAndEncryptedFiles) {
   const Case cases[] = {
       {"STRING after a NUMBER",
        [](Bytes& s) {
-         AppendRecord(s, 0x0203, TCellRecord::MakeCellData(0, 0, 15, 14));
+         AppendRecord(s, 0x0203, Bytes(TCellRecord::MakeCellData(0, 0, 15, 14)));
          AppendRecord(s, RecordId::String, {1, 0, 0, 'x'});
        },
        "Error reading Excel records. File invalid"},

@@ -424,7 +424,7 @@ TEST(SharedStringUses, CellsWriteTheIndexOfTheirTextAsLastSaved) {
 TEST(SharedStringUses, RefusesACellThatPointsOutsideTheTable) {
   TSST sst;
   sst.AddString(u"x");
-  std::vector<uint8_t> data = TCellRecord::MakeCellData(0, 0, 15, 10);
+  std::vector<uint8_t> data(TCellRecord::MakeCellData(0, 0, 15, 10));
   SetCardinal(data.data(), 6, 1);
   TLabelSSTRecord cell(RecordId::LabelSst, data);
   EXPECT_EQ(MessageOf([&] { cell.AttachToSST(&sst); }), "Error reading Excel records. File invalid");

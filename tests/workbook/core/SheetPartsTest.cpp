@@ -95,7 +95,7 @@ TEST(ConditionalFormats, ReadTheirConditionsAndMoveTheirFormulas) {
 
   entry->ArrangeInsertRange(0, 2, 0, 0, TSheetInfo{0, 0});
   EXPECT_EQ(entry->Ranges(), (std::vector<TRangeValue>{{4, 4, 1, 1}}));
-  const Bytes& moved = entry->Conditions()[0]->Data();
+  const Bytes moved(entry->Conditions()[0]->Data());
   EXPECT_EQ(GetWord(moved.data(), moved.size() - 4), 6);  // the formula's row 4 is now 6
 
   Bytes other;
@@ -133,7 +133,7 @@ TEST(HyperLinks, WriteAndReadTheirKindsAndTips) {
   // A local file keeps the number of levels up apart from the path.
   auto file = THLinkRecord::CreateNew({0, 0, 0, 0});
   file->SetProperties(cases[1]);
-  const Bytes& data = file->Data();
+  const Bytes data(file->Data());
   const size_t moniker = 32 + 4 + 2 * 7 + 16;  // options, target frame "_blank", file moniker class
   EXPECT_EQ(GetWord(data.data(), moniker), 2);
   EXPECT_EQ(std::string(data.begin() + moniker + 6, data.begin() + moniker + 6 + 10), "data\\x.xls");
@@ -165,7 +165,7 @@ TEST(HyperLinks, ScreenTipsHoldTheirRangeAfterTheirIdAndTheTextAfterIt) {
   EXPECT_EQ(link->ScreenTip()->Data(), tip({0x0800, 9, 9, 4, 4}, u"Sfat în ț"));
 
   Bytes stream;
-  test::AppendRecord(stream, RecordId::HLink, link->Data());
+  test::AppendRecord(stream, RecordId::HLink, Bytes(link->Data()));
   test::AppendRecord(stream, RecordId::ScreenTip, tip({0x0800, 0, 0, 0, 0}, u"Sfatul meu"));
   TXlsMemoryStream source(stream);
   TRecordHeader header;
