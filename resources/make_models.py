@@ -208,7 +208,7 @@ Modul de comunicare: [#COM_POSTA#] în format scris, prin poștă	[#COM_EMAIL#] 
 Solicitant: **#NUMESOL#**<<solicitant>>.
 @@calitate
 @@imobil
-{În temeiul documentației de urbanism #DOCURB#}{, aprobată prin #HOTARARE#}.
+{?DOCURB HOTARARE?În temeiul documentației de urbanism{ #DOCURB#}{, aprobată prin #HOTARARE#}.}
 """,
     "arhitect": """
 ^ {ARHITECT-ȘEF, #ARHSEF#}

@@ -212,14 +212,15 @@ std::string textul(const std::vector<std::string>& linii) {
   return text;
 }
 
-/// A line that ends in a label without its value or in punctuation with nothing after it.
+/// A line that ends in a label without its value or in punctuation with nothing after it, or that
+/// holds nothing but punctuation.
 bool eticheta_goala(std::string linie) {
   while (!linie.empty() && (linie.back() == ' ' || linie.back() == '\t')) linie.pop_back();
   if (linie.empty()) return false;
   static const std::regex kGoala(
       "([,:;(/–-]|\\b(nr\\.|din|de|la|al|seria|CNP|str\\.|sc\\.|et\\.|ap\\.|telefon|e-mail|"
       "C\\.U\\.I\\.|C\\.I\\.F\\.|Tel\\.|ora|prin|data|județul|localitatea|cod poștal|lei)[.,:]?)$"
-      "|\\s[,.;:]|[,:;]\\s*[,.;:]|\\(\\s*\\)|  ",
+      "|^[,.;:]+$|\\s[,.;:]|[,:;]\\s*[,.;:]|\\(\\s*\\)|  ",
       std::regex::icase);
   return std::regex_search(linie, kGoala);
 }
