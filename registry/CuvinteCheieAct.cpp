@@ -92,13 +92,18 @@ std::string tipDosar(TDBFOperatie& operatie, const RandAct& act) {
   return std::string(Taie(query->fieldByName("TIPDOS").asString()));
 }
 
-/// The text a column prints. The postal codes are typed in numeric boxes that start at "0" and
-/// cannot be emptied, so "0" there means that no code was given.
+/// A code typed in a numeric box: the box starts at "0" and cannot be emptied, so "0" means that no
+/// code was given, and nothing is printed.
+std::string CodDinCasetaNumerica(std::string_view text) {
+  return Taie(text) == "0" ? std::string() : std::string(text);
+}
+
+/// The text a column prints; the postal codes come from numeric boxes.
 std::string textColoana(const RandAct& act, const std::string& cheie, const db::QueryField& camp) {
   // Earlier versions stored the communication mode's letters as their UTF-8 bytes.
   if (cheie == "CTRLCOM") return act.ComunicareControl();
   std::string text = camp.asString();
-  if ((cheie == "CODSOL" || cheie == "CODIMOB") && Taie(text) == "0") return {};
+  if (cheie == "CODSOL" || cheie == "CODIMOB") return CodDinCasetaNumerica(text);
   return text;
 }
 
@@ -145,7 +150,7 @@ void autoritate(const DateAutoritate& a, ListaCuvinteCheie& v) {
   // The models' "[PRIMAR]" and "[Secretar]" always resolve, to nothing when no name is set.
   if (!v.Contine("PRIMAR")) v.Adauga("PRIMAR", {});
   if (!v.Contine("SECRETAR")) v.Adauga("SECRETAR", {});
-  v.Seteaza("UAT_CIF", taiat(a.CodFiscal));
+  v.Seteaza("UAT_CIF", CodDinCasetaNumerica(taiat(a.CodFiscal)));  // the administration's numeric box
   v.Seteaza("UAT_ADRESA", taiat(a.Adresa));
   v.Seteaza("UAT_TELEFON", taiat(a.Telefon));
   v.Seteaza("UAT_EMAIL", taiat(a.Email));
@@ -335,7 +340,7 @@ void AdaugaAutoritateListare(const DateAutoritate& a, ListaCuvinteCheie& v) {
   v.Adauga("UAT_JUDET", a.Judet);
   v.Adauga("UAT_DENUMIRE", a.DenumirePrimarie());
   v.Adauga("UAT_UNITATE", a.Unitate);
-  v.Adauga("UAT_CIF", a.CodFiscal);
+  v.Adauga("UAT_CIF", CodDinCasetaNumerica(a.CodFiscal));
   v.Adauga("UAT_ADRESA", a.Adresa);
   v.Adauga("UAT_TELEFON", a.Telefon);
   v.Adauga("UAT_EMAIL", a.Email);

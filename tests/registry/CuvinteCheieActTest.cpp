@@ -222,6 +222,14 @@ TEST_F(CuvinteCheieTest, ColumnsAuthorityAndChecks) {
   for (const Caz& caz : cazuri) verifica(caz);
 }
 
+// The administration's fiscal code is a numeric box that starts at "0": left so, it prints as no
+// code, and its label goes with it.
+TEST_F(CuvinteCheieTest, AFiscalCodeLeftAtZeroIsNoCode) {
+  autoritate({{"UNITATE", "PRIMARIA COMUNEI FLORESTI"}, {"JUDET", "12"}, {"CODFISCAL", "0"}});
+  verifica({"the fiscal code left at the numeric box's \"0\"", "Informare", {}, "F_CU_05",
+            {{"NUMESOL", "Popescu Ion"}}, {{"UAT_CIF", ""}}});
+}
+
 TEST_F(CuvinteCheieTest, ControlReports) {
   autoritate({{"UNITATE", "PRIMARIA FLORESTI"}});
   const std::string afisareVeche = zav::cp1250::toUtf8("Afișare");
