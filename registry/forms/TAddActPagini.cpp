@@ -158,10 +158,11 @@ class AsezarePagina {
 
 QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
   QWidget* w = nullptr;
+  const int limita = LimitaControl(d);
   switch (d.tip) {
     case TipControl::Edit: {
       auto* e = new QLineEdit(parinte);
-      if (LimitaControl(d) > 0) e->setMaxLength(LimitaControl(d));
+      if (limita > 0) e->setMaxLength(limita);
       w = e;
       break;
     }
@@ -169,20 +170,20 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
       auto* n = new widgets::TNumericF(parinte);
       n->setMaskInt(d.limita);
       n->setMaskZec(d.zecimale);
-      n->setMaxLength(LimitaControl(d));
+      n->setMaxLength(limita);
       w = n;
       break;
     }
     case TipControl::Combo: {
       auto* c = comboCuText(parinte, true);
-      if (LimitaControl(d) > 0) c->lineEdit()->setMaxLength(LimitaControl(d));
+      if (limita > 0) c->lineEdit()->setMaxLength(limita);
       w = c;
       break;
     }
     case TipControl::Lista: w = comboCuText(parinte, false); break;
     case TipControl::Memo: {
       auto* m = new MemoText(parinte);
-      m->SeteazaLimita(LimitaControl(d));
+      m->SeteazaLimita(limita);
       m->setMinimumHeight(58);
       // A certificate's regime text may run long and takes the room left; the other memos stay
       // short.

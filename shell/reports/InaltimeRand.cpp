@@ -34,19 +34,10 @@ double LatimeCalculata(char16_t litera) {
 }
 
 // Every letter of a report's texts is measured: the letters whose width is not 1 all lie below
-// U+0300, so a table of them answers for every letter.
+// U+0300, so a table of them answers for every letter. The widths are kept in twentieths of a
+// unit, which they all are whole numbers of.
 constexpr char16_t kLitereInTabel = 0x300;
 
-double Latime(char16_t litera) {
-  static const std::array<double, kLitereInTabel> tabel = [] {
-    std::array<double, kLitereInTabel> t{};
-    for (char16_t c = 0; c < t.size(); ++c) t[c] = LatimeCalculata(c);
-    return t;
-  }();
-  return litera < tabel.size() ? tabel[litera] : 1.0;
-}
-
-// The same widths in twentieths of a unit, which they all are whole numbers of.
 uint32_t Douazecimi(char16_t litera) {
   static const std::array<uint8_t, kLitereInTabel> tabel = [] {
     std::array<uint8_t, kLitereInTabel> t{};
@@ -71,7 +62,8 @@ int RanduriLinie(std::u16string_view linie, double unitatiPeRand) {
   const double randuri = douazecimi / 20.0 / unitatiPeRand + 0.999;
   if (std::abs(randuri - std::round(randuri)) > 1e-6) return RanduriDinLatime(douazecimi / 20.0, unitatiPeRand);
   double latime = 0;
-  for (char16_t litera : linie) latime += Latime(litera);
+  // n / 20.0 is the very double the width was written as (0.55, 1.1, ...).
+  for (char16_t litera : linie) latime += Douazecimi(litera) / 20.0;
   return RanduriDinLatime(latime, unitatiPeRand);
 }
 

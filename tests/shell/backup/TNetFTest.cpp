@@ -95,6 +95,15 @@ class TNetFTest : public ::testing::Test {
     for (const auto& apel : mesaje.apeluri) t.push_back(apel.titlu);
     return t;
   }
+
+  /// The messages shown, title and text, without those the server sent.
+  std::vector<std::pair<QString, QString>> mesajeFaraServer() const {
+    std::vector<std::pair<QString, QString>> vazute;
+    for (const auto& apel : mesaje.apeluri) {
+      if (apel.titlu != "Mesaj de la Server") vazute.emplace_back(apel.titlu, apel.text);
+    }
+    return vazute;
+  }
 };
 
 TEST_F(TNetFTest, ANewAccountIsConfirmedThenACopyIsUploadedListedAndDeleted) {
@@ -224,10 +233,7 @@ TEST_F(TNetFTest, ARefusedDeleteKeepsTheRowAndSaysSo) {
       for (stoc.first(); !stoc.eof(); stoc.next()) peDisc += stoc.fieldByName("OBS").asString() + ";";
     });
     netF->Execute();
-    std::vector<std::pair<QString, QString>> vazute;
-    for (const auto& apel : mesaje.apeluri) {
-      if (apel.titlu != "Mesaj de la Server") vazute.emplace_back(apel.titlu, apel.text);
-    }
+    std::vector<std::pair<QString, QString>> vazute = mesajeFaraServer();
     ASSERT_FALSE(vazute.empty());
     EXPECT_EQ(vazute.front().second, "\rDoriti sa stergeti salvarea selectata?");
     vazute.erase(vazute.begin());
@@ -274,11 +280,7 @@ TEST_F(TNetFTest, OnlyAConfirmedPasswordChangeIsAdoptedAndRemembered) {
       parola = netF->Pass->text();
     });
     netF->Execute();
-    std::vector<std::pair<QString, QString>> vazute;
-    for (const auto& apel : mesaje.apeluri) {
-      if (apel.titlu != "Mesaj de la Server") vazute.emplace_back(apel.titlu, apel.text);
-    }
-    EXPECT_EQ(vazute, caz.mesaje);
+    EXPECT_EQ(mesajeFaraServer(), caz.mesaje);
     EXPECT_EQ(parola, caz.parolaInFereastra);
     EXPECT_EQ(servicii.CitesteLocalSet("CONST", "PS", ""), CodeazaCifre(parola.toStdString()));
   }
