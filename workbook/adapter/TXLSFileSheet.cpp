@@ -6,7 +6,6 @@
 
 #include "TXLSFile.h"
 #include "WorkSheet.h"
-#include "XlsArguments.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -429,7 +428,7 @@ int TXLSFile::GetRowOutlineLevel(int row) {
 // Every argument is checked before the first row changes, so a refused call changes none.
 void TXLSFile::SetRowOutlineLevel(int firstRow, int lastRow, int level) {
   const int first = Row0(firstRow), last = Row0(lastRow);
-  CheckProperty(level, "OutlineLevel", 0, TWorkSheet::kMaxOutlineLevel);
+  TWorkSheet::CheckOutlineLevel(level);
   if (TWorkSheet* sheet = Ws())
     for (int row = first; row <= last; ++row) sheet->SetRowOutlineLevel(row, level);
 }
@@ -441,7 +440,7 @@ int TXLSFile::GetColOutlineLevel(int col) {
 
 void TXLSFile::SetColOutlineLevel(int firstCol, int lastCol, int level) {
   const int first = Col0(firstCol), last = Col0(lastCol);
-  CheckProperty(level, "OutlineLevel", 0, TWorkSheet::kMaxOutlineLevel);
+  TWorkSheet::CheckOutlineLevel(level);
   if (TWorkSheet* sheet = Ws())
     for (int col = first; col <= last; ++col) sheet->SetColumnOutlineLevel(col, level);
 }

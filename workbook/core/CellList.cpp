@@ -154,10 +154,6 @@ void TCellList::SetValue(int row, int column, const XlsVariant& value, int xf, c
   Replace(row, column, std::move(cell));
 }
 
-void TCellList::SetValueX2(int row, int column, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs) {
-  SetValue(row, column, value.Value, value.XF, runs);
-}
-
 void TCellList::SetValue(int row, int column, const TXlsCellValue& value) { SetValue(row, column, value.Value, value.XF); }
 
 std::unique_ptr<TCellRecord> TCellList::Extract(int row, int column) {

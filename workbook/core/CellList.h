@@ -53,7 +53,6 @@ class TCellList {
   /// Creates, replaces or removes the cell for the value; an XF of 0 or more replaces the
   /// cell's format.
   void SetValue(int row, int column, const TXlsCellValue& value);
-  void SetValueX2(int row, int column, const TXlsCellValue& value, const std::vector<TXlsRichRun>& runs);
   /// The same with the value and the XF apart, so that a text is not copied on its way in.
   void SetValue(int row, int column, const XlsVariant& value, int xf, const std::vector<TXlsRichRun>& runs = {});
   /// The formula text of a formula cell; empty for other or missing cells.

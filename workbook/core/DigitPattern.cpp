@@ -88,9 +88,6 @@ std::string Grouped(const std::string& digits) {
   return text;
 }
 
-bool IsPlace(char16_t c) { return c == u'0' || c == u'#' || c == u'?'; }
-
-// What a digit pattern asks for.
 // What a digit pattern asks for. The places are kept as written: "0" a digit always shown, "#"
 // one shown only when significant, "?" one shown as a blank when not significant.
 struct ParsedPattern {
@@ -117,13 +114,13 @@ ParsedPattern Parse(std::u16string_view pattern) {
       p.scientific = true;
       p.exponentLetter = c;
       p.exponentPlus = pattern[++i] == u'+';
-      while (i + 1 < pattern.size() && IsPlace(pattern[i + 1])) {
+      while (i + 1 < pattern.size() && IsDigitPlace(pattern[i + 1])) {
         ++i;
         ++p.exponentZeros;
       }
       continue;
     }
-    if (IsPlace(c) && !p.scientific) {
+    if (IsDigitPlace(c) && !p.scientific) {
       if (p.point) {
         p.decimalPlaces += c;
       } else {
@@ -212,7 +209,7 @@ std::string PadDigits(std::string digits, std::u16string_view places) {
 
 bool HasDigitPlaces(std::u16string_view pattern) {
   for (char16_t c : pattern)
-    if (IsPlace(c)) return true;
+    if (IsDigitPlace(c)) return true;
   return false;
 }
 

@@ -17,7 +17,10 @@ namespace zav::xls {
 /// significant digits.
 std::u16string FormatDigits(double value, std::u16string_view pattern);
 
-/// Whether the pattern holds a digit place ("0", "#" or "?").
+/// Whether a character is a digit place: "0", "#" or "?".
+constexpr bool IsDigitPlace(char16_t c) { return c == u'0' || c == u'#' || c == u'?'; }
+
+/// Whether the pattern holds a digit place.
 bool HasDigitPlaces(std::u16string_view pattern);
 
 /// The digits of a whole number widened to its places ("00?", counted from the right): a "0"

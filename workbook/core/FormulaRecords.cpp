@@ -143,8 +143,6 @@ constexpr uint16_t kAlwaysCalc = 0x0001;
 
 void TFormulaRecord::MarkForRecalculation() { SetWordAt(14, static_cast<uint16_t>(GetWordAt(14) | kAlwaysCalc)); }
 
-bool TFormulaRecord::MarkedForRecalculation() const { return GetWordAt(14) & kAlwaysCalc; }
-
 std::span<const uint8_t> TFormulaRecord::Tokens() const { return TokensAt(*this, 20, 22); }
 std::span<const uint8_t> TFormulaRecord::Extra() const { return ExtraAfter(*this, 20, 22); }
 

@@ -18,11 +18,6 @@ class TArrayRecord : public TBaseRecord {
  public:
   TArrayRecord(uint16_t id, std::vector<uint8_t> data);
   std::unique_ptr<TBaseRecord> DoCopyTo() const override { return std::make_unique<TArrayRecord>(*this); }
-  /// Sets the option that makes the programs reading the file calculate the formula instead of
-  /// showing its cached result.
-  void MarkForRecalculation();
-  bool MarkedForRecalculation() const;
-
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
 };
@@ -70,7 +65,6 @@ class TFormulaRecord : public TCellRecord {
   /// Sets the option that makes the programs reading the file calculate the formula instead of
   /// showing its cached result.
   void MarkForRecalculation();
-  bool MarkedForRecalculation() const;
 
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
@@ -134,11 +128,6 @@ class TNameRecord : public TBaseRecord {
   std::u16string Name() const;
   /// The sheet a local name belongs to (0-based), -1 for a global name.
   int SheetIndex() const { return GetWordAt(8) - 1; }
-  /// Sets the option that makes the programs reading the file calculate the formula instead of
-  /// showing its cached result.
-  void MarkForRecalculation();
-  bool MarkedForRecalculation() const;
-
   std::span<const uint8_t> Tokens() const;
   std::span<const uint8_t> Extra() const;
 

@@ -38,7 +38,6 @@ bool IsNumberChar(char16_t c) { return std::u16string_view(u"#%+,-.0?Ee").find(c
 bool IsLiteralChar(char16_t c) {
   return std::u16string_view(u" !$&'()<=>^{}~\u00B4").find(c) != std::u16string_view::npos;
 }
-bool IsPlace(char16_t c) { return c == u'0' || c == u'#' || c == u'?'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // "AM/PM" becomes "AMPM", so that its "/" is not taken for a date separator.
@@ -108,18 +107,18 @@ struct FractionPlaces {
 // or a fixed denominator after it. A run of places before them, separated by blanks, is the
 // whole part.
 std::optional<FractionPlaces> FractionAt(std::u16string_view section, size_t from, size_t slash) {
-  if (slash == from || slash + 1 >= section.size() || !IsPlace(section[slash - 1])) return std::nullopt;
-  if (!IsPlace(section[slash + 1]) && !IsDigit(section[slash + 1])) return std::nullopt;
+  if (slash == from || slash + 1 >= section.size() || !IsDigitPlace(section[slash - 1])) return std::nullopt;
+  if (!IsDigitPlace(section[slash + 1]) && !IsDigit(section[slash + 1])) return std::nullopt;
   FractionPlaces f;
   f.slash = slash;
   f.numeratorStart = slash;
-  while (f.numeratorStart > from && IsPlace(section[f.numeratorStart - 1])) --f.numeratorStart;
+  while (f.numeratorStart > from && IsDigitPlace(section[f.numeratorStart - 1])) --f.numeratorStart;
   f.denominatorEnd = slash + 1;
-  while (f.denominatorEnd < section.size() && (IsPlace(section[f.denominatorEnd]) || IsDigit(section[f.denominatorEnd])))
+  while (f.denominatorEnd < section.size() && (IsDigitPlace(section[f.denominatorEnd]) || IsDigit(section[f.denominatorEnd])))
     ++f.denominatorEnd;
   size_t blank = f.numeratorStart;
   while (blank > from && section[blank - 1] == u' ') --blank;
-  const auto isWholePlace = [](char16_t c) { return IsPlace(c) || c == u','; };
+  const auto isWholePlace = [](char16_t c) { return IsDigitPlace(c) || c == u','; };
   if (blank < f.numeratorStart && blank > from && isWholePlace(section[blank - 1])) {
     f.wholeEnd = blank;
     f.wholeStart = blank;

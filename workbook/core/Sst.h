@@ -1,9 +1,9 @@
 #pragma once
 // The workbook's shared string table: every distinct cell text once, with the number of cells
-// that use it, kept in blocks of bytes that never move (SstBytes.h). Equal texts are found through a hash index, and
-// the entries are sorted only when the table is written, so adding a text costs the same
-// however many the table holds. Cells hold the byte offset of their entry, which never changes
-// while the table lives.
+// that use it, kept in blocks of bytes that never move (SstBytes.h). Equal texts are found
+// through a hash index, and the entries are sorted only when the table is written, so adding a
+// text costs the same however many the table holds. Cells hold the byte offset of their entry,
+// which never changes while the table lives.
 
 #include <cstdint>
 #include <string>

@@ -13,8 +13,8 @@ namespace zav::xls {
 
 class TSstBytes {
  public:
-  /// Room for size bytes (as they were: the caller writes them all); returns their offset. A table past 4 GB raises "Invalid
-  /// String record".
+  /// Room for size bytes (as they were: the caller writes them all); returns their offset. A
+  /// table past 4 GB raises "Invalid String record".
   uint32_t Allocate(size_t size);
   /// Gives back everything allocated from offset on (the last allocations).
   void FreeFrom(uint32_t offset) { next_ = offset; }

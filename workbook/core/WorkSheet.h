@@ -105,10 +105,12 @@ class TWorkSheet : public TSheet {
   /// The split position (rows and columns frozen, each a row or column number); both 0
   /// unfreeze.
   void SetSplit(int rows, int columns);
+  void GetSplit(int& rows, int& columns) const;
 
   /// An XF index of the workbook, else the range message naming the property.
   void CheckFormat(int xf, std::string_view property) const;
-  void GetSplit(int& rows, int& columns) const;
+  /// An outline level, else the range message naming "OutlineLevel".
+  static void CheckOutlineLevel(int level);
 
  protected:
   TBaseRecordList& SpecialRecords() override { return head_; }
@@ -125,7 +127,6 @@ class TWorkSheet : public TSheet {
   /// Points the placeholders of copied lists at this sheet.
   void RebindParts();
   TColInfo& ColumnEntry(int column, int defaultXF);
-  static void CheckOutlineLevel(int level);
   /// Makes the GUTS record when missing and marks it to be worked out again at the save.
   void RecalcGuts();
 
