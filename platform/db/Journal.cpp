@@ -470,6 +470,9 @@ Recovery recoverHotJournal(const std::filesystem::path& table) {
   int raw = ::open(table.c_str(), O_RDWR | O_CLOEXEC);
   if (raw < 0) {
     const int error = errno;
+    // Put back meanwhile by another process, once the caller let go of the gate (it looks again
+    // under the gate).
+    if (journalStatus(table) != JournalStatus::Hot) return Recovery::Done;
     FileHandle reader(::open(table.c_str(), O_RDONLY | O_CLOEXEC));
     if (reader.valid() && tableWriteLockedByAnother(reader.get())) return Recovery::Busy;
     refuseUnrecoverable(table, error);

@@ -243,6 +243,23 @@ TEST(UnreadableJournal, RefusesTheReadNamingTheJournalAndTheReason) {
   EXPECT_EQ(owner.readTable("Log.dbf")->recordCount(), static_cast<std::uint32_t>(kRows));
 }
 
+// A reader that found the journal hot lets go of the gate before it puts the table back; another
+// process may put it back meanwhile. A reader that may not write then finds nothing left to do.
+TEST(UnwritableTable, AReaderThatCannotWriteFindsTheTablePutBackMeanwhile) {
+  zav::test::TempDir dir;
+  tableWithADeadCommit(dir.path(), 3);
+  Connection(dir.path()).readTable("Log.dbf");  // the other process puts it back
+  ASSERT_FALSE(fs::exists(journalPathFor(dir / "Log.dbf")));
+  const bool root = ::geteuid() == 0;
+  if (!root) fs::permissions(dir / "Log.dbf", fs::perms(0444));
+  const int status = test::childStatus([&] {
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
+    if (recoverHotJournal(dir / "Log.dbf") != Recovery::Done) _exit(1);
+  });
+  if (!root) fs::permissions(dir / "Log.dbf", fs::perms(0644));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "3: refused a table that is whole";
+}
+
 TEST(IncompleteTable, ATableLeftIncompleteWithoutItsJournalIsNeitherReadNorWritten) {
   zav::test::TempDir dir;
   tableWithADeadCommit(dir.path(), 3);
