@@ -470,6 +470,9 @@ Recovery recoverHotJournal(const std::filesystem::path& table) {
   int raw = ::open(table.c_str(), O_RDWR | O_CLOEXEC);
   if (raw < 0) {
     const int error = errno;
+    // Put back meanwhile by another process, once the caller let go of the gate (it looks again
+    // under the gate).
+    if (journalStatus(table) != JournalStatus::Hot) return Recovery::Done;
     FileHandle reader(::open(table.c_str(), O_RDONLY | O_CLOEXEC));
     if (reader.valid() && tableWriteLockedByAnother(reader.get())) return Recovery::Busy;
     refuseUnrecoverable(table, error);
@@ -480,11 +483,15 @@ Recovery recoverHotJournal(const std::filesystem::path& table) {
   return Recovery::Done;
 }
 
+bool isMasterJournal(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return name.starts_with(kMasterPrefix) && name.ends_with(kMasterSuffix);
+}
+
 void removeOrphanMasterJournals(const std::filesystem::path& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-    const std::string name = entry->path().filename().string();
-    if (!name.starts_with(kMasterPrefix) || !name.ends_with(kMasterSuffix)) continue;
+    if (!isMasterJournal(entry->path())) continue;
     FileHandle file(::open(entry->path().c_str(), O_RDWR | O_CLOEXEC));
     if (!file.valid()) continue;
     try {

@@ -52,6 +52,9 @@ Recovery recoverHotJournal(const std::filesystem::path& table);
 /// removes a journal that no longer matters. Returns true when the table was put back.
 bool recoverHotJournalLocked(const std::filesystem::path& table, int tableFd);
 
+/// True for the name of a master journal (a commit over several tables).
+bool isMasterJournal(const std::filesystem::path& file);
+
 /// Removes the master journals of `folder` that no living writer holds and no hot table journal
 /// names: left by a writer that died before its tables were touched.
 void removeOrphanMasterJournals(const std::filesystem::path& folder);

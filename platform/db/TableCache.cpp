@@ -164,8 +164,7 @@ void rememberCommittedTable(std::shared_ptr<const DbfFile> table, int fd) {
     const long long checkDue = earlierDue(checkDueFor(state), before ? before->checkDue : 0);
     remember({path, state, true, std::move(table), checkDue});
   } catch (const DbError&) {
-    std::lock_guard lock(cacheMutex);
-    cache.remove_if([&](const Entry& e) { return e.path == path; });
+    forgetCachedTable(path);
   }
 }
 

@@ -18,7 +18,7 @@ void removeTableFiles(const std::filesystem::path& table) noexcept {
 bool isEngineWorkingFile(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   return name.ends_with("-journal") || name.ends_with("-changes") || name.ends_with(".nou") ||
-         (name.starts_with("ZAV4-") && name.ends_with(".mjournal"));
+         isMasterJournal(file);
 }
 
 }  // namespace zav::db

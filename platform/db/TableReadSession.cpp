@@ -73,14 +73,11 @@ TableReadSession::TableReadSession(const std::filesystem::path& table) : table_(
     gate_.emplace(file_.get(), table_);
     const JournalStatus journal = journalStatus(table_);
     state_ = readTableFileState(file_.get(), table_);
-    if (journal != JournalStatus::Hot && !state_.incomplete) {
-      if (readGateHook()) readGateHook()();
-      return;
-    }
-    // The flag is set only under the committer's gate, and cleared before it lets go: set here,
-    // with no journal to play back, the table is torn for good.
     if (journal != JournalStatus::Hot) {
+      // The flag is set only under the committer's gate, and cleared before it lets go: set here,
+      // with no journal to play back, the table is torn for good.
       refuseIfIncomplete(file_.get(), state_, table_);
+      if (readGateHook()) readGateHook()();
       return;
     }
     gate_.reset();

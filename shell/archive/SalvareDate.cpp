@@ -11,7 +11,6 @@
 #include "SystemReason.h"
 #include "TableCopy.h"
 #include "TableFiles.h"
-#include "SystemReason.h"
 
 namespace zav::shell {
 
@@ -109,13 +108,13 @@ std::vector<fs::path> FisiereDeDate(const fs::path& dataDir) {
   return fisiere;
 }
 
-/// Copies a file that may be removed meanwhile; false when it is gone.
-bool CopiazaDacaExista(const fs::path& sursa, const fs::path& tinta) {
+/// Copies a file that may be removed meanwhile; one that is gone is left out.
+void CopiazaDacaExista(const fs::path& sursa, const fs::path& tinta) {
   std::error_code ec;
   fs::copy_file(sursa, tinta, fs::copy_options::overwrite_existing, ec);
-  if (!ec) return true;
+  if (!ec) return;
   std::error_code ecExista;
-  if (!fs::exists(sursa, ecExista) && !ecExista) return false;
+  if (!fs::exists(sursa, ecExista) && !ecExista) return;
   throw EroareArhiva("Nu pot copia " + sursa.string() + ": " + db::systemReason(ec));
 }
 
@@ -143,18 +142,14 @@ void SalveazaDate(const fs::path& dataDir, const fs::path& folderTemp, const fs:
   if (fisiere.empty() || copie.Cale().empty()) throw EroareArhiva("Nu pot scrie pe harddisk!!");
   std::vector<fs::path> tabele, altele;
   for (const fs::path& fisier : fisiere) (esteTabel(fisier) ? tabele : altele).push_back(fisier);
-  std::vector<fs::path> copiate;
+  std::vector<fs::path> tabeleCopiate;
   try {
-    copiate = db::copyCommittedTables(tabele, copie.Cale());
+    tabeleCopiate = db::copyCommittedTables(tabele, copie.Cale());
   } catch (const db::DbError& e) {
     throw EroareArhiva(e.what());
   }
-  for (const fs::path& fisier : altele) {
-    if (CopiazaDacaExista(fisier, copie.Cale() / fisier.filename())) copiate.push_back(copie.Cale() / fisier.filename());
-  }
-  for (const fs::path& copiat : copiate) {
-    if (esteTabel(copiat)) StergeIndexMDX(copiat);
-  }
+  for (const fs::path& fisier : altele) CopiazaDacaExista(fisier, copie.Cale() / fisier.filename());
+  for (const fs::path& tabel : tabeleCopiate) StergeIndexMDX(tabel);
   // The index files were deleted beside their copied tables, and a file emptied meanwhile has
   // nothing to keep: pack what is there with at least one byte.
   std::vector<fs::path> deImpachetat = ListaFisiere(copie.Cale());

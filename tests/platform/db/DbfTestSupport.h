@@ -38,9 +38,9 @@ inline std::string fileBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// Runs `work` in a child process (another program working on the same folder) and waits for it;
-/// the test fails when the child fails.
-inline void inAnotherProcess(const std::function<void()>& work) {
+/// Runs `work` in a child process and returns its wait status: the child exits with 0 when `work`
+/// returns, with 3 when it throws.
+inline int childStatus(const std::function<void()>& work) {
   pid_t child = fork();
   if (child == 0) {
     try {
@@ -52,27 +52,25 @@ inline void inAnotherProcess(const std::function<void()>& work) {
   }
   int status = 0;
   waitpid(child, &status, 0);
+  return status;
+}
+
+/// Runs `work` in a child process (another program working on the same folder) and waits for it;
+/// the test fails when the child fails.
+inline void inAnotherProcess(const std::function<void()>& work) {
+  const int status = childStatus(work);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed";
 }
 
 /// Runs `work` in a child process that kills itself when the commit has written `killAfterPages`
 /// pages of its tables. Returns true when the child died of SIGKILL.
-template <typename Work>
-bool runAndKillDuringCommit(int killAfterPages, Work work) {
-  pid_t child = fork();
-  if (child == 0) {
+inline bool runAndKillDuringCommit(int killAfterPages, const std::function<void()>& work) {
+  const int status = childStatus([&] {
     setCommitProgressHook([killAfterPages](int pages) {
       if (pages == killAfterPages) ::raise(SIGKILL);
     });
-    try {
-      work();
-    } catch (...) {
-      _exit(3);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+    work();
+  });
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
@@ -81,8 +79,7 @@ bool runAndKillDuringCommit(int killAfterPages, Work work) {
 /// message holding every one of `expected`; fails the test otherwise.
 inline void expectReadRefusedToAnotherUser(const std::filesystem::path& folder, const std::string& table,
                                            const std::vector<std::string>& expected) {
-  pid_t child = fork();
-  if (child == 0) {
+  const int status = childStatus([&] {
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
     try {
       Connection reader(folder);
@@ -95,9 +92,7 @@ inline void expectReadRefusedToAnotherUser(const std::filesystem::path& folder, 
       if (!clear) std::fprintf(stderr, "%s\n", e.what());
       _exit(clear ? 0 : 2);
     }
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the half-written table was read; 2: an unclear message";
 }

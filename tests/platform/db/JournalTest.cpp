@@ -2,10 +2,7 @@
 // back byte for byte. A live writer's journal is left alone.
 
 #include <gtest/gtest.h>
-#include <grp.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>

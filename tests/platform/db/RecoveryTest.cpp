@@ -80,6 +80,35 @@ bool readShowsTheDeadCommit(Connection& connection, std::string& firstRow) {
   return dead;
 }
 
+/// Where the text of row `row` (from 1) of the log table lies in the file's bytes: after the
+/// deleted flag, IDLOG, DATAL and ORA.
+std::size_t textOffset(const std::string& file, int row) {
+  const auto headerLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
+  const auto recordLength = static_cast<unsigned char>(file[10]) | static_cast<unsigned char>(file[11]) << 8;
+  return headerLength + (row - 1) * recordLength + 1 + 10 + 8 + 12;
+}
+
+constexpr const char* kForeignText = "schimbat de alt program";
+
+/// Another program: writes kForeignText over the text of row `row` (from 1) in place, the header
+/// left alone.
+void writeAsAnotherProgram(const fs::path& folder, int row) {
+  const std::size_t at = textOffset(fileBytes(folder / "Log.dbf"), row);
+  std::string text = kForeignText;
+  text.resize(120, ' ');
+  int fd = ::open((folder / "Log.dbf").c_str(), O_WRONLY);
+  if (::pwrite(fd, text.data(), text.size(), static_cast<off_t>(at)) != static_cast<ssize_t>(text.size())) {
+    throw std::runtime_error("pwrite");
+  }
+  ::close(fd);
+}
+
+/// Sleeps until just after the next second begins.
+void sleepIntoTheNextSecond() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::this_thread::sleep_for(1s - (now % 1s) + 20ms);
+}
+
 // --- the roles of the child processes ---
 
 /// Puts the table back by reading it, slowly: it stays inside the recovery a while.
@@ -123,24 +152,11 @@ void readerRole(const fs::path& folder) {
 void sameSecondRole(const fs::path& folder) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     // Begin early in a second, so that all three changes fall within it.
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::this_thread::sleep_for(1s - (now % 1s) + 20ms);
+    sleepIntoTheNextSecond();
     const auto start = std::chrono::system_clock::now();
     Connection connection(folder);
     run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru 1' WHERE IDLOG=2");
-    // The other program: raw bytes of row 5's text, the header left alone.
-    const std::string file = fileBytes(folder / "Log.dbf");
-    const auto headerLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
-    const auto recordLength = static_cast<unsigned char>(file[10]) | static_cast<unsigned char>(file[11]) << 8;
-    const std::size_t actiune = 1 + 10 + 8 + 12;  // deleted flag, IDLOG, DATAL, ORA
-    std::string text = "schimbat de alt program";
-    text.resize(120, ' ');
-    int fd = ::open((folder / "Log.dbf").c_str(), O_WRONLY);
-    if (::pwrite(fd, text.data(), text.size(), headerLength + 4 * recordLength + actiune) !=
-        static_cast<ssize_t>(text.size())) {
-      throw std::runtime_error("pwrite");
-    }
-    ::close(fd);
+    writeAsAnotherProgram(folder, 5);
     run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru 2' WHERE IDLOG=9");
     const auto seconds = [](auto t) { return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()); };
     if (seconds(std::chrono::system_clock::now()) == seconds(start)) return;
@@ -153,25 +169,15 @@ void sameSecondRole(const fs::path& folder) {
 /// Commits a row, lets "another program" change a row on a page far from it within the same
 /// second, then reads once that second is over: the change must show.
 void laterReaderRole(const fs::path& folder) {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::this_thread::sleep_for(1s - (now % 1s) + 20ms);
+  sleepIntoTheNextSecond();
   Connection connection(folder);
   run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru' WHERE IDLOG=2");
   connection.readTable("Log.dbf");
-  const std::string file = fileBytes(folder / "Log.dbf");
-  const auto headerLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
-  const auto recordLength = static_cast<unsigned char>(file[10]) | static_cast<unsigned char>(file[11]) << 8;
-  std::string text = "schimbat de alt program";
-  text.resize(120, ' ');
-  int fd = ::open((folder / "Log.dbf").c_str(), O_WRONLY);
-  if (::pwrite(fd, text.data(), text.size(), headerLength + 249 * recordLength + 31) != static_cast<ssize_t>(text.size())) {
-    throw std::runtime_error("pwrite");
-  }
-  ::close(fd);
+  writeAsAnotherProgram(folder, 250);
   connection.readTable("Log.dbf");  // within the second: may still be the table as committed
   std::this_thread::sleep_for(2500ms);
   const Value seen = connection.readTable("Log.dbf")->value(249, 3);
-  if (seen.asText() != "schimbat de alt program") {
+  if (seen.asText() != kForeignText) {
     std::printf("once the second was over the reader still read \"%s\"\n", seen.asText().c_str());
     throw std::runtime_error("stale");
   }
@@ -243,6 +249,23 @@ TEST(UnreadableJournal, RefusesTheReadNamingTheJournalAndTheReason) {
   EXPECT_EQ(owner.readTable("Log.dbf")->recordCount(), static_cast<std::uint32_t>(kRows));
 }
 
+// A reader that found the journal hot lets go of the gate before it puts the table back; another
+// process may put it back meanwhile. A reader that may not write then finds nothing left to do.
+TEST(UnwritableTable, AReaderThatCannotWriteFindsTheTablePutBackMeanwhile) {
+  zav::test::TempDir dir;
+  tableWithADeadCommit(dir.path(), 3);
+  Connection(dir.path()).readTable("Log.dbf");  // the other process puts it back
+  ASSERT_FALSE(fs::exists(journalPathFor(dir / "Log.dbf")));
+  const bool root = ::geteuid() == 0;
+  if (!root) fs::permissions(dir / "Log.dbf", fs::perms(0444));
+  const int status = test::childStatus([&] {
+    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
+    if (recoverHotJournal(dir / "Log.dbf") != Recovery::Done) _exit(1);
+  });
+  if (!root) fs::permissions(dir / "Log.dbf", fs::perms(0644));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "3: refused a table that is whole";
+}
+
 TEST(IncompleteTable, ATableLeftIncompleteWithoutItsJournalIsNeitherReadNorWritten) {
   zav::test::TempDir dir;
   tableWithADeadCommit(dir.path(), 3);
@@ -309,9 +332,7 @@ TEST(CommitGate, ACommitWaitsForAReaderAlreadyInsideItsRead) {
 
 /// The text of row `row` (from 1) of the log table, read from the file's bytes.
 std::string rawText(const std::string& file, int row) {
-  const auto headerLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
-  const auto recordLength = static_cast<unsigned char>(file[10]) | static_cast<unsigned char>(file[11]) << 8;
-  std::string text = file.substr(headerLength + (row - 1) * recordLength + 31, 120);
+  std::string text = file.substr(textOffset(file, row), 120);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
