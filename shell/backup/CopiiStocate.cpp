@@ -4,16 +4,19 @@
 #include <string_view>
 
 #include "Connection.h"
+#include "Cp1250.h"
 #include "Query.h"
 
 namespace zav::shell {
 
 namespace {
 
-std::string_view faraBlancuri(std::string_view text) {
+/// A remark as the server keeps it: in code page 1250 (where the cedilla and comma-below
+/// letters are one byte), without the blanks around it.
+std::string dePotrivit(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+  return cp1250::canEncode(text) ? cp1250::fromUtf8(text) : std::string(text);
 }
 
 }  // namespace
@@ -36,8 +39,9 @@ bool ContineCopieNoua(const std::vector<CopieStocata>& inainte, const std::vecto
     return std::any_of(inainte.begin(), inainte.end(),
                        [&copie](const CopieStocata& veche) { return veche.id == copie.id; });
   };
+  const std::string cautata = dePotrivit(observatii);
   return std::any_of(dupa.begin(), dupa.end(), [&](const CopieStocata& copie) {
-    return faraBlancuri(copie.observatii) == faraBlancuri(observatii) && !existaInainte(copie);
+    return dePotrivit(copie.observatii) == cautata && !existaInainte(copie);
   });
 }
 

@@ -519,6 +519,10 @@ TEST_F(TNetFTest, AnUploadIsDoneOnlyWhenTheServerListsTheNewCopy) {
     });
     mesaje.apeluri.clear();
     netF = fereastra(mesaje);
+    netF->CereObservatii = [](QString& text) {
+      text = QString::fromUtf8("Copia de mar\xC8\x9Bi, \xC8\x99tiut\xC4\x83");
+      return true;
+    };
     bool deschisa = false;
     zav::test::InFereastra(netF.get(), [&] {
       Autentificare();
