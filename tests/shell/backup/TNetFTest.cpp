@@ -520,7 +520,8 @@ TEST_F(TNetFTest, AnUploadIsDoneOnlyWhenTheServerListsTheNewCopy) {
     mesaje.apeluri.clear();
     netF = fereastra(mesaje);
     netF->CereObservatii = [](QString& text) {
-      text = QString::fromUtf8("Copia de mar\xC8\x9Bi, \xC8\x99tiut\xC4\x83");
+      // Cedilla letters: the server keeps them as the code page's comma-below letters.
+      text = QString::fromUtf8("Copia de mar\xC5\xA3i, \xC5\x9Ftiut\xC4\x83");
       return true;
     };
     bool deschisa = false;
