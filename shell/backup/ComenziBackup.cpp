@@ -91,9 +91,14 @@ bool citesteLinie(std::string_view linie, RaspunsServer& raspuns) {
   } else if (cheie == "/DEL") {
     raspuns.stergereRefuzata = majuscule(valoareCp) == "NO";
   } else if (cheie == "/SET_PASS") {
-    raspuns.parolaSchimbata = majuscule(valoareCp) == "OK";
+    raspuns.parolaRefuzata = majuscule(valoareCp) != "OK";
   }
   return true;
+}
+
+[[noreturn]] void salvarePreaMare(std::int64_t marime) {
+  throw EroareBackup("Salvarea are " + std::to_string(marime / (1024 * 1024)) +
+                     " MB: serverul primeste salvari de cel mult 2 GB!");
 }
 
 std::int64_t marimeFisier(const fs::path& fisier) {
@@ -111,18 +116,32 @@ std::int64_t RaspunsServer::MarimeAtasamente() const {
   return total;
 }
 
+std::int64_t VerificaMarimeSalvare(const fs::path& arhiva) {
+  std::error_code ec;
+  const auto marime = fs::file_size(arhiva, ec);
+  if (ec) throw EroareBackup("Nu pot citi " + arhiva.string() + ".");
+  if (marime > static_cast<std::uintmax_t>(kMarimeMaximaSalvare)) {
+    salvarePreaMare(static_cast<std::int64_t>(marime));
+  }
+  return static_cast<std::int64_t>(marime);
+}
+
 void ScrieFisierComanda(const fs::path& fisier, const std::vector<std::string>& linii,
                         const std::vector<fs::path>& atasamente) {
   std::string text;
   for (const std::string& linie : linii) text += cp1250::fromUtf8(linie) + "\r\n";
+  std::int64_t marimeAtasamente = 0;
   for (const fs::path& atasament : atasamente) {
-    std::error_code ec;
-    const auto marime = fs::file_size(atasament, ec);
-    if (ec) throw EroareBackup("Nu pot citi " + atasament.string() + ".");
+    const std::int64_t marime = VerificaMarimeSalvare(atasament);
+    marimeAtasamente += marime;
     text += "#ATTACH " + cp1250::fromUtf8(atasament.filename().string()) + " : " +
             std::to_string(marime) + "\r\n";
   }
   text += "/END\r\n";
+  // The file is announced as one stream of at most 2 GiB.
+  if (marimeAtasamente + static_cast<std::int64_t>(text.size()) > 0x7FFFFFFF) {
+    salvarePreaMare(marimeAtasamente);
+  }
   try {
     FisierScrisAtomic comanda(fisier, false);
     comanda.Scrie(text);

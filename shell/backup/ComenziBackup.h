@@ -46,16 +46,26 @@ struct RaspunsServer {
   std::vector<std::string> mesaje;
   /// "/DEL NO": the server refused to delete the stored copy.
   bool stergereRefuzata = false;
-  /// "/SET_PASS OK": the server confirmed the new password.
-  bool parolaSchimbata = false;
+  /// "/SET_PASS" with a value other than "OK": the server refused the new password. A reply
+  /// without that line refuses nothing.
+  bool parolaRefuzata = false;
   std::vector<AtasamentRaspuns> atasamente;
 
   std::int64_t MarimeAtasamente() const;
 };
 
+/// The largest archive an upload takes: the command file goes as one stream, whose size is a
+/// signed 32-bit number, so the archive and the command's lines must stay under 2 GiB.
+inline constexpr std::int64_t kMarimeMaximaSalvare = 0x7FFFFFFF - 64 * 1024;
+
+/// The size of the archive `arhiva`; throws EroareBackup when an upload cannot take it (or it
+/// cannot be read), so that it is refused before anything is copied or sent.
+std::int64_t VerificaMarimeSalvare(const std::filesystem::path& arhiva);
+
 /// Writes the command file `fisier`: the lines (UTF-8, stored in code page 1250), the
-/// attachment lines, "/END" and the attachments' bytes. Throws EroareBackup, or the code
-/// page's error for a character it cannot hold; no partial file is left.
+/// attachment lines, "/END" and the attachments' bytes. Throws EroareBackup (also for a file
+/// over the size of one stream, before writing anything), or the code page's error for a
+/// character it cannot hold; no partial file is left.
 void ScrieFisierComanda(const std::filesystem::path& fisier, const std::vector<std::string>& linii,
                         const std::vector<std::filesystem::path>& atasamente);
 

@@ -32,9 +32,24 @@ bool raspunsIntreg(QNetworkReply& raspuns, std::int64_t primiti) {
   return !lungime.isValid() || lungime.toLongLong() == primiti;
 }
 
+/// Unties a download from its OprireHttp when the download ends, whichever way.
+struct DezlegareOprire {
+  OprireHttp* oprire;
+  ~DezlegareOprire() {
+    if (oprire != nullptr) oprire->Leaga(nullptr);
+  }
+};
+
 }  // namespace
 
-int HttpGetToFile(const QString& url, const std::filesystem::path& fisier, const OptiuniHttp& optiuni) {
+void OprireHttp::Opreste() {
+  oprita_ = true;
+  if (intrerupe_) intrerupe_();
+}
+
+int HttpGetToFile(const QString& url, const std::filesystem::path& fisier, const OptiuniHttp& optiuni,
+                  OprireHttp* oprire) {
+  if (oprire != nullptr && oprire->Oprita()) return HttpFaraRaspuns;
   std::optional<FisierScrisAtomic> iesire;
   try {
     iesire.emplace(fisier, false);
@@ -73,6 +88,14 @@ int HttpGetToFile(const QString& url, const std::filesystem::path& fisier, const
     termenDepasit = true;
     raspuns->abort();
   });
+  bool oprita = false;
+  DezlegareOprire dezlegare{oprire};
+  if (oprire != nullptr) {
+    oprire->Leaga([&] {
+      oprita = true;
+      raspuns->abort();
+    });
+  }
   QEventLoop bucla;
   QObject::connect(raspuns.get(), &QNetworkReply::readyRead, &bucla, primeste);
   QObject::connect(raspuns.get(), &QNetworkReply::finished, &bucla, &QEventLoop::quit);
@@ -84,7 +107,7 @@ int HttpGetToFile(const QString& url, const std::filesystem::path& fisier, const
   primeste();
 
   if (scriereEsuata) return HttpFaraFisier;
-  if (termenDepasit || primiti > optiuni.marimeMaxima || !raspunsIntreg(*raspuns, primiti)) {
+  if (oprita || termenDepasit || primiti > optiuni.marimeMaxima || !raspunsIntreg(*raspuns, primiti)) {
     return HttpFaraRaspuns;
   }
   try {

@@ -6,17 +6,15 @@ namespace zav::shell {
 
 namespace {
 
-/// No maker's server is known to this build: the reserved name never resolves, so nothing is
-/// sent anywhere until an installation sets ZAV4_SERVER_WEB.
-constexpr const char* kServerWebImplicit = "http://server-web.invalid";
 constexpr quint16 kPortBackupImplicit = 1235;
 
 }  // namespace
 
 QString AdresaServerWeb() {
+  // No maker's server is known to this build: nothing is sent anywhere until an installation
+  // sets ZAV4_SERVER_WEB.
   const char* valoare = std::getenv("ZAV4_SERVER_WEB");
-  QString adresa = valoare != nullptr && *valoare != '\0' ? QString::fromUtf8(valoare)
-                                                          : QString::fromLatin1(kServerWebImplicit);
+  QString adresa = valoare != nullptr ? QString::fromUtf8(valoare).trimmed() : QString();
   while (adresa.endsWith('/')) adresa.chop(1);
   return adresa;
 }

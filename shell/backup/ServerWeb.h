@@ -8,7 +8,7 @@
 
 namespace zav::shell {
 
-/// The web server's base address, without a trailing slash.
+/// The web server's base address, without a trailing slash; empty when none is configured.
 QString AdresaServerWeb();
 /// The backup server's TCP port (1235 unless set).
 quint16 PortServerBackup();

@@ -2,14 +2,16 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "ArhivaZa4.h"
+#include "FisierDeLucru.h"
 #include "NumeTemporare.h"
 #include "PrelucrareText.h"
 #include "ServerWeb.h"
-#include "StergereFisiere.h"
 
 namespace zav::shell {
 
@@ -27,27 +29,6 @@ constexpr std::int64_t kMarimePachet = 65535;
 
 /// `text` followed by blanks up to `latime` characters (a longer text is kept whole).
 QString completat(const QString& text, int latime) { return text.leftJustified(latime, ' ', false); }
-
-/// A work file or folder removed when the exchange ends, whatever its outcome.
-class FisierDeLucru {
- public:
-  explicit FisierDeLucru(fs::path cale, bool folder = false) : cale_(std::move(cale)), folder_(folder) {}
-  ~FisierDeLucru() {
-    std::error_code ignorat;
-    if (folder_) {
-      StergeFolder(cale_);
-    } else if (!cale_.empty()) {
-      fs::remove(cale_, ignorat);
-    }
-  }
-  FisierDeLucru(const FisierDeLucru&) = delete;
-  FisierDeLucru& operator=(const FisierDeLucru&) = delete;
-  const fs::path& Cale() const { return cale_; }
-
- private:
-  fs::path cale_;
-  bool folder_;
-};
 
 }  // namespace
 
@@ -97,7 +78,11 @@ void SesiuneBackup::legaEvenimente() {
         &cli_->OnServerStopReceivingStream, &cli_->OnServerStopSendingStream, &cli_->OnTimeOut}) {
     *eveniment = laEsec;
   }
-  cli_->OnError = [this](int, const QString&) { esec(); };
+  cli_->OnError = [this](int cod, const QString& text) {
+    // A server that floods requests is told as its own fault, not as a broken transfer.
+    if (cod == kEroarePreaMultNetrimis) eroare_ = text.toStdString();
+    esec();
+  };
 }
 
 void SesiuneBackup::descriere(const QString& text) {
@@ -108,19 +93,26 @@ void SesiuneBackup::bara(std::int64_t pozitie, std::int64_t maxim) {
   if (Bara) Bara(pozitie, maxim);
 }
 
+void SesiuneBackup::ReiaDupaOprire() {
+  oprit_ = false;
+  oprireHttp_.Reia();
+}
+
 void SesiuneBackup::Opreste() {
   oprit_ = true;
+  oprireHttp_.Opreste();
   cli_->SetConnected(false);
   semnaleaza();
 }
 
 std::string SesiuneBackup::AdresaServer() {
   if (!configurare_.server.empty()) return configurare_.server;
+  if (configurare_.serverWeb.isEmpty()) return {};
   const fs::path fisier = registry::NumeFisierTemp(tempDir_, "Down", ".txt");
   if (fisier.empty()) return {};
   FisierDeLucru sters(fisier);
-  if (HttpGetToFile(configurare_.serverWeb + "/demo/BackUpS/adr.txt", fisier, configurare_.http) !=
-      HttpDescarcat) {
+  if (HttpGetToFile(configurare_.serverWeb + "/demo/BackUpS/adr.txt", fisier, configurare_.http,
+                    &oprireHttp_) != HttpDescarcat) {
     return {};
   }
   std::ifstream in(fisier, std::ios::binary);
@@ -198,7 +190,10 @@ void SesiuneBackup::inchideFisiere(bool sterge) {
 void SesiuneBackup::conecteazaServer() {
   if (oprit_) throw EroareBackup(kTimpPreaMare);
   descriere("Verific conexiunea...");
+  if (configurare_.server.empty() && configurare_.serverWeb.isEmpty()) throw EroareBackup(kFaraServer);
   const std::string adresa = AdresaServer();
+  // Closing the window ends the address's download; that is a stop, not a missing connection.
+  if (oprit_) throw EroareBackup(kTimpPreaMare);
   if (adresa.empty()) throw EroareBackup(kNuAvetiInternet);
   cli_->SetConnected(false);
   cli_->SetPort(configurare_.port);
@@ -219,7 +214,8 @@ void SesiuneBackup::conecteazaServer() {
   asteptare_.stop();
   cli_->SetConnected(false);
   stare_ = Stare::Esuat;
-  throw EroareBackup(oprit_ && !timpExpirat_ ? kTimpPreaMare : kServerulNuRaspunde);
+  if (oprit_ && !timpExpirat_) throw EroareBackup(kTimpPreaMare);
+  throw EroareBackup(eroare_.empty() ? kServerulNuRaspunde : eroare_);
 }
 
 void SesiuneBackup::transfera(const fs::path& comanda, const fs::path& raspuns) {
@@ -235,6 +231,7 @@ void SesiuneBackup::transfera(const fs::path& comanda, const fs::path& raspuns) 
     return;
   }
   stare_ = Stare::Trimitere;
+  comandaPlecata_ = true;
   descriere("Transmit comanda...");
   bara(0, comanda_.size());
   cli_->AnnounceStream(static_cast<std::int32_t>(comanda_.size()), "\"trimit\"");
@@ -247,6 +244,7 @@ RaspunsServer SesiuneBackup::schimba(const std::vector<std::string>& linii,
                                      const std::vector<fs::path>& atasamente) {
   eroare_.clear();
   raspunsComplet_ = false;
+  comandaPlecata_ = false;
   const fs::path comanda = registry::NumeFisierTemp(tempDir_, "Cmd", ".txt");
   if (comanda.empty()) throw EroareBackup("Nu pot scrie pe harddisk!");
   FisierDeLucru comandaStearsa(comanda);
@@ -365,7 +363,7 @@ RaspunsServer SesiuneBackup::ParolaPeEmail() { return schimba({"/EMAIL_PASS"}, {
 
 RaspunsServer SesiuneBackup::SchimbaParola(const std::string& parolaNoua) {
   RaspunsServer raspuns = schimba({"/SET_PASS " + parolaNoua}, {});
-  if (!raspuns.parolaIncorecta && raspuns.parolaSchimbata) Cont.parola = parolaNoua;
+  if (!raspuns.parolaIncorecta && !raspuns.parolaRefuzata) Cont.parola = parolaNoua;
   return raspuns;
 }
 
@@ -378,7 +376,22 @@ RaspunsServer SesiuneBackup::ListaSalvari() { return schimba({"/GET_STOC"}, {});
 RaspunsServer SesiuneBackup::StergeSalvare(const std::string& id) { return schimba({"/DEL " + id}, {}); }
 
 RaspunsServer SesiuneBackup::DescarcaSalvare(const std::string& id) {
+  if (!IdValid(id)) throw EroareBackup(kIdSalvareInvalid);
   return schimba({"/GET_FILE " + id}, {});
+}
+
+fs::path SesiuneBackup::ArhivaDescarcata(const RaspunsServer& raspuns) const {
+  // An empty attachment is not written out, so its name could only find a file already there.
+  if (raspuns.atasamente.size() != 1 || raspuns.atasamente.front().marime <= 0) {
+    throw EroareBackup("Serverul nu a trimis salvarea ceruta!");
+  }
+  return tempDir_ / raspuns.atasamente.front().nume;
+}
+
+bool SesiuneBackup::IdValid(const std::string& id) {
+  const bool control = std::any_of(id.begin(), id.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return !control && NumeIntrareValid(id);
 }
 
 }  // namespace zav::shell

@@ -42,6 +42,11 @@ struct ConfigurareBackup {
   static ConfigurareBackup Implicita();
 };
 
+/// The text of an exchange asked for while no backup server is configured.
+inline constexpr const char* kFaraServer = "Nu este configurat niciun server pentru salvari!";
+/// The text of a download refused because the copy's id is not a plain name.
+inline constexpr const char* kIdSalvareInvalid = "Serverul a dat salvarii un cod nepermis!";
+
 /// The account an exchange logs in with.
 struct ContBackup {
   std::string email;
@@ -66,10 +71,14 @@ class SesiuneBackup {
   std::function<void(std::int64_t pozitie, std::int64_t maxim)> Bara;
 
   /// A login starts afresh after an earlier stop.
-  void ReiaDupaOprire() { oprit_ = false; }
-  /// Stops the exchange under way; every later one fails at once until ReiaDupaOprire.
+  void ReiaDupaOprire();
+  /// Stops the exchange under way, also while the server's address is fetched; every later
+  /// one fails at once until ReiaDupaOprire.
   void Opreste();
   bool Oprit() const { return oprit_; }
+  /// True when the last exchange got as far as sending its command: if it then broke, the
+  /// server may have carried the command out.
+  bool ComandaPoateFiPrimita() const { return comandaPlecata_; }
 
   /// The backup server's address from the address file; empty when it cannot be had.
   std::string AdresaServer();
@@ -78,8 +87,9 @@ class SesiuneBackup {
   /// "/CHECKCOD" with the code as six digits, then "/INFO".
   RaspunsServer VerificaCod(long cod);
   RaspunsServer ParolaPeEmail();
-  /// The new password becomes the account's password only when the server confirms it with
-  /// "/SET_PASS OK".
+  /// The new password becomes the account's password when the whole reply came and refuses
+  /// nothing: neither "/PASS NO" nor a "/SET_PASS" other than "OK". After a broken exchange the
+  /// old one stays (ComandaPoateFiPrimita tells whether the change may have been made).
   RaspunsServer SchimbaParola(const std::string& parolaNoua);
   /// Uploads `arhiva` (its file name is the attachment's name) with the remark.
   RaspunsServer TrimiteSalvare(const std::filesystem::path& arhiva, const std::string& observatii);
@@ -87,8 +97,16 @@ class SesiuneBackup {
   RaspunsServer ListaSalvari();
   /// Deletes a stored copy; the reply tells whether the server refused ("/DEL NO").
   RaspunsServer StergeSalvare(const std::string& id);
-  /// Brings a stored copy as `tempDir`/<id>.
+  /// Brings a stored copy into `tempDir` (see ArhivaDescarcata). Throws
+  /// EroareBackup(kIdSalvareInvalid) before any exchange when `id` is not IdValid.
   RaspunsServer DescarcaSalvare(const std::string& id);
+  /// The copy a download brought: the reply's one attachment, in `tempDir` under the name it
+  /// came with (checked when the reply was read). Throws EroareBackup when the reply held no
+  /// file, an empty one or more than one.
+  std::filesystem::path ArhivaDescarcata(const RaspunsServer& raspuns) const;
+  /// True when a stored copy's id, as the server's list gives it, may go into a command: a
+  /// plain file name without control characters.
+  static bool IdValid(const std::string& id);
 
   std::filesystem::path FisierStoc() const { return tempDir_ / "Stoc.dbf"; }
   const std::filesystem::path& TempDir() const { return tempDir_; }
@@ -128,6 +146,8 @@ class SesiuneBackup {
   bool timpExpirat_ = false;
   bool raspunsComplet_ = false;
   bool asteptareIncheiata_ = false;
+  bool comandaPlecata_ = false;
+  OprireHttp oprireHttp_;
   std::string eroare_;
   QFile comanda_;
   QFile raspuns_;

@@ -17,6 +17,9 @@
 #include <cmath>
 
 #include "CodareCont.h"
+#include "CopiiStocate.h"
+#include "FisierDeLucru.h"
+#include "MesajeServer.h"
 #include "Connection.h"
 #include "CampuriText.h"
 #include "IMesaje.h"
@@ -44,6 +47,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTransmitereDate = "Transmitere date";
+constexpr const char* kSalvareNestocata = "Serverul nu a pastrat salvarea trimisa!";
 constexpr int kLungimeObservatii = 120;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
@@ -267,7 +271,8 @@ void TNetF::eroare(const QString& titlu, const QString& text) {
   d_.mesaje.Mesaj(titlu, text, ButonOK, TipEroare);
 }
 
-std::optional<RaspunsServer> TNetF::schimba(const std::function<RaspunsServer()>& operatie) {
+std::optional<RaspunsServer> TNetF::schimba(const std::function<RaspunsServer()>& operatie,
+                                            const std::function<QString()>& notaLaEsec) {
   QWidget* panouri[] = {Panel2, Panel1, Panel4, Panel5, Panel6};
   for (QWidget* p : panouri) p->setEnabled(false);
   Descr->setText("Verific conexiunea...");
@@ -278,7 +283,7 @@ std::optional<RaspunsServer> TNetF::schimba(const std::function<RaspunsServer()>
   try {
     raspuns = operatie();
   } catch (const std::exception& e) {
-    eroare(kTransmitereDate, "\r" + q(e.what()));
+    eroare(kTransmitereDate, "\r" + q(e.what()) + (notaLaEsec ? notaLaEsec() : QString()));
   }
   Panel3->hide();
   for (QWidget* p : panouri) p->setEnabled(true);
@@ -287,8 +292,8 @@ std::optional<RaspunsServer> TNetF::schimba(const std::function<RaspunsServer()>
 }
 
 void TNetF::aplicaRaspuns(const RaspunsServer& raspuns) {
-  for (const std::string& mesaj : raspuns.mesaje) {
-    d_.mesaje.Mesaj("Mesaj de la Server", "\r" + q(mesaj), ButonOK, TipInformatie);
+  for (const std::string& caseta : CaseteMesaje(raspuns.mesaje)) {
+    d_.mesaje.Mesaj("Mesaj de la Server", "\r" + q(caseta), ButonOK, TipInformatie);
   }
   if (raspuns.parolaIncorecta) {
     SendPassB->show();
@@ -298,6 +303,11 @@ void TNetF::aplicaRaspuns(const RaspunsServer& raspuns) {
   if (raspuns.dataIn) DataInL->setText(q(*raspuns.dataIn));
   if (raspuns.dataExp) DataExpL->setText(q(*raspuns.dataExp));
   oraServer_ = raspuns.oraServer.value_or(zileDin1899(QDateTime::currentDateTime()));
+}
+
+bool TNetF::parolaRefuzata(const RaspunsServer& raspuns) {
+  if (raspuns.parolaIncorecta) eroare("Conectare la server", "\rParola este incorecta!");
+  return raspuns.parolaIncorecta;
 }
 
 bool TNetF::contExpirat() const {
@@ -389,16 +399,19 @@ void TNetF::SendPassBClick() {
 void TNetF::PassChangeBClick() {
   if (!d_.editPass.Execute()) return;
   const std::string parolaNoua = s(d_.editPass.PassN->text());
+  // A command that reached the server may have been carried out even though its reply broke.
+  auto poateSchimbata = [this] {
+    return sesiune_->ComandaPoateFiPrimita()
+               ? QString("\rNu se stie daca parola a fost schimbata pe server!\rSe foloseste in continuare parola veche.")
+               : QString();
+  };
   std::optional<RaspunsServer> raspuns =
-      schimba([this, &parolaNoua] { return sesiune_->SchimbaParola(parolaNoua); });
+      schimba([this, &parolaNoua] { return sesiune_->SchimbaParola(parolaNoua); }, poateSchimbata);
   if (!raspuns) return;
   aplicaRaspuns(*raspuns);
-  if (raspuns->parolaIncorecta) {
-    eroare("Conectare la server", "\rParola este incorecta!");
-    return;
-  }
-  if (!raspuns->parolaSchimbata) {
-    eroare("Schimbare parola", "\rServerul nu a confirmat noua parola!\rSe foloseste in continuare parola veche.");
+  if (parolaRefuzata(*raspuns)) return;
+  if (raspuns->parolaRefuzata) {
+    eroare("Schimbare parola", "\rServerul a refuzat noua parola!\rSe foloseste in continuare parola veche.");
     return;
   }
   // From now on the window logs in with the new password; remembered, it is stored too.
@@ -410,7 +423,25 @@ void TNetF::PassChangeBClick() {
   }
 }
 
+std::optional<std::vector<CopieStocata>> TNetF::copiiStocate() {
+  std::optional<RaspunsServer> raspuns = schimba([this] { return sesiune_->ListaSalvari(); });
+  if (!raspuns) return std::nullopt;
+  aplicaRaspuns(*raspuns);
+  if (parolaRefuzata(*raspuns)) return std::nullopt;
+  const fs::path stoc = sesiune_->FisierStoc();
+  std::vector<CopieStocata> copii;
+  try {
+    copii = CitesteCopiiStocate(stoc);
+  } catch (...) {
+    db::removeTableFiles(stoc);
+    throw;
+  }
+  db::removeTableFiles(stoc);
+  return copii;
+}
+
 bool TNetF::trimiteSalvarea() {
+  inchideLista();
   const fs::path arhiva = d_.servicii.Foldere().TempDir / "Srv";
   std::error_code ec;
   fs::remove(arhiva, ec);
@@ -422,18 +453,32 @@ bool TNetF::trimiteSalvarea() {
     text = curatat(text);
     if (text.isEmpty()) text = "***";
     observatii = s(text.left(kLungimeObservatii));
+  } else {
+    VerificaMarimeSalvare(fisierDeTrimis_);
+  }
+  // The protocol has no key that confirms an upload: the copy is stored when the list after the
+  // upload holds it and the list before did not. The first list comes before the archive is
+  // made, since a list replaces the files of the temporary folder.
+  const std::optional<std::vector<CopieStocata>> inainte = copiiStocate();
+  if (!inainte) return false;
+  FisierDeLucru arhivaStearsa(arhiva);
+  if (fisierDeTrimis_.empty()) {
     if (!d_.form6.MakeArchive(arhiva)) return false;
+    VerificaMarimeSalvare(arhiva);
   } else {
     fs::copy_file(fisierDeTrimis_, arhiva, ec);
     if (ec) return false;
   }
   std::optional<RaspunsServer> raspuns =
       schimba([this, &arhiva, &observatii] { return sesiune_->TrimiteSalvare(arhiva, observatii); });
-  fs::remove(arhiva, ec);
   if (!raspuns) return false;
   aplicaRaspuns(*raspuns);
+  if (parolaRefuzata(*raspuns)) return false;
+  const std::optional<std::vector<CopieStocata>> dupa = copiiStocate();
+  if (!dupa) return false;
+  if (!ContineCopieNoua(*inainte, *dupa, observatii)) throw EroareBackup(kSalvareNestocata);
   Descr->setText("Terminat.");
-  return !raspuns->parolaIncorecta;
+  return true;
 }
 
 void TNetF::SaveButClick() {
@@ -490,7 +535,7 @@ void TNetF::LoadButClick() {
   std::optional<RaspunsServer> raspuns = schimba([this] { return sesiune_->ListaSalvari(); });
   if (!raspuns) return;
   aplicaRaspuns(*raspuns);
-  if (raspuns->parolaIncorecta) return;
+  if (parolaRefuzata(*raspuns)) return;
   try {
     ShowPanels("00101");
     deschideLista();
@@ -521,10 +566,7 @@ void TNetF::DelSBClick() {
   if (!raspuns) return;
   aplicaRaspuns(*raspuns);
   // A refused delete keeps the row: the copy is still on the server.
-  if (raspuns->parolaIncorecta) {
-    eroare("Conectare la server", "\rParola este incorecta!");
-    return;
-  }
+  if (parolaRefuzata(*raspuns)) return;
   if (raspuns->stergereRefuzata) {
     eroare("Stergere Salvare", "\rServerul a refuzat stergerea!\rSalvarea nu a fost stearsa.");
     return;
@@ -550,6 +592,11 @@ void TNetF::LoadSBClick() {
     eroare("Incarcare date", "\rContul dvs a expirat!\rCititi textul scris cu rosu!");
     return;
   }
+  // The id comes from the server's list and goes into the command: it names nothing here.
+  if (!SesiuneBackup::IdValid(s(id))) {
+    eroare("Incarcare date", "\r" + q(kIdSalvareInvalid) + "\rDatele nu au fost inlocuite.");
+    return;
+  }
   if (d_.mesaje.Mesaj("Incarcare date", "\rDoriti sa inlocuim datele cu cele din Salvarea selectata?",
                       ButonDa | ButonNu, TipAtentie) != RezultatDa) {
     return;
@@ -557,20 +604,22 @@ void TNetF::LoadSBClick() {
   std::optional<RaspunsServer> raspuns = schimba([this, &id] { return sesiune_->DescarcaSalvare(s(id)); });
   if (!raspuns) return;
   aplicaRaspuns(*raspuns);
-  if (raspuns->parolaIncorecta) return;
+  if (parolaRefuzata(*raspuns)) return;
   inchideLista();
   db::removeTableFiles(sesiune_->FisierStoc());
-  std::error_code ignorat;
-  const fs::path arhiva = sesiune_->TempDir() / s(id);
-  const bool restaurat = d_.form6.Restore(arhiva);
-  fs::remove(arhiva, ignorat);
-  if (restaurat) {
-    // The data were replaced: the program ends and the operator starts it again.
-    inlocuit_ = true;
-    accept();
-  } else {
-    ShowPanels("00110");
+  try {
+    // What is restored is the file the server sent, never a path made of the id.
+    FisierDeLucru arhiva(sesiune_->ArhivaDescarcata(*raspuns));
+    if (d_.form6.Restore(arhiva.Cale())) {
+      // The data were replaced: the program ends and the operator starts it again.
+      inlocuit_ = true;
+      accept();
+      return;
+    }
+  } catch (const std::exception& e) {
+    eroare("Incarcare date", "\r" + q(e.what()));
   }
+  ShowPanels("00110");
 }
 
 void TNetF::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ComenziBackup.h"
+#include "CopiiStocate.h"
 #include "LocalitateAutoritate.h"
 #include "SesiuneBackup.h"
 
@@ -118,9 +119,15 @@ class TNetF : public QDialog {
   void construiesteControale();
   QWidget* panouNou(const char* nume);
   /// Runs one exchange with the progress panel shown and the operation panels disabled; the
-  /// reply, or nothing after a failure, which was shown.
-  std::optional<RaspunsServer> schimba(const std::function<RaspunsServer()>& operatie);
+  /// reply, or nothing after a failure, which was shown (followed by `notaLaEsec`'s text).
+  std::optional<RaspunsServer> schimba(const std::function<RaspunsServer()>& operatie,
+                                       const std::function<QString()>& notaLaEsec = {});
   void aplicaRaspuns(const RaspunsServer& raspuns);
+  /// Says "Parola este incorecta!" when the server refused the password; true then.
+  bool parolaRefuzata(const RaspunsServer& raspuns);
+  /// The copies on the server (a list exchange whose Stoc.dbf is read and removed); nothing
+  /// after a failure, which was shown.
+  std::optional<std::vector<CopieStocata>> copiiStocate();
   bool contExpirat() const;
   bool trimiteSalvarea();
   void deschideLista();

@@ -132,6 +132,7 @@ void TZvTCPClient::conecteaza() {
     throw std::invalid_argument("Room and username must be specified before connecting!");
   }
   decodor_.Goleste();
+  identificat_ = false;
   asteptPong_ = false;
   ponguriPierdute_ = 0;
   socket_ = new QTcpSocket(this);
@@ -168,8 +169,17 @@ void TZvTCPClient::deconecteaza(bool anunta) {
 
 void TZvTCPClient::SendFrame(std::int32_t cod, std::string_view date) {
   if (socket_ == nullptr) return;
+  if (OctetiNetrimisi() + kLungimeAntet + static_cast<std::int64_t>(date.size()) > kMaximNetrimis) {
+    // A peer that floods requests and never reads the answers would grow this without end.
+    socketError(kEroarePreaMultNetrimis, QString::fromUtf8(kTextPreaMultNetrimis));
+    return;
+  }
   const std::string cadru = CodificaCadru(cod, date);
   socket_->write(cadru.data(), static_cast<qint64>(cadru.size()));
+}
+
+std::int64_t TZvTCPClient::OctetiNetrimisi() const {
+  return socket_ != nullptr ? socket_->bytesToWrite() : 0;
 }
 
 void TZvTCPClient::AnnounceStream(std::int32_t marime, std::string_view descriere) {
@@ -241,6 +251,9 @@ void TZvTCPClient::dispatchFrame(const Cadru& cadru) {
       apeleaza(OnServerPong);
       break;
     case CodCerereIdentificare:
+      // One identification per connection: repeated requests are not answered again.
+      if (identificat_) break;
+      identificat_ = true;
       SendFrame(CodIdentificare, DateIdentificare(UserName.toStdString(), Room.toStdString()));
       break;
     case CodDeconectareToti: deconecteaza(true); apeleaza(OnServerDisconnectAll); break;

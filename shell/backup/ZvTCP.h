@@ -28,6 +28,16 @@ namespace zav::shell {
 /// The text of a socket error code, in the numbering the protocol's peers report.
 QString TextEroareSocket(int cod);
 
+/// The most bytes that may wait unsent: far above what the client sends for itself (one stream
+/// packet and a few control frames), so only a server that keeps asking for answers it does not
+/// read reaches it.
+inline constexpr std::int64_t kMaximNetrimis = 1024 * 1024;
+/// The error reported, with kTextPreaMultNetrimis, when more than kMaximNetrimis would wait
+/// (outside the socket errors' numbering).
+inline constexpr int kEroarePreaMultNetrimis = 10500;
+inline constexpr const char* kTextPreaMultNetrimis =
+    "Serverul cere raspunsuri pe care nu le citeste!";
+
 class TZvTCPClient : public QObject {
  public:
   explicit TZvTCPClient(QObject* parent = nullptr);
@@ -59,6 +69,8 @@ class TZvTCPClient : public QObject {
   /// std::logic_error when nothing is left.
   virtual void SendStreamPacket(QIODevice& flux, std::int64_t numar);
   virtual void RequestMoreData();
+  /// Bytes written and not yet handed to the network.
+  std::int64_t OctetiNetrimisi() const;
 
   // Events.
   std::function<void(const std::string& nume)> OnAClientJoin, OnAClientLeave;
@@ -100,6 +112,7 @@ class TZvTCPClient : public QObject {
   quint16 port_ = 0;
   std::uint32_t maxPing_ = 1000;
   QTimer ping_;
+  bool identificat_ = false;
   bool asteptPong_ = false;
   int ponguriPierdute_ = 0;
   std::int64_t marimeAsteptata_ = 0;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,23 @@ class Legatura {
     }
   }
 
+  /// Sends `numar` copies of the frame as fast as the client reads them, never reading what it
+  /// answers, then waits until it closes the connection.
+  void Potop(const std::string& cadruRepetat, std::size_t numar) {
+    std::string bloc;
+    const std::size_t peBloc = 8192;
+    for (std::size_t i = 0; i < peBloc; ++i) bloc += cadruRepetat;
+    try {
+      for (std::size_t trimise = 0; trimise < numar && !opreste_; trimise += peBloc) Trimite(bloc);
+    } catch (const ConexiuneIncheiata&) {
+      return;
+    }
+    for (int asteptat = 0; asteptat < kAsteptareMaximaMs && !opreste_; asteptat += 50) {
+      pollfd p{fd_, POLLRDHUP, 0};
+      if (::poll(&p, 1, 50) > 0) return;
+    }
+  }
+
   /// Reads until the client closes.
   void AsteaptaInchiderea() {
     try {
@@ -184,8 +202,10 @@ std::string ContFictiv::TabelStoc() const {
     char tip;
     int lungime, zecimale;
   };
-  const Camp campuri[] = {{"IDSTOC", 'N', 10, 0}, {"DATAORA", 'N', 20, 8}, {"OBS", 'C', 120, 0}};
-  const int lungimeRand = 1 + 10 + 20 + 120;
+  const bool idText = std::any_of(salvari.begin(), salvari.end(), [](const Salvare& s) { return !s.idText.empty(); });
+  const int lungimeId = idText ? 100 : 10;
+  const Camp campuri[] = {{"IDSTOC", idText ? 'C' : 'N', lungimeId, 0}, {"DATAORA", 'N', 20, 8}, {"OBS", 'C', 120, 0}};
+  const int lungimeRand = 1 + lungimeId + 20 + 120;
   const int lungimeAntet = 32 + 32 * 3 + 1;
   std::string t(32, '\0');
   t[0] = 0x03;
@@ -212,8 +232,9 @@ std::string ContFictiv::TabelStoc() const {
       return std::string(static_cast<std::size_t>(latime) - text.size(), ' ') + text;
     };
     std::string obs = s.obs.substr(0, 120);
-    t += ' ' + dreapta(std::to_string(s.id), 10) + dreapta(numar(s.dataOra, 8), 20) + obs +
-         std::string(120 - obs.size(), ' ');
+    const std::string id = s.Id().substr(0, static_cast<std::size_t>(lungimeId));
+    t += ' ' + (idText ? id + std::string(static_cast<std::size_t>(lungimeId) - id.size(), ' ') : dreapta(id, lungimeId)) +
+         dreapta(numar(s.dataOra, 8), 20) + obs + std::string(120 - obs.size(), ' ');
   }
   t += '\x1A';
   return t;
@@ -248,6 +269,8 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
           parola = valoare;
           linie("/MSG_DLG Parola a fost schimbata.");
         }
+      } else if (cheie == "/PUT_FILE" && refuzaSalvarea) {
+        linie("/MSG_DLG Nu mai aveti loc pentru salvari pe server!");
       } else if (cheie == "/PUT_FILE") {
         long id = salvari.empty() ? 1 : salvari.back().id + 1;
         std::string octeti = comanda.atasamente.empty() ? "" : comanda.atasamente.front().second;
@@ -262,7 +285,7 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
         linie(refuzaStergerea ? "/DEL NO" : "/DEL OK");
       } else if (cheie == "/GET_FILE") {
         for (const Salvare& s : salvari) {
-          if (std::to_string(s.id) == valoare) atasamente.emplace_back(valoare, s.octeti);
+          if (s.Id() == valoare && !descarcareFaraAtasament) atasamente.emplace_back(valoare, s.octeti);
         }
       }
     }
@@ -321,6 +344,14 @@ void ServerBackupLoopback::serveste(int client) {
       l.Zgomot();
       throw ConexiuneIncheiata{};
     }
+    if (comportament_ == Comportament::PotopPinguri) {
+      l.Potop(cadru(9), kPinguriPotop);
+      throw ConexiuneIncheiata{};
+    }
+    if (comportament_ == Comportament::PotopCereriIdentificare) {
+      l.Potop(cadru(12), kCereriIdentificarePotop);
+      throw ConexiuneIncheiata{};
+    }
     pauza();
     l.Trimite(cadru(12));
     vazut.identificare = l.Asteapta(11);
@@ -363,9 +394,14 @@ void ServerBackupLoopback::serveste(int client) {
       throw ConexiuneIncheiata{};
     }
     std::string raspuns;
+    bool taie = comportament_ == Comportament::InchideInRaspuns;
     {
       std::lock_guard<std::mutex> blocare(mutex_);
       raspuns = cont_.Raspunde(email, parola, vazut.comanda);
+      const std::string& primaLinie = vazut.comanda.linii.empty() ? std::string() : vazut.comanda.linii.front();
+      if (!cont_.taieRaspunsulLa.empty() && primaLinie.substr(0, primaLinie.find(' ')) == cont_.taieRaspunsulLa) {
+        taie = true;
+      }
     }
     if (comportament_ == Comportament::CadruScurt) {
       l.Trimite(octeti32(4) + octeti32(8) + "xxxxxxxx");
@@ -396,7 +432,7 @@ void ServerBackupLoopback::serveste(int client) {
       if (comportament_ == Comportament::RaspunsMaiLung && trimisi == raspuns.size()) pachet += "PESTE";
       pauza();
       l.Trimite(cadru(19, pachet));
-      if (comportament_ == Comportament::InchideInRaspuns && trimisi * 2 >= raspuns.size()) {
+      if (taie && trimisi * 2 >= raspuns.size()) {
         throw ConexiuneIncheiata{};
       }
       if (comportament_ == Comportament::ZgomotInRaspuns && trimisi * 2 >= raspuns.size()) {

@@ -35,7 +35,16 @@ enum class Comportament {
   ZgomotInainteDeIdentificare,  // right after accepting the connection
   ZgomotDupaComanda,            // once it has the whole command
   ZgomotInRaspuns,              // halfway through the reply
+  // Floods the client right after accepting the connection, without reading what it answers,
+  // then waits for it to close:
+  PotopPinguri,                 // kPinguriPotop pings
+  PotopCereriIdentificare,      // kCereriIdentificarePotop identification requests
 };
+
+/// The size of the floods: their answers, left unread, would far exceed what the client may
+/// keep unsent (1 MiB) and what the system's socket buffers hold.
+inline constexpr std::size_t kPinguriPotop = 4 * 1024 * 1024;
+inline constexpr std::size_t kCereriIdentificarePotop = 1024 * 1024;
 
 /// A command file as the server took it apart.
 struct ComandaPrimita {
@@ -66,8 +75,19 @@ class ContFictiv {
     double dataOra;
     std::string obs;
     std::string octeti;
+    /// When set, the id as the list gives it (the column IDSTOC is then text): any bytes a
+    /// hostile server may put there.
+    std::string idText = {};
+    std::string Id() const { return idText.empty() ? std::to_string(id) : idText; }
   };
   std::vector<Salvare> salvari;
+  /// "/GET_FILE" is answered without any attachment.
+  bool descarcareFaraAtasament = false;
+  /// "/PUT_FILE" is refused with a message ("no room for copies") and nothing is stored.
+  bool refuzaSalvarea = false;
+  /// The command (its first key, as "/SET_PASS") whose reply the server cuts halfway, after
+  /// carrying the command out; empty: none.
+  std::string taieRaspunsulLa;
   /// Lines added to every reply before "/END", and attachments added after the real ones.
   std::vector<std::string> liniiInPlus;
   std::vector<std::pair<std::string, std::string>> atasamenteInPlus;

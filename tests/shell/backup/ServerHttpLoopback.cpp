@@ -35,6 +35,11 @@ std::vector<std::string> ServerHttpLoopback::Cereri() {
   return cereri_;
 }
 
+int ServerHttpLoopback::Abandonate() {
+  std::lock_guard<std::mutex> blocare(mutex_);
+  return abandonate_;
+}
+
 void ServerHttpLoopback::ruleaza() {
   ServesteConexiuni(ascultare_, opreste_, [this](int client) { serveste(client); });
 }
@@ -62,7 +67,15 @@ void ServerHttpLoopback::serveste(int client) {
     auto gasit = raspunsuri_.find(tinta.substr(0, tinta.find('?')));
     if (gasit != raspunsuri_.end()) raspuns = gasit->second;
   }
-  if (raspuns.pauzaMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(raspuns.pauzaMs));
+  for (int asteptat = 0; asteptat < raspuns.pauzaMs && !opreste_; asteptat += 10) {
+    pollfd p{client, POLLIN | POLLRDHUP, 0};
+    if (::poll(&p, 1, 10) > 0) {
+      // The request was read whole: anything now is the client hanging up.
+      std::lock_guard<std::mutex> blocare(mutex_);
+      ++abandonate_;
+      return;
+    }
+  }
   const std::string antet = "HTTP/1.1 " + std::to_string(raspuns.stare) + " X\r\nContent-Type: text/plain\r\n" +
                             "Content-Length: " + std::to_string(raspuns.corp.size() + raspuns.lipsa) +
                             "\r\nConnection: close\r\n\r\n";

@@ -19,6 +19,7 @@ struct RaspunsHttp {
   std::string corp;
   /// Bytes announced in Content-Length beyond the body (the body then arrives cut short).
   std::size_t lipsa = 0;
+  /// A wait before answering; a client that hangs up during it is counted (Abandonate).
   int pauzaMs = 0;
   /// When set, the body is sent one byte at a time, this many milliseconds apart.
   int picurareMs = 0;
@@ -37,6 +38,8 @@ class ServerHttpLoopback {
   /// The answer to the path (the part of the request target before "?"); others get 404.
   void Seteaza(const std::string& cale, RaspunsHttp raspuns);
   std::vector<std::string> Cereri();
+  /// How many clients hung up while the server still held back their answer.
+  int Abandonate();
 
  private:
   void ruleaza();
@@ -48,6 +51,7 @@ class ServerHttpLoopback {
   std::mutex mutex_;
   std::map<std::string, RaspunsHttp> raspunsuri_;
   std::vector<std::string> cereri_;
+  int abandonate_ = 0;
   std::thread fir_;
 };
 

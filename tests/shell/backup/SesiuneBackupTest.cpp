@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <filesystem>
 
 #include "ServerBackupLoopback.h"
@@ -163,26 +164,49 @@ TEST_F(SesiuneBackupTest, UploadListDeleteAndDownloadStoredCopies) {
   EXPECT_EQ(continut(temp), std::vector<std::string>{"2"});
 }
 
-TEST_F(SesiuneBackupTest, OnlyAConfirmedNewPasswordIsUsedAfterwards) {
+TEST_F(SesiuneBackupTest, ANewPasswordIsUsedAfterwardsUnlessTheReplyRefusesItOrBroke) {
   struct Caz {
     std::string raspunsSetPass;  // the value of the reply's "/SET_PASS" line; empty: no such line
+    bool taiat;                  // the reply breaks off after the server made the change
+    std::string eroare;
     std::string parolaFolosita;
   };
-  for (const Caz& caz : {Caz{"OK", "NOUA2"}, Caz{"ok", "NOUA2"}, Caz{"NO", "PAROLA1"}, Caz{"", "PAROLA1"},
-                         Caz{"DA", "PAROLA1"}}) {
-    SCOPED_TRACE(caz.raspunsSetPass);
+  const Caz cazuri[] = {
+      {"OK", false, "", "NOUA2"},      {"ok", false, "", "NOUA2"},
+      {"", false, "", "NOUA2"},        {"NO", false, "", "PAROLA1"},
+      {"DA", false, "", "PAROLA1"},    {"", true, "Eroare la transmisie.", "PAROLA1"},
+  };
+  server->SeteazaMarimePachet(16);
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.raspunsSetPass + (caz.taiat ? " taiat" : ""));
     server->CuCont([&](ContFictiv& c) {
-      c.parola = "PAROLA1";
+      c = ContFictiv{};
       c.raspunsSetPass = caz.raspunsSetPass;
+      if (caz.taiat) c.taieRaspunsulLa = "/SET_PASS";
     });
     SesiuneBackup sesiune(Configurare(), temp);
     sesiune.Cont = {"ion.popescu@primarie.ro", "PAROLA1", "Pascani/Iasi"};
-    RaspunsServer r = sesiune.SchimbaParola("NOUA2");
-    EXPECT_FALSE(r.parolaIncorecta);
+    std::string eroare;
+    try {
+      EXPECT_FALSE(sesiune.SchimbaParola("NOUA2").parolaIncorecta);
+    } catch (const EroareBackup& e) {
+      eroare = e.what();
+    }
+    EXPECT_EQ(eroare, caz.eroare);
+    EXPECT_TRUE(sesiune.ComandaPoateFiPrimita());
     EXPECT_EQ(sesiune.Cont.parola, caz.parolaFolosita);
-    sesiune.Info();
+    if (caz.taiat) server->CuCont([](ContFictiv& c) { c.taieRaspunsulLa.clear(); });
+    try {
+      sesiune.Info();
+    } catch (const EroareBackup&) {
+    }
     EXPECT_EQ(parolaTrimisa(server->Conexiuni().back()), caz.parolaFolosita);
   }
+  // An exchange that failed before its command left never reached the server.
+  web.Seteaza("/demo/BackUpS/adr.txt", {200, "1234"});
+  SesiuneBackup sesiune(Configurare(), temp);
+  EXPECT_THROW(sesiune.SchimbaParola("NOUA2"), EroareBackup);
+  EXPECT_FALSE(sesiune.ComandaPoateFiPrimita());
 }
 
 TEST_F(SesiuneBackupTest, AReplyArrivingSlowlyIsWaitedForFrameByFrame) {
@@ -329,6 +353,80 @@ TEST_F(SesiuneBackupTest, HostileAttachmentsAreRefusedAndNothingIsWrittenOutside
     EXPECT_EQ(continut(temp), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(dir / "iesire"));
   }
+}
+
+TEST_F(SesiuneBackupTest, FloodsOfPingsAndIdentificationRequestsKeepTheClientsMemoryBounded) {
+  // The server floods and never reads the answers. What the client keeps unsent is sampled
+  // while the exchange runs; answering every request would pile up tens of megabytes.
+  struct Caz {
+    Comportament comportament;
+    int asteptareMs;  // a wait the flood must not need
+    const char* mesaj;
+  };
+  const Caz cazuri[] = {
+      {Comportament::PotopPinguri, 20000, kTextPreaMultNetrimis},
+      // Answered once, the requests cost nothing; the server never admits the client.
+      {Comportament::PotopCereriIdentificare, 1500, "Serverul nu raspunde!"},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(static_cast<int>(caz.comportament));
+    Porneste(caz.comportament);
+    auto client = std::make_unique<TZvTCPClient>();
+    TZvTCPClient* cli = client.get();
+    ConfigurareBackup configurare = Configurare();
+    configurare.asteptareMs = caz.asteptareMs;
+    SesiuneBackup sesiune(configurare, temp, std::move(client));
+    sesiune.Cont = {"ion.popescu@primarie.ro", "PAROLA1", "Pascani/Iasi"};
+    std::int64_t maxim = 0;
+    QTimer masura;
+    QObject::connect(&masura, &QTimer::timeout, [&] { maxim = std::max(maxim, cli->OctetiNetrimisi()); });
+    masura.start(1);
+    std::string eroare;
+    try {
+      sesiune.Info();
+    } catch (const EroareBackup& e) {
+      eroare = e.what();
+    }
+    EXPECT_EQ(eroare, caz.mesaj);
+    EXPECT_LE(maxim, kMaximNetrimis);
+    EXPECT_EQ(continut(temp), std::vector<std::string>{});
+  }
+}
+
+TEST_F(SesiuneBackupTest, ADownloadOfAnIdThatIsNotAPlainNameIsRefusedBeforeAnyExchange) {
+  zav::test::scrieFisier(dir / "afara", "de pastrat");
+  for (const char* id : {"..", "../afara", "sub/afara", "/etc/hostname", "a\\b", "7\r\n/DEL 7", "C:afara", ""}) {
+    SCOPED_TRACE(id);
+    Iesire iesire = Client({"descarca", id});
+    EXPECT_EQ(iesire.cod, 1);
+    EXPECT_EQ(iesire.text, "Transmitere date: Serverul a dat salvarii un cod nepermis!\n");
+  }
+  EXPECT_TRUE(server->Conexiuni().empty());
+  EXPECT_EQ(zav::test::citesteFisier(dir / "afara"), "de pastrat");
+  EXPECT_EQ(continut(temp), std::vector<std::string>{});
+}
+
+TEST_F(SesiuneBackupTest, AnArchiveOver2GiBIsRefusedBeforeAnythingIsSent) {
+  // Sparse files: their sizes without the disk space.
+  const fs::path arhive = dir / "arhive";
+  struct Caz {
+    std::uintmax_t marime;
+    const char* iesire;
+  };
+  const Caz cazuri[] = {
+      {std::uintmax_t{1} << 31, "Transmitere date: Salvarea are 2048 MB: serverul primeste salvari de cel mult 2 GB!\n"},
+      {static_cast<std::uintmax_t>(kMarimeMaximaSalvare) + 1,
+       "Transmitere date: Salvarea are 2047 MB: serverul primeste salvari de cel mult 2 GB!\n"},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.marime);
+    zav::test::scrieFisier(arhive / "Srv", "");
+    fs::resize_file(arhive / "Srv", caz.marime);
+    Iesire iesire = Client({"trimite", QString::fromStdString((arhive / "Srv").string()), "Mare"});
+    EXPECT_EQ(iesire.text, caz.iesire);
+    EXPECT_EQ(continut(temp), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(server->Conexiuni().empty());
 }
 
 TEST_F(SesiuneBackupTest, AWrongPasswordStopsTheReadingAtOnce) {

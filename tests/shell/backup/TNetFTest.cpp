@@ -151,10 +151,13 @@ TEST_F(TNetFTest, ANewAccountIsConfirmedThenACopyIsUploadedListedAndDeleted) {
   });
   // The uploaded copy was an archive of the data folder.
   const auto conexiuni = server->Conexiuni();
-  ASSERT_GE(conexiuni.size(), 3u);
-  EXPECT_EQ(conexiuni[2].comanda.linii, std::vector<std::string>{"/PUT_FILE Copie de test"});
+  ASSERT_GE(conexiuni.size(), 5u);
+  // The upload is confirmed by the lists taken before and after it.
+  EXPECT_EQ(conexiuni[2].comanda.linii, std::vector<std::string>{"/GET_STOC"});
+  EXPECT_EQ(conexiuni[3].comanda.linii, std::vector<std::string>{"/PUT_FILE Copie de test"});
+  EXPECT_EQ(conexiuni[4].comanda.linii, std::vector<std::string>{"/GET_STOC"});
   const fs::path copie = env.dir() / "copie.za4";
-  zav::test::scrieFisier(copie, conexiuni[2].comanda.atasamente.at(0).second);
+  zav::test::scrieFisier(copie, conexiuni[3].comanda.atasamente.at(0).second);
   fs::create_directories(env.dir() / "despachetat");
   DespacheteazaArhiva(copie, env.dir() / "despachetat");
   EXPECT_EQ(zav::test::citesteFisier(env.dir() / "despachetat" / "Dosare.dbf"), "datele de azi");
@@ -245,25 +248,33 @@ TEST_F(TNetFTest, ARefusedDeleteKeepsTheRowAndSaysSo) {
   }
 }
 
-TEST_F(TNetFTest, OnlyAConfirmedPasswordChangeIsAdoptedAndRemembered) {
+TEST_F(TNetFTest, ANewPasswordIsAdoptedUnlessTheReplyRefusesItOrBroke) {
   struct Caz {
-    std::string raspunsSetPass;  // the reply's "/SET_PASS" value; empty: no such line
+    const char* nume;
+    std::function<void(ContFictiv&)> peServer;
     std::vector<std::pair<QString, QString>> mesaje;
-    QString parolaInFereastra;
+    QString parolaInFereastra;  // also the one remembered in Local.set
+    std::string parolaPeServer;
   };
-  const std::pair<QString, QString> neconfirmat{
-      "Schimbare parola", "\rServerul nu a confirmat noua parola!\rSe foloseste in continuare parola veche."};
+  const QString veche = "\rSe foloseste in continuare parola veche.";
   const Caz cazuri[] = {
-      {"OK", {}, "NOUA PAROLA"},
-      {"NO", {neconfirmat}, "PAROLA1"},
-      {"", {neconfirmat}, "PAROLA1"},
+      // The protocol's own answer: the change is made and told in a message only.
+      {"doar mesaj", [](ContFictiv& c) { c.raspunsSetPass = ""; }, {}, "NOUA PAROLA", "NOUA PAROLA"},
+      {"/SET_PASS OK", [](ContFictiv& c) { c.raspunsSetPass = "OK"; }, {}, "NOUA PAROLA", "NOUA PAROLA"},
+      {"/SET_PASS NO", [](ContFictiv& c) { c.raspunsSetPass = "NO"; },
+       {{"Schimbare parola", "\rServerul a refuzat noua parola!" + veche}}, "PAROLA1", "PAROLA1"},
+      {"/PASS NO", [](ContFictiv& c) { c.parola = "ALTA"; },
+       {{"Conectare la server", "\rParola este incorecta!"}}, "PAROLA1", "ALTA"},
+      // The server made the change, then the reply broke off.
+      {"taiat", [](ContFictiv& c) { c.taieRaspunsulLa = "/SET_PASS"; },
+       {{"Transmitere date",
+         "\rEroare la transmisie.\rNu se stie daca parola a fost schimbata pe server!" + veche}},
+       "PAROLA1", "NOUA PAROLA"},
   };
+  server->SeteazaMarimePachet(16);
   for (const Caz& caz : cazuri) {
-    SCOPED_TRACE(caz.raspunsSetPass);
-    server->CuCont([&](ContFictiv& c) {
-      c = ContFictiv{};
-      c.raspunsSetPass = caz.raspunsSetPass;
-    });
+    SCOPED_TRACE(caz.nume);
+    server->CuCont([&](ContFictiv& c) { c = ContFictiv{}; });
     mesaje.apeluri.clear();
     netF = fereastra(mesaje);
     servicii.ScrieSetare("CONST", "MEMOPASS", "DA");
@@ -272,6 +283,7 @@ TEST_F(TNetFTest, OnlyAConfirmedPasswordChangeIsAdoptedAndRemembered) {
     QString parola;
     zav::test::InFereastra(netF.get(), [&] {
       netF->LoginB->click();
+      server->CuCont(caz.peServer);
       zav::test::InFereastra(&editPass, [&] {
         QTest::keyClicks(editPass.PassN, "noua parola");
         editPass.MemoBut->click();
@@ -282,7 +294,9 @@ TEST_F(TNetFTest, OnlyAConfirmedPasswordChangeIsAdoptedAndRemembered) {
     netF->Execute();
     EXPECT_EQ(mesajeFaraServer(), caz.mesaje);
     EXPECT_EQ(parola, caz.parolaInFereastra);
-    EXPECT_EQ(servicii.CitesteLocalSet("CONST", "PS", ""), CodeazaCifre(parola.toStdString()));
+    EXPECT_EQ(servicii.CitesteLocalSet("CONST", "PS", ""), CodeazaCifre(caz.parolaInFereastra.toStdString()));
+    server->CuCont([&](ContFictiv& c) { EXPECT_EQ(c.parola, caz.parolaPeServer); });
+    EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
   }
 }
 
@@ -357,6 +371,241 @@ TEST_F(TNetFTest, WhileAnExchangeRunsEveryOperationIsDisabledAndClosingStopsIt) 
   EXPECT_EQ(activ, (std::vector<bool>{false, false, false, false, true}));
   ASSERT_EQ(mesaje.apeluri.size(), 1u);
   EXPECT_EQ(mesaje.apeluri[0].text, "\rOprire fortata.");
+}
+
+TEST_F(TNetFTest, ADownloadRestoresOnlyTheFileTheServerSent) {
+  // The ids come from the server's list; files the test planted inside (once the list came)
+  // and outside the temporary folder, and the data, must come through untouched.
+  const fs::path afara = env.dir() / "afara.za4";
+  const fs::path temp = servicii.Foldere().TempDir;
+  const fs::path dateVechi = env.dir() / "vechi";
+  zav::test::scrieFisier(dateVechi / "Dosare.dbf", "datele vechi");
+  const fs::path vechi = temp / "vechi.za4";
+  ImpacheteazaFisiere(ListaFisiere(dateVechi), vechi);
+  fs::copy_file(vechi, afara);
+  const std::string octetiVechi = zav::test::citesteFisier(vechi);
+  const std::pair<QString, QString> intrebare{
+      "Incarcare date", "\rDoriti sa inlocuim datele cu cele din Salvarea selectata?"};
+  const std::pair<QString, QString> codNepermis{
+      "Incarcare date", "\rServerul a dat salvarii un cod nepermis!\rDatele nu au fost inlocuite."};
+  const std::pair<QString, QString> faraSalvare{"Incarcare date", "\rServerul nu a trimis salvarea ceruta!"};
+  struct Caz {
+    std::string id;
+    std::function<void(ContFictiv&)> peServer;
+    std::vector<std::pair<QString, QString>> mesaje;
+    bool cerut;  // whether "/GET_FILE" reached the server
+  };
+  const Caz cazuri[] = {
+      {"../Data/Dosare.dbf", [](ContFictiv&) {}, {codNepermis}, false},
+      {"..", [](ContFictiv&) {}, {codNepermis}, false},
+      {"../../afara.za4", [](ContFictiv&) {}, {codNepermis}, false},
+      {"sub/vechi.za4", [](ContFictiv&) {}, {codNepermis}, false},
+      {afara.string(), [](ContFictiv&) {}, {codNepermis}, false},
+      {"7\r\n/DEL 7", [](ContFictiv&) {}, {codNepermis}, false},
+      // A local file's name: what is restored is what came, and nothing came.
+      {"vechi.za4", [](ContFictiv& c) { c.descarcareFaraAtasament = true; }, {intrebare, faraSalvare}, true},
+      {"vechi.za4", [](ContFictiv& c) { c.salvari[0].octeti.clear(); }, {intrebare, faraSalvare}, true},
+      {"Stoc.dbf", [](ContFictiv& c) { c.descarcareFaraAtasament = true; }, {intrebare, faraSalvare}, true},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.id);
+    server->CuCont([&](ContFictiv& c) {
+      c = ContFictiv{};
+      c.salvari = {{7, 46000.25, "Ieri", "ARHIVA", caz.id}};
+      caz.peServer(c);
+    });
+    mesaje.apeluri.clear();
+    netF = fereastra(mesaje);
+    QString idInLista;
+    zav::test::InFereastra(netF.get(), [&] {
+      Autentificare();
+      netF->LoadBut->click();
+      ASSERT_EQ(netF->S1()->recordCount(), 1);
+      idInLista = QString::fromStdString(netF->S1()->fieldByName("IDSTOC").asString());
+      fs::copy_file(afara, vechi, fs::copy_options::overwrite_existing);
+      netF->LoadSB->click();
+    });
+    EXPECT_FALSE(netF->Execute());
+    EXPECT_EQ(idInLista.toStdString(), caz.id);
+    EXPECT_EQ(mesajeFaraServer(), caz.mesaje);
+    EXPECT_EQ(server->Conexiuni().back().comanda.linii.at(0) == "/GET_FILE " + caz.id, caz.cerut);
+    EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().DataDir / "Dosare.dbf"), "datele de azi");
+    EXPECT_FALSE(fs::exists(FolderDataBAK(servicii.Foldere().ProgDir) / "Dosare.dbf"));
+    EXPECT_EQ(zav::test::citesteFisier(afara), octetiVechi);
+    EXPECT_EQ(zav::test::citesteFisier(vechi), octetiVechi);
+  }
+}
+
+TEST_F(TNetFTest, AListOrADownloadRefusedForThePasswordSaysSo) {
+  server->CuCont([](ContFictiv& c) { c.salvari = {{7, 46000.25, "Ieri", "ARHIVA"}}; });
+  const std::pair<QString, QString> parolaGresita{"Conectare la server", "\rParola este incorecta!"};
+  zav::test::InFereastra(netF.get(), [&] {
+    Autentificare();
+    server->CuCont([](ContFictiv& c) { c.parola = "ALTA"; });
+    mesaje.apeluri.clear();
+    netF->LoadBut->click();
+    EXPECT_EQ(mesajeFaraServer(), (std::vector<std::pair<QString, QString>>{parolaGresita}));
+    EXPECT_FALSE(netF->Panel6->isVisible());
+    EXPECT_TRUE(netF->Panel5->isVisible());
+
+    server->CuCont([](ContFictiv& c) { c.parola = "PAROLA1"; });
+    netF->LoadBut->click();
+    ASSERT_TRUE(netF->Panel6->isVisible());
+    server->CuCont([](ContFictiv& c) { c.parola = "ALTA"; });
+    mesaje.apeluri.clear();
+    netF->LoadSB->click();
+    EXPECT_EQ(mesajeFaraServer(),
+              (std::vector<std::pair<QString, QString>>{
+                  {"Incarcare date", "\rDoriti sa inlocuim datele cu cele din Salvarea selectata?"},
+                  parolaGresita}));
+  });
+  EXPECT_FALSE(netF->Execute());
+  EXPECT_EQ(server->Conexiuni().back().comanda.linii, std::vector<std::string>{"/GET_FILE 7"});
+  EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().DataDir / "Dosare.dbf"), "datele de azi");
+  EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
+}
+
+TEST_F(TNetFTest, AFloodOfServerMessagesShowsABoundedNumberOfBoxes) {
+  server->CuCont([](ContFictiv& c) {
+    for (int i = 0; i < 60000; ++i) c.mesajeInfo.push_back("m" + std::to_string(i));
+  });
+  zav::test::InFereastra(netF.get(), [&] {
+    Autentificare();
+    EXPECT_TRUE(netF->Panel5->isVisible());
+  });
+  netF->Execute();
+  std::vector<QString> casete;
+  for (const auto& apel : mesaje.apeluri) {
+    if (apel.titlu == "Mesaj de la Server") casete.push_back(apel.text);
+  }
+  ASSERT_EQ(casete.size(), 5u);
+  EXPECT_EQ(casete[0], "\rm0");
+  EXPECT_EQ(casete[3], "\rm3");
+  // The last box joins the rest, as far as a box can hold them, and counts what did not fit.
+  EXPECT_TRUE(casete[4].startsWith("\rm4\rm5\rm6\r")) << casete[4].left(40).toStdString();
+  EXPECT_LE(casete[4].size(), 4100);
+  const QString rest = casete[4].section('\r', -1);
+  const int alaturate = static_cast<int>(casete[4].count('\r')) - 1;
+  EXPECT_EQ(rest, "... si inca " + QString::number(60000 - 4 - alaturate) + " mesaje de la server.");
+  EXPECT_EQ(mesajeFaraServer(), (std::vector<std::pair<QString, QString>>{}));
+}
+
+TEST_F(TNetFTest, AnUploadIsDoneOnlyWhenTheServerListsTheNewCopy) {
+  const fs::path arhiva = env.dir() / "20260315_0.za4";
+  zav::test::scrieFisier(arhiva, "ARHIVA");
+  const std::vector<std::pair<QString, QString>> nepastrata = {
+      {"Salvare pe server", "\rServerul nu a pastrat salvarea trimisa!"},
+      {"Salvare pe server", "\rSalvarea nu s-a facut!"}};
+  struct Caz {
+    const char* nume;
+    bool refuza;
+    bool cuFisier;  // opened with an archive to upload, as after a copy at the program's close
+    std::vector<std::pair<QString, QString>> mesaje;
+    bool fereastraDeschisa;  // after the login and the upload
+    std::size_t copiiPeServer;
+  };
+  const Caz cazuri[] = {
+      {"primita", false, false, {}, true, 1},
+      {"refuzata", true, false, nepastrata, true, 0},
+      {"primita la inchidere", false, true, {}, false, 1},
+      {"refuzata la inchidere", true, true, nepastrata, true, 0},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.nume);
+    server->CuCont([&](ContFictiv& c) {
+      c = ContFictiv{};
+      c.salvari = {{3, 46000.25, "Salvare la inchiderea programului.", "MAI VECHE"}};
+      c.refuzaSalvarea = caz.refuza;
+    });
+    mesaje.apeluri.clear();
+    netF = fereastra(mesaje);
+    netF->CereObservatii = [](QString& text) {
+      // Cedilla letters: the server keeps them as the code page's comma-below letters.
+      text = QString::fromUtf8("Copia de mar\xC5\xA3i, \xC5\x9Ftiut\xC4\x83");
+      return true;
+    };
+    bool deschisa = false;
+    zav::test::InFereastra(netF.get(), [&] {
+      Autentificare();
+      if (!caz.cuFisier) netF->SaveBut->click();
+      deschisa = netF->isVisible();
+    });
+    netF->Execute(caz.cuFisier ? arhiva : fs::path());
+    EXPECT_EQ(mesajeFaraServer(), caz.mesaje);
+    EXPECT_EQ(deschisa, caz.fereastraDeschisa);
+    std::vector<QString> server_;
+    for (const auto& apel : mesaje.apeluri) {
+      if (apel.titlu == "Mesaj de la Server") server_.push_back(apel.text);
+    }
+    // The server's own message is shown as well.
+    EXPECT_EQ(server_, std::vector<QString>{caz.refuza ? "\rNu mai aveti loc pentru salvari pe server!"
+                                                       : "\rSalvarea a fost primita."});
+    server->CuCont([&](ContFictiv& c) { EXPECT_EQ(c.salvari.size(), caz.copiiPeServer + 1); });
+    EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
+    EXPECT_EQ(zav::test::citesteFisier(arhiva), "ARHIVA");
+  }
+}
+
+TEST_F(TNetFTest, AnArchiveOver2GiBIsRefusedBeforeTheUpload) {
+  // A sparse file: its size is 2 GiB and a byte, without the disk space.
+  const fs::path arhiva = env.dir() / "mare.za4";
+  zav::test::scrieFisier(arhiva, "");
+  fs::resize_file(arhiva, (std::uintmax_t{1} << 31) + 1);
+  zav::test::InFereastra(netF.get(), [&] {
+    Autentificare();
+    EXPECT_TRUE(netF->isVisible());
+  });
+  netF->Execute(arhiva);
+  EXPECT_EQ(mesajeFaraServer(),
+            (std::vector<std::pair<QString, QString>>{
+                {"Salvare pe server", "\rSalvarea are 2048 MB: serverul primeste salvari de cel mult 2 GB!"},
+                {"Salvare pe server", "\rSalvarea nu s-a facut!"}}));
+  // Only the login reached the server; nothing was copied into the temporary folder.
+  const auto conexiuni = server->Conexiuni();
+  ASSERT_EQ(conexiuni.size(), 1u);
+  EXPECT_EQ(conexiuni[0].comanda.linii, std::vector<std::string>{"/INFO"});
+  EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
+  EXPECT_EQ(fs::file_size(arhiva), (std::uintmax_t{1} << 31) + 1);
+}
+
+TEST_F(TNetFTest, ClosingTheWindowEndsTheAddressDownload) {
+  // The web server holds the address back far longer than the test waits for the close.
+  web.Seteaza("/demo/BackUpS/adr.txt", {200, "127.0.0.1", 0, 8000});
+  zav::test::InFereastra(netF.get(), [&] {
+    auto* inchide = new QTimer(netF.get());
+    QObject::connect(inchide, &QTimer::timeout, [&, inchide] {
+      if (web.Cereri().empty()) return;
+      inchide->stop();
+      netF->close();
+    });
+    inchide->start(10);
+    Autentificare();
+  });
+  netF->Execute();
+  // The download was ended while the server still held its answer back.
+  for (int i = 0; i < 500 && web.Abandonate() == 0; ++i) QTest::qWait(10);
+  EXPECT_EQ(web.Abandonate(), 1);
+  QTest::qWait(50);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].text, "\rTimp de asteptare prea mare!");
+  EXPECT_TRUE(server->Conexiuni().empty());
+  EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
+}
+
+TEST_F(TNetFTest, WithNoServerConfiguredTheWindowSaysSo) {
+  const char* fost = std::getenv("ZAV4_SERVER_WEB");
+  const std::string pastrat = fost != nullptr ? fost : "";
+  ::unsetenv("ZAV4_SERVER_WEB");
+  netF = std::make_unique<TNetF>(DependenteTNetF{servicii, mesaje, baloane, [this] { return form4.LocalitateSiJudet(); }, form6, editPass});
+  netF->SeteazaConfigurare(ConfigurareBackup::Implicita());
+  if (fost != nullptr) ::setenv("ZAV4_SERVER_WEB", pastrat.c_str(), 1);
+  zav::test::InFereastra(netF.get(), [&] { Autentificare(); });
+  netF->Execute();
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Transmitere date");
+  EXPECT_EQ(mesaje.apeluri[0].text, "\rNu este configurat niciun server pentru salvari!");
+  EXPECT_TRUE(web.Cereri().empty());
+  EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
 }
 
 TEST_F(TNetFTest, FieldChecksPointAtTheField) {

@@ -36,7 +36,7 @@ void afiseaza(const RaspunsServer& r) {
   if (r.oraServer) std::cout << "NOWSERVER " << *r.oraServer << "\n";
   for (const std::string& m : r.mesaje) std::cout << "Mesaj de la Server: " << m << "\n";
   if (r.stergereRefuzata) std::cout << "DEL NO\n";
-  if (r.parolaSchimbata) std::cout << "SET_PASS OK\n";
+  if (r.parolaRefuzata) std::cout << "SET_PASS NO\n";
   for (const AtasamentRaspuns& a : r.atasamente) std::cout << "ATTACH " << a.nume << " " << a.marime << "\n";
 }
 
