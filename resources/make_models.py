@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Makes the document models the program carries: resources/models/Model<code>.docx from the text
-sources resources/models/src/<code>.txt, and their Qt resource entries (registry/ModeleListare.qrc).
+sources resources/models/src/<code>.txt, and their Qt resource entries (registry/printing/ModeleListare.qrc).
 The output is deterministic, so running the script again changes no committed file.
 
 Run from anywhere: /usr/bin/python3 resources/make_models.py
@@ -36,7 +36,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = os.path.join(HERE, "models", "src")
 OUT = os.path.join(HERE, "models")
-QRC = os.path.join(os.path.dirname(HERE), "registry", "ModeleListare.qrc")
+QRC = os.path.join(os.path.dirname(HERE), "registry", "printing", "ModeleListare.qrc")
 
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
@@ -467,7 +467,7 @@ def main():
             lines = source.read().splitlines()
         with open(os.path.join(OUT, "Model%s.docx" % code), "wb") as target:
             target.write(docx(code, lines))
-    entries = "".join('  <file alias="res/%s/MODEL">../resources/models/Model%s.docx</file>\n'
+    entries = "".join('  <file alias="res/%s/MODEL">../../resources/models/Model%s.docx</file>\n'
                       % (code, code) for code in codes)
     with open(QRC, "w", encoding="utf-8") as qrc:
         qrc.write('<!DOCTYPE RCC>\n<RCC version="1.0">\n<qresource prefix="/zav4">\n%s'

@@ -63,10 +63,12 @@ class ServiciiProgram {
 
   std::filesystem::path FisierSetariDate() const { return foldere_.DataDir / "ZAV4.set"; }
 
-  /// Reseeds the dossier counter from Dosare.dbf of the data folder: MAX(IDDOS) + 1.
+  /// Reseeds the dossier counter from Dosare.dbf of the data folder: MAX(IDDOS) + 1. Defined
+  /// with the tables (registry/tables/Jurnal.cpp).
   void ResetIDDOS();
 
-  // Change log: Log.dbf of the current data folder.
+  // Change log: Log.dbf of the current data folder. Defined with the tables, which the services
+  // do not use (registry/tables/Jurnal.cpp).
   /// Writes one log line. Throws for a text longer than 120 characters and on engine errors.
   void Jurnal(std::string_view text);
   /// Writes the log line of a change that is already committed: a failure does not undo or
@@ -76,7 +78,7 @@ class ServiciiProgram {
   /// last row's IDLOG - 1000.
   void CurataJurnal();
 
-  // Tables.
+  // Tables. Defined with the tables (registry/tables/Tabele.cpp).
   /// Creates Log.dbf, Dosare.dbf and DosLink.dbf of the data folder when missing, then prepares
   /// and upgrades the data folder (PregatesteBazaDateCurenta).
   void CreeazaTabele();

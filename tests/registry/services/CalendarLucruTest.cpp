@@ -3,8 +3,8 @@
 #include <array>
 #include <fstream>
 
-#include "ActeTestSupport.h"
 #include "CalendarLucru.h"
+#include "DataTestSupport.h"
 
 namespace {
 

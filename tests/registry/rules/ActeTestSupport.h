@@ -2,15 +2,9 @@
 // Short ways to write a dossier's acts in tables of test cases.
 
 #include <initializer_list>
-#include <ostream>
 
 #include "ActDosar.h"
-
-namespace zav::db {
-inline void PrintTo(const Date& date, std::ostream* out) {
-  *out << (date.isValid() ? date.toString() : std::string("(fara data)"));
-}
-}  // namespace zav::db
+#include "DataTestSupport.h"
 
 namespace zav::registry::test {
 
