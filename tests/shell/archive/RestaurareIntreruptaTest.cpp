@@ -144,6 +144,8 @@ class RestaurareIntrerupta : public ::testing::TestWithParam<bool> {
     scrieFisier(sursa / "ZAV4.set", "[CONST]\nUNITATE=NOUA\n[IDDOS]\nINDEX=41\n");
     scrieFisier(sursa / "Act_2_F_CU_01.docx", octetiAmestecati(700 * 1024));
     SalveazaDate(sursa, dir / "Temp", arhiva);
+    const auto citit = zav::test::ruleazaZa4Tool({"read", QString::fromStdString(arhiva.string())});
+    ASSERT_EQ(citit.cod, 0) << "the independent reader refused the archive: " << citit.erori;
     const fs::path asteptat = dir / "asteptat";
     fs::create_directories(asteptat);
     DespacheteazaArhiva(arhiva, asteptat);
