@@ -1,10 +1,9 @@
 // The copy/replace window over a data folder with a torn table: the copy is made and the
-// warning, not the success, is shown; a restore of that copy says which table it lacks.
+// warning, not the success, is shown; the online backup's copy is made too.
 #include <gtest/gtest.h>
 
 #include "DateDeTest.h"
 #include "MesajeInregistrate.h"
-#include "RestaurareDate.h"
 #include "ServiciiProgram.h"
 #include "ShellTestSupport.h"
 #include "TContor.h"
