@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,6 +148,24 @@ void applyJournal(std::string_view journal, const ParsedHeader& header, int tabl
 
 std::string wholeFile(int fd) { return readAt(fd, 0, static_cast<std::size_t>(fileSize(fd))); }
 
+/// Opens a table's journal (see openRegularFile); something else at its name is refused, naming
+/// it and the table that cannot be used meanwhile.
+FileHandle openJournalFile(const std::filesystem::path& journal, const std::filesystem::path& table, int flags) {
+  return openRegularFile(journal, flags, "Jurnalul",
+                         "Tabelul \"" + nameOf(table) +
+                             "\" nu poate fi folosit pana cand acesta nu este sters sau mutat din dosarul datelor.");
+}
+
+/// The whole of one of the engine's files (see openRegularFile). Throws DbError when it cannot be
+/// read.
+std::string readEngineFile(const std::filesystem::path& path) {
+  FileHandle file = openRegularFile(path, O_RDONLY);
+  if (!file.valid()) {
+    throw DbError("Fisierul \"" + path.string() + "\" nu poate fi citit: " + systemReason(errno) + ".");
+  }
+  return wholeFile(file.get());
+}
+
 /// The first bytes of a journal, which hold its header (a journal ended by its commit has no
 /// magic there): enough to tell whether it matters, without reading the pages it saved.
 std::string journalHead(int fd) {
@@ -162,16 +181,16 @@ class JournalWriter {
       : table_(table), path_(journalPathFor(table)), tableFd_(tableFd) {
     // The journal a commit leaves is taken again: the folder does not change, and its blocks
     // are written over rather than given back and taken again.
-    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (raw < 0 && errno == ENOENT) {
-      raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      created_ = raw >= 0;
+    // Never through a symbolic link: the journal would be written elsewhere.
+    file_ = openJournalFile(path_, table, O_RDWR);
+    if (!file_.valid() && errno == ENOENT) {
+      file_ = openJournalFile(path_, table, O_RDWR | O_CREAT | O_EXCL);
+      created_ = file_.valid();
     }
-    if (raw < 0) {
+    if (!file_.valid()) {
       throw DbError("Fisierul \"" + path_.string() + "\" nu poate fi deschis pentru jurnal: " +
                     systemReason(errno) + ".");
     }
-    file_ = FileHandle(raw);
     if (!tryLockExclusive(file_.get(), 0, 0)) {
       throw DbError("Jurnalul tabelului \"" + nameOf(table) + "\" este folosit de alta operatie.");
     }
@@ -309,7 +328,7 @@ class MasterJournal {
 void removeMasterWhenDone(const std::filesystem::path& master) {
   std::string list;
   try {
-    list = readWholeFile(master);
+    list = readEngineFile(master);
   } catch (const DbError&) {
     return;
   }
@@ -336,7 +355,7 @@ bool namedByAHotJournal(const std::filesystem::path& master, std::string_view li
     if (journal.filename().empty() || !fileExists(journal)) continue;
     std::string bytes;
     try {
-      bytes = readWholeFile(journal);
+      bytes = readEngineFile(journal);
     } catch (const DbError&) {
       return true;  // unreadable: keep the master rather than guess
     }
@@ -356,8 +375,9 @@ CommitRecord writeTable(DbfFile& table, int fd, int& pagesWritten) {
   CommitRecord commit;
   commit.counter = table.commitCounter();
   commit.before = fileTimesOf(fd);
-  // Another program's change taken in may lie on pages this commit does not write: readers of
-  // other processes read the table anew.
+  // Another program wrote the file: a process that read the table before may have missed that
+  // (where times come in whole seconds, nothing but this says so), on pages this commit does not
+  // write. Readers of other processes read the table anew.
   commit.whole = table.replacedWhole() || table.tookForeignChanges();
   commit.pages.assign(pages.begin(), pages.end());
   const char incomplete = 1;
@@ -387,7 +407,7 @@ CommitRecord writeTable(DbfFile& table, int fd, int& pagesWritten) {
 /// open it throws: a journal that cannot be looked at may hold a commit to put back.
 FileHandle openJournal(const std::filesystem::path& table, int flags) {
   const auto path = journalPathFor(table);
-  FileHandle file(::open(path.c_str(), flags | O_CLOEXEC));
+  FileHandle file = openJournalFile(path, table, flags);
   if (!file.valid() && errno != ENOENT) {
     throw DbError("Jurnalul \"" + path.string() + "\" nu poate fi deschis: " + systemReason(errno) +
                   ". Tabelul \"" + nameOf(table) + "\" nu poate fi citit pana cand jurnalul nu este accesibil.");
@@ -435,10 +455,17 @@ bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
 }
 
 [[noreturn]] void refuseUnrecoverable(const std::filesystem::path& table, int error) {
-  throw DbError("Tabelul \"" + nameOf(table) +
-                "\" a ramas nefinalizat dupa o scriere intrerupta si trebuie refacut inainte de "
-                "a fi citit, dar nu poate fi deschis pentru scriere: " +
-                systemReason(error) +
+  const std::string torn = "Tabelul \"" + nameOf(table) +
+                           "\" a ramas nefinalizat dupa o scriere intrerupta si trebuie refacut inainte de "
+                           "a fi citit, dar ";
+  struct statvfs folder{};
+  if (error == EROFS || (::statvfs(table.parent_path().c_str(), &folder) == 0 && (folder.f_flag & ST_RDONLY))) {
+    // Nobody may write there, whatever their rights.
+    throw DbError(torn + "dosarul datelor \"" + table.parent_path().string() +
+                  "\" este numai pentru citire. Copiati dosarul intr-un loc in care se poate scrie si "
+                  "deschideti datele de acolo.");
+  }
+  throw DbError(torn + "nu poate fi deschis pentru scriere: " + systemReason(error) +
                 ". Deschideti datele cu un utilizator care are dreptul sa le modifice.");
 }
 
@@ -492,10 +519,10 @@ void removeOrphanMasterJournals(const std::filesystem::path& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
     if (!isMasterJournal(entry->path())) continue;
-    FileHandle file(::open(entry->path().c_str(), O_RDWR | O_CLOEXEC));
-    if (!file.valid()) continue;
+    FileHandle file;
     try {
-      if (!tryLockExclusive(file.get(), 0, 0)) continue;  // its committer is alive
+      file = openRegularFile(entry->path(), O_RDWR);  // something else by that name is no master
+      if (!file.valid() || !tryLockExclusive(file.get(), 0, 0)) continue;  // its committer is alive
     } catch (const DbError&) {
       continue;
     }
@@ -580,7 +607,7 @@ void commitChanges(const std::vector<TableChange>& changes) {
   }
   // Still under the gates: a reader that finds the new counter finds the commit recorded.
   for (std::size_t i = 0; i < changes.size(); ++i) recordCommit(changes[i].table->path(), commits[i]);
-  for (const auto& change : changes) change.table->markWritten();
+  for (std::size_t i = 0; i < changes.size(); ++i) changes[i].table->markWritten(commits[i].after);
 }
 
 }  // namespace zav::db
