@@ -37,6 +37,8 @@ constexpr std::string_view kFirstMagic = "ZAV4JRN1";
 // A journal file larger than this is emptied once its commit is done, not kept for the next.
 constexpr std::size_t kKeptJournalBytes = 64 * 1024;
 constexpr std::size_t kBufferLimit = 1 << 20;
+// Consecutive changed pages are journaled this many at a time at most.
+constexpr std::size_t kRunPages = 256;
 constexpr std::string_view kMasterPrefix = "ZAV4-";
 constexpr std::string_view kMasterSuffix = ".mjournal";
 
@@ -206,15 +208,21 @@ class JournalWriter {
     buffer_ = std::move(header);
   }
 
-  /// Saves the table's bytes now on disk in [offset, offset + length).
+  /// Saves the table's bytes now on disk in [offset, offset + length), read straight into the
+  /// entry.
   void saveOriginal(off_t offset, std::size_t length) {
-    std::string original = readAt(tableFd_, offset, length);
-    std::string entry;
-    putNumber(entry, static_cast<std::uint64_t>(offset), 8);
-    putNumber(entry, original.size(), 4);
-    entry += original;
-    putNumber(entry, entryChecksum(entry, nonce_), 8);
-    buffer_ += entry;
+    const std::size_t start = buffer_.size();
+    putNumber(buffer_, static_cast<std::uint64_t>(offset), 8);
+    const std::size_t lengthAt = buffer_.size();
+    putNumber(buffer_, length, 4);
+    buffer_.resize(lengthAt + 4 + length);
+    const std::size_t read = readInto(tableFd_, offset, buffer_.data() + lengthAt + 4, length);
+    if (read < length) {  // the file ends before
+      buffer_.resize(lengthAt);
+      putNumber(buffer_, read, 4);
+      buffer_.resize(lengthAt + 4 + read);
+    }
+    putNumber(buffer_, entryChecksum(std::string_view(buffer_).substr(start), nonce_), 8);
     if (buffer_.size() >= kBufferLimit) flushBuffer();
   }
 
@@ -363,6 +371,21 @@ bool namedByAHotJournal(const std::filesystem::path& master, std::string_view li
     if (parseHeader(bytes, header) && header.master.filename() == master.filename()) return true;
   }
   return false;
+}
+
+/// The changed pages as runs [first, end) of consecutive pages below `endOffset` of the file, each
+/// of at most kRunPages pages: the unit in which a commit journals them.
+std::vector<std::pair<std::size_t, std::size_t>> pageRuns(const std::vector<std::size_t>& pages, std::size_t endOffset) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t page : pages) {
+    if (page * DbfFile::kPageSize >= endOffset) break;
+    if (!runs.empty() && runs.back().second == page && page - runs.back().first < kRunPages) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(page, page + 1);
+    }
+  }
+  return runs;
 }
 
 /// Writes the table's changed pages: the incomplete-transaction flag first, then the pages, the
@@ -560,11 +583,9 @@ void commitChanges(const std::vector<TableChange>& changes) {
       DbfFile& table = *change.table;
       table.stampForWrite();
       auto journal = std::make_unique<JournalWriter>(table.path(), change.fd, table.diskLength(), masterPath);
-      for (std::size_t page : table.dirtyPages()) {
-        std::size_t offset = page * DbfFile::kPageSize;
-        if (offset < table.diskLength()) {
-          journal->saveOriginal(static_cast<off_t>(offset), std::min(DbfFile::kPageSize, table.diskLength() - offset));
-        }
+      for (auto [first, end] : pageRuns(table.dirtyPages(), table.diskLength())) {
+        const std::size_t offset = first * DbfFile::kPageSize;
+        journal->saveOriginal(static_cast<off_t>(offset), std::min(end * DbfFile::kPageSize, table.diskLength()) - offset);
       }
       journal->sync();
       journals.push_back(std::move(journal));
