@@ -80,7 +80,8 @@ int readOnlyFailure() {
 /// The mode argument of open(2), present only when a file may be created.
 template <typename Arguments>
 mode_t modeOf(int flags, Arguments& arguments) {
-  return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+  const bool given = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return given ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
 template <typename Result>
