@@ -457,17 +457,18 @@ std::string DbfFile::withAddedField(const FieldDef& field) const {
 
 std::string DbfFile::withoutDeletedRows() const {
   const auto& layout = content_.layout;
+  // The rows go straight after the header, in room taken once; the row count follows them.
+  std::string out = rebuiltHeader(layout.fields, layout.recordCount);
+  out.reserve(out.size() + std::size_t{layout.recordCount} * layout.recordLength + 1);
   std::uint32_t kept = 0;
-  std::string rows;
   for (std::uint32_t r = 0; r < layout.recordCount; ++r) {
     const char* record = recordData(r);
     if (record[0] == dbf::kRecordDeleted) continue;
-    rows.append(record, layout.recordLength);
+    out.append(record, layout.recordLength);
     ++kept;
   }
-  std::string out = rebuiltHeader(layout.fields, kept);
-  out += rows;
   out += dbf::kEndOfFile;
+  dbf::stampHeader(out, kept);
   return out;
 }
 
