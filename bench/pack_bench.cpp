@@ -120,7 +120,7 @@ int run(int argc, char** argv) {
   benchmark::RegisterBenchmark("CopyFile", BM_CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("Pack", BM_Pack)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("AddColumn", BM_AddColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
-  runAndReport({{"pack a table of dossiers", "Pack", "CopyFile", "", 0},
+  runAndReport({{"pack a table of dossiers", "Pack", "CopyFile", "", 5.0},
                 {"add a column to a table of dossiers", "AddColumn", "CopyFile", "", 0}});
   return 0;
 }
