@@ -1,6 +1,8 @@
 // The CU report of 10,000 acts on a generated data folder, timed against one read of Acte.dbf;
 // and the workbook of those rows written from the template, timed against LibreOffice
-// converting the same rows from CSV to .xls.
+// converting the same rows from CSV to .xls. Each of the engine's cases and the read run in
+// several repetitions, and the ratios are of their medians: the real time, a wait for the disk
+// included.
 //
 //   zav4_report_bench [benchmark flags] [--data=<folder>] [--dossiers=N] [--acts=M] [--seed=S]
 
@@ -162,12 +164,14 @@ int Run(int argc, char** argv) {
   auto add = [](const char* name, void (*function)(benchmark::State&)) {
     return benchmark::RegisterBenchmark(name, function)->UseRealTime()->Unit(benchmark::kMillisecond);
   };
-  add("baseline/Acte.dbf", BM_BaselineActe);
-  add("zav/report CU", BM_ReportCU);
-  add("zav/workbook", BM_WorkbookWrite);
+  constexpr int kRepetitions = 9;
+  add("baseline/Acte.dbf", BM_BaselineActe)->Repetitions(kRepetitions);
+  add("zav/report CU", BM_ReportCU)->Repetitions(kRepetitions);
+  add("zav/workbook", BM_WorkbookWrite)->Repetitions(kRepetitions);
   add("libreoffice/csv to xls", BM_LibreOfficeCsvToXls)->Iterations(3);
   runAndReport({{"CU report of 10,000 acts / read of Acte.dbf", "zav/report CU", "baseline/Acte.dbf", "", 1.0},
-                {"workbook of the rows / LibreOffice csv to xls", "zav/workbook", "libreoffice/csv to xls", "", 1.0}});
+                {"workbook of the rows / LibreOffice csv to xls", "zav/workbook", "libreoffice/csv to xls", "", 1.0}},
+               Statistic::Median);
   return 0;
 }
 
