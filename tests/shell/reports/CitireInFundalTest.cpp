@@ -81,8 +81,9 @@ TEST(CitireInFundal, TheCallersFailureStopsTheReading) {
   EXPECT_THROW(CitesteInFundal(Cititor(1000, citite),
                                [&](std::span<const RandRaport>) { throw std::runtime_error("Raportul nu poate fi scris."); }),
                std::runtime_error);
-  // One batch taken, one waiting, one being handed over when the reading learnt of the stop.
-  EXPECT_LE(citite.load(), 3);
+  // One batch taken, the batches read ahead, one being handed over when the reading learnt of
+  // the stop.
+  EXPECT_LE(citite.load(), static_cast<int>(kLoturiInAvans) + 2);
 }
 
 TEST(CitireInFundal, NoBatchAtAll) {
