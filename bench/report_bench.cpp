@@ -11,6 +11,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -94,16 +95,26 @@ void BM_BaselineActe(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(file));
 }
 
+// Processor time of all the threads of the process, in milliseconds.
+double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The whole report, as "Creaza Raport" makes it: the acts read and chosen, the rows written into
-// the template, the workbook saved.
+// the template, the workbook saved. The report reads on a thread of its own: the processor time
+// of both threads is counted apart ("all threads ms"), next to the time of the calling one.
 void BM_ReportCU(benchmark::State& state) {
   xls::TXLSAdapter adapter;
   NoLauncher launcher;
   const shell::DefinitieRaport& raport = shell::DefinitieRaportDupaTip("CU");
+  const double start = ProcessCpuMilliseconds();
   for (auto _ : state) {
     shell::TExportXLSModel model(adapter, launcher);
     shell::CreeazaRaport(raport, setup->period, Environment(), model);
   }
+  state.counters["all threads ms"] = benchmark::Counter(ProcessCpuMilliseconds() - start, benchmark::Counter::kAvgIterations);
 }
 
 // Only the workbook: the same rows into the template, saved.
