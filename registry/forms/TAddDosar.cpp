@@ -15,8 +15,8 @@
 #include "CampuriText.h"
 #include "CatalogColoane.h"
 #include "Connection.h"
-#include "IMesaje.h"
 #include "EroareRegistru.h"
+#include "IMesaje.h"
 #include "Judete.h"
 #include "ListaCampuriActColoane.h"
 #include "Query.h"
@@ -428,15 +428,7 @@ bool TAddDosar::salveaza() {
     salvare_();
     return true;
   } catch (const EroareRandModificat& e) {
-    std::vector<CampModificat> campuri;
-    for (const ModificareColoana& m : e.Modificari()) {
-      const bool bifa = qobject_cast<QCheckBox*>(controlPentru(m.coloana)) != nullptr;
-      auto arata = [bifa](const db::Value& v) {
-        return bifa ? std::string(v.isNull() ? "nebifat" : "bifat") : TextValoareModificata(v);
-      };
-      campuri.push_back({s(etichetaPentru(m.coloana)), arata(m.acum), arata(m.incarcat)});
-    }
-    mesaje_.Mesaj("Eroare", prefix + q(MesajRandModificat("dosarul", campuri)), ButonOK, TipEroare);
+    mesaje_.Mesaj("Eroare", prefix + textModificari(e.Modificari()), ButonOK, TipEroare);
   } catch (const std::exception& e) {
     if (std::string_view(e.what()) == kTipDosarBlocat) {
       TipDos->setEnabled(false);
@@ -446,6 +438,18 @@ bool TAddDosar::salveaza() {
     }
   }
   return false;
+}
+
+QString TAddDosar::textModificari(const std::vector<ModificareColoana>& modificari) const {
+  std::vector<CampModificat> campuri;
+  for (const ModificareColoana& m : modificari) {
+    const bool bifa = qobject_cast<QCheckBox*>(controlPentru(m.coloana)) != nullptr;
+    auto arata = [bifa](const db::Value& v) {
+      return bifa ? std::string(v.isNull() ? "nebifat" : "bifat") : TextValoareModificata(v);
+    };
+    campuri.push_back({s(etichetaPentru(m.coloana)), arata(m.acum), arata(m.incarcat)});
+  }
+  return q(MesajRandModificat("dosarul", campuri));
 }
 
 void TAddDosar::scrieTexte(const DateDosar& dosar) {

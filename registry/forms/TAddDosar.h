@@ -111,6 +111,8 @@ class TAddDosar : public QDialog {
   /// Runs the save; a failure is shown (a type that may no longer change in the balloon) and
   /// false returned.
   bool salveaza();
+  /// What another computer changed, named by the dialog's labels.
+  QString textModificari(const std::vector<ModificareColoana>& modificari) const;
   /// Puts the texts of `dosar` into the boxes without copying an applicant.
   void scrieTexte(const DateDosar& dosar);
   QDate dataCuCinciAniInUrma() const;
