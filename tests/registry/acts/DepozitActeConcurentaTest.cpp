@@ -106,7 +106,7 @@ TEST_F(ActIncarcatTest, WhatTheSaveWouldOverwriteRefusesItAndNothingIsWritten) {
     caz.schimba();
     const auto inainte = instantaneu();
     EXPECT_EQ(modificate(), caz.asteptat);
-    EXPECT_EQ(instantaneu(), inainte) << "a refused save wrote";
+    EXPECT_TRUE(instantaneu() == inainte) << "a refused save wrote";
     EXPECT_EQ(mesaj.rfind("Intre timp actul a fost modificat pe alt calculator sau de alt program.", 0), 0u)
         << mesaj;
   }
