@@ -46,8 +46,8 @@ struct ActIncarcat {
 /// Saves an act and returns its id: a new act when `idAct` is 0, else an edit of the dossier's
 /// act `idAct` (whose code cannot change). With `StergeDocx`, an edit also drops the act's
 /// document (deleted once the change is committed). An edit given the act as it was loaded
-/// (`incarcat`) is refused with EroareRandModificat when a column the save writes, or a regime
-/// text, is no longer what was loaded. Warnings of work that went through (temporary files left
+/// (`incarcat`) is refused with EroareRandModificat when a column the save writes is no longer
+/// what was loaded (a regime id that now names the loaded text counts as unchanged). Warnings of work that went through (temporary files left
 /// behind, a change-log line not written) go to `avertismente` when given, else to the services'
 /// warning receiver. Throws EroareRegistru with the rule's message on any refusal; nothing is
 /// written then.

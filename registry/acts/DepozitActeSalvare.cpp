@@ -289,44 +289,39 @@ std::map<double, std::string> texteRegimAcum(TDBFOperatie& operatie, const std::
   return texte;
 }
 
-/// Refuses the edit when a column the UPDATE writes, or a regime text of the act, is no longer
-/// what the editor loaded: the save would put the other computer's change back. A regime is named
-/// by its id column and shown by its texts.
+/// Refuses the edit when a column the UPDATE writes is no longer what the editor loaded: the save
+/// would put the other computer's change back. A regime text is named by its id column and shown
+/// by its texts; since every save writes its texts under new ids, a new id that holds the loaded
+/// text is no change. Texts are read only then, so an unchanged act costs no pass over them.
 void verificaNemodificat(TDBFOperatie& operatie, const db::Query& act,
                          const std::vector<std::string>& coloane, const ActIncarcat& incarcat) {
   if (incarcat.rand.Gol()) return;
   std::vector<ModificareColoana> modificari = incarcat.rand.Modificari(act, coloane);
+  auto regim = [](const ModificareColoana& m) {
+    return std::any_of(NumeRegimuri().begin(), NumeRegimuri().end(),
+                       [&m](std::string_view r) { return EgalFaraCaz(m.coloana, CampIdRegim(r)); });
+  };
+  std::set<double> iduri;
+  for (const auto& m : modificari) {
+    if (regim(m) && m.acum.asNumber() > 0) iduri.insert(m.acum.asNumber());
+  }
+  const auto texte = texteRegimAcum(operatie, iduri);
   auto textIncarcat = [&incarcat](double id) {
     auto it = incarcat.texteRegim.find(id);
     return it == incarcat.texteRegim.end() ? std::string() : it->second;
   };
-  std::set<double> iduri;
-  for (auto regim : NumeRegimuri()) {
-    const int index = act.fieldIndex(CampIdRegim(regim));
-    if (index >= 0 && act.field(index).asFloat() > 0) iduri.insert(act.field(index).asFloat());
-  }
-  const auto texte = texteRegimAcum(operatie, iduri);
-  for (auto regim : NumeRegimuri()) {
-    const std::string coloana = CampIdRegim(regim);
-    const int index = act.fieldIndex(coloana);
-    const double idAcum = index < 0 ? 0 : act.field(index).asFloat();
-    const std::string textAcum = idAcum > 0 ? texte.at(idAcum) : std::string();
-    auto schimbat = std::find_if(modificari.begin(), modificari.end(),
-                                 [&](const ModificareColoana& m) { return EgalFaraCaz(m.coloana, coloana); });
-    if (schimbat != modificari.end()) {
-      // Every save writes its texts under new ids: only another text is a change.
-      const std::string inainte = textIncarcat(schimbat->incarcat.asNumber());
-      if (inainte == textAcum) {
-        modificari.erase(schimbat);
-      } else {
-        schimbat->incarcat = inainte;
-        schimbat->acum = textAcum;
-      }
-    } else if (idAcum > 0 && incarcat.texteRegim.count(idAcum) && textIncarcat(idAcum) != textAcum) {
-      modificari.push_back({coloana, textIncarcat(idAcum), textAcum});  // changed in place
+  std::vector<ModificareColoana> ramase;
+  for (auto& m : modificari) {
+    if (regim(m)) {
+      const std::string inainte = textIncarcat(m.incarcat.asNumber());
+      const std::string acum = m.acum.asNumber() > 0 ? texte.at(m.acum.asNumber()) : std::string();
+      if (inainte == acum) continue;
+      m.incarcat = inainte;
+      m.acum = acum;
     }
+    ramase.push_back(std::move(m));
   }
-  if (!modificari.empty()) throw EroareRandModificat("actul", std::move(modificari));
+  if (!ramase.empty()) throw EroareRandModificat("actul", std::move(ramase));
 }
 
 /// Everything the save writes, inside the caller's transaction.

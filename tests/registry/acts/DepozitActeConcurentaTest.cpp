@@ -1,6 +1,7 @@
 // An edit given the act as the editor loaded it is refused, under the write lock, when a column the
-// save writes or one of the act's regime texts changed since: another computer's or another
-// program's change is never put back. What the save does not write may change freely.
+// save writes changed since (a regime text through its id): another computer's or another
+// program's change is never put back. What the save does not write may change freely, and so may
+// a regime id that holds the same text.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,12 +94,9 @@ TEST_F(ActIncarcatTest, WhatTheSaveWouldOverwriteRefusesItAndNothingIsWritten) {
       {"the regime text, through another save",
        [&] { salveaza("F_CU_01", "5", idDos, lista("Alt text"), an(), idAct); },
        {"IDJURIDIC=Alt text/Text juridic"}},
-      {"the regime text, in place",
-       [&] {
-         executa(date(), "UPDATE \"Regimuri.dbf\" SET CONTINUT='Schimbat#' WHERE IDREG=:ID",
-                 {{"ID", incarcat.texteRegim.begin()->first}});
-       },
-       {"IDJURIDIC=Schimbat/Text juridic"}},
+      {"the regime text emptied, through another save",
+       [&] { salveaza("F_CU_01", "5", idDos, lista(""), an(), idAct); },
+       {"IDJURIDIC=/Text juridic"}},
   };
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(caz.nume);
