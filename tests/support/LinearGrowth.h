@@ -1,0 +1,63 @@
+#pragma once
+// Checks that a piece of work takes time in proportion to its size: the work of a size N and of a
+// size k·N are timed in the same run, and the larger may take at most k times the smaller, with
+// slack. What such a test guards is growth, not speed: a machine twice as slow, or busy with
+// other builds, slows both sizes alike and passes; a loop that grows with the square of the size
+// makes the larger case k² times the smaller and fails.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <limits>
+
+namespace zav::test {
+
+/// One piece of work of a given size, made ready (its input built) before it is timed. It is run
+/// as often as the measurement needs, so it leaves nothing behind that changes the next run.
+using TimedWork = std::function<void()>;
+
+/// The seconds one run of the work takes: a short work is run again until 50 ms have passed,
+/// so that the clock's resolution and a single interruption weigh little.
+inline double SecondsPerRun(const TimedWork& work) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  int runs = 0;
+  double seconds = 0;
+  do {
+    work();
+    ++runs;
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (seconds < 0.05);
+  return seconds / runs;
+}
+
+/// Times `makeWork(size)` against `makeWork(size / 16)` (a callable taking the size and returning
+/// a TimedWork): the larger must take less than 16 times the smaller, times a slack of 3 for
+/// caches and allocators that fare worse on larger data; a quadratic loop makes it 256 times.
+/// The two are timed in turn and the fastest run of each counts; while the ratio is over the
+/// bound they are timed again, up to five rounds, so a slow moment of a busy machine does not
+/// fail the check.
+template <class MakeWork>
+::testing::AssertionResult GrowsLinearly(MakeWork makeWork, std::size_t size) {
+  constexpr std::size_t kFactor = 16;
+  constexpr double kBound = 3 * kFactor;
+  constexpr int kRounds = 5;
+  const TimedWork small = makeWork(size / kFactor);
+  const TimedWork large = makeWork(size);
+  small();  // first-use costs (tables built once, memory first touched) are not growth
+  double smallSeconds = std::numeric_limits<double>::infinity();
+  double largeSeconds = std::numeric_limits<double>::infinity();
+  for (int round = 0; round < kRounds; ++round) {
+    smallSeconds = std::min(smallSeconds, SecondsPerRun(small));
+    largeSeconds = std::min(largeSeconds, SecondsPerRun(large));
+    if (largeSeconds < kBound * smallSeconds) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "size " << size << " took " << largeSeconds << " s, "
+                                       << largeSeconds / smallSeconds << " times size " << size / kFactor
+                                       << " (" << smallSeconds << " s); the bound is " << kBound << " times";
+}
+
+}  // namespace zav::test
