@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <iomanip>
 #include <limits>
+#include <sstream>
 
 namespace zav::test {
 
@@ -55,9 +57,10 @@ template <class MakeWork>
     largeSeconds = std::min(largeSeconds, SecondsPerRun(large));
     if (largeSeconds < kBound * smallSeconds) return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "size " << size << " took " << largeSeconds << " s, "
-                                       << largeSeconds / smallSeconds << " times size " << size / kFactor
-                                       << " (" << smallSeconds << " s); the bound is " << kBound << " times";
+  std::ostringstream why;
+  why << std::setprecision(3) << "size " << size << " took " << largeSeconds << " s, " << largeSeconds / smallSeconds
+      << " times size " << size / kFactor << " (" << smallSeconds << " s); the bound is " << kBound << " times";
+  return ::testing::AssertionFailure() << why.str();
 }
 
 }  // namespace zav::test
