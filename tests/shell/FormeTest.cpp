@@ -17,6 +17,7 @@
 #include "Connection.h"
 #include "DialoguriFisiere.h"
 #include "Launcher.h"
+#include "LinearGrowth.h"
 #include "MeniuFormulare.h"
 #include "ModeleListare.h"
 #include "ResurseProgram.h"
@@ -310,13 +311,22 @@ void scrieJurnal(const fs::path& date, int randuri) {
 TEST_F(FormeTest, LogViewerOpensOnTheNewestOfAThousandRows) {
   fs::remove(date() / "Dosare.dbf");
   servicii.CreeazaTabele();
+  // It opens as quickly, for its size, as a log of a sixteenth as many rows.
+  const fs::path mic = servicii.Foldere().TempDir / "JurnalMic";
+  fs::create_directories(mic);
+  fs::copy_file(date() / "LOG.DBF", mic / "LOG.DBF");
+  scrieJurnal(mic, 1000 / 16);
   scrieJurnal(date(), 1000);
-  QElapsedTimer ceas;
-  ceas.start();
+  auto deschidere = [&](size_t randuri) -> zav::test::TimedWork {
+    const fs::path folder = randuri == 1000 ? date() : mic;
+    return [this, folder] {
+      logView.DeschideJurnal(folder);
+      logView.show();
+      QCoreApplication::processEvents();
+    };
+  };
+  EXPECT_TRUE(zav::test::GrowsLinearly(deschidere, 1000));
   logView.DeschideJurnal(date());
-  logView.show();
-  QCoreApplication::processEvents();
-  EXPECT_LT(ceas.elapsed(), 3000);
   ASSERT_EQ(logView.Lx()->recordCount(), 1000);
   EXPECT_EQ(logView.Lx()->recNo(), 1000);
   EXPECT_EQ(logView.Lx()->fieldByName("ACTIUNE").asString(), "Actiunea 1000");

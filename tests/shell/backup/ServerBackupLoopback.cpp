@@ -40,8 +40,13 @@ std::string cadru(std::int32_t cod, const std::string& date = {}) {
 
 class Legatura {
  public:
-  Legatura(int fd, const std::atomic<bool>& opreste, bool raspundeLaPing, ConexiuneVazuta& vazut)
-      : fd_(fd), opreste_(opreste), raspundeLaPing_(raspundeLaPing), vazut_(vazut) {}
+  Legatura(int fd, const std::atomic<bool>& opreste, bool raspundeLaPing, ConexiuneVazuta& vazut,
+           std::atomic<int>& asteptariExpirate)
+      : fd_(fd),
+        opreste_(opreste),
+        raspundeLaPing_(raspundeLaPing),
+        vazut_(vazut),
+        asteptariExpirate_(asteptariExpirate) {}
 
   void Trimite(const std::string& octeti) {
     std::size_t trimisi = 0;
@@ -103,6 +108,7 @@ class Legatura {
           if (::poll(&p, 1, static_cast<int>(ramas.count()) + 1) > 0) Cadru();
         }
       }
+      if (!opreste_) ++asteptariExpirate_;
     } catch (const ConexiuneIncheiata&) {
     }
   }
@@ -122,6 +128,7 @@ class Legatura {
       pollfd p{fd_, POLLRDHUP, 0};
       if (::poll(&p, 1, 50) > 0) return;
     }
+    if (!opreste_) ++asteptariExpirate_;
   }
 
   /// Reads until the client closes.
@@ -139,6 +146,7 @@ class Legatura {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 50) > 0) return;
     }
+    ++asteptariExpirate_;
     throw ConexiuneIncheiata{};
   }
 
@@ -146,6 +154,7 @@ class Legatura {
   const std::atomic<bool>& opreste_;
   bool raspundeLaPing_;
   ConexiuneVazuta& vazut_;
+  std::atomic<int>& asteptariExpirate_;
 };
 
 ComandaPrimita desparte(const std::string& fisier) {
@@ -334,7 +343,7 @@ void ServerBackupLoopback::ruleaza() {
 
 void ServerBackupLoopback::serveste(int client) {
   ConexiuneVazuta vazut;
-  Legatura l(client, opreste_, comportament_ != Comportament::FaraPong, vazut);
+  Legatura l(client, opreste_, comportament_ != Comportament::FaraPong, vazut, asteptariExpirate_);
   try {
     if (comportament_ == Comportament::Tacut) {
       l.AsteaptaInchiderea();

@@ -121,6 +121,9 @@ class ServerBackupLoopback {
   /// Runs `f` on the account under the server's lock.
   void CuCont(const std::function<void(ContFictiv&)>& f);
   std::vector<ConexiuneVazuta> Conexiuni();
+  /// How many times the server gave up waiting on a client by itself (after 10 s), rather than
+  /// the client ending the exchange first.
+  int AsteptariExpirate() const { return asteptariExpirate_; }
 
  private:
   void ruleaza();
@@ -131,6 +134,7 @@ class ServerBackupLoopback {
   int ascultare_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> opreste_{false};
+  std::atomic<int> asteptariExpirate_{0};
   std::size_t marimePachet_ = 65535;
   int pauzaMs_ = 0;
   std::mutex mutex_;

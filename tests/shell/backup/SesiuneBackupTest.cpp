@@ -246,10 +246,8 @@ TEST_F(SesiuneBackupTest, EveryMisbehaviourOfTheServerEndsWithItsMessage) {
     server->SeteazaMarimePachet(16);
     // The client pings four times within each wait, and every ping is answered. No row lasts
     // until the test server gives up a stall by itself (10 s).
-    QElapsedTimer ceas;
-    ceas.start();
     Iesire iesire = Client({"lista"}, {"--ping", "100"});
-    EXPECT_LT(ceas.elapsed(), 8000);
+    EXPECT_EQ(server->AsteptariExpirate(), 0);
     EXPECT_EQ(iesire.cod, 1) << iesire.text;
     EXPECT_EQ(iesire.text, std::string("Transmitere date: ") + caz.mesaj + "\n");
     EXPECT_EQ(continut(temp), std::vector<std::string>{});
@@ -476,11 +474,13 @@ TEST_F(SesiuneBackupTest, AfterATimeoutEveryOperationFailsAtOnceUntilTheNextLogi
     }
     return std::string("reusit");
   };
-  EXPECT_EQ(mesaj(), "Serverul nu raspunde!");
+  // "At once": in a small part of the time the first operation waited for the silent server.
   QElapsedTimer ceas;
   ceas.start();
+  EXPECT_EQ(mesaj(), "Serverul nu raspunde!");
+  const qint64 asteptat = ceas.restart();
   EXPECT_EQ(mesaj(), "Timp de asteptare prea mare!");
-  EXPECT_LT(ceas.elapsed(), 300);
+  EXPECT_LT(ceas.elapsed(), asteptat / 4);
   sesiune.ReiaDupaOprire();
   ceas.restart();
   EXPECT_EQ(mesaj(), "Serverul nu raspunde!");
