@@ -49,7 +49,8 @@ inline double SecondsPerRun(const TimedWork& work) {
 /// caches and allocators that fare worse on larger data; a quadratic loop makes it 256 times.
 /// The two are timed in turn and the fastest run of each counts; while the ratio is over the
 /// bound they are timed again, up to five rounds, so that a moment when other programs crowd the
-/// processor's caches does not fail the check.
+/// processor's caches does not fail the check. A ratio past half the quadratic one is no such
+/// moment, and fails at once.
 template <class MakeWork>
 ::testing::AssertionResult GrowsLinearly(MakeWork makeWork, std::size_t size) {
   constexpr std::size_t kFactor = 16;
@@ -64,6 +65,7 @@ template <class MakeWork>
     smallSeconds = std::min(smallSeconds, SecondsPerRun(small));
     largeSeconds = std::min(largeSeconds, SecondsPerRun(large));
     if (largeSeconds < kBound * smallSeconds) return ::testing::AssertionSuccess();
+    if (largeSeconds > kFactor * kFactor / 2 * smallSeconds) break;
   }
   std::ostringstream why;
   why << std::setprecision(3) << "size " << size << " used " << largeSeconds << " s, " << largeSeconds / smallSeconds
