@@ -373,7 +373,10 @@ RaspunsServer SesiuneBackup::TrimiteSalvare(const fs::path& arhiva, const std::s
 
 RaspunsServer SesiuneBackup::ListaSalvari() { return schimba({"/GET_STOC"}, {}); }
 
-RaspunsServer SesiuneBackup::StergeSalvare(const std::string& id) { return schimba({"/DEL " + id}, {}); }
+RaspunsServer SesiuneBackup::StergeSalvare(const std::string& id) {
+  if (!IdValid(id)) throw EroareBackup(kIdSalvareInvalid);
+  return schimba({"/DEL " + id}, {});
+}
 
 RaspunsServer SesiuneBackup::DescarcaSalvare(const std::string& id) {
   if (!IdValid(id)) throw EroareBackup(kIdSalvareInvalid);

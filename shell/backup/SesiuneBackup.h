@@ -95,7 +95,8 @@ class SesiuneBackup {
   RaspunsServer TrimiteSalvare(const std::filesystem::path& arhiva, const std::string& observatii);
   /// Brings the list of stored copies as FisierStoc().
   RaspunsServer ListaSalvari();
-  /// Deletes a stored copy; the reply tells whether the server refused ("/DEL NO").
+  /// Deletes a stored copy; the reply tells whether the server refused ("/DEL NO"). Throws
+  /// EroareBackup(kIdSalvareInvalid) before any exchange when `id` is not IdValid.
   RaspunsServer StergeSalvare(const std::string& id);
   /// Brings a stored copy into `tempDir` (see ArhivaDescarcata). Throws
   /// EroareBackup(kIdSalvareInvalid) before any exchange when `id` is not IdValid.

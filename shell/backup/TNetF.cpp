@@ -554,6 +554,9 @@ void TNetF::BackButClick() {
 void TNetF::DelSBClick() {
   const QString id = idSelectat();
   if (id.isEmpty()) return;
+  // The list's row is removed by the value it holds, bound, never by the server's text spliced
+  // into the statement.
+  const db::Value idRand = s1_->fieldByName("IDSTOC").value();
   if (!EroTxt->isHidden()) {
     eroare("Stergere Salvare", "\rContul dvs a expirat!\rCititi textul scris cu rosu!");
     return;
@@ -576,7 +579,8 @@ void TNetF::DelSBClick() {
     const fs::path stoc = sesiune_->FisierStoc();
     db::Connection conexiune(stoc.parent_path());
     db::Query stergere(conexiune);
-    stergere.setSqlLines({"DELETE FROM \"" + stoc.string() + "\"", "WHERE IDSTOC=" + s(id)});
+    stergere.setSqlLines({"DELETE FROM \"" + stoc.string() + "\"", "WHERE IDSTOC=:IDSTOC"});
+    stergere.params().set("IDSTOC", idRand);
     stergere.execSql();
     deschideLista();
     s1_->last();

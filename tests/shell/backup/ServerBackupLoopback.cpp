@@ -289,7 +289,7 @@ std::string ContFictiv::Raspunde(const std::string& emailClient, const std::stri
         atasamente.emplace_back("Stoc.dbf", TabelStoc());
       } else if (cheie == "/DEL") {
         if (!refuzaStergerea) {
-          std::erase_if(salvari, [&](const Salvare& s) { return std::to_string(s.id) == valoare; });
+          std::erase_if(salvari, [&](const Salvare& s) { return s.Id() == valoare; });
         }
         linie(refuzaStergerea ? "/DEL NO" : "/DEL OK");
       } else if (cheie == "/GET_FILE") {

@@ -248,6 +248,50 @@ TEST_F(TNetFTest, ARefusedDeleteKeepsTheRowAndSaysSo) {
   }
 }
 
+// The server's id of a copy is its text: a delete removes the one row it names from the list,
+// whatever the id holds, and an id with a line break is never sent back as a command.
+TEST_F(TNetFTest, ADeleteRemovesOnlyTheRowOfItsIdWhateverTheIdHolds) {
+  struct Caz {
+    std::string id;
+    int randuriRamase;  // in the list, and copies on the server
+    std::vector<std::pair<QString, QString>> mesaje;  // after the delete's confirmation
+  };
+  const Caz cazuri[] = {
+      {"7 OR IDSTOC<>'7'", 1, {}},
+      {"7'", 1, {}},
+      {"7\r\n/DEL 8", 2, {{"Transmitere date", "\rServerul a dat salvarii un cod nepermis!"}}},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.id);
+    server->CuCont([&](ContFictiv& c) {
+      c = ContFictiv{};
+      c.salvari = {{7, 46000.25, "Prima", "ARHIVA", caz.id}, {8, 46000.5, "A doua", "ARHIVA", "8"}};
+    });
+    mesaje.apeluri.clear();
+    netF = fereastra(mesaje);
+    std::vector<std::string> ramase;
+    zav::test::InFereastra(netF.get(), [&] {
+      Autentificare();
+      netF->LoadBut->click();
+      ASSERT_EQ(netF->S1()->recordCount(), 2);
+      ASSERT_TRUE(netF->S1()->locate("IDSTOC", zav::db::Value(caz.id)));
+      mesaje.apeluri.clear();
+      netF->DelSB->click();
+      for (netF->S1()->first(); !netF->S1()->eof(); netF->S1()->next())
+        ramase.push_back(netF->S1()->fieldByName("OBS").asString());
+    });
+    netF->Execute();
+    std::vector<std::pair<QString, QString>> vazute = mesajeFaraServer();
+    ASSERT_FALSE(vazute.empty());
+    vazute.erase(vazute.begin());
+    EXPECT_EQ(vazute, caz.mesaje) << (vazute.empty() ? "" : vazute.front().first.toStdString() + ": " + vazute.front().second.toStdString());
+    const std::vector<std::string> asteptate =
+        caz.randuriRamase == 1 ? std::vector<std::string>{"A doua"} : std::vector<std::string>{"Prima", "A doua"};
+    EXPECT_EQ(ramase, asteptate);
+    server->CuCont([&](ContFictiv& c) { EXPECT_EQ(static_cast<int>(c.salvari.size()), caz.randuriRamase); });
+  }
+}
+
 TEST_F(TNetFTest, ANewPasswordIsAdoptedUnlessTheReplyRefusesItOrBroke) {
   struct Caz {
     const char* nume;
