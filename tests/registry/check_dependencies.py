@@ -7,7 +7,8 @@ Every folder of registry/ is one library (zav4_folder_library in its CMakeLists.
 the registry libraries it links, and those they link in turn. The check fails when
 - the links between the registry libraries make a cycle;
 - two folders hold a header of the same name (headers are included by bare name);
-- a file includes a header of a registry library that its own library does not reach;
+- a file includes a header of a registry library that its own library does not reach (by its
+  bare name or by a path);
 - a built library (given as LIBRARY=ARCHIVE) refers to a symbol that only a registry library it
   does not reach defines, such as a member declared below and defined above.
 """
@@ -73,7 +74,8 @@ def check_includes(found, reached, owner, source_dir):
             with open(os.path.join(folder, file), encoding="utf-8") as source:
                 included = INCLUDE.findall(source.read())
             for header in included:
-                other = owner.get(header)
+                # A header included by a path ("../acts/X.h") is still the header of its folder.
+                other = owner.get(os.path.basename(header))
                 if other and other != name and other not in reached[name]:
                     fail("%s includes %s of %s, which %s does not link" %
                          (os.path.relpath(os.path.join(folder, file), source_dir), header, other,

@@ -125,6 +125,29 @@ TEST_F(ActIncarcatTest, WhatTheSaveDoesNotWriteMayChange) {
   EXPECT_TRUE(modificate(true).empty());
 }
 
+// The row is compared under the folder's write lock, so no other writer changes it between the
+// comparison and the update: while another writer holds the lock (its change written, its save not
+// yet ended) the edit is refused for the lock, without a comparison made outside it; once that
+// writer is done, for the change.
+TEST_F(ActIncarcatTest, TheRowIsComparedUnderTheWriteLock) {
+  {
+    TDBFOperatie altaScriere(date(), true);
+    schimba("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului'");
+    const auto inainte = instantaneu();
+    try {
+      SalveazaAct(s.servicii, date(), "F_CU_01", "5", idDos, an(), lista("Text juridic"), idAct, false,
+                  nullptr, &incarcat);
+      FAIL() << "saved while another writer held the lock";
+    } catch (const EroareRandModificat&) {
+      FAIL() << "the row was compared without the write lock";
+    } catch (const EroareRegistru& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Datele sunt folosite de alta operatie de scriere", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(instantaneu() == inainte) << "a refused save wrote";
+  }
+  EXPECT_EQ(modificate(), (std::vector<std::string>{"STRIMOB=Fagului/Morii"}));
+}
+
 TEST(RandIncarcat, TheMessageNamesTheFirstTenFieldsAndCountsTheRest) {
   std::vector<CampModificat> campuri;
   for (int i = 1; i <= 12; ++i) campuri.push_back({"Camp " + std::to_string(i), "\"b\"", "(gol)"});

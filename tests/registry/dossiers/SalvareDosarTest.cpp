@@ -63,6 +63,16 @@ std::map<std::string, Value> randDosar(const DosareDeTest& t, double id) {
   return rand;
 }
 
+/// The dossier row as the dialog loads it for editing.
+RandIncarcat randIncarcat(const DosareDeTest& t, double id) {
+  zav::db::Connection conexiune(t.date());
+  zav::db::Query q(conexiune);
+  q.setSql("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=:ID");
+  q.params().setFloat("ID", id);
+  q.open();
+  return RandIncarcat(q);
+}
+
 TEST(SalvareDosar, ANewDossierIsWrittenWholeWithItsLogLine) {
   DosareDeTest t;
   t.servicii.SeteazaID("IDDOS", 7);
@@ -176,23 +186,16 @@ TEST(SalvareDosar, AnEditIsRefusedForAGoneDossierAndATypeChangeAfterActs) {
 TEST(SalvareDosar, AnEditOverAChangedRowIsRefusedButTheStageMayMove) {
   DosareDeTest t;
   AdaugaDosar(t.servicii, t.date(), dosarValid());
-  auto incarca = [&t] {
-    zav::db::Connection conexiune(t.date());
-    zav::db::Query q(conexiune);
-    q.setSql("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=1");
-    q.open();
-    return RandIncarcat(q);
-  };
   DateDosar d = dosarValid();
   d.NUMESOL = "POPESCU ION VASILE";
-  RandIncarcat incarcat = incarca();
+  RandIncarcat incarcat = randIncarcat(t, 1);
   // The act store moves the stage and the deadline: the dialog does not write them.
   executa(t.date(), "UPDATE \"Dosare.dbf\" SET ETAPA='Certificat in lucru', TERMEN=:T WHERE IDDOS=1",
           {{"T", Date{2024, 6, 1}}});
   ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
   EXPECT_EQ(randDosar(t, 1)["NUMESOL"].asText(), "POPESCU ION VASILE");
 
-  incarcat = incarca();
+  incarcat = randIncarcat(t, 1);
   executa(t.date(), "UPDATE \"Dosare.dbf\" SET TelSol='0722333444', CIDataSol=NULL WHERE IDDOS=1");
   d.NUMESOL = "ALT NUME";
   try {
@@ -209,6 +212,63 @@ TEST(SalvareDosar, AnEditOverAChangedRowIsRefusedButTheStageMayMove) {
   }
   EXPECT_EQ(randDosar(t, 1)["NUMESOL"].asText(), "POPESCU ION VASILE");
   EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
+}
+
+// Another computer's change to any column the dialog writes (all but the id, and the stage and
+// deadline that the act store moves) refuses the edit, which names that column.
+TEST(SalvareDosar, AChangeToAnyColumnTheDialogWritesRefusesTheEdit) {
+  DosareDeTest t;
+  AdaugaDosar(t.servicii, t.date(), dosarValid());
+  const std::set<std::string> nescrise = {"IDDOS", "ETAPA", "TERMEN"};
+  DateDosar d = dosarValid();
+  d.NUMESOL = "ALT NUME";
+  const auto stocat = randDosar(t, 1);
+  ASSERT_GT(stocat.size(), nescrise.size() + 20);
+  for (const auto& [coloana, valoare] : stocat) {
+    if (nescrise.count(coloana)) continue;
+    SCOPED_TRACE(coloana);
+    const RandIncarcat incarcat = randIncarcat(t, 1);
+    const Value alta = valoare.kind() == zav::db::ValueKind::Date ? Value(Date{2001, 2, 3})
+                       : valoare.asText() == "X"                  ? Value::null()
+                                                                  : Value("X");
+    executa(t.date(), "UPDATE \"Dosare.dbf\" SET " + coloana + "=:V WHERE IDDOS=1", {{"V", alta}});
+    try {
+      ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
+      ADD_FAILURE() << "the other computer's change was put back";
+    } catch (const EroareRandModificat& e) {
+      ASSERT_EQ(e.Modificari().size(), 1u);
+      EXPECT_EQ(e.Modificari()[0].coloana, coloana);
+    }
+    const auto dupa = randDosar(t, 1);
+    EXPECT_TRUE(dupa.at(coloana) == alta) << "the other computer's value is kept";
+    EXPECT_NE(dupa.at("NUMESOL").asText(), "ALT NUME");
+  }
+}
+
+// The row is compared under the folder's write lock, so no other writer changes it between the
+// comparison and the update: while another writer holds the lock (its change written, its save
+// not yet ended) the edit is refused for the lock, without a comparison made outside it.
+TEST(SalvareDosar, TheRowIsComparedUnderTheWriteLock) {
+  DosareDeTest t;
+  AdaugaDosar(t.servicii, t.date(), dosarValid());
+  const RandIncarcat incarcat = randIncarcat(t, 1);
+  DateDosar d = dosarValid();
+  d.NUMESOL = "ALT NUME";
+  {
+    TDBFOperatie altaScriere(t.date(), true);
+    executa(t.date(), "UPDATE \"Dosare.dbf\" SET TelSol='0722333444' WHERE IDDOS=1");
+    try {
+      ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
+      FAIL() << "saved while another writer held the lock";
+    } catch (const EroareRandModificat&) {
+      FAIL() << "the row was compared without the write lock";
+    } catch (const EroareRegistru& e) {
+      EXPECT_THAT(e.what(), HasSubstr("Datele sunt folosite de alta operatie de scriere"));
+    }
+  }
+  EXPECT_THROW(ModificaDosar(t.servicii, t.date(), 1, d, incarcat), EroareRandModificat);
+  EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
+  EXPECT_EQ(randDosar(t, 1)["NUMESOL"].asText(), "POPESCU ION");
 }
 
 TEST(SalvareDosar, TwoProcessesAddingDossiersGetDistinctIds) {
