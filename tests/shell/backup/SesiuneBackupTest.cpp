@@ -393,7 +393,8 @@ TEST_F(SesiuneBackupTest, FloodsOfPingsAndIdentificationRequestsKeepTheClientsMe
 
 TEST_F(SesiuneBackupTest, ADownloadOfAnIdThatIsNotAPlainNameIsRefusedBeforeAnyExchange) {
   zav::test::scrieFisier(dir / "afara", "de pastrat");
-  for (const char* id : {"..", "../afara", "sub/afara", "/etc/hostname", "a\\b", "7\r\n/DEL 7", "C:afara", ""}) {
+  for (const char* id : {"..", "../afara", "sub/afara", "/etc/hostname", "a\\b", "7\r\n/DEL 7", "7\r\n#ATTACH Srv : 6",
+                         "C:afara", ""}) {
     SCOPED_TRACE(id);
     Iesire iesire = Client({"descarca", id});
     EXPECT_EQ(iesire.cod, 1);

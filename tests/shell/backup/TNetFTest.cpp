@@ -438,6 +438,7 @@ TEST_F(TNetFTest, ADownloadRestoresOnlyTheFileTheServerSent) {
     std::function<void(ContFictiv&)> peServer;
     std::vector<std::pair<QString, QString>> mesaje;
     bool cerut;  // whether "/GET_FILE" reached the server
+    bool faraFisiere = true;  // the reply brought no file (one that does replaces the temporary folder's files)
   };
   const Caz cazuri[] = {
       {"../Data/Dosare.dbf", [](ContFictiv&) {}, {codNepermis}, false},
@@ -446,10 +447,19 @@ TEST_F(TNetFTest, ADownloadRestoresOnlyTheFileTheServerSent) {
       {"sub/vechi.za4", [](ContFictiv&) {}, {codNepermis}, false},
       {afara.string(), [](ContFictiv&) {}, {codNepermis}, false},
       {"7\r\n/DEL 7", [](ContFictiv&) {}, {codNepermis}, false},
+      // Control characters would add a line of the server's choosing to the command.
+      {"7\r\n#ATTACH Srv : 6", [](ContFictiv&) {}, {codNepermis}, false},
       // A local file's name: what is restored is what came, and nothing came.
       {"vechi.za4", [](ContFictiv& c) { c.descarcareFaraAtasament = true; }, {intrebare, faraSalvare}, true},
       {"vechi.za4", [](ContFictiv& c) { c.salvari[0].octeti.clear(); }, {intrebare, faraSalvare}, true},
       {"Stoc.dbf", [](ContFictiv& c) { c.descarcareFaraAtasament = true; }, {intrebare, faraSalvare}, true},
+      // Two whole archives came for one copy: neither is taken for it.
+      {"8",
+       [&octetiVechi](ContFictiv& c) {
+         c.salvari[0].octeti = octetiVechi;
+         c.atasamenteInPlus = {{"alta.za4", octetiVechi}};
+       },
+       {intrebare, faraSalvare}, true, false},
   };
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(caz.id);
@@ -476,7 +486,7 @@ TEST_F(TNetFTest, ADownloadRestoresOnlyTheFileTheServerSent) {
     EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().DataDir / "Dosare.dbf"), "datele de azi");
     EXPECT_FALSE(fs::exists(FolderDataBAK(servicii.Foldere().ProgDir) / "Dosare.dbf"));
     EXPECT_EQ(zav::test::citesteFisier(afara), octetiVechi);
-    EXPECT_EQ(zav::test::citesteFisier(vechi), octetiVechi);
+    if (caz.faraFisiere) EXPECT_EQ(zav::test::citesteFisier(vechi), octetiVechi);
   }
 }
 
