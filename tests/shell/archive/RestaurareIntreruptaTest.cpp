@@ -349,4 +349,14 @@ TEST_F(PornireDupaRestaurare, TheStartUndoesARestoreKilledWhileUnpackingAndSaysS
   EXPECT_FALSE(fs::exists(date / kFolderRestaurare));
 }
 
+TEST_F(PornireDupaRestaurare, TheStartRemovesThePartialCopyAnEarlierVersionsRestoreLeftHidden) {
+  // Restores of earlier versions copied each file under a hidden name and renamed it over the
+  // table; one killed midway left that partial copy behind.
+  zav::test::scrieFisier(date / ".Dosare.dbf.restaurare", "o copie neterminata");
+  const std::string dosareInainte = citesteFisier(date / "Dosare.dbf");
+  ASSERT_TRUE(porneste());
+  EXPECT_FALSE(fs::exists(date / ".Dosare.dbf.restaurare"));
+  EXPECT_EQ(citesteFisier(date / "Dosare.dbf"), dosareInainte);
+}
+
 }  // namespace
