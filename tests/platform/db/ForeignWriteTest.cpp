@@ -109,9 +109,10 @@ class ForeignWriteTest : public ::testing::Test {
 struct InPlaceCase {
   const char* name;
   bool large;       // over the column threshold
-  int ourRow;       // changed after the other program's change, with row 50 before it
+  int ourRow;       // changed after the other program's change, with `firstRow` before it
   int foreignRow;   // on our row's page, which our commit writes, or on a page it does not write
   bool lockTable;   // the table kept locked by the operation, as the registry's writers do
+  int firstRow = 50;  // its block of rows is in memory from then on
 };
 
 void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
@@ -129,7 +130,7 @@ TEST_P(InPlaceChangeDuringOurTransaction, OurProcessReadsTheOtherProgramsValueRi
   Connection writer(dir.path());
   if (c.lockTable) writer.lockTable("Log.dbf");
   writer.startTransaction();
-  run(writer, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru 1' WHERE IDLOG=50");
+  run(writer, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru 1' WHERE IDLOG=" + std::to_string(c.firstRow));
   std::this_thread::sleep_for(20ms);  // file times move with the clock's ticks
   writeAsAnotherProgram(dir.path(), c.foreignRow);
   run(writer, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru 2' WHERE IDLOG=" + std::to_string(c.ourRow));
@@ -142,7 +143,7 @@ TEST_P(InPlaceChangeDuringOurTransaction, OurProcessReadsTheOtherProgramsValueRi
   EXPECT_EQ(textOfRow(reader, c.foreignRow), kForeignText);
   EXPECT_EQ(column(reader, std::string("SELECT IDLOG FROM \"Log.dbf\" WHERE ACTIUNE='") + kForeignText + "'"),
             std::vector<std::string>{std::to_string(c.foreignRow)});
-  EXPECT_EQ(textOfRow(reader, 50), "al nostru 1");
+  EXPECT_EQ(textOfRow(reader, c.firstRow), "al nostru 1");
   if (c.lockTable) {
     EXPECT_EQ(textOfRow(writer, c.foreignRow), kForeignText) << "the writer's own table";
   }
@@ -152,14 +153,16 @@ TEST_P(InPlaceChangeDuringOurTransaction, OurProcessReadsTheOtherProgramsValueRi
 INSTANTIATE_TEST_SUITE_P(
     Tables, InPlaceChangeDuringOurTransaction,
     // Rows 2500 and 2502 lie on page 92, in the third block of rows, which a large table has not
-    // read before.
+    // read before; rows 2550 and 2555 on page 94, in the same block, which our change of row 2500
+    // brought into memory before the other program's change.
     ::testing::Values(InPlaceCase{"SmallPageWritten", false, 100, 102, false},
                       InPlaceCase{"SmallPageNotWritten", false, 100, 200, false},
                       InPlaceCase{"SmallPageNotWrittenTableLocked", false, 100, 200, true},
                       InPlaceCase{"LargePageWritten", true, 2500, 2502, false},
                       InPlaceCase{"LargePageWrittenTableLocked", true, 2500, 2502, true},
                       InPlaceCase{"LargePageNotWritten", true, 100, 2500, false},
-                      InPlaceCase{"LargePageNotWrittenTableLocked", true, 100, 2500, true}),
+                      InPlaceCase{"LargePageNotWrittenTableLocked", true, 100, 2500, true},
+                      InPlaceCase{"LargePageWrittenRowsHeldBefore", true, 2555, 2550, false, 2500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ForeignWriteTest, PackAndAlterKeepAnotherProgramsChangeMadeDuringTheirTransaction) {

@@ -1,7 +1,7 @@
 // Restores killed at every point where they can be cut short, then the start's check: the data
 // folder is wholly the old one or wholly the archive's, the settings file whole, nothing partial
-// left; the program's own start finishing a restore and saying so; a start while another program
-// restores the folder.
+// left; the program's own start finishing a restore and saying so, of its own data folder and of
+// the server folder it works in; a start while another program restores the folder.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -274,17 +274,20 @@ class PornireDupaRestaurare : public ::testing::Test {
   fs::path prog = env.dir() / "prog";
   fs::path date = prog / "Data";
   fs::path arhiva = env.dir() / "salvare.za4";
+  fs::path folderDate;  // the data folder the last start chose
 
   bool porneste() {
     ParametriPornire p;
     p.program = "/opt/zav4/zav4";
     p.folderDateXdg = env.dir() / "home/.local/share";
     SecventaPornire secventa(p, mesaje, afisare);
-    return secventa.Ruleaza();
+    const bool reusit = secventa.Ruleaza();
+    folderDate = secventa.Foldere().DataDir;
+    return reusit;
   }
 
-  long dosare() {
-    zav::db::Connection conexiune(date);
+  long dosare(const fs::path& folder) {
+    zav::db::Connection conexiune(folder);
     zav::db::Query q(conexiune);
     q.setSql("SELECT COUNT(*) AS N FROM \"Dosare.dbf\"");
     q.open();
@@ -315,8 +318,24 @@ TEST_F(PornireDupaRestaurare, TheStartFinishesARestoreKilledWhileTheFilesMovedAn
   EXPECT_TRUE(mesaje.apeluri[0].text.contains("a fost terminata acum")) << mesaje.apeluri[0].text.toStdString();
   EXPECT_EQ(zav::os::readIniString(date / "ZAV4.set", "CONST", "UNITATE", ""), "PRIMARIA DIN SALVARE");
   EXPECT_EQ(zav::os::readIniString(date / "ZAV4.set", "INIT", "WIN", ""), "parola");
-  EXPECT_EQ(dosare(), 1);
+  EXPECT_EQ(dosare(date), 1);
   EXPECT_FALSE(fs::exists(date / kFolderRestaurare));
+}
+
+TEST_F(PornireDupaRestaurare, TheStartFinishesARestoreOfTheServerFolderKilledWhileTheFilesMovedAndSaysSo) {
+  const fs::path server = env.dir() / "server";
+  fs::copy(date, server);
+  fs::create_directories(env.dir() / "home/.config/zav4");
+  zav::os::writeIniString(env.dir() / "home/.config/zav4/GMT.dII", "107", "SERVER", server.string());
+  ASSERT_TRUE(restaurareUcisaDupa("aducere_noi", arhiva, server, prog)) << "killed after the first file moved in";
+  ASSERT_TRUE(porneste());
+  ASSERT_FALSE(mesaje.apeluri.empty());
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Restaurare date");
+  EXPECT_TRUE(mesaje.apeluri[0].text.contains("a fost terminata acum")) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(folderDate, server) << "the server folder is worked in";
+  EXPECT_EQ(zav::os::readIniString(server / "ZAV4.set", "CONST", "UNITATE", ""), "PRIMARIA DIN SALVARE");
+  EXPECT_EQ(dosare(server), 1);
+  EXPECT_FALSE(fs::exists(server / kFolderRestaurare));
 }
 
 TEST_F(PornireDupaRestaurare, TheStartUndoesARestoreKilledWhileUnpackingAndSaysSo) {
@@ -326,8 +345,18 @@ TEST_F(PornireDupaRestaurare, TheStartUndoesARestoreKilledWhileUnpackingAndSaysS
   EXPECT_EQ(mesaje.apeluri[0].titlu, "Restaurare date");
   EXPECT_TRUE(mesaje.apeluri[0].text.contains("a fost anulata")) << mesaje.apeluri[0].text.toStdString();
   EXPECT_EQ(zav::os::readIniString(date / "ZAV4.set", "CONST", "UNITATE", ""), "PRIMARIA DE AZI");
-  EXPECT_EQ(dosare(), 0);
+  EXPECT_EQ(dosare(date), 0);
   EXPECT_FALSE(fs::exists(date / kFolderRestaurare));
+}
+
+TEST_F(PornireDupaRestaurare, TheStartRemovesThePartialCopyAnEarlierVersionsRestoreLeftHidden) {
+  // Restores of earlier versions copied each file under a hidden name and renamed it over the
+  // table; one killed midway left that partial copy behind.
+  zav::test::scrieFisier(date / ".Dosare.dbf.restaurare", "o copie neterminata");
+  const std::string dosareInainte = citesteFisier(date / "Dosare.dbf");
+  ASSERT_TRUE(porneste());
+  EXPECT_FALSE(fs::exists(date / ".Dosare.dbf.restaurare"));
+  EXPECT_EQ(citesteFisier(date / "Dosare.dbf"), dosareInainte);
 }
 
 }  // namespace
