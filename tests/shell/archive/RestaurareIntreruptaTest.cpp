@@ -73,7 +73,9 @@ bool restaurareUcisa(std::function<bool(std::string_view)> ucide, const fs::path
       arhiva, date, prog);
   int stare = 0;
   ::waitpid(copil, &stare, 0);
-  if (WIFEXITED(stare)) EXPECT_EQ(WEXITSTATUS(stare), 0) << "the restore failed in the child";
+  if (WIFEXITED(stare)) {
+    EXPECT_EQ(WEXITSTATUS(stare), 0) << "the restore failed in the child";
+  }
   return WIFSIGNALED(stare) && WTERMSIG(stare) == SIGKILL;
 }
 
