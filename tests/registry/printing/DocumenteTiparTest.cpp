@@ -357,3 +357,84 @@ TEST_F(DocumenteTiparTest, EveryFieldTheEditorShowsIsPrintedAndNoLabelStandsWith
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+
+const std::string kNbsp = "\u00A0";
+
+/// The check boxes of a line: what stands between "[" and "]" and the character after "]".
+std::vector<std::pair<std::string, std::string>> casute(const std::string& linie) {
+  std::vector<std::pair<std::string, std::string>> gasite;
+  static const std::regex kCasuta("\\[([^\\]\\[#]{0,3})\\]((?:\u00A0|.)?)");
+  for (auto it = std::sregex_iterator(linie.begin(), linie.end(), kCasuta);
+       it != std::sregex_iterator(); ++it) {
+    gasite.emplace_back((*it)[1], (*it)[2]);
+  }
+  return gasite;
+}
+
+// An unticked box prints "[ ]" with a no-break space, as wide as a ticked "[X]", held to its
+// label by another, so that a justified line neither stretches nor breaks it; the box of the
+// works' organisation (ANEXAPROC) is one of them. A company fined on F_03 is named by its fiscal
+// code alone; a person by the personal code.
+TEST_F(DocumenteTiparTest, BoxesPrintWholeWithTheirLabelAndACompanyGetsItsFiscalCodeAlone) {
+  std::vector<Tiparit> toate;
+  for (std::string_view codView : CoduriListabile()) {
+    const std::string cod(codView);
+    for (const std::string& tip : tipuriPentru(cod)) {
+      toate.push_back({cod, tip, "nothing ticked", tipareste(cod, tip, obligatorii())});
+    }
+  }
+  std::vector<Tiparit> organizare;
+  for (const char* cod : {"F_CU_04", "F_CU_07_0", "F_A_01", "F_A_04"}) {
+    for (const char* valoare : {"", "X"}) {
+      Coloane coloane = obligatorii();
+      coloane["ANEXAPROC"] = valoare;
+      organizare.push_back({cod, "Construire", valoare, tipareste(cod, "Construire", coloane)});
+    }
+  }
+  Coloane firma = obligatorii();
+  firma.insert({{"NUMESOL", "SC Alfa SRL"}, {"CTRLORG", "1"}, {"CNPSOL", "18547290"},
+                {"CUISOL", "18547290"}, {"CISERIASOL", "CJ"}, {"CINRSOL", "123456"}});
+  firma["NUMESOL"] = "SC Alfa SRL";
+  Coloane persoana = obligatorii();
+  persoana.insert({{"CTRLORG", "0"}, {"CNPSOL", "2850315125434"}, {"CISERIASOL", "CJ"},
+                   {"CINRSOL", "123456"}});
+  const fs::path caleFirma = tipareste("F_03", "Control si contraventii", firma);
+  const fs::path calePersoana = tipareste("F_03", "Control si contraventii", persoana);
+  tiparesteToate();
+  const auto linii = citeste(tiparite_);
+
+  for (const Tiparit& t : toate) {
+    int numar = 0;
+    for (const std::string& linie : linii.at(t.cale)) {
+      for (const auto& [continut, dupa] : casute(linie)) {
+        ++numar;
+        EXPECT_TRUE(continut == kNbsp || continut == "X")
+            << t.cod << " in " << t.tip << ": a box \"[" << continut << "]\" in \"" << linie << "\"";
+        EXPECT_TRUE(dupa.empty() || dupa == kNbsp || dupa == "\t")
+            << t.cod << " in " << t.tip << ": a box not held to its label in \"" << linie << "\"";
+      }
+    }
+    EXPECT_GT(numar, 0) << t.cod << " in " << t.tip << " prints no box";
+  }
+  for (const Tiparit& t : organizare) {
+    const std::string text = textul(linii.at(t.cale));
+    const std::string casuta = t.ce.empty() ? "[" + kNbsp + "]" : "[X]";
+    EXPECT_NE(text.find(casuta + kNbsp + "se "), std::string::npos)
+        << t.cod << " with ANEXAPROC \"" << t.ce << "\":\n" << text;
+  }
+  const std::string textFirma = textul(linii.at(caleFirma));
+  EXPECT_NE(textFirma.find("SC Alfa SRL, C.U.I. 18547290"), std::string::npos) << textFirma;
+  EXPECT_EQ(textFirma.find("CNP"), std::string::npos) << textFirma;
+  EXPECT_EQ(textFirma.find("act de identitate"), std::string::npos) << textFirma;
+  const std::string textPersoana = textul(linii.at(calePersoana));
+  EXPECT_NE(textPersoana.find("CNP 2850315125434, act de identitate seria CJ nr. 123456"),
+            std::string::npos)
+      << textPersoana;
+}
+
+}  // namespace
