@@ -21,9 +21,9 @@
 #include <memory>
 
 #include "ControaleEditorAct.h"
-#include "EditorActTestSupport.h"
 #include "MesajeInregistrate.h"
 #include "TAddAct.h"
+#include "TAddActTestSupport.h"
 #include "TDBFOperatie.h"
 #include "TErori.h"
 #include "TNumericF.h"
@@ -36,51 +36,6 @@ namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
-
-class TAddActTest : public EditorActTest {
- protected:
-  void SetUp() override {
-    EditorActTest::SetUp();
-    form = std::make_unique<TAddAct>(s.servicii, mesaje, balon);
-  }
-
-  template <typename T = QWidget>
-  T* w(const char* nume) {
-    return qobject_cast<T*>(form->Control(nume));
-  }
-
-  /// Runs the editor modally while `fapte` acts on it; closes it if it is still open.
-  bool executa(const std::function<void()>& fapte, const QString& titlu = QStringLiteral("Test")) {
-    QTimer::singleShot(0, form.get(), [this, fapte] {
-      form->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-      fapte();
-      if (form->isVisible()) form->reject();
-    });
-    return form->Executa(titlu);
-  }
-
-  /// A new act of an information dossier whose fields pass every check.
-  void actNouValid() {
-    double dos = dosarCuSolicitant("Informare");
-    form->PregatesteActNou(randDosar(dos));
-    w<QLineEdit>("SupImob")->setText("250");
-  }
-
-  /// A document for the act, in the data folder, stored with it.
-  void fisierDocument(double id) {
-    const auto cale = date() / "Act_1_F_CU_01.docx";
-    std::ofstream(cale) << "docx";
-    zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET DOCX1=:D WHERE IDACT=:ID",
-                                 {{"D", cale.string()}, {"ID", id}});
-  }
-
-  QString paginaCurenta() { return form->PageControl1->currentWidget()->objectName(); }
-
-  MesajeInregistrate mesaje;
-  ProblemeInregistrate balon;
-  std::unique_ptr<TAddAct> form;
-};
 
 TEST_F(TAddActTest, EveryControlOfTheTableIsMadeWithItsNameInTabOrder) {
   for (const auto& d : ControaleAct()) {

@@ -5,8 +5,6 @@
 // punctuation. The documents are read by python-docx.
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -18,9 +16,9 @@
 #include "FileOps.h"
 #include "ListareTestSupport.h"
 #include "ModeleListare.h"
+#include "ParagrafeDocxTestSupport.h"
 #include "RegimuriText.h"
 #include "ReguliActe.h"
-#include "RunProgram.h"
 #include "StareEditorAct.h"
 
 namespace {
@@ -124,30 +122,9 @@ class DocumenteTiparTest : public ListareTest {
   /// The lines of each document as python-docx reads them: every paragraph of the body, those
   /// of the tables included, in order.
   std::map<fs::path, std::vector<std::string>> citeste(const std::vector<fs::path>& documente) {
+    const auto paragrafe = paragrafeDocx(documente);
     std::map<fs::path, std::vector<std::string>> linii;
-    constexpr std::size_t kPeProces = 200;
-    for (std::size_t inceput = 0; inceput < documente.size(); inceput += kPeProces) {
-      std::vector<std::string> argumente{
-          "/usr/bin/python3", "-c",
-          "import docx, json, sys\n"
-          "from docx.oxml.ns import qn\n"
-          "from docx.text.paragraph import Paragraph\n"
-          "out = []\n"
-          "for path in sys.argv[1:]:\n"
-          "    d = docx.Document(path)\n"
-          "    out.append([Paragraph(p, d).text for p in d.element.body.iter(qn('w:p'))])\n"
-          "print(json.dumps(out))\n"};
-      const std::size_t sfarsit = std::min(documente.size(), inceput + kPeProces);
-      for (std::size_t i = inceput; i < sfarsit; ++i) argumente.push_back(documente[i].string());
-      auto citit = zav::test::runProgram(argumente);
-      EXPECT_EQ(citit.exitCode, 0) << citit.output;
-      const QJsonArray toate = QJsonDocument::fromJson(QByteArray::fromStdString(citit.output)).array();
-      EXPECT_EQ(static_cast<std::size_t>(toate.size()), sfarsit - inceput) << citit.output;
-      for (qsizetype k = 0; k < toate.size(); ++k) {
-        std::vector<std::string>& rand = linii[documente[inceput + static_cast<std::size_t>(k)]];
-        for (const auto& linie : toate[k].toArray()) rand.push_back(linie.toString().toStdString());
-      }
-    }
+    for (std::size_t i = 0; i < documente.size(); ++i) linii[documente[i]] = paragrafe[i];
     return linii;
   }
 
