@@ -456,6 +456,42 @@ TEST_F(TAddActTest, AProblemBelowTheVisiblePartOfAPageIsScrolledIntoView) {
   });
 }
 
+// A clerk types a street with a Cyrillic "С" (as a Russian keyboard layout gives it) and "m²": the
+// save stops at the street on its page, the balloon names the field by its label and each
+// character with its code, and nothing is written; with the Latin letter the act is saved.
+TEST_F(TAddActTest, ACharacterTheTablesLackStopsTheSaveAtItsFieldNamedByItsLabel) {
+  actNouValid();
+  auto* strada = w<QLineEdit>("StrImob");
+  auto tasteaza = [](QWidget* camp, const QString& text) {
+    for (QChar litera : text) {
+      QKeyEvent apasat(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(litera));
+      QApplication::sendEvent(camp, &apasat);
+    }
+  };
+  EXPECT_TRUE(executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("TabSheet1"));
+    strada->setFocus();
+    tasteaza(strada, QStringLiteral("Сasa Verde, 20 m²"));
+    form->PageControl1->setCurrentWidget(form->Pagina("Solicitant"));
+    form->SaveBut->click();
+    ASSERT_EQ(balon.probleme.size(), 1u);
+    EXPECT_EQ(balon.probleme[0].control, strada);
+    EXPECT_EQ(balon.probleme[0].mesaj,
+              "Campul \"Strada\" contine caractere care nu pot fi pastrate in baza de date: \"С\" "
+              "(U+0421), \"²\" (U+00B2). Inlocuiti-le cu litere, cifre sau semne obisnuite si "
+              "salvati din nou.");
+    EXPECT_EQ(paginaCurenta(), "TabSheet1");
+    EXPECT_EQ(QApplication::focusWidget(), strada);
+    EXPECT_EQ(randuri("Acte.dbf"), 0u);
+    EXPECT_TRUE(mesaje.apeluri.empty()) << "no message box, the balloon only";
+
+    strada->clear();
+    tasteaza(strada, QStringLiteral("Casa Verde, 20 mp"));
+    form->SaveBut->click();
+  }));
+  EXPECT_EQ(coloanaAct(form->IdActSalvat(), "STRIMOB"), "Casa Verde, 20 mp");
+}
+
 // The program's own message box and balloon, not the recorders.
 TEST_F(TAddActTest, TheRealBalloonAndMessageBoxShowTheProblems) {
   BalonProblema adevarat;
