@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "CampuriText.h"
@@ -229,10 +230,25 @@ void TAddDosar::construiesteControale() {
   butoane->addWidget(MemoBut);
   butoane->addWidget(CloseBut);
 
+  // The fields scroll when the screen is too low for them (a laptop with a desktop panel); the
+  // buttons always show. The dialog opens as large as its fields, as far as the screen allows.
+  auto* campuri = new QWidget;
+  auto* coloana = new QVBoxLayout(campuri);
+  coloana->setContentsMargins(0, 0, 0, 0);
+  coloana->addWidget(dosar);
+  coloana->addWidget(solicitant);
+  auto* derulare = new QScrollArea(this);
+  derulare->setObjectName("DerulareCampuri");
+  derulare->setWidgetResizable(true);
+  derulare->setFrameShape(QFrame::NoFrame);
+  derulare->setWidget(campuri);
   auto* pagina = new QVBoxLayout(this);
-  pagina->addWidget(dosar);
-  pagina->addWidget(solicitant);
+  pagina->addWidget(derulare, 1);
   pagina->addLayout(butoane);
+  const QMargins margini = pagina->contentsMargins();
+  resize(campuri->sizeHint().width() + margini.left() + margini.right(),
+         campuri->sizeHint().height() + pagina->spacing() + butoane->sizeHint().height() +
+             margini.top() + margini.bottom());
 
   connect(MemoBut, &QPushButton::clicked, this, &TAddDosar::MemoButClick);
   connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
