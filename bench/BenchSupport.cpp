@@ -56,8 +56,8 @@ std::size_t readWholeFile(const std::filesystem::path& file) {
   return total;
 }
 
-void runAndReport(const std::vector<RatioLine>& lines) {
-  TimeCollector times;
+void runAndReport(const std::vector<RatioLine>& lines, Statistic statistic) {
+  TimeCollector times(statistic);
   benchmark::RunSpecifiedBenchmarks(&times);
   benchmark::Shutdown();
   GoalCount goals = printRatioTable(times, lines, std::cout);

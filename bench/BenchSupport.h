@@ -27,8 +27,9 @@ std::filesystem::path prepareDataFolder(const DataOptions& options, const TempFo
 /// Reads the whole file sequentially in large blocks: the baseline the cases are set against.
 std::size_t readWholeFile(const std::filesystem::path& file);
 
-/// Runs the registered benchmarks and prints the table of ratios with the goals it counts.
-void runAndReport(const std::vector<RatioLine>& lines);
+/// Runs the registered benchmarks and prints the table of ratios with the goals it counts, each
+/// time taken by the statistic over the benchmark's repetitions.
+void runAndReport(const std::vector<RatioLine>& lines, Statistic statistic = Statistic::Best);
 
 /// main() of a benchmark program: runs `run`, printing a failure's message (exit code 1).
 int benchMain(int argc, char** argv, int (*run)(int, char**));

@@ -8,18 +8,19 @@ namespace zav::bench {
 void TimeCollector::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-    double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
-    std::string name = run.run_name.function_name;
-    auto found = best_.find(name);
-    if (found == best_.end()) best_.emplace(name, perIteration);
-    else found->second = std::min(found->second, perIteration);
+    times_[run.run_name.function_name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
   }
   ConsoleReporter::ReportRuns(runs);
 }
 
 double TimeCollector::seconds(const std::string& name) const {
-  auto found = best_.find(name);
-  return found == best_.end() ? -1 : found->second;
+  auto found = times_.find(name);
+  if (found == times_.end() || found->second.empty()) return -1;
+  std::vector<double> times = found->second;
+  std::sort(times.begin(), times.end());
+  if (statistic_ == Statistic::Best) return times.front();
+  const size_t middle = times.size() / 2;
+  return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
 namespace {

@@ -11,16 +11,24 @@
 
 namespace zav::bench {
 
-/// Prints like the console reporter and keeps each benchmark's best time per iteration (the
-/// smallest over its repetitions: the least disturbed by other work on the machine).
+/// Which time per iteration stands for a benchmark's repetitions: the best (the smallest, the
+/// least disturbed by other work on the machine), or the median (what a user meets, a wait for
+/// the disk included).
+enum class Statistic { Best, Median };
+
+/// Prints like the console reporter and keeps each benchmark's times per iteration, one per
+/// repetition.
 class TimeCollector : public benchmark::ConsoleReporter {
  public:
+  explicit TimeCollector(Statistic statistic = Statistic::Best) : statistic_(statistic) {}
   void ReportRuns(const std::vector<Run>& runs) override;
-  /// Seconds per iteration; a negative number when the benchmark did not run or failed.
+  /// Seconds per iteration over the repetitions, by the statistic; a negative number when the
+  /// benchmark did not run or failed.
   double seconds(const std::string& name) const;
 
  private:
-  std::map<std::string, double> best_;
+  Statistic statistic_;
+  std::map<std::string, std::vector<double>> times_;
 };
 
 struct RatioLine {

@@ -1,11 +1,13 @@
 // Packing a generated data folder into a saved-database archive and unpacking it again, timed
 // against compressing and inflating the same files with zlib alone at the same level; saving the
 // data folder (its tables copied under their read gates, then packed), against zlib alone and,
-// while another process commits an act once a second, against the same save without it.
+// while another process commits an act once a second or one commit after another, against the
+// same save without it.
 //
 //   zav4_archive_bench [--dossiers=N] [--acts=N] [benchmark options]
-// The program also runs as its own helper: --child-committer --data=<folder> commits an act once
-// a second until its input closes.
+// The program also runs as its own helper: --child-committer --data=<folder> [--pause-ms=N]
+// commits an act every N ms (1000 by default; 0: one commit right after the other) until its
+// input closes.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArhivaZa4.h"
@@ -81,16 +84,18 @@ void BM_Save(benchmark::State& state) {
   for (auto _ : state) shell::SalveazaDate(corpus->data, corpus->work / "Temp", corpus->archive);
 }
 
-/// The same save while another process commits an act once a second.
-void BM_SaveWhileCommitting(benchmark::State& state) {
-  ChildProcess committer({"--child-committer", "--data=" + corpus->data.string()});
+/// The same save while another process commits an act every `pauseMs` (0: without a pause).
+void BM_SaveWhileCommitting(benchmark::State& state, int pauseMs) {
+  ChildProcess committer({"--child-committer", "--data=" + corpus->data.string(),
+                          "--pause-ms=" + std::to_string(pauseMs)});
   if (committer.readLine() != "ok") state.SkipWithError("the committer failed");
   for (auto _ : state) shell::SalveazaDate(corpus->data, corpus->work / "Temp", corpus->archive);
   if (!committer.finish()) state.SkipWithError("the committer failed");
 }
 
-/// --child-committer: another computer saving the first act once a second, until its input closes.
-int childCommitter(const fs::path& data) {
+/// --child-committer: another computer saving the first act every `pauseMs`, until its input
+/// closes.
+int childCommitter(const fs::path& data, int pauseMs) {
   const std::string sql = "UPDATE \"Acte.dbf\" SET OBSERVATII=:O WHERE IDACT=1";
   for (int run = 0;; ++run) {
     db::Connection connection(data);
@@ -100,7 +105,7 @@ int childCommitter(const fs::path& data) {
     if (run == 0) std::printf("ok\n");
     std::fflush(stdout);
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&input, 1, 1000) > 0) {
+    if (::poll(&input, 1, pauseMs) > 0) {
       char byte;
       if (::read(STDIN_FILENO, &byte, 1) <= 0) return 0;
     }
@@ -159,15 +164,18 @@ int run(int argc, char** argv) {
   benchmark::RegisterBenchmark("Pack", BM_Pack)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::RegisterBenchmark("ZlibCompress", BM_ZlibCompress)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::RegisterBenchmark("Save", BM_Save)->Unit(benchmark::kMillisecond)->Repetitions(3);
-  benchmark::RegisterBenchmark("SaveWhileCommitting", BM_SaveWhileCommitting)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Repetitions(3);
+  for (auto [name, pauseMs] : {std::pair{"SaveWhileCommitting", 1000}, std::pair{"SaveWhileCommittingNonStop", 0}}) {
+    benchmark::RegisterBenchmark(name, BM_SaveWhileCommitting, pauseMs)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(3);
+  }
   benchmark::RegisterBenchmark("Unpack", BM_Unpack)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::RegisterBenchmark("ZlibInflate", BM_ZlibInflate)->Unit(benchmark::kMillisecond)->Repetitions(3);
   runAndReport({{"pack the data folder to za4", "Pack", "ZlibCompress", "", 1.1},
                 {"save the data folder (tables under their gates)", "Save", "ZlibCompress", "", 1.1},
                 {"save while another process commits once a second", "SaveWhileCommitting", "Save", "", 2.0},
+                {"save while another process commits without a pause", "SaveWhileCommittingNonStop", "Save", "", 2.0},
                 {"unpack za4 to a folder", "Unpack", "ZlibInflate", "", 1.1}});
   return 0;
 }
@@ -176,9 +184,10 @@ int run(int argc, char** argv) {
 }  // namespace zav::bench
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::string(argv[1]) == "--child-committer" && std::string(argv[2]).starts_with("--data=")) {
+  if (argc > 3 && std::string(argv[1]) == "--child-committer" && std::string(argv[2]).starts_with("--data=") &&
+      std::string(argv[3]).starts_with("--pause-ms=")) {
     try {
-      return zav::bench::childCommitter(std::string(argv[2]).substr(7));
+      return zav::bench::childCommitter(std::string(argv[2]).substr(7), std::stoi(std::string(argv[3]).substr(11)));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
       return 1;

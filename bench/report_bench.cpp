@@ -1,6 +1,8 @@
 // The CU report of 10,000 acts on a generated data folder, timed against one read of Acte.dbf;
 // and the workbook of those rows written from the template, timed against LibreOffice
-// converting the same rows from CSV to .xls.
+// converting the same rows from CSV to .xls. Each of the engine's cases and the read run in
+// several repetitions, and the ratios are of their medians: the real time, a wait for the disk
+// included.
 //
 //   zav4_report_bench [benchmark flags] [--data=<folder>] [--dossiers=N] [--acts=M] [--seed=S]
 
@@ -9,6 +11,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -92,16 +95,26 @@ void BM_BaselineActe(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(file));
 }
 
+// Processor time of all the threads of the process, in milliseconds.
+double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // The whole report, as "Creaza Raport" makes it: the acts read and chosen, the rows written into
-// the template, the workbook saved.
+// the template, the workbook saved. The report reads on a thread of its own: the processor time
+// of both threads is counted apart ("all threads ms"), next to the time of the calling one.
 void BM_ReportCU(benchmark::State& state) {
   xls::TXLSAdapter adapter;
   NoLauncher launcher;
   const shell::DefinitieRaport& raport = shell::DefinitieRaportDupaTip("CU");
+  const double start = ProcessCpuMilliseconds();
   for (auto _ : state) {
     shell::TExportXLSModel model(adapter, launcher);
     shell::CreeazaRaport(raport, setup->period, Environment(), model);
   }
+  state.counters["all threads ms"] = benchmark::Counter(ProcessCpuMilliseconds() - start, benchmark::Counter::kAvgIterations);
 }
 
 // Only the workbook: the same rows into the template, saved.
@@ -162,12 +175,14 @@ int Run(int argc, char** argv) {
   auto add = [](const char* name, void (*function)(benchmark::State&)) {
     return benchmark::RegisterBenchmark(name, function)->UseRealTime()->Unit(benchmark::kMillisecond);
   };
-  add("baseline/Acte.dbf", BM_BaselineActe);
-  add("zav/report CU", BM_ReportCU);
-  add("zav/workbook", BM_WorkbookWrite);
+  constexpr int kRepetitions = 9;
+  add("baseline/Acte.dbf", BM_BaselineActe)->Repetitions(kRepetitions);
+  add("zav/report CU", BM_ReportCU)->Repetitions(kRepetitions);
+  add("zav/workbook", BM_WorkbookWrite)->Repetitions(kRepetitions);
   add("libreoffice/csv to xls", BM_LibreOfficeCsvToXls)->Iterations(3);
   runAndReport({{"CU report of 10,000 acts / read of Acte.dbf", "zav/report CU", "baseline/Acte.dbf", "", 1.0},
-                {"workbook of the rows / LibreOffice csv to xls", "zav/workbook", "libreoffice/csv to xls", "", 1.0}});
+                {"workbook of the rows / LibreOffice csv to xls", "zav/workbook", "libreoffice/csv to xls", "", 1.0}},
+               Statistic::Median);
   return 0;
 }
 

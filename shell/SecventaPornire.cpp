@@ -10,6 +10,7 @@
 #include "Connection.h"
 #include "EroareArhiva.h"
 #include "LucruPastrat.h"
+#include "RestaurareDate.h"
 #include "ResurseProgram.h"
 #include "RunFolders.h"
 #include "StergereFisiere.h"
@@ -20,6 +21,7 @@ namespace zav::shell {
 namespace fs = std::filesystem;
 using registry::ButonOK;
 using registry::TipEroare;
+using registry::TipInformatie;
 
 namespace {
 
@@ -68,6 +70,12 @@ bool SecventaPornire::Ruleaza(const std::function<void()>& dupaAlegereaDatelor) 
   foldere.AdminMode = false;
   afisare_.Progres(0, 100);
   pregatesteFoldere();
+  try {
+    terminaRestaurarea(foldere.LocalDataDir);
+  } catch (const EroareArhiva& e) {
+    mesajEroare("Restaurare date", QString::fromStdString(e.what()));
+    return false;
+  }
   afisare_.Proceseaza();
   inregistreazaInstalarea();
   afisare_.Proceseaza();
@@ -95,6 +103,12 @@ void SecventaPornire::pregatesteFoldere() {
   os::ensureFolder(foldere.TempDir);
   os::ensureFolder(foldere.WinDir);
   os::ensureFolder(foldere.TempSistem, true);
+}
+
+void SecventaPornire::terminaRestaurarea(const fs::path& dataDir) {
+  if (auto mesaj = TerminaRestaurareIntrerupta(dataDir, Foldere().ProgDir)) {
+    mesaje_.Mesaj("Restaurare date", QString::fromStdString(*mesaj), ButonOK, TipInformatie);
+  }
 }
 
 void SecventaPornire::inregistreazaInstalarea() {
@@ -179,6 +193,8 @@ bool SecventaPornire::verificaServerul(const fs::path& server, std::string& cauz
   std::error_code ec;
   if (!fs::is_directory(server, ec)) return false;
   try {
+    // A restore of the server folder cut short is finished or undone before the folder is used.
+    terminaRestaurarea(server);
     db::Connection conexiune(server);
     // The tables that preparing a folder cannot create must be there before it is prepared.
     if (!conexiune.tableExists("Dosare.dbf") || !conexiune.tableExists("Log.dbf")) return false;

@@ -72,6 +72,9 @@ class SecventaPornire {
 
  private:
   void pregatesteFoldere();
+  /// Finishes or undoes a restore of `dataDir` cut short, and says which. Throws EroareArhiva
+  /// when the folder can be neither finished nor put back, and must not be used.
+  void terminaRestaurarea(const std::filesystem::path& dataDir);
   void inregistreazaInstalarea();
   void citesteLiniaDeComanda();
   bool deschideArhiva();

@@ -212,6 +212,7 @@ void TForm3::Ruleaza() {
 bool TForm3::SalveazaLaIesire() {
   const auto& foldere = d_.servicii.Foldere();
   const bool arhivaDeschisa = !foldere.BackupFile.empty();
+  RezultatSalvare rezultat;
   try {
     fs::path tinta = foldere.BackupFile;
     if (!arhivaDeschisa) {
@@ -222,7 +223,7 @@ bool TForm3::SalveazaLaIesire() {
     d_.contor.Lucreaza(
         "Pregatesc datele...",
         [&](const ProgresArhiva& progres) {
-          SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, progres);
+          rezultat = SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, progres);
         },
         "Salvez datele...");
   } catch (const std::exception& e) {
@@ -237,6 +238,8 @@ bool TForm3::SalveazaLaIesire() {
     d_.mesaje.Mesaj("Salvare date", text, ButonOK, TipEroare);
     return false;
   }
+  const std::string avertisment = AvertismentSalvare(rezultat);
+  if (!avertisment.empty()) d_.mesaje.Mesaj("Salvare date", QString::fromStdString(avertisment), ButonOK, TipAtentie);
   if (arhivaDeschisa) StergeFolder(foldere.ProgDir);
   return true;
 }

@@ -91,7 +91,7 @@ std::string readRecord(int fd) {
 }
 
 std::string readRecord(const std::filesystem::path& path) {
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileHandle file = openRegularFile(path, O_RDONLY);
   return file.valid() ? readRecord(file.get()) : std::string();
 }
 
@@ -115,9 +115,18 @@ std::filesystem::path changeRecordPathFor(const std::filesystem::path& table) {
 
 void recordCommit(const std::filesystem::path& table, const CommitRecord& commit) {
   const auto path = changeRecordPathFor(table);
+  FileHandle file;
   try {
+    // Something else by the record's name (readers do not trust it either) is left alone.
+    file = openRegularFile(path, O_RDWR | O_CREAT);
+  } catch (const DbError&) {
+    return;
+  }
+  try {
+    if (!file.valid()) {
+      throw DbError("Fisierul \"" + path.filename().string() + "\" nu poate fi deschis: " + systemReason(errno) + ".");
+    }
     // Closed at the end: on a network share, closing is what sends the bytes to the server.
-    FileHandle file = FileHandle::open(path, O_RDWR | O_CREAT, "pentru scriere");
     std::vector<std::string_view> kept;
     const std::string old = readRecord(file.get());
     for (const auto& [earlier, bytes] : decode(old)) {

@@ -167,7 +167,11 @@ void Connection::createTable(std::string_view name, const std::vector<FieldDef>&
   auto temporary = path;
   temporary += ".nou";
   {
-    FileHandle file = FileHandle::open(temporary, O_WRONLY | O_CREAT | O_TRUNC, "pentru scriere");
+    FileHandle file = openRegularFile(temporary, O_WRONLY | O_CREAT | O_TRUNC);  // never through a link
+    if (!file.valid()) {
+      throw DbError("Fisierul \"" + temporary.string() + "\" nu poate fi deschis pentru scriere: " +
+                    systemReason(errno) + ".");
+    }
     writeAt(file.get(), 0, bytes.data(), bytes.size(), displayName(temporary));
     syncFile(file.get(), displayName(temporary));
   }
@@ -184,7 +188,7 @@ void Connection::createTable(std::string_view name, const std::vector<FieldDef>&
 void Connection::addColumn(std::string_view name, const FieldDef& field) {
   StatementScope scope(*this);
   auto& table = static_cast<DbfFile&>(writeTable(name));
-  table.takeDiskPages(0, table.diskLength());
+  table.takeWholeFile();
   table.replaceAll(table.withAddedField(field));
   scope.commit();
 }
@@ -192,7 +196,7 @@ void Connection::addColumn(std::string_view name, const FieldDef& field) {
 void Connection::pack(std::string_view name) {
   StatementScope scope(*this);
   auto& table = static_cast<DbfFile&>(writeTable(name));
-  table.takeDiskPages(0, table.diskLength());
+  table.takeWholeFile();
   table.replaceAll(table.withoutDeletedRows());
   scope.commit();
 }
@@ -205,33 +209,27 @@ void Connection::startTransaction() {
 void Connection::commit() {
   if (!impl_->inTransaction) throw DbError("Nu exista nicio tranzactie deschisa.");
   std::vector<TableChange> changes;
-  std::vector<const DbfFile*> foreign;  // took in another program's change: read anew after
-  for (auto& [path, entry] : impl_->tables) {
-    if (entry.inTransaction && entry.table && entry.table->modified()) {
-      entry.table->takeDiskPages(0, dbf::kStateBytes);  // the header page is written by every commit
-      changes.push_back({entry.table.get(), entry.lock->fd()});
-      if (entry.table->tookForeignChanges()) foreign.push_back(entry.table.get());
-    }
-  }
   try {
+    for (auto& [path, entry] : impl_->tables) {
+      if (entry.inTransaction && entry.table && entry.table->modified()) {
+        // What another program wrote meanwhile is taken in, or the commit refused.
+        entry.table->takeDiskChangesBeforeCommit();
+        changes.push_back({entry.table.get(), entry.lock->fd()});
+      }
+    }
     commitChanges(changes);
   } catch (...) {
     rollback();
     throw;
   }
-  // Still under the tables' locks: readers of this process take the tables as committed. A table
-  // whose lock ends with the transaction goes to them as it is; one kept locked, as a copy.
+  // Still under the tables' locks: readers of this process take the tables as committed, which is
+  // what the files hold. A table whose lock ends with the transaction goes to them as it is; one
+  // kept locked, as a copy.
   for (auto& item : impl_->tables) {
     WrittenTable& entry = item.second;
     const DbfFile* table = entry.table.get();
     if (!entry.inTransaction || !table ||
         std::none_of(changes.begin(), changes.end(), [table](const TableChange& c) { return c.table == table; })) {
-      continue;
-    }
-    if (std::find(foreign.begin(), foreign.end(), table) != foreign.end()) {
-      // Its pages other than the written ones may hold what the other program changed, unseen.
-      forgetCachedTable(item.first);
-      if (!entry.heldByLockTable) entry.dropTable();
       continue;
     }
     if (entry.heldByLockTable) {

@@ -50,6 +50,7 @@ std::shared_ptr<DbfFile> DbfFile::fromBytes(std::filesystem::path path, std::str
   auto table = std::shared_ptr<DbfFile>(new DbfFile(std::move(path), std::move(layout)));
   table->adopt(bytes);
   table->diskLength_ = table->length();
+  table->diskHeader_ = table->content_.header;
   if (memo) table->attachMemo(std::move(*memo));
   return table;
 }
@@ -78,6 +79,7 @@ std::shared_ptr<DbfFile> DbfFile::copy() const {
   table->content_ = content_;
   table->memo_ = memo_;
   table->diskLength_ = diskLength_;
+  table->diskHeader_ = diskHeader_;
   return table;
 }
 
@@ -198,6 +200,11 @@ std::size_t DbfFile::recordsEnd() const {
 std::size_t DbfFile::length() const { return recordsEnd() + content_.tail.size(); }
 
 void DbfFile::copyBytes(std::size_t offset, std::size_t count, char* out) const {
+  copyHeldBytes(offset, count, out, nullptr);
+}
+
+void DbfFile::copyHeldBytes(std::size_t offset, std::size_t count, char* out, const char* instead) const {
+  const std::size_t start = offset;
   const std::size_t headerLength = content_.header.size();
   const std::size_t rowsEnd = recordsEnd();
   const std::size_t recordLength = content_.layout.recordLength;
@@ -213,7 +220,11 @@ void DbfFile::copyBytes(std::size_t offset, std::size_t count, char* out) const 
       std::size_t blockEnd = std::min<std::size_t>(blockFirst + blockRecords(), content_.layout.recordCount);
       n = std::min(end, headerLength + blockEnd * recordLength) - offset;
       std::size_t inBlock = offset - headerLength - blockFirst * recordLength;
-      std::memcpy(out, recordData(static_cast<std::uint32_t>(blockFirst)) + inBlock, n);
+      if (instead && !content_.blocks[blockFirst >> content_.blockShift]) {
+        std::memcpy(out, instead + (offset - start), n);
+      } else {
+        std::memcpy(out, recordData(static_cast<std::uint32_t>(blockFirst)) + inBlock, n);
+      }
     } else {
       n = end - offset;
       std::memcpy(out, content_.tail.data() + (offset - rowsEnd), n);
@@ -372,49 +383,6 @@ void DbfFile::markDirty(std::size_t from, std::size_t to) {
   modified_ = true;
 }
 
-void DbfFile::takeDiskPages(std::size_t from, std::size_t to) {
-  if (source_ < 0 || replaced_) return;
-  const std::size_t end = std::min({to, diskLength_, length()});
-  for (std::size_t page = from / kPageSize; page * kPageSize < end; ++page) {
-    if (dirty_.count(page) || !checked_.insert(page).second) continue;
-    const std::size_t offset = page * kPageSize;
-    const std::size_t count = std::min({kPageSize, diskLength_ - offset, length() - offset});
-    char disk[kPageSize], held[kPageSize];
-    const std::size_t read = readInto(source_, offset, disk, count);
-    if (read != count) {
-      throw DbError("Tabelul \"" + fileName_ + "\" a fost scurtat de alt program. Reincercati.");
-    }
-    copyBytes(offset, count, held);
-    if (std::memcmp(disk, held, count) != 0) adoptDiskBytes(offset, std::string_view(disk, count), held);
-  }
-}
-
-void DbfFile::adoptDiskBytes(std::size_t offset, std::string_view disk, const char* held) {
-  // The row count and lengths, and the field descriptors: a change there is a new layout.
-  constexpr std::size_t kLayoutFrom = 4, kLayoutTo = 12, kDescriptorsFrom = 32;
-  const std::size_t rowsEnd = recordsEnd();
-  std::size_t i = 0;
-  while (i < disk.size()) {
-    if (disk[i] == held[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t runEnd = i;
-    while (runEnd < disk.size() && disk[runEnd] != held[runEnd]) ++runEnd;
-    const std::size_t first = offset + i, last = offset + runEnd;
-    const bool layout = (first < kLayoutTo && last > kLayoutFrom) ||
-                        (last > kDescriptorsFrom && first < content_.header.size());
-    if (layout) {
-      throw DbError("Structura tabelului \"" + fileName_ + "\" a fost schimbata de alt program. Reincercati.");
-    }
-    if (first < rowsEnd) overwrite(first, disk.substr(i, std::min(last, rowsEnd) - first));
-    foreign_ = true;
-    i = runEnd;
-  }
-  std::lock_guard lock(readMutex_);
-  orders_.clear();
-}
-
 std::vector<std::size_t> DbfFile::dirtyPages() const {
   std::vector<std::size_t> pages;
   const std::size_t end = std::max(length(), diskLength_);
@@ -435,14 +403,16 @@ void DbfFile::stampForWrite() {
 
 std::uint64_t DbfFile::commitCounter() const { return dbf::commitCounter(content_.header); }
 
-void DbfFile::markWritten() {
+void DbfFile::markWritten(const FileTimes& onDisk) {
   clearUndo();
   dirty_.clear();
-  checked_.clear();
+  compared_.clear();
   foreign_ = false;
   modified_ = false;
   replaced_ = false;
   diskLength_ = length();
+  diskHeader_ = content_.header;
+  diskTimes_ = onDisk;
 }
 
 std::string DbfFile::rebuiltHeader(const std::vector<FieldDef>& fields, std::uint32_t recordCount) const {
@@ -487,17 +457,18 @@ std::string DbfFile::withAddedField(const FieldDef& field) const {
 
 std::string DbfFile::withoutDeletedRows() const {
   const auto& layout = content_.layout;
+  // The rows go straight after the header, in room taken once; the row count follows them.
+  std::string out = rebuiltHeader(layout.fields, layout.recordCount);
+  out.reserve(out.size() + std::size_t{layout.recordCount} * layout.recordLength + 1);
   std::uint32_t kept = 0;
-  std::string rows;
   for (std::uint32_t r = 0; r < layout.recordCount; ++r) {
     const char* record = recordData(r);
     if (record[0] == dbf::kRecordDeleted) continue;
-    rows.append(record, layout.recordLength);
+    out.append(record, layout.recordLength);
     ++kept;
   }
-  std::string out = rebuiltHeader(layout.fields, kept);
-  out += rows;
   out += dbf::kEndOfFile;
+  dbf::stampHeader(out, kept);
   return out;
 }
 

@@ -18,10 +18,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "DbfFormat.h"
+#include "ChangeRecord.h"
 #include "Column.h"
+#include "DbfFormat.h"
 #include "DbfTable.h"
 #include "MemoFile.h"
 
@@ -91,12 +93,29 @@ class DbfFile : public DbfTable {
   void readAll(int fd) const;
   /// A writer's table reads what it needs through `fd` (its lock's); -1 when that ends.
   void setSource(int fd) { source_ = fd; }
-  /// For a writer's table: before the pages of [from, to) are first changed, their bytes are
-  /// compared with the file, read through the writer's descriptor, and whatever another program
-  /// changed there since the table was read is taken in. So a commit never writes back bytes the
-  /// writer did not read under its lock. Throws DbError when the file's layout changed.
+
+  // --- another program's writes, seen by a writer's table (see DbfFileForeignChanges.cpp) ---
+
+  /// The file's size and times when the table's bytes were read from it: another program that
+  /// writes the file in place moves them (this engine's commits are kept out by the writer's lock).
+  void setDiskTimes(const FileTimes& times) { diskTimes_ = times; }
+  /// Before the pages of [from, to) are first changed, their bytes are compared with the file,
+  /// read through the writer's descriptor, and whatever another program changed there since the
+  /// table was read is taken in. So a commit never writes back bytes the writer did not read
+  /// under its lock. Throws DbError when another program changed the fields or the row count.
   void takeDiskPages(std::size_t from, std::size_t to);
-  /// True when takeDiskPages found another program's change since the last commit.
+  /// The same for the whole file, read once in large blocks, before a change that rebuilds the
+  /// table (ALTER, pack); every row is in memory afterwards.
+  void takeWholeFile();
+  /// Called by the commit, under the table's lock, before anything is written. When another
+  /// program wrote the file since the table was read (its size or times moved), or changed a page
+  /// the writer took in, every page the commit does not write is compared with the file and what
+  /// differs is taken in: the table the commit hands to this process's readers is what the file
+  /// holds. Throws DbError, and the commit must not go on, when a page it writes changed on disk
+  /// since it was compared, when the table is rebuilt and the file changed since, or when the
+  /// fields or the row count changed.
+  void takeDiskChangesBeforeCommit();
+  /// True when another program's change was taken in since the last commit.
   bool tookForeignChanges() const { return foreign_; }
   /// Test seam: tables of fewer bytes of rows than this are read whole by their first column scan
   /// (0: the usual limit; 1: none is).
@@ -135,8 +154,8 @@ class DbfFile : public DbfTable {
   void stampForWrite();
   /// The commit counter its header holds (see dbf::commitCounter).
   std::uint64_t commitCounter() const;
-  /// The changes are on disk now.
-  void markWritten();
+  /// The changes are on disk now, and the file's size and times are `onDisk`.
+  void markWritten(const FileTimes& onDisk);
 
   /// A copy of the table with one more (blank) field; every row and value kept.
   std::string withAddedField(const FieldDef& field) const;
@@ -196,7 +215,10 @@ class DbfFile : public DbfTable {
   void allocateBlocks();
   /// Takes the header, rows and tail from the whole file's bytes (the layout already set).
   void adopt(std::string_view bytes);
-  /// Reads block `block` through `fd` into a new block.
+  /// Reads the rows of block `block` through `fd` into `rows` (room for a block), and brings the
+  /// columns built in line with them (see alignColumns). Call with readMutex_ held.
+  void readRows(int fd, std::size_t block, char* rows) const;
+  /// The same into a new block.
   Block readBlock(int fd, std::size_t block) const;
   /// Reads a block not in memory through the writer's descriptor; fails when there is none.
   const char* loadMissing(std::size_t block) const;
@@ -210,8 +232,30 @@ class DbfFile : public DbfTable {
   void updateColumns(std::uint32_t record, const char* data);
   void setRecordCount(std::uint32_t count);
   void markDirty(std::size_t from, std::size_t to);
+  /// Rows read from the file after columns were built from it may show another program's
+  /// change: the columns built take the values of these `count` rows from `first` on, so the rows
+  /// and the columns never disagree, and the change counts as another program's. Call with
+  /// readMutex_ held.
+  void alignColumns(std::size_t first, std::size_t count, const char* rows) const;
+  /// The blocks [first, end) holding rows whose bytes lie in [from, to) of the file.
+  std::pair<std::size_t, std::size_t> blocksOverlapping(std::size_t from, std::size_t to) const;
+  /// Compares one page of the file (`disk`, at `offset`) with what the table holds there and
+  /// takes in what differs; rows whose block is not in memory count as equal.
+  void compareDiskPage(std::size_t offset, std::string_view disk);
   /// Takes the file's bytes of one page where they differ from `held`, the table's.
   void adoptDiskBytes(std::size_t offset, std::string_view disk, const char* held);
+  /// Throws when `disk`, the file's bytes at `offset`, hold another header layout than the one
+  /// the table was read with: rows added or removed, fields changed.
+  void refuseForeignLayout(std::size_t offset, std::string_view disk) const;
+  /// For a page the commit writes: throws when its bytes on disk are no longer those compared.
+  void checkUnchangedSinceCompared(std::size_t page, std::string_view disk) const;
+  /// Compares every page of the file with the table, the file read once in large blocks: rows
+  /// not in memory are read and their columns aligned (and kept in memory when `keepRows`), the
+  /// rest compared page by page, the pages written checked as unchanged since compared.
+  void compareWholeFile(bool keepRows);
+  /// Copies the held bytes of [offset, offset + count) into `out`, taking those of rows not in
+  /// memory from `instead` (the same range's bytes on disk).
+  void copyHeldBytes(std::size_t offset, std::size_t count, char* out, const char* instead) const;
   /// The column of `field` if it was built, ready to be changed (copied when shared); else null.
   Column* writableColumn(std::size_t field);
   std::uint32_t columnWidth(std::size_t field) const;
@@ -230,9 +274,17 @@ class DbfFile : public DbfTable {
   Content content_;
   MemoFile memo_;
   std::size_t diskLength_ = 0;
+  std::string diskHeader_;  // the header as the file holds it, for telling what another program changed
+  FileTimes diskTimes_;     // see setDiskTimes
   std::set<std::size_t> dirty_;  // indexes of changed pages
-  std::set<std::size_t> checked_;  // pages compared with the file since the last commit
-  bool foreign_ = false;
+  // Pages compared with the file since the last commit, with what their bytes on disk were then.
+  struct ComparedPage {
+    std::uint64_t checksum = 0;
+    std::size_t bytes = 0;
+  };
+  std::map<std::size_t, ComparedPage> compared_;
+  // Another program's change was taken in (also while reading rows in, hence mutable).
+  mutable bool foreign_ = false;
   bool modified_ = false;
   bool replaced_ = false;
   std::vector<Undo> undo_;

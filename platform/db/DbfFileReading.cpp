@@ -76,6 +76,7 @@ std::shared_ptr<DbfFile> DbfFile::open(int fd, const std::filesystem::path& path
   auto table = std::shared_ptr<DbfFile>(new DbfFile(path, dbf::parseLayout(head, size, name)));
   Content& content = table->content_;
   content.header = head.substr(0, content.layout.headerLength);
+  table->diskHeader_ = content.header;
   table->allocateBlocks();
   const std::size_t rowsEnd = table->recordsEnd();
   if (size > rowsEnd) content.tail = readAt(fd, static_cast<off_t>(rowsEnd), size - rowsEnd);
@@ -91,13 +92,20 @@ std::shared_ptr<DbfFile> DbfFile::open(int fd, const std::filesystem::path& path
   return table;
 }
 
-DbfFile::Block DbfFile::readBlock(int fd, std::size_t block) const {
-  const std::size_t bytes = rowsOfBlock(block) * content_.layout.recordLength;
-  Block rows = newBlock();
-  const std::size_t offset = content_.layout.recordOffset(static_cast<std::uint32_t>(block << content_.blockShift));
-  if (readInto(fd, static_cast<off_t>(offset), rows.get(), bytes) < bytes) {
+void DbfFile::readRows(int fd, std::size_t block, char* rows) const {
+  const std::size_t count = rowsOfBlock(block);
+  const std::size_t first = block << content_.blockShift;
+  const std::size_t bytes = count * content_.layout.recordLength;
+  const std::size_t offset = content_.layout.recordOffset(static_cast<std::uint32_t>(first));
+  if (readInto(fd, static_cast<off_t>(offset), rows, bytes) < bytes) {
     throw DbError("Fisierul \"" + fileName_ + "\" s-a scurtat in timpul citirii.");
   }
+  alignColumns(first, count, rows);
+}
+
+DbfFile::Block DbfFile::readBlock(int fd, std::size_t block) const {
+  Block rows = newBlock();
+  readRows(fd, block, rows.get());
   return rows;
 }
 
@@ -181,11 +189,7 @@ void DbfFile::readColumns(int fd, const std::vector<int>& fields) const {
         rows = content.blocks[block].get();
       } else {
         if (!scratch) scratch.reset(new char[blockRecords() * recordLength]);
-        const std::size_t bytes = rowsOfBlock(block) * recordLength;
-        const std::size_t offset = content.layout.recordOffset(static_cast<std::uint32_t>(block << content.blockShift));
-        if (readInto(fd, static_cast<off_t>(offset), scratch.get(), bytes) < bytes) {
-          throw DbError("Fisierul \"" + fileName_ + "\" s-a scurtat in timpul citirii.");
-        }
+        readRows(fd, block, scratch.get());
         rows = scratch.get();
       }
     }
@@ -241,6 +245,7 @@ std::shared_ptr<DbfFile> DbfFile::refreshed(int fd, const std::vector<std::uint3
   const std::size_t rowsEnd = table->recordsEnd();
   content.tail = size > rowsEnd ? readAt(fd, static_cast<off_t>(rowsEnd), size - rowsEnd) : std::string();
   table->diskLength_ = table->length();
+  table->diskHeader_ = content.header;
   return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr std::string_view kFirstMagic = "ZAV4JRN1";
 // A journal file larger than this is emptied once its commit is done, not kept for the next.
 constexpr std::size_t kKeptJournalBytes = 64 * 1024;
 constexpr std::size_t kBufferLimit = 1 << 20;
+// Consecutive changed pages are journaled this many at a time at most.
+constexpr std::size_t kRunPages = 256;
 constexpr std::string_view kMasterPrefix = "ZAV4-";
 constexpr std::string_view kMasterSuffix = ".mjournal";
 
@@ -147,6 +150,24 @@ void applyJournal(std::string_view journal, const ParsedHeader& header, int tabl
 
 std::string wholeFile(int fd) { return readAt(fd, 0, static_cast<std::size_t>(fileSize(fd))); }
 
+/// Opens a table's journal (see openRegularFile); something else at its name is refused, naming
+/// it and the table that cannot be used meanwhile.
+FileHandle openJournalFile(const std::filesystem::path& journal, const std::filesystem::path& table, int flags) {
+  return openRegularFile(journal, flags, "Jurnalul",
+                         "Tabelul \"" + nameOf(table) +
+                             "\" nu poate fi folosit pana cand acesta nu este sters sau mutat din dosarul datelor.");
+}
+
+/// The whole of one of the engine's files (see openRegularFile). Throws DbError when it cannot be
+/// read.
+std::string readEngineFile(const std::filesystem::path& path) {
+  FileHandle file = openRegularFile(path, O_RDONLY);
+  if (!file.valid()) {
+    throw DbError("Fisierul \"" + path.string() + "\" nu poate fi citit: " + systemReason(errno) + ".");
+  }
+  return wholeFile(file.get());
+}
+
 /// The first bytes of a journal, which hold its header (a journal ended by its commit has no
 /// magic there): enough to tell whether it matters, without reading the pages it saved.
 std::string journalHead(int fd) {
@@ -162,16 +183,16 @@ class JournalWriter {
       : table_(table), path_(journalPathFor(table)), tableFd_(tableFd) {
     // The journal a commit leaves is taken again: the folder does not change, and its blocks
     // are written over rather than given back and taken again.
-    int raw = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (raw < 0 && errno == ENOENT) {
-      raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      created_ = raw >= 0;
+    // Never through a symbolic link: the journal would be written elsewhere.
+    file_ = openJournalFile(path_, table, O_RDWR);
+    if (!file_.valid() && errno == ENOENT) {
+      file_ = openJournalFile(path_, table, O_RDWR | O_CREAT | O_EXCL);
+      created_ = file_.valid();
     }
-    if (raw < 0) {
+    if (!file_.valid()) {
       throw DbError("Fisierul \"" + path_.string() + "\" nu poate fi deschis pentru jurnal: " +
                     systemReason(errno) + ".");
     }
-    file_ = FileHandle(raw);
     if (!tryLockExclusive(file_.get(), 0, 0)) {
       throw DbError("Jurnalul tabelului \"" + nameOf(table) + "\" este folosit de alta operatie.");
     }
@@ -187,15 +208,21 @@ class JournalWriter {
     buffer_ = std::move(header);
   }
 
-  /// Saves the table's bytes now on disk in [offset, offset + length).
+  /// Saves the table's bytes now on disk in [offset, offset + length), read straight into the
+  /// entry.
   void saveOriginal(off_t offset, std::size_t length) {
-    std::string original = readAt(tableFd_, offset, length);
-    std::string entry;
-    putNumber(entry, static_cast<std::uint64_t>(offset), 8);
-    putNumber(entry, original.size(), 4);
-    entry += original;
-    putNumber(entry, entryChecksum(entry, nonce_), 8);
-    buffer_ += entry;
+    const std::size_t start = buffer_.size();
+    putNumber(buffer_, static_cast<std::uint64_t>(offset), 8);
+    const std::size_t lengthAt = buffer_.size();
+    putNumber(buffer_, length, 4);
+    buffer_.resize(lengthAt + 4 + length);
+    const std::size_t read = readInto(tableFd_, offset, buffer_.data() + lengthAt + 4, length);
+    if (read < length) {  // the file ends before
+      buffer_.resize(lengthAt);
+      putNumber(buffer_, read, 4);
+      buffer_.resize(lengthAt + 4 + read);
+    }
+    putNumber(buffer_, entryChecksum(std::string_view(buffer_).substr(start), nonce_), 8);
     if (buffer_.size() >= kBufferLimit) flushBuffer();
   }
 
@@ -309,7 +336,7 @@ class MasterJournal {
 void removeMasterWhenDone(const std::filesystem::path& master) {
   std::string list;
   try {
-    list = readWholeFile(master);
+    list = readEngineFile(master);
   } catch (const DbError&) {
     return;
   }
@@ -336,7 +363,7 @@ bool namedByAHotJournal(const std::filesystem::path& master, std::string_view li
     if (journal.filename().empty() || !fileExists(journal)) continue;
     std::string bytes;
     try {
-      bytes = readWholeFile(journal);
+      bytes = readEngineFile(journal);
     } catch (const DbError&) {
       return true;  // unreadable: keep the master rather than guess
     }
@@ -344,6 +371,21 @@ bool namedByAHotJournal(const std::filesystem::path& master, std::string_view li
     if (parseHeader(bytes, header) && header.master.filename() == master.filename()) return true;
   }
   return false;
+}
+
+/// The changed pages as runs [first, end) of consecutive pages below `endOffset` of the file, each
+/// of at most kRunPages pages: the unit in which a commit journals them.
+std::vector<std::pair<std::size_t, std::size_t>> pageRuns(const std::vector<std::size_t>& pages, std::size_t endOffset) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t page : pages) {
+    if (page * DbfFile::kPageSize >= endOffset) break;
+    if (!runs.empty() && runs.back().second == page && page - runs.back().first < kRunPages) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(page, page + 1);
+    }
+  }
+  return runs;
 }
 
 /// Writes the table's changed pages: the incomplete-transaction flag first, then the pages, the
@@ -356,8 +398,9 @@ CommitRecord writeTable(DbfFile& table, int fd, int& pagesWritten) {
   CommitRecord commit;
   commit.counter = table.commitCounter();
   commit.before = fileTimesOf(fd);
-  // Another program's change taken in may lie on pages this commit does not write: readers of
-  // other processes read the table anew.
+  // Another program wrote the file: a process that read the table before may have missed that
+  // (where times come in whole seconds, nothing but this says so), on pages this commit does not
+  // write. Readers of other processes read the table anew.
   commit.whole = table.replacedWhole() || table.tookForeignChanges();
   commit.pages.assign(pages.begin(), pages.end());
   const char incomplete = 1;
@@ -387,7 +430,7 @@ CommitRecord writeTable(DbfFile& table, int fd, int& pagesWritten) {
 /// open it throws: a journal that cannot be looked at may hold a commit to put back.
 FileHandle openJournal(const std::filesystem::path& table, int flags) {
   const auto path = journalPathFor(table);
-  FileHandle file(::open(path.c_str(), flags | O_CLOEXEC));
+  FileHandle file = openJournalFile(path, table, flags);
   if (!file.valid() && errno != ENOENT) {
     throw DbError("Jurnalul \"" + path.string() + "\" nu poate fi deschis: " + systemReason(errno) +
                   ". Tabelul \"" + nameOf(table) + "\" nu poate fi citit pana cand jurnalul nu este accesibil.");
@@ -435,10 +478,17 @@ bool recoverWithTableFd(const std::filesystem::path& table, int tableFd) {
 }
 
 [[noreturn]] void refuseUnrecoverable(const std::filesystem::path& table, int error) {
-  throw DbError("Tabelul \"" + nameOf(table) +
-                "\" a ramas nefinalizat dupa o scriere intrerupta si trebuie refacut inainte de "
-                "a fi citit, dar nu poate fi deschis pentru scriere: " +
-                systemReason(error) +
+  const std::string torn = "Tabelul \"" + nameOf(table) +
+                           "\" a ramas nefinalizat dupa o scriere intrerupta si trebuie refacut inainte de "
+                           "a fi citit, dar ";
+  struct statvfs folder{};
+  if (error == EROFS || (::statvfs(table.parent_path().c_str(), &folder) == 0 && (folder.f_flag & ST_RDONLY))) {
+    // Nobody may write there, whatever their rights.
+    throw DbError(torn + "dosarul datelor \"" + table.parent_path().string() +
+                  "\" este numai pentru citire. Copiati dosarul intr-un loc in care se poate scrie si "
+                  "deschideti datele de acolo.");
+  }
+  throw DbError(torn + "nu poate fi deschis pentru scriere: " + systemReason(error) +
                 ". Deschideti datele cu un utilizator care are dreptul sa le modifice.");
 }
 
@@ -492,10 +542,10 @@ void removeOrphanMasterJournals(const std::filesystem::path& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
     if (!isMasterJournal(entry->path())) continue;
-    FileHandle file(::open(entry->path().c_str(), O_RDWR | O_CLOEXEC));
-    if (!file.valid()) continue;
+    FileHandle file;
     try {
-      if (!tryLockExclusive(file.get(), 0, 0)) continue;  // its committer is alive
+      file = openRegularFile(entry->path(), O_RDWR);  // something else by that name is no master
+      if (!file.valid() || !tryLockExclusive(file.get(), 0, 0)) continue;  // its committer is alive
     } catch (const DbError&) {
       continue;
     }
@@ -533,11 +583,9 @@ void commitChanges(const std::vector<TableChange>& changes) {
       DbfFile& table = *change.table;
       table.stampForWrite();
       auto journal = std::make_unique<JournalWriter>(table.path(), change.fd, table.diskLength(), masterPath);
-      for (std::size_t page : table.dirtyPages()) {
-        std::size_t offset = page * DbfFile::kPageSize;
-        if (offset < table.diskLength()) {
-          journal->saveOriginal(static_cast<off_t>(offset), std::min(DbfFile::kPageSize, table.diskLength() - offset));
-        }
+      for (auto [first, end] : pageRuns(table.dirtyPages(), table.diskLength())) {
+        const std::size_t offset = first * DbfFile::kPageSize;
+        journal->saveOriginal(static_cast<off_t>(offset), std::min(end * DbfFile::kPageSize, table.diskLength()) - offset);
       }
       journal->sync();
       journals.push_back(std::move(journal));
@@ -580,7 +628,7 @@ void commitChanges(const std::vector<TableChange>& changes) {
   }
   // Still under the gates: a reader that finds the new counter finds the commit recorded.
   for (std::size_t i = 0; i < changes.size(); ++i) recordCommit(changes[i].table->path(), commits[i]);
-  for (const auto& change : changes) change.table->markWritten();
+  for (std::size_t i = 0; i < changes.size(); ++i) changes[i].table->markWritten(commits[i].after);
 }
 
 }  // namespace zav::db

@@ -37,6 +37,42 @@ FileHandle FileHandle::open(const std::filesystem::path& path, int flags, const 
   return FileHandle(fd);
 }
 
+namespace {
+
+/// What a file that is not a regular one is, in Romanian.
+std::string fileKind(mode_t mode) {
+  if (S_ISLNK(mode)) return "o legatura simbolica";
+  if (S_ISFIFO(mode)) return "un FIFO";
+  if (S_ISDIR(mode)) return "un dosar";
+  if (S_ISSOCK(mode)) return "un socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "un dispozitiv";
+  return "un fisier special";
+}
+
+}  // namespace
+
+FileHandle openRegularFile(const std::filesystem::path& path, int flags, const std::string& what,
+                           const std::string& consequence) {
+  auto refuseIrregular = [&](const std::filesystem::path& file, mode_t mode) {
+    throw DbError(what + " \"" + file.string() + "\" nu este un fisier obisnuit, ci " + fileKind(mode) + ". " +
+                  consequence);
+  };
+  FileHandle file(::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  const int error = errno;
+  struct stat st{};
+  if (file.valid()) {
+    if (::fstat(file.get(), &st) != 0) return FileHandle();
+    if (!S_ISREG(st.st_mode)) refuseIrregular(path, st.st_mode);
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    return file;
+  }
+  // A symbolic link (ELOOP, or EEXIST when creating), a FIFO without a reader (ENXIO), a folder
+  // (EISDIR): said as what it is.
+  if (error != ENOENT && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) refuseIrregular(path, st.st_mode);
+  errno = error;
+  return file;
+}
+
 off_t fileSize(int fd) {
   struct stat st{};
   if (::fstat(fd, &st) != 0) throw DbError("Dimensiunea fisierului nu poate fi aflata: " + systemReason(errno) + ".");

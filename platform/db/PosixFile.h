@@ -34,6 +34,14 @@ class FileHandle {
   int fd_ = -1;
 };
 
+/// Opens one of the engine's own files (a journal, the record of commits) with open(2) flags:
+/// never through a symbolic link, never waiting for the other end of a FIFO, and only a regular
+/// file. Returns an invalid handle, errno set, when the open fails (ENOENT: there is no such file).
+/// When something else stands at `path`, throws DbError: `what` (the file's role) and its path,
+/// what stands there, then `consequence`.
+FileHandle openRegularFile(const std::filesystem::path& path, int flags, const std::string& what = "Fisierul",
+                           const std::string& consequence = "Stergeti-l sau mutati-l din dosarul datelor.");
+
 /// The whole file in one block. Throws DbError when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);
 /// Reads up to `length` bytes at `offset`; fewer only at the file's end.

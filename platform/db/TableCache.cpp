@@ -142,14 +142,17 @@ std::shared_ptr<DbfFile> loadTableForWriting(const std::filesystem::path& path, 
   const TableFileState state = readTableFileState(fd, path);
   refuseIfIncomplete(fd, state, path);
   std::optional<Entry> cached = find(path);
-  std::shared_ptr<const DbfFile> table;
+  std::shared_ptr<DbfFile> copy;
+  FileTimes times = timesOf(state);
   if (cached && cached->currentFor(state)) {
-    table = cached->table;
+    copy = cached->table->copy();
   } else {
-    table = viewTableForReading(path).shared();
+    TableView view = viewTableForReading(path);
+    copy = view.table().copy();
+    times = timesOf(*view.fileState());  // another program may have written since `state`
   }
-  auto copy = table->copy();
   copy->setSource(fd);
+  copy->setDiskTimes(times);
   return copy;
 }
 

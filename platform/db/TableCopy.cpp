@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DbError.h"
+#include "Journal.h"
 #include "PosixFile.h"
 #include "TableReadSession.h"
 
@@ -21,13 +22,16 @@ bool stillThere(const std::filesystem::path& file) {
   return std::filesystem::exists(file, ec);
 }
 
-/// The table's session, or null when the table is gone.
-std::unique_ptr<TableReadSession> openIfThere(const std::filesystem::path& table) {
+/// The table's session; null when the table is gone, or torn for good (then added to `torn`).
+std::unique_ptr<TableReadSession> openIfThere(const std::filesystem::path& table,
+                                              std::vector<std::filesystem::path>& torn) {
   try {
     return std::make_unique<TableReadSession>(table);
   } catch (const DbError&) {
     if (!stillThere(table)) return nullptr;  // removed after it was listed
-    throw;
+    if (!isTornForGood(table)) throw;
+    torn.push_back(table);
+    return nullptr;
   }
 }
 
@@ -46,21 +50,39 @@ void copyFile(const TableReadSession& session, const std::filesystem::path& targ
 
 }  // namespace
 
-std::vector<std::filesystem::path> copyCommittedTables(std::vector<std::filesystem::path> tables,
-                                                       const std::filesystem::path& targetFolder) {
+bool isTornForGood(const std::filesystem::path& table) {
+  FileHandle file;
+  TableFileState state;
+  try {
+    file = FileHandle::open(table, O_RDONLY, "pentru citire");
+    state = readTableFileState(file.get(), table);
+    if (!state.incomplete || journalStatus(table) == JournalStatus::Hot) return false;
+  } catch (const DbError&) {
+    return false;  // unreadable for another reason
+  }
+  try {
+    refuseIfIncomplete(file.get(), state, table);
+  } catch (const DbError&) {
+    return true;
+  }
+  return false;  // the flag's byte of a file that is no table
+}
+
+CommittedTableCopies copyCommittedTables(std::vector<std::filesystem::path> tables,
+                                         const std::filesystem::path& targetFolder) {
   // A connection commits its tables in the order of their paths: taking the gates in the same
   // order, a save never waits for a committer that waits for it.
   std::sort(tables.begin(), tables.end());
+  CommittedTableCopies result;
   std::vector<std::unique_ptr<TableReadSession>> sessions;
   for (const auto& table : tables) {
-    if (auto session = openIfThere(table)) sessions.push_back(std::move(session));
+    if (auto session = openIfThere(table, result.torn)) sessions.push_back(std::move(session));
   }
-  std::vector<std::filesystem::path> copies;
   for (const auto& session : sessions) {
-    copies.push_back(targetFolder / session->table().filename());
-    copyFile(*session, copies.back());
+    result.copies.push_back(targetFolder / session->table().filename());
+    copyFile(*session, result.copies.back());
   }
-  return copies;
+  return result;
 }
 
 }  // namespace zav::db

@@ -18,7 +18,8 @@ namespace {
 constexpr long long kSecondNs = 1'000'000'000;
 // A writer that holds a table whose journal is hot puts the table back as soon as it takes the
 // lock; a reader waits for it this long.
-constexpr auto kRecoveryWaitLimit = std::chrono::seconds(10);
+constexpr std::chrono::milliseconds kRecoveryWaitLimit = std::chrono::seconds(10);
+std::chrono::milliseconds recoveryWaitLimit = kRecoveryWaitLimit;
 
 std::function<void()>& readGateHook() {
   static std::function<void()> hook;
@@ -28,6 +29,10 @@ std::function<void()>& readGateHook() {
 }  // namespace
 
 void setReadGateHook(std::function<void()> hook) { readGateHook() = std::move(hook); }
+
+void setRecoveryWaitLimit(std::chrono::milliseconds limit) {
+  recoveryWaitLimit = limit.count() == 0 ? kRecoveryWaitLimit : limit;
+}
 
 bool TableFileState::coarseTimes() const {
   return modifiedNs % kSecondNs == 0 && changedNs % kSecondNs == 0;
@@ -49,7 +54,7 @@ TableFileState readTableFileState(int fd, const std::filesystem::path& table) {
   state.counter = dbf::commitCounter(head);
   state.incomplete = head.size() > dbf::kIncompleteFlagOffset && head[dbf::kIncompleteFlagOffset] != 0;
   struct stat journal{};
-  if (::stat(journalPathFor(table).c_str(), &journal) == 0) state.journal = journal.st_ino;
+  if (::lstat(journalPathFor(table).c_str(), &journal) == 0) state.journal = journal.st_ino;
   return state;
 }
 
@@ -67,7 +72,7 @@ void refuseIfIncomplete(int fd, const TableFileState& state, const std::filesyst
 }
 
 TableReadSession::TableReadSession(const std::filesystem::path& table) : table_(table) {
-  const auto deadline = std::chrono::steady_clock::now() + kRecoveryWaitLimit;
+  const auto deadline = std::chrono::steady_clock::now() + recoveryWaitLimit;
   for (;;) {
     file_ = FileHandle::open(table_, O_RDONLY, "pentru citire");
     gate_.emplace(file_.get(), table_);
@@ -81,12 +86,14 @@ TableReadSession::TableReadSession(const std::filesystem::path& table) : table_(
       return;
     }
     gate_.reset();
-    const Recovery recovery = recoverHotJournal(table_);
+    // Put back here, or found put back: read again under the gate, however long that took.
+    if (recoverHotJournal(table_) == Recovery::Done) continue;
+    // The writer that holds the table puts it back; it is waited for a while.
     if (std::chrono::steady_clock::now() > deadline) {
       throw DbError("Tabelul \"" + table_.filename().string() +
                     "\" este refacut de alta operatie dupa o scriere intrerupta. Reincercati.");
     }
-    if (recovery == Recovery::Busy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,10 @@ void refuseIfIncomplete(int fd, const TableFileState& state, const std::filesyst
 /// Test seam: called when a session holds the gate of a whole table, before it is read. Tests
 /// pause a reader here while another process commits.
 void setReadGateHook(std::function<void()> hook);
+
+/// Test seam: how long a reader waits for another process to put back a table it found to need
+/// it (0: the usual 10 seconds).
+void setRecoveryWaitLimit(std::chrono::milliseconds limit);
 
 class TableReadSession {
  public:

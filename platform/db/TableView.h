@@ -21,6 +21,8 @@ class TableView {
   explicit TableView(std::shared_ptr<const DbfFile> table);
 
   const DbfFile& table() const { return *table_; }
+  /// The file's state the view reads; null for a writer's own table.
+  const TableFileState* fileState() const { return session_ ? &session_->state() : nullptr; }
   const std::shared_ptr<const DbfFile>& shared() const { return table_; }
 
   /// Makes sure the columns of these fields (and the deleted flags) are built.

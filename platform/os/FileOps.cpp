@@ -1,6 +1,7 @@
 #include "FileOps.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,7 +93,7 @@ std::string readFile(const fs::path& path) {
   return bytes;
 }
 
-void writeFileAtomically(const fs::path& target, std::string_view bytes) {
+void writeFileAtomically(const fs::path& target, std::string_view bytes, Durability durability) {
   fs::path temporary = temporarySibling(target);
   Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd.valid()) failWrite(target, errno);
@@ -100,14 +101,37 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes) {
   // The new file keeps the permissions of the one it replaces (a folder shared by several users).
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd.get(), existing.st_mode & 07777);
-  if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) error = errno;
+  const bool onDisk = durability == Durability::OnDisk;
+  if (!writeAll(fd.get(), bytes) || (onDisk && ::fsync(fd.get()) != 0)) error = errno;
   if (!fd.reset() && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
     failWrite(target, error);
   }
-  syncFolder(target.parent_path());
+  if (onDisk) syncFolder(target.parent_path());
+}
+
+std::optional<TemporarySibling> temporarySiblingOf(std::string_view fileName) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (fileName.size() < 1 + kEnd.size() || fileName.front() != '.' || !fileName.ends_with(kEnd)) return std::nullopt;
+  std::string_view rest = fileName.substr(1, fileName.size() - 1 - kEnd.size());  // <target>.<pid>.<hex>
+  const size_t hexDot = rest.rfind('.');
+  if (hexDot == std::string_view::npos || rest.size() - hexDot - 1 != 8 ||
+      rest.substr(hexDot + 1).find_first_not_of("0123456789abcdef") != std::string_view::npos)
+    return std::nullopt;
+  rest = rest.substr(0, hexDot);
+  const size_t pidDot = rest.rfind('.');
+  if (pidDot == std::string_view::npos || pidDot == 0) return std::nullopt;
+  const std::string_view digits = rest.substr(pidDot + 1);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  return TemporarySibling{std::string(rest.substr(0, pidDot)), std::stoi(std::string(digits))};
+}
+
+bool processRunning(int process) {
+  if (process <= 0) return false;
+  return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // either the old or the new contents, and moving a file without replacing one already there.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,28 @@ namespace zav::os {
 /// Reads a whole file. Throws OsError when it cannot be opened or read.
 std::string readFile(const std::filesystem::path& path);
 
-/// Writes `bytes` to a temporary file in the target's folder, flushes it to disk and renames it
-/// over the target. On failure the target is untouched and the temporary file removed.
-void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+/// Whether a write waits until its bytes are on the disk: a file that must survive a power cut
+/// does; a temporary export, opened at once and made again when lost, need not.
+enum class Durability { OnDisk, InMemory };
+
+/// Writes `bytes` to a temporary file in the target's folder ("." + the target's name +
+/// ".<process id>.<8 hex digits>.tmp"), flushes it to disk (unless asked not to) and renames it
+/// over the target. On failure the target is untouched and the temporary file removed; a process
+/// killed meanwhile leaves the temporary file.
+void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         Durability durability = Durability::OnDisk);
+
+/// A temporary file of writeFileAtomically: the name of its target and the process that wrote it.
+struct TemporarySibling {
+  std::string targetName;
+  int process = 0;
+};
+/// What a file name says when it is one writeFileAtomically gives its temporary files; nothing
+/// for any other name.
+std::optional<TemporarySibling> temporarySiblingOf(std::string_view fileName);
+
+/// Whether a process with this id runs on this computer (one that another user runs too).
+bool processRunning(int process);
 
 /// Moves a file within one file system; fails (returns false, errno set) when `to` exists. Where
 /// the file system cannot rename without replacing, the file is linked under the new name and

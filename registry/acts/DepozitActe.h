@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ListaCampuriAct.h"
 #include "Query.h"
+#include "RandIncarcat.h"
 #include "ServiciiProgram.h"
 #include "TDBFOperatie.h"
 
@@ -34,16 +36,26 @@ double SuprafataTeren(std::string_view text);
 
 // --- Save and delete ---
 
+/// An act as the editor loaded it for editing: its row, and the regime texts of the ids the row
+/// names (by id).
+struct ActIncarcat {
+  RandIncarcat rand;
+  std::map<double, std::string> texteRegim;
+};
+
 /// Saves an act and returns its id: a new act when `idAct` is 0, else an edit of the dossier's
 /// act `idAct` (whose code cannot change). With `StergeDocx`, an edit also drops the act's
-/// document (deleted once the change is committed). Warnings of work that went through (temporary
-/// files left behind, a change-log line not written) go to `avertismente` when given, else to
-/// the services' warning receiver. Throws EroareRegistru with the rule's message on any refusal;
-/// nothing is written then.
+/// document (deleted once the change is committed). An edit given the act as it was loaded
+/// (`incarcat`) is refused with EroareRandModificat when a column the save writes is no longer
+/// what was loaded (a regime id that now names the loaded text counts as unchanged). Warnings of work that went through (temporary files left
+/// behind, a change-log line not written) go to `avertismente` when given, else to the services'
+/// warning receiver. Throws EroareRegistru with the rule's message on any refusal; nothing is
+/// written then.
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
                    std::string_view tipAct, std::string_view numar, double idDos,
                    db::Date dataAct, const ListaCampuriAct& campuri, double idAct,
-                   bool StergeDocx, std::vector<std::string>* avertismente = nullptr);
+                   bool StergeDocx, std::vector<std::string>* avertismente = nullptr,
+                   const ActIncarcat* incarcat = nullptr);
 
 /// Deletes the dossier's last act, its regime texts that no other act uses and its document, and
 /// puts the dossier back to the stage it had before the act. Returns a warning (empty when none).

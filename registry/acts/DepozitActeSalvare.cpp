@@ -5,12 +5,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "CatalogColoane.h"
 #include "DepozitActe.h"
 #include "DepozitActeIntern.h"
 #include "EroareRegistru.h"
 #include "ListaCampuriActColoane.h"
+#include "RandIncarcat.h"
 #include "RecalculareEtape.h"
 #include "RegimuriText.h"
 #include "ReguliActe.h"
@@ -114,28 +117,41 @@ std::string insertAct(const std::vector<ValoareColoana>& valori) {
   return "INSERT INTO \"Acte.dbf\" (" + coloane + ") VALUES (" + parametri + ")";
 }
 
-std::string updateAct(TDBFOperatie& operatie, const std::vector<ValoareColoana>& valori,
-                      bool StergeDocx) {
-  std::string atribuiri;
-  auto adauga = [&](std::string_view coloana, const std::string& valoare) {
-    if (!atribuiri.empty()) atribuiri += ",";
-    atribuiri += std::string(coloana) + "=" + valoare;
-  };
-  for (const auto& v : valori) adauga(v.coloana->nume, valoareSql(v));
-  if (StergeDocx) {
-    adauga("DOCX1", "NULL");
-    adauga("DOCX2", "NULL");
-  }
-  for (auto nume : kColoaneNumerotare) adauga(nume, std::string(":").append(nume));
-  // Texts that older versions kept in the act row now live in Regimuri.dbf.
+/// The legacy columns the table still has: older versions kept the regime texts in the act row;
+/// they now live in Regimuri.dbf and an edit clears them.
+std::vector<std::string> coloaneVechiRegim(TDBFOperatie& operatie) {
+  std::vector<std::string> coloane;
   auto tabel = operatie.Database().readTable("Acte.dbf");
   for (auto regim : NumeRegimuri()) {
     for (int numar = 1; numar <= kColoaneVechiPeRegim; ++numar) {
       std::string coloana = ColoanaVecheRegim(regim, numar);
-      if (tabel->fieldIndex(coloana) >= 0) adauga(coloana, "NULL");
+      if (tabel->fieldIndex(coloana) >= 0) coloane.push_back(std::move(coloana));
     }
   }
-  return "UPDATE \"Acte.dbf\" SET " + atribuiri + " WHERE IDACT=:IDACT AND IDDOS=:IDDOS";
+  return coloane;
+}
+
+/// The assignments of an edit's UPDATE, column and value, in statement order.
+std::vector<std::pair<std::string, std::string>> atribuiriModificare(
+    const std::vector<ValoareColoana>& valori, bool StergeDocx,
+    const std::vector<std::string>& vechi) {
+  std::vector<std::pair<std::string, std::string>> atribuiri;
+  for (const auto& v : valori) atribuiri.emplace_back(v.coloana->nume, valoareSql(v));
+  if (StergeDocx) {
+    atribuiri.emplace_back("DOCX1", "NULL");
+    atribuiri.emplace_back("DOCX2", "NULL");
+  }
+  for (auto nume : kColoaneNumerotare) atribuiri.emplace_back(nume, std::string(":").append(nume));
+  for (const auto& coloana : vechi) atribuiri.emplace_back(coloana, "NULL");
+  return atribuiri;
+}
+
+std::string updateAct(const std::vector<std::pair<std::string, std::string>>& atribuiri) {
+  std::string sql;
+  for (const auto& [coloana, valoare] : atribuiri) {
+    sql += (sql.empty() ? "" : ",") + coloana + "=" + valoare;
+  }
+  return "UPDATE \"Acte.dbf\" SET " + sql + " WHERE IDACT=:IDACT AND IDDOS=:IDDOS";
 }
 
 /// Writes the list's regime texts under fresh ids; 0 for an empty text.
@@ -257,6 +273,57 @@ void verificaSubBlocare(TDBFOperatie& operatie, SalvareAct& s, const ListaCampur
   s.valori = ValoriColoaneAct(campuri);
 }
 
+/// The text of each regime id (above 0) as it stands; "" for an id whose lines are gone or broken.
+std::map<double, std::string> texteRegimAcum(TDBFOperatie& operatie, const std::set<double>& iduri) {
+  std::map<double, std::string> texte;
+  if (iduri.empty()) return texte;
+  const auto linii = CitesteLiniiRegimuri(operatie, iduri);
+  for (double id : iduri) {
+    auto it = linii.find(id);
+    try {
+      texte[id] = it == linii.end() ? std::string() : TextDinLinii(id, it->second);
+    } catch (const EroareRegistru&) {
+      texte[id] = {};
+    }
+  }
+  return texte;
+}
+
+/// Refuses the edit when a column the UPDATE writes is no longer what the editor loaded: the save
+/// would put the other computer's change back. A regime text is named by its id column and shown
+/// by its texts; since every save writes its texts under new ids, a new id that holds the loaded
+/// text is no change. Texts are read only then, so an unchanged act costs no pass over them.
+void verificaNemodificat(TDBFOperatie& operatie, const db::Query& act,
+                         const std::vector<std::string>& coloane, const ActIncarcat& incarcat) {
+  if (incarcat.rand.Gol()) return;
+  std::vector<ModificareColoana> modificari = incarcat.rand.Modificari(act, coloane);
+  auto regim = [](const ModificareColoana& m) {
+    return std::any_of(NumeRegimuri().begin(), NumeRegimuri().end(),
+                       [&m](std::string_view r) { return EgalFaraCaz(m.coloana, CampIdRegim(r)); });
+  };
+  std::set<double> iduri;
+  for (const auto& m : modificari) {
+    if (regim(m) && m.acum.asNumber() > 0) iduri.insert(m.acum.asNumber());
+  }
+  const auto texte = texteRegimAcum(operatie, iduri);
+  auto textIncarcat = [&incarcat](double id) {
+    auto it = incarcat.texteRegim.find(id);
+    return it == incarcat.texteRegim.end() ? std::string() : it->second;
+  };
+  std::vector<ModificareColoana> ramase;
+  for (auto& m : modificari) {
+    if (regim(m)) {
+      const std::string inainte = textIncarcat(m.incarcat.asNumber());
+      const std::string acum = m.acum.asNumber() > 0 ? texte.at(m.acum.asNumber()) : std::string();
+      if (inainte == acum) continue;
+      m.incarcat = inainte;
+      m.acum = acum;
+    }
+    ramase.push_back(std::move(m));
+  }
+  if (!ramase.empty()) throw EroareRandModificat("actul", std::move(ramase));
+}
+
 /// Everything the save writes, inside the caller's transaction.
 void scrieActul(TDBFOperatie& operatie, SalvareAct& s, const ListaCampuriAct& campuri,
                 const std::string& sql) {
@@ -312,7 +379,8 @@ double SuprafataTeren(std::string_view text) {
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
                    std::string_view tipAct, std::string_view numar, double idDos,
                    db::Date dataAct, const ListaCampuriAct& campuri, double idAct,
-                   bool StergeDocx, std::vector<std::string>* avertismente) {
+                   bool StergeDocx, std::vector<std::string>* avertismente,
+                   const ActIncarcat* incarcat) {
   if (avertismente) avertismente->clear();
   SalvareAct s;
   s.actNou = idAct == 0;
@@ -332,7 +400,18 @@ double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataD
   }
   std::unique_ptr<db::Query> actEditat;
   verificaSubBlocare(operatie, s, campuri, actEditat);
-  const std::string sql = s.actNou ? insertAct(s.valori) : updateAct(operatie, s.valori, StergeDocx);
+  std::string sql;
+  if (s.actNou) {
+    sql = insertAct(s.valori);
+  } else {
+    const auto atribuiri = atribuiriModificare(s.valori, StergeDocx, coloaneVechiRegim(operatie));
+    if (incarcat) {
+      std::vector<std::string> coloane;
+      for (const auto& atribuire : atribuiri) coloane.push_back(atribuire.first);
+      verificaNemodificat(operatie, *actEditat, coloane, *incarcat);
+    }
+    sql = updateAct(atribuiri);
+  }
 
   TStareStergereFisiere documentDeSters(
       [&servicii](const std::string& mesaj) { servicii.Avertizeaza(mesaj); });

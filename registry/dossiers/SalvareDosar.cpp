@@ -19,6 +19,7 @@ const char* const kTipDosarBlocat =
 namespace {
 
 constexpr const char* kNuExactUnDosar = "Operatia nu a modificat exact un dosar. Reincarcati lista.";
+constexpr const char* kDosarDisparut = "Dosarul selectat nu mai exista.";
 
 using Coloane = std::vector<std::pair<std::string, db::Value>>;
 
@@ -59,6 +60,16 @@ void scrieUnDosar(TDBFOperatie& operatie, db::Query& scriere) {
   });
 }
 
+/// The dossier counter moves past the committed id. The dossier is saved by then: a counter
+/// that cannot be written is a warning (the next id still comes after the table's greatest).
+void avanseazaContorul(ServiciiProgram& servicii, double id) {
+  try {
+    servicii.SeteazaID("IDDOS", static_cast<std::int64_t>(id) + 1);
+  } catch (const std::exception& e) {
+    servicii.Avertizeaza(std::string("Contorul dosarelor nu a putut fi actualizat: ") + e.what());
+  }
+}
+
 void scrieJurnal(ServiciiProgram& servicii, const char* actiune, double id, const DateDosar& dosar) {
   servicii.Avertizeaza(servicii.JurnalDupaModificare(std::string(actiune) + " ID=" + textId(id) +
                                                      " tip=" + std::string(Taie(dosar.TIPDOS))));
@@ -71,10 +82,9 @@ double AdaugaDosar(ServiciiProgram& servicii, const fs::path& dataDir, const Dat
   {
     TDBFOperatie operatie(dataDir, true);
     operatie.BlocheazaTabel("Dosare.dbf");
-    const double dinContor = static_cast<double>(servicii.UrmatorulIDNum("IDDOS"));
-    const double dinTabel = maximIdDos(operatie) + 1;
-    id = std::max(dinContor, dinTabel);
-    if (dinTabel > dinContor) servicii.SeteazaID("IDDOS", static_cast<std::int64_t>(id) + 1);
+    // Every dossier id is given under the write lock: the counter is only read here and moves on
+    // after the commit, so a save that fails leaves it where it was.
+    id = std::max(static_cast<double>(servicii.IDCurentNum("IDDOS")), maximIdDos(operatie) + 1);
 
     const Coloane coloane = coloaneDosar(dosar, true);
     std::string nume = "IDDOS", parametri = ":IDDOS";
@@ -87,30 +97,36 @@ double AdaugaDosar(ServiciiProgram& servicii, const fs::path& dataDir, const Dat
     insert->params().setFloat("IDDOS", id);
     seteazaParametri(*insert, coloane);
     scrieUnDosar(operatie, *insert);
+    avanseazaContorul(servicii, id);
   }
   scrieJurnal(servicii, "Dosar adaugat", id, dosar);
   return id;
 }
 
 void ModificaDosar(ServiciiProgram& servicii, const fs::path& dataDir, double idDos,
-                   const DateDosar& dosar) {
+                   const DateDosar& dosar, const RandIncarcat& incarcat) {
   {
     TDBFOperatie operatie(dataDir, true);
     operatie.BlocheazaTabel("Dosare.dbf");
-    auto stocat = operatie.NouQuery("SELECT TIPDOS FROM \"Dosare.dbf\" WHERE IDDOS=:IDDOS");
+    auto stocat = operatie.NouQuery("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=:IDDOS");
     stocat->params().setFloat("IDDOS", idDos);
     stocat->open();
-    if (stocat->isEmpty()) throw EroareRegistru(kNuExactUnDosar);
+    if (stocat->isEmpty()) throw EroareRegistru(kDosarDisparut);
+    // The stage is left out: the dialog only shows it, and the act store may have moved it on
+    // since the dialog read it. What the update writes must still be what the dialog loaded.
+    const Coloane coloane = coloaneDosar(dosar, false);
+    std::vector<std::string> scrise;
+    for (const auto& coloana : coloane) scrise.push_back(coloana.first);
+    if (!incarcat.Gol()) {
+      auto modificari = incarcat.Modificari(*stocat, scrise);
+      if (!modificari.empty()) throw EroareRandModificat("dosarul", std::move(modificari));
+    }
     // Checked again under the lock: another computer may have added an act since the dialog
     // opened.
     if (!EgalFaraCaz(stocat->fieldByName("TIPDOS").asString(), dosar.TIPDOS) &&
         DosarulAreActe(dataDir, idDos)) {
       throw EroareRegistru(kTipDosarBlocat);
     }
-
-    // The stage is left out: the dialog only shows it, and the act store may have moved it on
-    // since the dialog read it.
-    const Coloane coloane = coloaneDosar(dosar, false);
     std::string atribuiri;
     for (const auto& [coloana, valoare] : coloane) {
       atribuiri += (atribuiri.empty() ? "" : ", ") + coloana + " = :" + coloana;

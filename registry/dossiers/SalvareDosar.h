@@ -5,24 +5,27 @@
 #include <filesystem>
 
 #include "DateDosar.h"
+#include "RandIncarcat.h"
 #include "ServiciiProgram.h"
 
 namespace zav::registry {
 
 /// Adds the dossier and returns its id. The id is chosen and the row inserted in one writing
-/// operation: the greater of the dossier counter (which advances, also when the insert then
-/// fails) and MAX(IDDOS) + 1, so two computers sharing the folder never give one id twice, even
-/// when the counter lags behind the table. TERMEN stays empty. The change-log line follows the
-/// commit; when it cannot be written, that is a warning of the services.
+/// operation: the greater of the dossier counter and MAX(IDDOS) + 1, so two computers sharing the
+/// folder never give one id twice, even when the counter lags behind the table. The counter moves
+/// past the id only once the row is committed: a failed save takes no number. TERMEN stays empty.
+/// The change-log line follows the commit; when it, or the counter, cannot be written, that is a
+/// warning of the services.
 double AdaugaDosar(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
                    const DateDosar& dosar);
 
 /// Rewrites the dossier's date, type and applicant; its stage and deadline stay as the acts set
-/// them. Throws EroareRegistru "Operatia nu a modificat exact un dosar. Reincarcati lista." when
-/// the dossier is gone, and the dialog's type message when the dossier has acts and the type
-/// changed.
+/// them. Throws EroareRegistru "Dosarul selectat nu mai exista." when the dossier is gone, the
+/// dialog's type message when the dossier has acts and the type changed, and EroareRandModificat
+/// when a column it writes is no longer what the dialog loaded (`incarcat`, the row as the
+/// dialog read it; an empty one is not compared).
 void ModificaDosar(ServiciiProgram& servicii, const std::filesystem::path& dataDir, double idDos,
-                   const DateDosar& dosar);
+                   const DateDosar& dosar, const RandIncarcat& incarcat);
 
 /// Whether Acte.dbf of the folder holds an act of the dossier (false when the table is missing).
 bool DosarulAreActe(const std::filesystem::path& dataDir, double idDos);

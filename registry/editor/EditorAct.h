@@ -83,7 +83,8 @@ class EditorAct {
   // --- preparing ---
   /// A new act of the dossier on the query's current row (a row of Dosare.dbf).
   void PregatesteActNou(const db::Query& dosar);
-  /// The act on the query's current row (a row of Acte.dbf), for editing.
+  /// The act of the query's current row (a row of Acte.dbf, which gives its IDACT and IDDOS),
+  /// for editing, as it is stored now. Throws EroareRegistru when it is gone.
   void PregatesteModificare(const db::Query& act);
 
   // --- checking and saving ---
@@ -94,7 +95,8 @@ class EditorAct {
   /// Whether to ask if the act's document is to be deleted: an edited act that has one.
   bool AreDocumentDeIntrebat() const { return stare_.IdAct != 0 && !stare_.CaleDocx.empty(); }
   /// Saves through the act store; on success marks the act saved and keeps its id. The store's
-  /// refusals pass on as EroareRegistru.
+  /// refusals pass on as EroareRegistru; an edited act that changed on another computer since it
+  /// was loaded is refused with the fields named by their labels.
   RezultatSalvareAct Salveaza(bool stergeDocx);
 
  private:
@@ -105,6 +107,13 @@ class EditorAct {
   ServiciiProgram& servicii_;
   StareEditorAct stare_;
   MemorieEditorAct memorie_;  // what the editor read for earlier openings
+  ActIncarcat incarcat_;      // the edited act as it was loaded
 };
+
+/// The changes of an act's columns as the editor names them: by the label of the control that
+/// shows the column for the act's code and dossier type (else by the column), with the values as
+/// that control shows them.
+std::vector<CampModificat> CampuriActModificate(const std::vector<ModificareColoana>& modificari,
+                                                std::string_view tipAct, std::string_view tipDos);
 
 }  // namespace zav::registry

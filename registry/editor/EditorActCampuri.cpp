@@ -5,6 +5,7 @@
 #include "DepozitActe.h"
 #include "EditorAct.h"
 #include "EditorActIntern.h"
+#include "EroareRegistru.h"
 
 namespace zav::registry {
 
@@ -117,9 +118,15 @@ RezultatSalvareAct EditorAct::Salveaza(bool stergeDocx) {
   ListaCampuriAct lista;
   CompleteazaValori(lista);
   RezultatSalvareAct rezultat;
-  rezultat.idAct = SalveazaAct(servicii_, DataDir(), stare_.TipAct, stare_["NrAct"].text,
-                               stare_.IdDos, stare_["DataAct"].data, lista, stare_.IdAct,
-                               stergeDocx, &rezultat.avertismente);
+  try {
+    rezultat.idAct = SalveazaAct(servicii_, DataDir(), stare_.TipAct, stare_["NrAct"].text,
+                                 stare_.IdDos, stare_["DataAct"].data, lista, stare_.IdAct,
+                                 stergeDocx, &rezultat.avertismente,
+                                 stare_.IdAct != 0 ? &incarcat_ : nullptr);
+  } catch (const EroareRandModificat& e) {
+    throw EroareRegistru(MesajRandModificat(
+        "actul", CampuriActModificate(e.Modificari(), stare_.TipAct, stare_.TipDos)));
+  }
   stare_.IdActSalvat = rezultat.idAct;
   stare_.Salvat = true;
   memorie_.DupaSalvare(DataDir(), rezultat.idAct, lista);

@@ -171,9 +171,9 @@ class Pregatire {
   }
 
   /// Reads the regime texts of the act row into the memos: each text once, however many memos
-  /// show it, and only those the editor has not read before.
-  void IncarcaRegimuri(MemorieEditorAct& memorie, TDBFOperatie& operatie, const db::Query& rand,
-                       Nume memo) {
+  /// show it, and only those the editor has not read before. Returns the texts by id.
+  std::map<double, std::string> IncarcaRegimuri(MemorieEditorAct& memorie, TDBFOperatie& operatie,
+                                                const db::Query& rand, Nume memo) {
     auto idRegim = [&rand](std::string_view regim) {
       int index = rand.fieldIndex(CampIdRegim(regim));
       return index < 0 ? 0.0 : rand.field(index).asFloat();
@@ -188,6 +188,7 @@ class Pregatire {
       const double id = idRegim(m.regim);
       s_[m.control].text = id > 0 ? texte.at(id) : TextRegimVechi(rand, m.regim);
     }
+    return texte;
   }
 
   void SeteazaAlegeri(std::string_view control, std::vector<std::string> alegeri) {
@@ -255,6 +256,7 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
   Incarcare incarcare(s);
   Pregatire p(s, azi());
   const std::filesystem::path dataDir = DataDir();
+  incarcat_ = {};
 
   p.ReseteazaTot();
   s.IdDos = dosar.fieldByName("IDDOS").asFloat();
@@ -363,18 +365,28 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
   s.paginaActiva = EgalFaraCaz(s.TipDos, kTipControl) ? "ControlTab" : "Solicitant";
 }
 
-void EditorAct::PregatesteModificare(const db::Query& act) {
+void EditorAct::PregatesteModificare(const db::Query& randLista) {
   StareEditorAct& s = stare_;
   Incarcare incarcare(s);
   Pregatire p(s, azi());
   const std::filesystem::path dataDir = DataDir();
+  incarcat_ = {};
+
+  // The act as it is stored now, not as the list read it: another computer may have changed it
+  // since, and the save compares with what is loaded here.
+  const double idDos = randLista.fieldByName("IDDOS").asFloat();
+  TDBFOperatie operatie(dataDir, false);
+  auto citit = operatie.NouQuery("SELECT * FROM \"Acte.dbf\" WHERE IDACT=:IDACT AND IDDOS=:IDDOS");
+  citit->params().setFloat("IDACT", randLista.fieldByName("IDACT").asFloat());
+  citit->params().setFloat("IDDOS", idDos);
+  citit->open();
+  if (citit->isEmpty()) throw EroareRegistru("Actul nu mai exista in dosarul selectat.");
+  const db::Query& act = *citit;
 
   const std::string tipAct(Taie(act.fieldByName("TIPACT").asString()));
   if (!Intre(tipAct, kCoduriModificabile)) {
     throw EroareRegistru("Modificarea acestui tip de act nu este implementata.");
   }
-  const double idDos = act.fieldByName("IDDOS").asFloat();
-  TDBFOperatie operatie(dataDir, false);
   std::string tipDos;
   {
     auto dosar = operatie.NouQuery("SELECT TIPDOS FROM \"Dosare.dbf\" WHERE IDDOS=:IDDOS");
@@ -403,7 +415,9 @@ void EditorAct::PregatesteModificare(const db::Query& act) {
     if (!cadastral && (d.grup == Grup::Cadastral || d.grup == Grup::ConditiiCadastrale)) continue;
     p.Incarca(d.nume, act);
   }
-  p.IncarcaRegimuri(memorie_, operatie, act, {"Juridic", "Economic", "Tehnic", "Retele", "Expertize", "RaportReg"});
+  ActIncarcat incarcat{RandIncarcat(act),
+                       p.IncarcaRegimuri(memorie_, operatie, act,
+                                         {"Juridic", "Economic", "Tehnic", "Retele", "Expertize", "RaportReg"})};
   p.IncarcaCalitate(act);
   p.IncarcaTipImobil(act);
   p.IncarcaControlul(act);
@@ -442,6 +456,7 @@ void EditorAct::PregatesteModificare(const db::Query& act) {
   } else {
     s.paginaActiva = "Solicitant";
   }
+  incarcat_ = std::move(incarcat);
 }
 
 }  // namespace zav::registry

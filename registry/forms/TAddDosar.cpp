@@ -16,8 +16,10 @@
 #include "CampuriText.h"
 #include "CatalogColoane.h"
 #include "Connection.h"
+#include "EroareRegistru.h"
 #include "IMesaje.h"
 #include "Judete.h"
+#include "ListaCampuriActColoane.h"
 #include "Query.h"
 #include "SalvareDosar.h"
 #include "ServiciiProgram.h"
@@ -280,11 +282,15 @@ void TAddDosar::Goleste() {
   for (QLineEdit* camp : {TelSol, EmailSol, ReprezSol, CUISol}) camp->clear();
 }
 
-bool TAddDosar::Executa(const QString& IdDos) {
+bool TAddDosar::Executa(const QString& IdDos, Salvare salveaza) {
   struct InchideLaFinal {
     TAddDosar& dialog;
-    ~InchideLaFinal() { dialog.Inchide(); }
+    ~InchideLaFinal() {
+      dialog.Inchide();
+      dialog.salvare_ = {};
+    }
   } inchide{*this};
+  salvare_ = std::move(salveaza);
   if (!Pregateste(IdDos)) return false;
   exec();
   return confirmat_;
@@ -294,6 +300,7 @@ bool TAddDosar::Pregateste(const QString& IdDos) {
   confirmat_ = false;
   AreActe = false;
   TipInitial.clear();
+  incarcat_ = {};
   TipDos->setEnabled(true);
   NrD->setText(IdDos.isEmpty() ? q(servicii_.IDCurent("idDos")) : IdDos);
   IdDosar = IdDos;
@@ -314,6 +321,7 @@ bool TAddDosar::Pregateste(const QString& IdDos) {
     Inchide();
     return false;
   }
+  incarcat_ = RandIncarcat(*Cx);
   Incarcare = true;
   struct IncarcareLaFinal {
     bool& incarcare;
@@ -396,10 +404,68 @@ QLineEdit* TAddDosar::campText(std::string_view coloana) const {
 }
 
 QWidget* TAddDosar::controlPentru(std::string_view coloana) const {
+  if (coloana == "DATADOS") return DataDos;
   if (coloana == "TIPDOS") return TipDos;
+  if (coloana == "CIDataSol") return CIDataSol;
   if (coloana == "TaraSol") return TaraSol;
   if (coloana == "JudSol") return JudSol;
+  if (coloana == "TitRepSol") return TitRepSol;
+  if (coloana == "ImpRepSol") return ImpRepSol;
   return campText(coloana);
+}
+
+QString TAddDosar::etichetaPentru(std::string_view coloana) const {
+  QWidget* control = controlPentru(coloana);
+  if (auto* bifa = qobject_cast<QCheckBox*>(control)) return bifa->text();
+  for (const QLabel* eticheta : findChildren<QLabel*>()) {
+    if (control && eticheta->buddy() == control) return eticheta->text();
+  }
+  return QString::fromUtf8(coloana.data(), static_cast<qsizetype>(coloana.size()));
+}
+
+bool TAddDosar::arataTextNesalvabil(const DateDosar& dosar) {
+  for (const CampTextDosar& camp : CampuriSolicitant()) {
+    if (camp.coloana == "JudSol") continue;  // chosen from the list, or as it was stored
+    try {
+      VerificaTextSalvabil(s(etichetaPentru(camp.coloana)), dosar.*camp.camp);
+    } catch (const EroareRegistru& e) {
+      balon_.ArataProblema(controlPentru(camp.coloana), q(e.what()));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TAddDosar::salveaza() {
+  if (!salvare_) return true;
+  const QString prefix = IdDosar.isEmpty() ? "Dosarul nu a putut fi adaugat.\r\n"
+                                           : "Dosarul nu a putut fi modificat.\r\n";
+  try {
+    salvare_();
+    return true;
+  } catch (const EroareRandModificat& e) {
+    mesaje_.Mesaj("Eroare", prefix + textModificari(e.Modificari()), ButonOK, TipEroare);
+  } catch (const std::exception& e) {
+    if (std::string_view(e.what()) == kTipDosarBlocat) {
+      TipDos->setEnabled(false);
+      balon_.ArataProblema(TipDos, q(e.what()));
+    } else {
+      mesaje_.Mesaj("Eroare", prefix + q(e.what()), ButonOK, TipEroare);
+    }
+  }
+  return false;
+}
+
+QString TAddDosar::textModificari(const std::vector<ModificareColoana>& modificari) const {
+  std::vector<CampModificat> campuri;
+  for (const ModificareColoana& m : modificari) {
+    const bool bifa = qobject_cast<QCheckBox*>(controlPentru(m.coloana)) != nullptr;
+    auto arata = [bifa](const db::Value& v) {
+      return bifa ? std::string(v.isNull() ? "nebifat" : "bifat") : TextValoareModificata(v);
+    };
+    campuri.push_back({s(etichetaPentru(m.coloana)), arata(m.acum), arata(m.incarcat)});
+  }
+  return q(MesajRandModificat("dosarul", campuri));
 }
 
 void TAddDosar::scrieTexte(const DateDosar& dosar) {
@@ -424,10 +490,12 @@ void TAddDosar::MemoButClick() {
       balon_.ArataProblema(controlPentru(problema->coloana), q(problema->mesaj));
       return;
     }
+    if (arataTextNesalvabil(dosar)) return;
   } catch (const std::exception& e) {
     mesaje_.Mesaj("Eroare", q(e.what()), ButonOK, TipEroare);
     return;
   }
+  if (!salveaza()) return;
   confirmat_ = true;
   accept();
 }

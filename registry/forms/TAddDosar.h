@@ -1,13 +1,16 @@
 #pragma once
 // The dossier dialog: the dossier's date and type, and the applicant with identity card, address,
-// contacts and representation. It checks the entries and leaves them for the dossier list, which
-// writes the row. While the operator types a personal or fiscal code, the applicant of the latest
-// earlier dossier with that code is copied in.
+// contacts and representation. It checks the entries and, while it is still open, has the dossier
+// list write the row: a save that fails leaves the dialog open with what was typed. While the
+// operator types a personal or fiscal code, the applicant of the latest earlier dossier with that
+// code is copied in.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "DateDosar.h"
+#include "RandIncarcat.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,9 +43,13 @@ class TAddDosar : public QDialog {
 
   /// Clears the dialog for a new dossier.
   void Goleste();
+  /// Writes the dossier the dialog holds (Date, and RandLaIncarcare for an edit); throws on
+  /// failure.
+  using Salvare = std::function<void()>;
   /// Shows the dialog for a new dossier (empty id) or the stored dossier `IdDos`; true when the
-  /// operator confirmed valid entries. Engine errors while it loads pass to the caller.
-  bool Executa(const QString& IdDos);
+  /// operator confirmed valid entries and `salveaza` (when given) wrote them. A failed save is
+  /// shown and the dialog stays open. Engine errors while it loads pass to the caller.
+  bool Executa(const QString& IdDos, Salvare salveaza = {});
   /// Steps of Executa before the dialog shows: false (after saying so) when the dossier to edit
   /// is gone. The dialog's query stays open until Inchide.
   bool Pregateste(const QString& IdDos);
@@ -52,6 +59,8 @@ class TAddDosar : public QDialog {
   void IncarcaSolicitant(const db::Query& Q);
   /// The entries as they stand in the boxes.
   DateDosar Date() const;
+  /// The edited dossier's row as the dialog loaded it; empty for a new dossier.
+  const RandIncarcat& RandLaIncarcare() const { return incarcat_; }
   bool Confirmat() const { return confirmat_; }
 
   QLineEdit* NrD;
@@ -95,6 +104,15 @@ class TAddDosar : public QDialog {
   void construiesteControale();
   QWidget* controlPentru(std::string_view coloana) const;
   QLineEdit* campText(std::string_view coloana) const;
+  /// The label the dialog shows for the column's control; the column when it shows none.
+  QString etichetaPentru(std::string_view coloana) const;
+  /// Points the balloon at the first text the tables cannot hold; false when there is none.
+  bool arataTextNesalvabil(const DateDosar& dosar);
+  /// Runs the save; a failure is shown (a type that may no longer change in the balloon) and
+  /// false returned.
+  bool salveaza();
+  /// What another computer changed, named by the dialog's labels.
+  QString textModificari(const std::vector<ModificareColoana>& modificari) const;
   /// Puts the texts of `dosar` into the boxes without copying an applicant.
   void scrieTexte(const DateDosar& dosar);
   QDate dataCuCinciAniInUrma() const;
@@ -107,6 +125,8 @@ class TAddDosar : public QDialog {
   bool Incarcare = false;
   QString TipInitial;
   bool AreActe = false;
+  RandIncarcat incarcat_;
+  Salvare salvare_;
   std::unique_ptr<db::Connection> conexiune_;
   std::unique_ptr<db::Query> Cx;
 };

@@ -66,8 +66,9 @@ class TEvidenta : public QDialog {
 
   /// Reopens the acts of the current dossier.
   void IncarcaActe();
-  /// Writes the dossier the dialog confirmed: a new one (`Nou`), or over the dossier `IdDos`.
-  /// The list is reopened on it. Throws on failure, with the list open again.
+  /// Writes the dossier the dialog holds, which calls this while it is still open: a new one
+  /// (`Nou`), or over the dossier `IdDos` as the dialog loaded it. The list is reopened on it.
+  /// Throws on failure, with the list open again.
   void SalveazaDosar(double IdDos, bool Nou);
 
   db::Query* Ds() const { return Ds_.get(); }

@@ -45,33 +45,30 @@ void TEvidenta::SalveazaDosar(double IdDos, bool Nou) {
         if (Nou) {
           id = AdaugaDosar(d_.servicii, dataDir_, dosar);
         } else {
-          ModificaDosar(d_.servicii, dataDir_, id, dosar);
+          ModificaDosar(d_.servicii, dataDir_, id, dosar, d_.addDosar.RandLaIncarcare());
         }
       },
       0);
   Ds_->locate("IDDOS", db::Value(id));
 }
 
+// The dialog saves while it is open, so a save that fails keeps what the operator typed; it
+// shows the failure itself.
 void TEvidenta::AddDosarBClick() {
-  bool confirmat = false;
+  if (!Ds_) return;
   protejat("Eroare", {}, [&] {
     d_.addDosar.Goleste();
-    confirmat = d_.addDosar.Executa({});
+    d_.addDosar.Executa({}, [this] { SalveazaDosar(0, true); });
   });
-  if (!confirmat || !Ds_) return;
-  protejat("Eroare", "Dosarul nu a putut fi adaugat.\r\n", [&] { SalveazaDosar(0, true); });
 }
 
 void TEvidenta::EditDosarBClick() {
   if (!areDosar()) return;
   const double id = idDosCurent();
-  bool confirmat = false;
   protejat("Eroare", {}, [&] {
     d_.addDosar.Goleste();
-    confirmat = d_.addDosar.Executa(textId(id));
+    d_.addDosar.Executa(textId(id), [this, id] { SalveazaDosar(id, false); });
   });
-  if (!confirmat || !Ds_) return;
-  protejat("Eroare", "Dosarul nu a putut fi modificat.\r\n", [&] { SalveazaDosar(id, false); });
 }
 
 void TEvidenta::DelDosarBClick() {

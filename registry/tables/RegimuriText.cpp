@@ -168,7 +168,18 @@ std::map<double, LiniiRegim> CitesteLiniiRegimuri(TDBFOperatie& operatie,
                                                   const std::set<double>& iduri) {
   std::map<double, LiniiRegim> linii;
   if (iduri.empty()) return linii;
-  auto query = operatie.NouQuery("SELECT IDREG, LINIA, CONTINUT FROM \"Regimuri.dbf\"");
+  // For the few texts of one act the engine picks the rows, so that only theirs are decoded;
+  // for many, one pass over every line costs less than a long condition on each.
+  constexpr std::size_t kIduriInConditie = 8;
+  std::string conditie;
+  int numar = 0;
+  for (std::size_t i = 0; i < iduri.size() && iduri.size() <= kIduriInConditie; ++i) {
+    conditie += (i == 0 ? " WHERE IDREG=:ID" : " OR IDREG=:ID") + std::to_string(i);
+  }
+  auto query = operatie.NouQuery("SELECT IDREG, LINIA, CONTINUT FROM \"Regimuri.dbf\"" + conditie);
+  if (!conditie.empty()) {
+    for (double id : iduri) query->params().setFloat("ID" + std::to_string(numar++), id);
+  }
   query->open();
   auto idreg = query->fieldByName("IDREG");
   auto linia = query->fieldByName("LINIA");

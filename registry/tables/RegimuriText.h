@@ -44,7 +44,7 @@ struct LinieRegim {
 using LiniiRegim = std::vector<LinieRegim>;
 
 /// The stored lines of the ids, by id and in the order of their numbers, read in one pass over
-/// the table. An id without rows is missing from the result.
+/// the table (for a few ids, of their rows only). An id without rows is missing from the result.
 std::map<double, LiniiRegim> CitesteLiniiRegimuri(TDBFOperatie& operatie,
                                                   const std::set<double>& iduri);
 

@@ -261,7 +261,7 @@ void ImpacheteazaFisiere(const std::vector<fs::path>& fisiere, const fs::path& t
 }
 
 void DespacheteazaArhiva(const fs::path& arhiva, const fs::path& folder,
-                         const ProgresArhiva& progres) {
+                         const ProgresArhiva& progres, bool sincronizeaza) {
   CititorArhiva cititor(arhiva);
   std::int32_t numar = cititor.Int32("numarul de fisiere");
   if (numar < 0 || static_cast<std::uint64_t>(numar) * kIntrareMinima > cititor.Ramasi()) {
@@ -286,7 +286,7 @@ void DespacheteazaArhiva(const fs::path& arhiva, const fs::path& folder,
       cititor.SaltaFluxGol(nume);
       continue;
     }
-    FisierScrisAtomic fisier(folder / nume, false);
+    FisierScrisAtomic fisier(folder / nume, sincronizeaza);
     cititor.Inflateaza(static_cast<std::uint64_t>(marime), nume, fisier, [&](std::uint64_t scrisi) {
       raporteaza(progres, k - 1, numar, scrisi, static_cast<std::uint64_t>(marime));
     });

@@ -35,8 +35,9 @@ void ImpacheteazaFisiere(const std::vector<std::filesystem::path>& fisiere,
                          const std::filesystem::path& tinta, const ProgresArhiva& progres = {});
 
 /// Unpacks every entry of `arhiva` into `folder`. Throws EroareArhiva at the first damaged
-/// entry; the entries already written stay, each one whole.
+/// entry; the entries already written stay, each one whole. With `sincronizeaza` every file is
+/// on disk before it takes its name (files that must survive a crash).
 void DespacheteazaArhiva(const std::filesystem::path& arhiva, const std::filesystem::path& folder,
-                         const ProgresArhiva& progres = {});
+                         const ProgresArhiva& progres = {}, bool sincronizeaza = false);
 
 }  // namespace zav::shell

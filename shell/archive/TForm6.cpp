@@ -8,6 +8,7 @@
 #include "ArhivaZa4.h"
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
+#include "RestaurareDate.h"
 #include "SalvareDate.h"
 #include "ServiciiProgram.h"
 #include "TContor.h"
@@ -58,18 +59,27 @@ bool TForm6::Execute() {
 }
 
 bool TForm6::MakeArchive(const fs::path& tinta) {
+  bool avertizat = false;
+  return salveaza(tinta, avertizat);
+}
+
+bool TForm6::salveaza(const fs::path& tinta, bool& avertizat) {
   const auto& foldere = servicii_.Foldere();
+  RezultatSalvare rezultat;
   try {
     contor_.Lucreaza(
         "Pregatesc datele...",
         [&](const ProgresArhiva& progres) {
-          SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, progres);
+          rezultat = SalveazaDate(foldere.DataDir, foldere.TempDir, tinta, progres);
         },
         "Salvez datele...");
   } catch (const std::exception& e) {
     mesaje_.Mesaj("Salvare", "\r" + QString::fromStdString(e.what()), ButonOK, TipEroare);
     return false;
   }
+  const std::string avertisment = AvertismentSalvare(rezultat);
+  avertizat = !avertisment.empty();
+  if (avertizat) mesaje_.Mesaj("Salvare", QString::fromStdString(avertisment), ButonOK, TipAtentie);
   return true;
 }
 
@@ -89,8 +99,10 @@ void TForm6::SaveDate() {
     return;
   }
   hide();
-  if (MakeArchive(ales.toStdString())) {
-    mesaje_.Mesaj("Informatie", "\rSalvare incheiata cu succes !", ButonOK, TipInformatie);
+  bool avertizat = false;
+  if (salveaza(ales.toStdString(), avertizat)) {
+    // After a warning that a table was kept only as bytes, the save is no plain success.
+    if (!avertizat) mesaje_.Mesaj("Informatie", "\rSalvare incheiata cu succes !", ButonOK, TipInformatie);
     if (deschideBackup_ &&
         mesaje_.Mesaj("Copie la Distanta", "\rDoriti sa transmiteti salvarea si pe Server?",
                       ButonDa | ButonNu, TipConfirmare) == RezultatDa) {
@@ -132,17 +144,19 @@ void TForm6::LoadDate() {
 bool TForm6::Restore(const fs::path& arhiva) {
   const auto& foldere = servicii_.Foldere();
   if (!foldere.BackupFile.empty()) return false;
+  RezultatRestaurare rezultat;
   try {
     contor_.Lucreaza("Desfac baza de date...", [&](const ProgresArhiva& progres) {
-      RestaureazaDate(arhiva, foldere.DataDir, foldere.ProgDir, foldere.TempDir, progres);
+      rezultat = RestaureazaDate(arhiva, foldere.DataDir, foldere.ProgDir, progres);
     });
   } catch (const std::exception& e) {
     mesaje_.Mesaj("Restaurare date", "Restaurare esuata!\r" + QString::fromStdString(e.what()),
                   ButonOK, TipEroare);
     return false;
   }
-  mesaje_.Mesaj("Informatie", "Restaurare incheiata cu succes !\r\nVa rog sa porniti programul din nou !",
-                ButonOK, TipInformatie);
+  QString text = "Restaurare incheiata cu succes !\r\nVa rog sa porniti programul din nou !";
+  for (const std::string& avertisment : rezultat.avertismente) text += "\r" + QString::fromStdString(avertisment);
+  mesaje_.Mesaj("Informatie", text, ButonOK, TipInformatie);
   inlocuit_ = true;
   return true;
 }

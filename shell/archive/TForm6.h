@@ -28,7 +28,7 @@ class TForm6 : public QDialog {
   /// ends).
   bool Execute();
   /// Packs the data folder into `tinta` under the progress window; false after a failure,
-  /// which was shown.
+  /// which was shown. A warning about tables kept only as bytes is shown too.
   bool MakeArchive(const std::filesystem::path& tinta);
   /// Replaces the data folder by the archive's content; false after a failure, which was shown
   /// (the data folder is then as before).
@@ -49,6 +49,8 @@ class TForm6 : public QDialog {
 
  private:
   QString filtru() const;
+  /// MakeArchive; `avertizat` tells whether a warning about the saved tables was shown.
+  bool salveaza(const std::filesystem::path& tinta, bool& avertizat);
 
   registry::ServiciiProgram& servicii_;
   registry::IMesaje& mesaje_;

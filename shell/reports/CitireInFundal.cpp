@@ -1,6 +1,7 @@
 #include "CitireInFundal.h"
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -13,18 +14,23 @@ namespace {
 /// Thrown on the reading thread when the caller has stopped taking batches.
 struct CitireOprita {};
 
-/// One batch at a time between the reading thread and the caller. Vectors are exchanged, never
-/// copied: three of them go round, each keeping the room of its texts.
+/// The batches between the reading thread and the caller, in order, a few at most. Vectors are
+/// exchanged, never copied: the caller gives back each one it has written, and the reading
+/// fills it again, keeping the room of its texts.
 class Predare {
  public:
-  /// Reading side: waits for the batch handed before to be taken, then hands this one over.
+  /// Reading side: waits for room, then hands the batch over; `lot` comes back as a vector
+  /// the caller gave back, or an empty one.
   void Preda(std::vector<RandRaport>& lot, size_t marime) {
     std::unique_lock lock(mutex_);
-    luat_.wait(lock, [this] { return !plin_ || oprit_; });
+    loc_.wait(lock, [this] { return coada_.size() < kLoturiInAvans || oprit_; });
     if (oprit_) throw CitireOprita{};
-    std::swap(lot, lot_);
-    marime_ = marime;
-    plin_ = true;
+    coada_.push_back({std::move(lot), marime});
+    lot.clear();
+    if (!inapoiate_.empty()) {
+      lot = std::move(inapoiate_.back());
+      inapoiate_.pop_back();
+    }
     lock.unlock();
     predat_.notify_one();
   }
@@ -39,17 +45,18 @@ class Predare {
     predat_.notify_one();
   }
 
-  /// Calling side: waits for the next batch and takes it into `lot`; false when the reading has
-  /// ended without one.
+  /// Calling side: gives back the batch written before (in `lot`), waits for the next one and
+  /// takes it into `lot`; false when the reading has ended without one.
   bool Ia(std::vector<RandRaport>& lot, size_t& marime) {
     std::unique_lock lock(mutex_);
-    predat_.wait(lock, [this] { return plin_ || terminat_; });
-    if (!plin_) return false;
-    std::swap(lot, lot_);
-    marime = marime_;
-    plin_ = false;
+    if (lot.capacity() > 0) inapoiate_.push_back(std::move(lot));
+    predat_.wait(lock, [this] { return !coada_.empty() || terminat_; });
+    if (coada_.empty()) return false;
+    lot = std::move(coada_.front().randuri);
+    marime = coada_.front().marime;
+    coada_.pop_front();
     lock.unlock();
-    luat_.notify_one();
+    loc_.notify_one();
     return true;
   }
 
@@ -59,7 +66,7 @@ class Predare {
       std::lock_guard lock(mutex_);
       oprit_ = true;
     }
-    luat_.notify_one();
+    loc_.notify_one();
   }
 
   std::exception_ptr Eroare() {
@@ -68,12 +75,16 @@ class Predare {
   }
 
  private:
+  struct Lot {
+    std::vector<RandRaport> randuri;
+    size_t marime;
+  };
+
   std::mutex mutex_;
   std::condition_variable predat_;
-  std::condition_variable luat_;
-  std::vector<RandRaport> lot_;
-  size_t marime_ = 0;
-  bool plin_ = false;
+  std::condition_variable loc_;
+  std::deque<Lot> coada_;
+  std::vector<std::vector<RandRaport>> inapoiate_;
   bool terminat_ = false;
   bool oprit_ = false;
   std::exception_ptr eroare_;

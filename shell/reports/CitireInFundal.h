@@ -1,6 +1,7 @@
 #pragma once
 // A report's acts are read on a thread of their own while the calling thread writes the rows
-// read before: one batch is written while the next is read.
+// read before: a few batches are read ahead while one is written, so that the writing never
+// waits on a reading thread that another program kept off the processor for a while.
 
 #include <functional>
 #include <span>
@@ -10,12 +11,15 @@
 
 namespace zav::shell {
 
+/// The most batches read and not yet taken.
+inline constexpr size_t kLoturiInAvans = 8;
+
 /// Hands a batch over: the first `marime` rows of `lot` are taken, and `lot` comes back as
 /// another vector (one that held an earlier batch, or an empty one) to fill next.
 using PredaLot = std::function<void(std::vector<RandRaport>& lot, size_t marime)>;
 
 /// Runs `citeste` on a thread of its own; every batch it hands to its PredaLot reaches `primeste`
-/// on the calling thread, in order, while the next one is read. A failure of either side stops
+/// on the calling thread, in order, while the next ones are read (at most kLoturiInAvans ahead). A failure of either side stops
 /// the other and reaches the caller; the reading thread has ended when this returns.
 void CitesteInFundal(const std::function<void(const PredaLot&)>& citeste,
                      const std::function<void(std::span<const RandRaport>)>& primeste);

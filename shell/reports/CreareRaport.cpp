@@ -5,6 +5,7 @@
 
 #include "ResurseProgram.h"
 #include "RunFolders.h"
+#include "SalvariNeterminate.h"
 #include "ScriereRaport.h"
 #include "TExportXLSModel.h"
 
@@ -14,9 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether a file name is that of a report template.
+bool EsteSablon(std::string_view nume) {
+  for (const char* tip : {"AC", "CU"})
+    if (fs::path(DefinitieRaportDupaTip(tip).sablon).filename() == nume) return true;
+  return false;
+}
+
 fs::path SablonRaport(const DefinitieRaport& raport, const fs::path& progDir) {
   const fs::path sablon = progDir / raport.sablon;
   os::ensureFolder(sablon.parent_path());
+  StergeSalvariNeterminate(sablon.parent_path(), EsteSablon);
   std::error_code eroare;
   if (!fs::exists(sablon, eroare)) registry::ResursaInFisier("MODEL", raport.resursa, sablon);
   return sablon;

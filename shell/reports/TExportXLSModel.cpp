@@ -5,7 +5,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "FileOps.h"
 #include "Launcher.h"
+#include "SalvariNeterminate.h"
+#include "XlsStream.h"
 
 namespace zav::shell {
 
@@ -73,6 +76,7 @@ fs::path TExportXLSModel::NumeRaport(const fs::path& folder) {
 
 void TExportXLSModel::Finalizeaza(const fs::path& folder, const fs::path& progDir) {
   if (!deschis_) return;
+  StergeSalvariNeterminate(folder, EsteNumeRaport);
   const fs::path nume = NumeRaport(folder);
   if (nume.empty()) {
     Inchide();
@@ -80,10 +84,20 @@ void TExportXLSModel::Finalizeaza(const fs::path& folder, const fs::path& progDi
                              folder.string() + " sunt toate deschise in alte programe.\r\n"
                              "Inchideti rapoartele vechi si creati raportul din nou.");
   }
-  PasRegistru("Raportul nu poate fi salvat in fisierul " + nume.string() + ".", [&] { XCell.Save(nume.string()); });
+  PasRegistru("Raportul nu poate fi salvat in fisierul " + nume.string() + ".", [&] { Salveaza(nume); });
   Inchide();
   fisierRaport_ = nume;
   launcher_.open(QString::fromStdString(nume.string()), QString::fromStdString(progDir.string()));
+}
+
+// A report is a temporary export, opened at once: it is written beside its name and renamed over
+// it, without waiting for the disk.
+void TExportXLSModel::Salveaza(const fs::path& nume) {
+  xls::TXlsMemoryStream octeti;
+  XCell.Workbook()->Save(true, {}, &octeti, nullptr, nullptr);
+  const std::vector<uint8_t>& scrisi = octeti.Bytes();
+  os::writeFileAtomically(nume, std::string_view(reinterpret_cast<const char*>(scrisi.data()), scrisi.size()),
+                          os::Durability::InMemory);
 }
 
 void TExportXLSModel::Inchide() {

@@ -29,7 +29,8 @@ class TExportXLSModel {
   void Scrie(const std::function<void(xls::TXlsImport&)>& scriere);
   /// Saves the report as the first free "Rap<n>.xls" of `folder`, closes it and opens it (the
   /// associated program starts in `progDir`). Without a free name the workbook is closed and
-  /// the failure raised: nothing was saved.
+  /// the failure raised: nothing was saved. The temporary files that killed saves of reports
+  /// left in the folder are removed first.
   void Finalizeaza(const std::filesystem::path& folder, const std::filesystem::path& progDir);
   /// Closes the workbook without saving it.
   void Inchide();
@@ -44,6 +45,8 @@ class TExportXLSModel {
   const std::filesystem::path& FisierRaport() const { return fisierRaport_; }
 
  private:
+  void Salveaza(const std::filesystem::path& nume);
+
   os::ILauncher& launcher_;
   bool deschis_ = false;
   std::filesystem::path fisierRaport_;

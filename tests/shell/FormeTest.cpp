@@ -26,6 +26,7 @@
 #include "ServiciiProgram.h"
 #include "ShellTestSupport.h"
 #include "TContor.h"
+#include "TableCache.h"
 #include "TForm3.h"
 #include "TForm4.h"
 #include "TForm5.h"
@@ -173,6 +174,34 @@ TEST_F(ArhivaDeschisaTest, RestoreIsRefusedInAnOpenedArchive) {
   EXPECT_EQ(zav::test::citesteFisier(lucru / "Data/Dosare.dbf"), "modificat in arhiva");
 }
 
+TEST_F(FormeTest, ASaveOnExitWithATornTableSavesTheRestAndNamesTheTable) {
+  fs::path salvari = env.dir() / "salvari";
+  fs::create_directories(salvari);
+  servicii.ScrieSetareMasina("CALESALVARI", salvari.string());
+  form4.LoadSettings();
+  {
+    zav::db::Connection conexiune(date());
+    zav::db::Query creare(conexiune);
+    creare.setSql("CREATE TABLE \"Acte.dbf\" (IDACT DECIMAL(10,0))");
+    creare.execSql();
+  }
+  std::string acte = zav::test::citesteFisier(date() / "Acte.dbf");
+  acte[14] = 1;  // a write cut short, and no journal to put the table back
+  zav::test::scrieFisier(date() / "Acte.dbf", acte);
+  zav::db::forgetCachedTables();
+  autentificat();
+  EXPECT_TRUE(form3.close());
+  ASSERT_TRUE(form3.SalvareCeruta());
+  mesaje.apeluri.clear();
+  EXPECT_TRUE(form3.SalveazaLaIesire());
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Salvare date");
+  EXPECT_EQ(mesaje.apeluri[0].tip, TipAtentie);
+  EXPECT_TRUE(mesaje.apeluri[0].text.contains("Tabelul \"Acte.dbf\" a ramas nefinalizat")) << mesaje.apeluri[0].text.toStdString();
+  const std::string azi = QDate::currentDate().toString("yyyyMMdd").toStdString();
+  EXPECT_TRUE(fs::exists(salvari / (azi + "_0.za4")));
+}
+
 TEST_F(FormeTest, RestoreReportsSuccessOnlyWhenTheDataWasReplaced) {
   fs::path rea = env.dir() / "rea.za4";
   zav::test::scrieFisier(rea, std::string("\x05\0\0\0", 4));
@@ -181,12 +210,13 @@ TEST_F(FormeTest, RestoreReportsSuccessOnlyWhenTheDataWasReplaced) {
   EXPECT_TRUE(mesaje.apeluri.back().text.startsWith("Restaurare esuata!"));
 
   fs::path sursa = env.dir() / "sursa";
-  zav::test::scrieFisier(sursa / "Dosare.dbf", "restaurat");
+  zav::test::scrieFisier(sursa / "ZAV4.set", "restaurat");  // a table must be one: it is opened first
   fs::path buna = env.dir() / "buna.za4";
   ImpacheteazaFisiere(ListaFisiere(sursa), buna);
   EXPECT_TRUE(form6.Restore(buna));
   EXPECT_EQ(mesaje.apeluri.back().titlu, "Informatie");
-  EXPECT_EQ(zav::test::citesteFisier(date() / "Dosare.dbf"), "restaurat");
+  EXPECT_EQ(zav::test::citesteFisier(date() / "ZAV4.set"), "restaurat");
+  EXPECT_FALSE(fs::exists(date() / "Dosare.dbf"));
   EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().ProgDir / "DataBAK/Dosare.dbf"), "date de lucru");
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 
 #include "XlsUtils.h"
 
@@ -77,21 +78,20 @@ std::string FractionDigits(const DecimalDigits& d, int count) {
   return text;
 }
 
-// Thousands separators between the digits; a separator that falls among the blanks of "?"
-// places is a blank too, so that the digits keep their column.
-std::string Grouped(const std::string& digits) {
-  std::string text;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += digits[i - 1] == ' ' ? ' ' : ',';
-    text += digits[i];
-  }
-  return text;
-}
+// What each character of a pattern does when the number is shown.
+enum class Role : uint8_t {
+  Literal,       // shown as it is
+  IntegerPlace,  // an integer digit place
+  Point,         // the decimal point
+  DecimalPlace,
+  Exponent,  // "E" of "E+00": the whole exponent is shown there
+  Silent,    // shows nothing itself: a "," or the rest of the exponent
+};
 
 // What a digit pattern asks for. The places are kept as written: "0" a digit always shown, "#"
 // one shown only when significant, "?" one shown as a blank when not significant.
 struct ParsedPattern {
-  std::u16string prefix, suffix;
+  std::vector<Role> roles;  // one per character of the pattern
   std::u16string integerPlaces, decimalPlaces;
   bool integerOptional = false;  // a "#" or "?" among the integer places
   bool grouping = false;
@@ -103,19 +103,26 @@ struct ParsedPattern {
   int percents = 0;
 };
 
-ParsedPattern Parse(std::u16string_view pattern) {
+ParsedPattern Parse(const XlsDigitPattern& pattern) {
+  const std::u16string& chars = pattern.Chars();
+  auto patternChar = [&](size_t at, auto... wanted) {
+    return at < chars.size() && !pattern.IsLiteral(at) && ((chars[at] == wanted) || ...);
+  };
   ParsedPattern p;
+  p.roles.assign(chars.size(), Role::Literal);
   bool seenPlace = false;
   int pendingCommas = 0;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const char16_t c = pattern[i];
-    if ((c == u'E' || c == u'e') && i + 1 < pattern.size() && (pattern[i + 1] == u'+' || pattern[i + 1] == u'-') &&
-        !p.scientific) {
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (pattern.IsLiteral(i)) continue;
+    const char16_t c = chars[i];
+    if (patternChar(i, u'E', u'e') && patternChar(i + 1, u'+', u'-') && !p.scientific) {
       p.scientific = true;
       p.exponentLetter = c;
-      p.exponentPlus = pattern[++i] == u'+';
-      while (i + 1 < pattern.size() && IsDigitPlace(pattern[i + 1])) {
-        ++i;
+      p.roles[i] = Role::Exponent;
+      p.exponentPlus = chars[++i] == u'+';
+      p.roles[i] = Role::Silent;
+      while (patternChar(i + 1, u'0', u'#', u'?')) {
+        p.roles[++i] = Role::Silent;
         ++p.exponentZeros;
       }
       continue;
@@ -123,27 +130,26 @@ ParsedPattern Parse(std::u16string_view pattern) {
     if (IsDigitPlace(c) && !p.scientific) {
       if (p.point) {
         p.decimalPlaces += c;
+        p.roles[i] = Role::DecimalPlace;
       } else {
         if (pendingCommas > 0 && seenPlace) p.grouping = true;
         p.integerPlaces += c;
+        p.roles[i] = Role::IntegerPlace;
         if (c != u'0') p.integerOptional = true;
       }
       pendingCommas = 0;  // commas among the decimals show nothing
       seenPlace = true;
-      continue;
-    }
-    if (c == u',' && !p.scientific) {
+    } else if (c == u',' && !p.scientific) {
       ++pendingCommas;
-      continue;
-    }
-    if (c == u'.' && !p.point && !p.scientific) {
+      p.roles[i] = Role::Silent;
+    } else if (c == u'.' && !p.point && !p.scientific) {
       p.point = true;
+      p.roles[i] = Role::Point;
       p.scale = seenPlace ? pendingCommas : 0;
       pendingCommas = 0;
-      continue;
+    } else if (c == u'%') {
+      ++p.percents;
     }
-    if (c == u'%') ++p.percents;
-    (seenPlace ? p.suffix : p.prefix) += c;
   }
   if (seenPlace) p.scale += pendingCommas;
   return p;
@@ -213,8 +219,71 @@ bool HasDigitPlaces(std::u16string_view pattern) {
   return false;
 }
 
-std::u16string FormatDigits(double value, std::u16string_view pattern) {
-  if (!HasDigitPlaces(pattern)) return std::u16string(pattern);
+XlsDigitPattern::XlsDigitPattern(std::u16string_view pattern) {
+  for (char16_t c : pattern) {
+    if (std::u16string_view(u"#0?,.%Ee+-").find(c) != std::u16string_view::npos) AddPattern(c);
+    else AddLiteral(std::u16string_view(&c, 1));
+  }
+}
+
+void XlsDigitPattern::AddPattern(char16_t c) {
+  chars_ += c;
+  literal_.push_back(false);
+}
+
+bool XlsDigitPattern::HasDigitPlaces() const {
+  for (size_t i = 0; i < chars_.size(); ++i)
+    if (!literal_[i] && IsDigitPlace(chars_[i])) return true;
+  return false;
+}
+
+void XlsDigitPattern::AddLiteral(std::u16string_view text) {
+  chars_ += text;
+  literal_.insert(literal_.end(), text.size(), true);
+}
+
+namespace {
+
+bool HasNonZeroDigit(const std::string& digits) {
+  return digits.find_first_of("123456789") != std::string::npos;
+}
+
+// Writes the integer digits of a number among the places of a pattern: each place its own
+// digit, counted from the right; the first place also the digits beyond the places. A
+// thousands separator goes before every third digit from the right that follows another digit;
+// one that falls among the blanks of "?" places is a blank too, so that the digits keep their
+// column.
+class IntegerWriter {
+ public:
+  IntegerWriter(const std::string& digits, size_t places, bool grouping)
+      : digits_(digits), places_(places), grouping_(grouping) {}
+
+  // The place at `index` from the left; without places, every digit.
+  void Place(size_t index, std::u16string& out) const {
+    const long rightmost = static_cast<long>(digits_.size()) - static_cast<long>(places_ - index);
+    Write(index == 0 ? 0 : std::max(rightmost, 0L), rightmost + 1, out);
+  }
+  void All(std::u16string& out) const { Write(0, static_cast<long>(digits_.size()), out); }
+
+ private:
+  void Write(long from, long to, std::u16string& out) const {
+    for (long i = std::max(from, 0L); i < to; ++i) {
+      const long fromRight = static_cast<long>(digits_.size()) - 1 - i;
+      if (grouping_ && i > 0 && fromRight % 3 == 2) out += digits_[static_cast<size_t>(i) - 1] == ' ' ? u' ' : u',';
+      out += static_cast<char16_t>(digits_[static_cast<size_t>(i)]);
+    }
+  }
+
+  const std::string& digits_;
+  size_t places_;
+  bool grouping_;
+};
+
+}  // namespace
+
+XlsDigitsText FormatDigits(double value, const XlsDigitPattern& pattern) {
+  const std::u16string& chars = pattern.Chars();
+  if (!pattern.HasDigitPlaces()) return {chars, false};
   const ParsedPattern p = Parse(pattern);
   DecimalDigits d = ToDecimal(std::fabs(value));
   if (!d.digits.empty()) d.exponent += 2 * p.percents - 3 * p.scale;
@@ -223,13 +292,31 @@ std::u16string FormatDigits(double value, std::u16string_view pattern) {
   else RoundToDecimals(d, DecimalCount(p));
 
   const std::string integer = PadDigits(IntegerDigits(d), p.integerPlaces);
-  std::u16string text = p.prefix + Ascii(p.grouping ? Grouped(integer) : integer);
-  if (p.point) {
-    const std::string fraction = TrimDecimals(FractionDigits(d, DecimalCount(p)), p.decimalPlaces);
-    if (!fraction.empty()) text += u'.' + Ascii(fraction);
+  const std::string fraction = p.point ? TrimDecimals(FractionDigits(d, DecimalCount(p)), p.decimalPlaces) : "";
+  const IntegerWriter integers(integer, p.integerPlaces.size(), p.grouping);
+  XlsDigitsText shown{{}, HasNonZeroDigit(integer) || HasNonZeroDigit(fraction)};
+  if (p.integerPlaces.empty()) integers.All(shown.text);
+  size_t integerPlace = 0, decimalPlace = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    switch (p.roles[i]) {
+      case Role::Literal: shown.text += chars[i]; break;
+      case Role::IntegerPlace: integers.Place(integerPlace++, shown.text); break;
+      case Role::Point:
+        if (!fraction.empty()) shown.text += u'.';
+        break;
+      case Role::DecimalPlace:
+        if (decimalPlace < fraction.size()) shown.text += static_cast<char16_t>(fraction[decimalPlace]);
+        ++decimalPlace;
+        break;
+      case Role::Exponent: shown.text += ExponentText(p, exponent); break;
+      case Role::Silent: break;
+    }
   }
-  if (p.scientific) text += ExponentText(p, exponent);
-  return text + p.suffix;
+  return shown;
+}
+
+std::u16string FormatDigits(double value, std::u16string_view pattern) {
+  return FormatDigits(value, XlsDigitPattern(pattern)).text;
 }
 
 std::u16string PlainNumberText(double value) {

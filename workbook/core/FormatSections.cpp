@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "PaletteRecord.h"
+
 namespace zav::xls {
 
 namespace {
@@ -25,10 +27,21 @@ constexpr NamedColor kColors[] = {{u"Black", 0x000000},   {u"Cyan", 0xFFFF00},  
                                   {u"Green", 0x008000},   {u"Magenta", 0xFF00FF}, {u"Red", 0x0000FF},
                                   {u"White", 0xFFFFFF},   {u"Yellow", 0x00FFFF}};
 
+// A colour by name, or by its number in the standard palette: "Color1" to "Color56".
 std::optional<int> ColorNamed(std::u16string_view name) {
   for (const NamedColor& named : kColors)
     if (EqualNoCase(name, named.name)) return named.color;
-  return std::nullopt;
+  constexpr std::u16string_view kNumbered = u"Color";
+  if (name.size() <= kNumbered.size() || name.size() > kNumbered.size() + 2 ||
+      !EqualNoCase(name.substr(0, kNumbered.size()), kNumbered))
+    return std::nullopt;
+  int number = 0;
+  for (char16_t c : name.substr(kNumbered.size())) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    number = number * 10 + (c - u'0');
+  }
+  if (number < 1 || number > kPaletteSize) return std::nullopt;
+  return static_cast<int>(TPaletteRecord::DefaultColor(number - 1));
 }
 
 // "<", "<=", "<>", ">", ">=", "=" followed by a number.

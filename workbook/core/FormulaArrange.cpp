@@ -8,9 +8,6 @@ namespace zav::xls {
 
 namespace {
 
-constexpr uint16_t kRelativeRow = 0x8000;
-constexpr uint16_t kRelativeColumn = 0x4000;
-
 // Turns a reference token into its error form; tokens without one are refused.
 void MakeError(uint8_t& id) {
   switch (FoldTokenId(id)) {
@@ -35,25 +32,38 @@ bool MoveSingle(int& value, int position, int count, int maximum) {
   return value >= 0 && value <= maximum;
 }
 
-// Moves the two coordinates of an area, rows and columns alike: on deletion an area loses the
-// deleted part and becomes an error when nothing of it is left; false then, or when it is
-// pushed out of the sheet.
+// Moves the two coordinates of an area, rows and columns alike, whichever of them is the
+// smaller: on deletion an area loses the deleted part and becomes an error when nothing of it is
+// left; false then, or when it is pushed out of the sheet. An area that spans the whole column
+// (or row) stays whole on insertion, and its end at the sheet's edge stays there.
 bool MoveSpan(int& first, int& last, int position, int count, int maximum) {
+  int& low = first <= last ? first : last;
+  int& high = first <= last ? last : first;
   if (count >= 0) {
-    if (first >= position) first += count;
-    if (last >= position && last != maximum) last += count;
-    return first <= maximum && last <= maximum;
+    if (low == 0 && high == maximum) return true;
+    if (low >= position) low += count;
+    if (high >= position && high != maximum) high += count;
+    return low <= maximum && high <= maximum;
   }
   const int n = -count;
   const int end = position + n;  // first coordinate after the deleted block
-  if (first >= position && last < end) return false;
-  if (first >= end) first -= n;
-  else if (first >= position) first = position;
-  if (last != maximum) {
-    if (last >= end) last -= n;
-    else if (last >= position) last = position - 1;
+  if (low >= position && high < end) return false;
+  if (low >= end) low -= n;
+  else if (low >= position) low = position;
+  if (high != maximum) {
+    if (high >= end) high -= n;
+    else if (high >= position) high = position - 1;
   }
   return true;
+}
+
+// A copy can move a relative end of an area past its absolute other end: the smaller row and
+// column go first again.
+void PutInOrder(Coordinates& c) {
+  uint16_t word1 = static_cast<uint16_t>(c.flags1 | c.col1), word2 = static_cast<uint16_t>(c.flags2 | c.col2);
+  PutAreaInOrder(c.row1, c.row2, word1, word2);
+  c = {c.row1, c.row2, word1 & 0xFF, word2 & 0xFF, static_cast<uint16_t>(word1 & 0xFF00),
+       static_cast<uint16_t>(word2 & 0xFF00)};
 }
 
 bool Offset(int& value, int offset, int maximum) {
@@ -91,6 +101,7 @@ void ArrangeReference(uint8_t* token, size_t rowAt, bool area, bool onChangedShe
     };
     copy(c.row1, c.col1, c.flags1);
     if (area) copy(c.row2, c.col2, c.flags2);
+    if (valid && area) PutInOrder(c);
   }
   if (!valid) {
     MakeError(id);

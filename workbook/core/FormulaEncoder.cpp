@@ -569,6 +569,7 @@ bool TParseString::CellReference(uint8_t cls, std::optional<int> externSheet) {
     area = Cell(row2, column2);
     if (!area) position_ = colon;
   }
+  if (area) PutAreaInOrder(row1, row2, column1, column2);
   const uint8_t base = externSheet ? (area ? Token::Area3d : Token::Ref3d) : (area ? Token::Area : Token::Ref);
   Emit({WithClass(base, cls)});
   if (externSheet) EmitWord(static_cast<uint16_t>(*externSheet));

@@ -23,14 +23,14 @@ TFormulaReach TFormulaIndex::ReachOf(const TFormulaRecord& formula) {
       const uint8_t* token = tokens.data() + position;
       switch (FoldTokenId(token[0])) {
         case Token::Ref: reaches(GetWord(token, 1)); break;
-        case Token::Area: reaches(GetWord(token, 3)); break;
+        case Token::Area: reaches(std::max(GetWord(token, 1), GetWord(token, 3))); break;
         case Token::Ref3d:
           reach.NamesSheet = true;
           reaches(GetWord(token, 3));
           break;
         case Token::Area3d:
           reach.NamesSheet = true;
-          reaches(GetWord(token, 5));
+          reaches(std::max(GetWord(token, 3), GetWord(token, 5)));
           break;
         default: break;
       }

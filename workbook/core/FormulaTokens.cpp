@@ -1,5 +1,7 @@
 #include "FormulaTokens.h"
 
+#include <utility>
+
 #include "XlsMessages.h"
 #include "XlsUtils.h"
 
@@ -50,6 +52,20 @@ int FixedDataSize(uint8_t folded) {
 }
 
 }  // namespace
+
+void PutAreaInOrder(int& row1, int& row2, uint16_t& columnWord1, uint16_t& columnWord2) {
+  // Swaps the given bits of the two column words.
+  auto swapBits = [&](uint16_t mask) {
+    const uint16_t first = columnWord1 & mask;
+    columnWord1 = static_cast<uint16_t>((columnWord1 & ~mask) | (columnWord2 & mask));
+    columnWord2 = static_cast<uint16_t>((columnWord2 & ~mask) | first);
+  };
+  if (row1 > row2) {
+    std::swap(row1, row2);
+    swapBits(kRelativeRow);
+  }
+  if ((columnWord1 & 0xFF) > (columnWord2 & 0xFF)) swapBits(static_cast<uint16_t>(kRelativeColumn | 0xFF));
+}
 
 size_t TokenSize(std::span<const uint8_t> tokens, size_t position) {
   const size_t left = tokens.size() - position;

@@ -27,6 +27,15 @@ constexpr uint8_t Volatile = 0x01, If = 0x02, Choose = 0x04, Goto = 0x08, Sum = 
 /// twin). Ids of 0x80 and above fold to 0xFF, which no token has.
 uint8_t FoldTokenId(uint8_t id);
 
+/// Bits of a reference's column word: the row and the column are relative (written without "$").
+constexpr uint16_t kRelativeRow = 0x8000;
+constexpr uint16_t kRelativeColumn = 0x4000;
+
+/// Puts an area's smaller row and smaller column first, as an area written "A5:A1" means
+/// "A1:A5": the rows swap when the first is the larger, each keeping its "$" (the relative-row
+/// bit of its column word), and the columns likewise with the relative-column bits.
+void PutAreaInOrder(int& row1, int& row2, uint16_t& columnWord1, uint16_t& columnWord2);
+
 /// Bytes the token at position takes, its id included. A token that is not known, or one that
 /// runs past the end of the tokens, raises "Error reading formula, Token Id: 0x%2x is not
 /// supported" or "Error reading record".

@@ -133,6 +133,10 @@ struct SectionLayout {
   bool elapsed = false;    // "[h]", "[mm]" or "[ss]"
   int secondDecimals = 0;  // "ss.0" shows one
   std::optional<FractionPlaces> fraction;
+  bool textPlaceholder = false;  // "@": a section for texts, which shows a number as plain text
+
+  // Digits and literals only: one digit pattern spans the section.
+  bool DigitsOnly() const { return !dateParts && !elapsed && !fraction; }
 };
 
 SectionLayout ScanSection(std::u16string_view section, size_t from) {
@@ -152,6 +156,8 @@ SectionLayout ScanSection(std::u16string_view section, size_t from) {
       i = close;
     } else if (StartsWithNoCase(section, i, u"General")) {
       i += 6;
+    } else if (c == u'@') {
+      layout.textPlaceholder = true;
     } else if (std::u16string_view(u"DHMNSY").find(Upper(c)) != kNone) {
       layout.dateParts = true;
     } else if (c == u'.' && layout.secondDecimals == 0) {
@@ -184,6 +190,7 @@ class SectionRenderer {
   // goes in front when the section shows it.
   std::u16string Number(double value, bool showSign) {
     layout_ = ScanSection(section_, start_);
+    if (layout_.textPlaceholder) return PlainNumberText(showSign ? value : std::fabs(value));
     if ((layout_.dateParts || layout_.elapsed) && !(std::fabs(value) < kLargestDateSerial)) return DateNotShown();
     number_ = std::fabs(value);
     if (layout_.dateParts) {
@@ -209,8 +216,12 @@ class SectionRenderer {
  private:
   std::u16string_view Between(size_t from, size_t to) const { return section_.substr(from, to - from); }
 
+  // A number through a section of digits and literals goes through one digit pattern: the
+  // literals are gathered into it where they stand among the digit places.
   std::u16string Render(const std::u16string_view* text) {
     std::u16string out;
+    XlsDigitPattern digits;
+    digits_ = !text && layout_.DigitsOnly() ? &digits : nullptr;
     size_t i = start_;
     twelveHour_ = ContainsNoCase(section_, u"AMPM") || ContainsNoCase(section_, u"A/P");
     while (i < section_.size()) {
@@ -218,7 +229,12 @@ class SectionRenderer {
       if (next == i) break;  // no rule for this character: the rest is not shown
       i = next;
     }
-    return out;
+    if (!digits_) return out;
+    digits.AddLiteral(out);
+    digits_ = nullptr;
+    XlsDigitsText shown = FormatDigits(number_, digits);
+    shownNonZero_ = shownNonZero_ || shown.nonZero;
+    return std::move(shown.text);
   }
 
   // Shows what starts at position i; returns the position after it (i when nothing applies).
@@ -269,8 +285,32 @@ class SectionRenderer {
       }
       return i;
     }
+    if (digits_) {
+      if (const size_t end = DigitPatternPart(i, out); end != i) return end;
+    }
     if (IsDateChar(c)) return DateRun(i, out);
     if (IsNumberChar(c)) return NumberRun(i, out);
+    return i;
+  }
+
+  // In a section of digits and literals: a character of the digit pattern goes to it after the
+  // literals shown before it; a sign, "/" and ":" are literals.
+  size_t DigitPatternPart(size_t i, std::u16string& out) {
+    const char16_t c = section_[i];
+    const bool exponent = (c == u'E' || c == u'e') && i + 1 < section_.size() &&
+                          (section_[i + 1] == u'+' || section_[i + 1] == u'-');
+    if (std::u16string_view(u"#0?.,%").find(c) != kNone || exponent) {
+      digits_->AddLiteral(out);
+      out.clear();
+      digits_->AddPattern(c);
+      if (!exponent) return i + 1;
+      digits_->AddPattern(section_[i + 1]);
+      return i + 2;
+    }
+    if (std::u16string_view(u"+-/:").find(c) != kNone) {
+      out += c;
+      return i + 1;
+    }
     return i;
   }
 
@@ -340,6 +380,7 @@ class SectionRenderer {
   }
 
   std::u16string_view section_;
+  XlsDigitPattern* digits_ = nullptr;  // gathering the digit pattern of a section of digits
   bool& hasDate_;
   bool& hasTime_;
   size_t start_ = 0;

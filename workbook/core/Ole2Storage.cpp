@@ -84,8 +84,9 @@ void TOle2Storage::Close() {
     File_.writeFile(PathOf(FileName_), Overwrite_);
     return;
   }
-  const std::vector<uint8_t> bytes = File_.toBytes();
-  if (Target_->Write(bytes.data(), bytes.size()) != bytes.size()) RaiseXls(XlsMessage::ErrorWritingOutput);
+  std::vector<uint8_t> bytes = File_.toBytes();
+  const size_t size = bytes.size();
+  if (Target_->WriteAll(std::move(bytes)) != size) RaiseXls(XlsMessage::ErrorWritingOutput);
 }
 
 }  // namespace zav::xls

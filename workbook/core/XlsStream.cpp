@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace zav::xls {
 
@@ -20,6 +21,15 @@ size_t TXlsMemoryStream::Write(const void* source, size_t count) {
   std::memcpy(bytes_.data() + position_, source, count);
   position_ = end;
   return count;
+}
+
+size_t TXlsMemoryStream::WriteAll(std::vector<uint8_t>&& bytes) {
+  // A stream of a derived class, which may write otherwise, gets the bytes through its Write.
+  if (typeid(*this) != typeid(TXlsMemoryStream) || !bytes_.empty() || position_ != 0)
+    return Write(bytes.data(), bytes.size());
+  bytes_ = std::move(bytes);
+  position_ = bytes_.size();
+  return bytes_.size();
 }
 
 }  // namespace zav::xls

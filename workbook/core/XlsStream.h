@@ -16,6 +16,8 @@ class TXlsStream {
   virtual size_t Read(void* destination, size_t count) = 0;
   /// Writes count bytes; returns how many were written (fewer means the write failed).
   virtual size_t Write(const void* source, size_t count) = 0;
+  /// Writes the bytes as Write does; a stream may take them over instead of copying them.
+  virtual size_t WriteAll(std::vector<uint8_t>&& bytes) { return Write(bytes.data(), bytes.size()); }
   virtual uint64_t Position() const = 0;
   virtual void Seek(uint64_t position) = 0;
   virtual uint64_t Size() const = 0;
@@ -29,6 +31,8 @@ class TXlsMemoryStream : public TXlsStream {
 
   size_t Read(void* destination, size_t count) override;
   size_t Write(const void* source, size_t count) override;
+  /// An empty stream takes the bytes over (one of a derived class writes them with Write).
+  size_t WriteAll(std::vector<uint8_t>&& bytes) override;
   uint64_t Position() const override { return position_; }
   void Seek(uint64_t position) override { position_ = position; }
   uint64_t Size() const override { return bytes_.size(); }

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 
 #include "Connection.h"
 #include "Journal.h"
@@ -108,6 +112,48 @@ inline bool journalFile(const std::filesystem::path& path) {
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// --- another dBase program, which writes the file in place and takes none of our locks ---
+
+constexpr const char* kForeignText = "schimbat de alt program";
+
+/// Writes `bytes` over the file's bytes at `offset`, as another program does.
+inline void writeInPlace(const std::filesystem::path& file, std::size_t offset, const std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  const bool written = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) ==
+                                      static_cast<ssize_t>(bytes.size());
+  if (fd >= 0) ::close(fd);
+  if (!written) throw std::runtime_error("pwrite " + file.string());
+}
+
+/// Where the text (ACTIUNE) of row `row` (from 1) of a table of sampleFields() lies in the file's
+/// bytes: after the deleted flag, IDLOG, DATAL and ORA.
+inline std::size_t textOffset(const std::string& file, int row) {
+  const auto headerLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
+  const auto recordLength = static_cast<unsigned char>(file[10]) | static_cast<unsigned char>(file[11]) << 8;
+  return headerLength + (row - 1) * recordLength + 1 + 10 + 8 + 12;
+}
+
+/// Another program writes `text` over the text of row `row` (from 1) of `Log.dbf` in `folder`,
+/// the header left alone.
+inline void writeAsAnotherProgram(const std::filesystem::path& folder, int row,
+                                  const std::string& text = kForeignText) {
+  std::string padded = text;
+  padded.resize(120, ' ');
+  writeInPlace(folder / "Log.dbf", textOffset(fileBytes(folder / "Log.dbf"), row), padded);
+}
+
+/// The text of row `row` (from 1) of a table of sampleFields(), read from the file's bytes.
+inline std::string rawText(const std::string& file, int row) {
+  std::string text = file.substr(textOffset(file, row), 120);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+/// Sleeps until just after the clock passes the next multiple of `step`.
+inline void sleepIntoTheNextSecond(std::chrono::seconds step = std::chrono::seconds(1)) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::this_thread::sleep_for(step - (now % step) + std::chrono::milliseconds(20));
 }
 
 inline FieldDef charField(std::string name, int length) { return {std::move(name), FieldType::Char, length, 0}; }

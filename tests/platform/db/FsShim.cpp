@@ -1,6 +1,9 @@
 // A library preloaded into test processes to make the local disk behave like file systems the
 // program meets on shared folders:
 //   ZAV4_SHIM_COARSE_TIMES=1  file times in whole seconds (network shares, 128-byte ext4 inodes);
+//   ZAV4_SHIM_COARSE_TIMES=2  file times in steps of two seconds (FAT);
+//   ZAV4_SHIM_READ_ONLY=1     every open for writing or creating refused with EROFS (a read-only
+//                             file system);
 //   ZAV4_SHIM_NO_RENAME2=1    renames with flags refused with EINVAL (FUSE without rename2);
 //   ZAV4_SHIM_NO_LINKS=1      hard links refused with EPERM (FAT, some shares);
 //   ZAV4_SHIM_LOG=<file>      every positioned write, flush and rename appended to <file> as a
@@ -17,6 +20,7 @@
 #include <sys/syscall.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,19 +37,51 @@ Function real(const char* name) {
   return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+/// The step of file times in seconds: 0 when they are left as they are.
+long timesStep() {
+  const char* value = std::getenv("ZAV4_SHIM_COARSE_TIMES");
+  if (!value) return 0;
+  return std::strcmp(value, "1") == 0 ? 1 : std::strcmp(value, "2") == 0 ? 2 : 0;
+}
+
+template <typename Time>
+void roundDown(Time& time, long step) {
+  time.tv_sec -= time.tv_sec % step;
+  time.tv_nsec = 0;
+}
+
 void coarsen(struct stat* st) {
-  if (!enabled("ZAV4_SHIM_COARSE_TIMES")) return;
-  st->st_atim.tv_nsec = 0;
-  st->st_mtim.tv_nsec = 0;
-  st->st_ctim.tv_nsec = 0;
+  const long step = timesStep();
+  if (step == 0) return;
+  roundDown(st->st_atim, step);
+  roundDown(st->st_mtim, step);
+  roundDown(st->st_ctim, step);
 }
 
 void coarsen(struct statx* stx) {
-  if (!enabled("ZAV4_SHIM_COARSE_TIMES")) return;
-  stx->stx_atime.tv_nsec = 0;
-  stx->stx_mtime.tv_nsec = 0;
-  stx->stx_ctime.tv_nsec = 0;
-  stx->stx_btime.tv_nsec = 0;
+  const long step = timesStep();
+  if (step == 0) return;
+  roundDown(stx->stx_atime, step);
+  roundDown(stx->stx_mtime, step);
+  roundDown(stx->stx_ctime, step);
+  roundDown(stx->stx_btime, step);
+}
+
+/// True when the open must fail as on a read-only file system.
+bool refusedAsReadOnly(int flags) {
+  return enabled("ZAV4_SHIM_READ_ONLY") && ((flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0);
+}
+
+int readOnlyFailure() {
+  errno = EROFS;
+  return -1;
+}
+
+/// The mode argument of open(2), present only when a file may be created.
+template <typename Arguments>
+mode_t modeOf(int flags, Arguments& arguments) {
+  const bool given = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+  return given ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
 template <typename Result>
@@ -134,6 +170,29 @@ int statx(int dirfd, const char* path, int flags, unsigned int mask, struct stat
   int result = real<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx")(dirfd, path, flags, mask, stx);
   if (result == 0) coarsen(stx);
   return result;
+}
+
+int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = modeOf(flags, arguments);
+  va_end(arguments);
+  return refusedAsReadOnly(flags) ? readOnlyFailure() : real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+}
+int open64(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = modeOf(flags, arguments);
+  va_end(arguments);
+  return refusedAsReadOnly(flags) ? readOnlyFailure() : real<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+}
+int openat(int dirfd, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = modeOf(flags, arguments);
+  va_end(arguments);
+  return refusedAsReadOnly(flags) ? readOnlyFailure()
+                                  : real<int (*)(int, const char*, int, ...)>("openat")(dirfd, path, flags, mode);
 }
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) noexcept {

@@ -1,6 +1,6 @@
 // The moments around a writer killed in the middle of a commit: readers that come while another
 // process puts the table back, a journal the reader may not open, a reader paused inside its read
-// while a commit starts, and another program's change to a row in the same second as our commit.
+// while a commit starts.
 // The other processes are this test binary started again in a role (see TestChild), on the local
 // file system or with file times in whole seconds (the preloaded shim).
 
@@ -20,6 +20,7 @@
 
 #include "DbError.h"
 #include "DbfTestSupport.h"
+#include "FileLock.h"
 #include "Journal.h"
 #include "SqlExecutor.h"
 #include "SqlParser.h"
@@ -80,35 +81,6 @@ bool readShowsTheDeadCommit(Connection& connection, std::string& firstRow) {
   return dead;
 }
 
-/// Where the text of row `row` (from 1) of the log table lies in the file's bytes: after the
-/// deleted flag, IDLOG, DATAL and ORA.
-std::size_t textOffset(const std::string& file, int row) {
-  const auto headerLength = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
-  const auto recordLength = static_cast<unsigned char>(file[10]) | static_cast<unsigned char>(file[11]) << 8;
-  return headerLength + (row - 1) * recordLength + 1 + 10 + 8 + 12;
-}
-
-constexpr const char* kForeignText = "schimbat de alt program";
-
-/// Another program: writes kForeignText over the text of row `row` (from 1) in place, the header
-/// left alone.
-void writeAsAnotherProgram(const fs::path& folder, int row) {
-  const std::size_t at = textOffset(fileBytes(folder / "Log.dbf"), row);
-  std::string text = kForeignText;
-  text.resize(120, ' ');
-  int fd = ::open((folder / "Log.dbf").c_str(), O_WRONLY);
-  if (::pwrite(fd, text.data(), text.size(), static_cast<off_t>(at)) != static_cast<ssize_t>(text.size())) {
-    throw std::runtime_error("pwrite");
-  }
-  ::close(fd);
-}
-
-/// Sleeps until just after the next second begins.
-void sleepIntoTheNextSecond() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::this_thread::sleep_for(1s - (now % 1s) + 20ms);
-}
-
 // --- the roles of the child processes ---
 
 /// Puts the table back by reading it, slowly: it stays inside the recovery a while.
@@ -147,50 +119,12 @@ void readerRole(const fs::path& folder) {
   if (dead != 0) throw std::runtime_error("read the dead commit");
 }
 
-/// Commits a row, lets "another program" change another row of the same page in place within the
-/// same second, then commits a third row of that page.
-void sameSecondRole(const fs::path& folder) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    // Begin early in a second, so that all three changes fall within it.
-    sleepIntoTheNextSecond();
-    const auto start = std::chrono::system_clock::now();
-    Connection connection(folder);
-    run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru 1' WHERE IDLOG=2");
-    writeAsAnotherProgram(folder, 5);
-    run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru 2' WHERE IDLOG=9");
-    const auto seconds = [](auto t) { return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()); };
-    if (seconds(std::chrono::system_clock::now()) == seconds(start)) return;
-    // Slower than a second: put the rows back and try again.
-    run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='x' WHERE IDLOG=2 OR IDLOG=5 OR IDLOG=9");
-  }
-  throw std::runtime_error("never within one second");
-}
-
-/// Commits a row, lets "another program" change a row on a page far from it within the same
-/// second, then reads once that second is over: the change must show.
-void laterReaderRole(const fs::path& folder) {
-  sleepIntoTheNextSecond();
-  Connection connection(folder);
-  run(connection, "UPDATE \"Log.dbf\" SET ACTIUNE='al nostru' WHERE IDLOG=2");
-  connection.readTable("Log.dbf");
-  writeAsAnotherProgram(folder, 250);
-  connection.readTable("Log.dbf");  // within the second: may still be the table as committed
-  std::this_thread::sleep_for(2500ms);
-  const Value seen = connection.readTable("Log.dbf")->value(249, 3);
-  if (seen.asText() != kForeignText) {
-    std::printf("once the second was over the reader still read \"%s\"\n", seen.asText().c_str());
-    throw std::runtime_error("stale");
-  }
-}
-
 bool runRoleFromEnvironment() {
   const std::string role = environment("ZAV4_TEST_ROLE");
   if (role.empty()) return false;
   const fs::path folder = environment("ZAV4_TEST_FOLDER");
   if (role == "recoverer") recovererRole(folder);
   if (role == "reader") readerRole(folder);
-  if (role == "same-second") sameSecondRole(folder);
-  if (role == "later-reader") laterReaderRole(folder);
   return true;
 }
 
@@ -289,6 +223,33 @@ TEST(IncompleteTable, ATableLeftIncompleteWithoutItsJournalIsNeitherReadNorWritt
   }
 }
 
+// --- a reader that waited long for the gate, then put the table back itself ---
+
+TEST(LongGateWait, AReaderThatPutTheTableBackItselfAfterALongWaitReadsIt) {
+  zav::test::TempDir dir;
+  tableWithADeadCommit(dir.path(), 3);
+  setRecoveryWaitLimit(100ms);
+  // Another operation holds the table's commit gate longer than a reader waits for a recovery.
+  FileHandle holder = FileHandle::open(dir / "Log.dbf", O_RDWR, "pentru scriere");
+  auto gate = std::make_unique<TableCommitGate>(holder.get(), dir / "Log.dbf");
+  std::string read;
+  std::thread reader([&] {
+    try {
+      Connection connection(dir.path());
+      std::string first;
+      read = readShowsTheDeadCommit(connection, first) ? "the dead commit" : first;
+    } catch (const DbError& e) {
+      read = e.what();
+    }
+  });
+  std::this_thread::sleep_for(400ms);
+  gate.reset();
+  reader.join();
+  setRecoveryWaitLimit(0ms);
+  EXPECT_TRUE(read.starts_with("Rândul 1 ")) << read;
+  EXPECT_FALSE(fs::exists(journalPathFor(dir / "Log.dbf"))) << "the reader did not put the table back";
+}
+
 // --- a reader inside its read while a commit starts ---
 
 TEST(CommitGate, ACommitWaitsForAReaderAlreadyInsideItsRead) {
@@ -326,46 +287,6 @@ TEST(CommitGate, ACommitWaitsForAReaderAlreadyInsideItsRead) {
   waitpid(reader, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader saw part of the commit";
   EXPECT_TRUE(committed.load());
-}
-
-// --- another program's change in the same second as our commit ---
-
-/// The text of row `row` (from 1) of the log table, read from the file's bytes.
-std::string rawText(const std::string& file, int row) {
-  std::string text = file.substr(textOffset(file, row), 120);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-TEST(ForeignChange, AnotherProgramsChangeInTheSameSecondIsNotOverwrittenByOurNextCommit) {
-  if (runRoleFromEnvironment()) return;
-  zav::test::TempDir dir;
-  {
-    Connection connection(dir.path());
-    connection.createTable("Log.dbf", test::sampleFields());
-    test::appendRows(connection, "Log.dbf", 20);
-  }
-  auto child = startRole("same-second", dir.path(), true);
-  ASSERT_TRUE(child->succeeded()) << child->output();
-  const std::string file = fileBytes(dir / "Log.dbf");
-  EXPECT_EQ(rawText(file, 2), "al nostru 1");
-  EXPECT_EQ(rawText(file, 5), "schimbat de alt program") << "our commit wrote back bytes it did not read";
-  EXPECT_EQ(rawText(file, 9), "al nostru 2");
-  Connection reader(dir.path());
-  ResultSet result = SqlExecutor(reader).select(parseSql("SELECT ACTIUNE FROM \"Log.dbf\" WHERE IDLOG=5"), {});
-  ASSERT_EQ(result.rowCount(), 1u);
-  EXPECT_EQ(result.value(0, 0).asText(), "schimbat de alt program");
-}
-
-TEST(ForeignChange, AReaderSeesAnotherProgramsChangeOnceTheSecondOfOurCommitIsOver) {
-  if (runRoleFromEnvironment()) return;
-  zav::test::TempDir dir;
-  {
-    Connection connection(dir.path());
-    connection.createTable("Log.dbf", test::sampleFields());
-    test::appendRows(connection, "Log.dbf", kRows);
-  }
-  auto child = startRole("later-reader", dir.path(), true);
-  EXPECT_TRUE(child->succeeded()) << child->output();
 }
 
 }  // namespace

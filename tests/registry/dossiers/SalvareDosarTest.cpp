@@ -12,6 +12,7 @@
 
 #include "DosareTestSupport.h"
 #include "EroareRegistru.h"
+#include "RandIncarcat.h"
 #include "SalvareDosar.h"
 #include "TDBFOperatie.h"
 #include "VerificareDosar.h"
@@ -97,24 +98,28 @@ TEST(SalvareDosar, TheIdIsNeverOneTheTableAlreadyHolds) {
   EXPECT_EQ(t.numere("SELECT IDDOS FROM \"Dosare.dbf\""), (std::vector<double>{1, 40, 41, 100}));
 }
 
-TEST(SalvareDosar, AFailedInsertWritesNothingAndConsumesItsId) {
+TEST(SalvareDosar, AFailedInsertWritesNothingAndTakesNoId) {
   DosareDeTest t;
   t.servicii.SeteazaID("IDDOS", 5);
   DateDosar d = dosarValid();
   d.NUMESOL = "名前";  // not a character the tables can hold
   EXPECT_THROW(AdaugaDosar(t.servicii, t.date(), d), std::exception);
   EXPECT_TRUE(t.numere("SELECT IDDOS FROM \"Dosare.dbf\"").empty());
-  EXPECT_EQ(t.servicii.IDCurentNum("IDDOS"), 6);
+  EXPECT_EQ(t.servicii.IDCurentNum("IDDOS"), 5);
   EXPECT_TRUE(t.jurnal().empty());
 
-  TDBFOperatie altaScriere(t.date(), true);
-  try {
-    AdaugaDosar(t.servicii, t.date(), dosarValid());
-    FAIL() << "the folder was locked";
-  } catch (const EroareRegistru& e) {
-    EXPECT_THAT(e.what(), HasSubstr("Datele sunt folosite de alta operatie de scriere"));
+  {
+    TDBFOperatie altaScriere(t.date(), true);
+    try {
+      AdaugaDosar(t.servicii, t.date(), dosarValid());
+      FAIL() << "the folder was locked";
+    } catch (const EroareRegistru& e) {
+      EXPECT_THAT(e.what(), HasSubstr("Datele sunt folosite de alta operatie de scriere"));
+    }
   }
   EXPECT_TRUE(t.numere("SELECT IDDOS FROM \"Dosare.dbf\"").empty());
+  EXPECT_EQ(AdaugaDosar(t.servicii, t.date(), dosarValid()), 5);
+  EXPECT_EQ(t.servicii.IDCurentNum("IDDOS"), 6);
 }
 
 TEST(SalvareDosar, AnEditKeepsTheStageAndDeadlineTheActsSet) {
@@ -127,7 +132,7 @@ TEST(SalvareDosar, AnEditKeepsTheStageAndDeadlineTheActsSet) {
   d.NUMESOL = "POPESCU ION VASILE";
   d.TitRepSol = false;
   d.ImpRepSol = true;
-  ModificaDosar(t.servicii, t.date(), 1, d);
+  ModificaDosar(t.servicii, t.date(), 1, d, {});
   auto rand = randDosar(t, 1);
   EXPECT_EQ(rand["NUMESOL"].asText(), "POPESCU ION VASILE");
   EXPECT_EQ(rand["ETAPA"].asText(), "Certificat in lucru");
@@ -143,9 +148,9 @@ TEST(SalvareDosar, AnEditIsRefusedForAGoneDossierAndATypeChangeAfterActs) {
   EXPECT_THROW(
       {
         try {
-          ModificaDosar(t.servicii, t.date(), 9, dosarValid());
+          ModificaDosar(t.servicii, t.date(), 9, dosarValid(), {});
         } catch (const EroareRegistru& e) {
-          EXPECT_STREQ(e.what(), "Operatia nu a modificat exact un dosar. Reincarcati lista.");
+          EXPECT_STREQ(e.what(), "Dosarul selectat nu mai exista.");
           throw;
         }
       },
@@ -153,19 +158,57 @@ TEST(SalvareDosar, AnEditIsRefusedForAGoneDossierAndATypeChangeAfterActs) {
   AdaugaDosar(t.servicii, t.date(), dosarValid());
   DateDosar informare = dosarValid();
   informare.TIPDOS = "Informare";
-  ModificaDosar(t.servicii, t.date(), 1, informare);  // no acts yet: the type may change
+  ModificaDosar(t.servicii, t.date(), 1, informare, {});  // no acts yet: the type may change
   EXPECT_FALSE(DosarulAreActe(t.date(), 1));
   t.act(1, 1);
   EXPECT_TRUE(DosarulAreActe(t.date(), 1));
   DateDosar construire = dosarValid();
   try {
-    ModificaDosar(t.servicii, t.date(), 1, construire);
+    ModificaDosar(t.servicii, t.date(), 1, construire, {});
     FAIL() << "the type of a dossier with acts changed";
   } catch (const EroareRegistru& e) {
     EXPECT_STREQ(e.what(), kTipDosarBlocat);
   }
   informare.TIPDOS = " INFORMARE ";  // the same type, written otherwise
-  EXPECT_NO_THROW(ModificaDosar(t.servicii, t.date(), 1, informare));
+  EXPECT_NO_THROW(ModificaDosar(t.servicii, t.date(), 1, informare, {}));
+}
+
+TEST(SalvareDosar, AnEditOverAChangedRowIsRefusedButTheStageMayMove) {
+  DosareDeTest t;
+  AdaugaDosar(t.servicii, t.date(), dosarValid());
+  auto incarca = [&t] {
+    zav::db::Connection conexiune(t.date());
+    zav::db::Query q(conexiune);
+    q.setSql("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=1");
+    q.open();
+    return RandIncarcat(q);
+  };
+  DateDosar d = dosarValid();
+  d.NUMESOL = "POPESCU ION VASILE";
+  RandIncarcat incarcat = incarca();
+  // The act store moves the stage and the deadline: the dialog does not write them.
+  executa(t.date(), "UPDATE \"Dosare.dbf\" SET ETAPA='Certificat in lucru', TERMEN=:T WHERE IDDOS=1",
+          {{"T", Date{2024, 6, 1}}});
+  ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
+  EXPECT_EQ(randDosar(t, 1)["NUMESOL"].asText(), "POPESCU ION VASILE");
+
+  incarcat = incarca();
+  executa(t.date(), "UPDATE \"Dosare.dbf\" SET TelSol='0722333444', CIDataSol=NULL WHERE IDDOS=1");
+  d.NUMESOL = "ALT NUME";
+  try {
+    ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
+    FAIL() << "the other computer's telephone was put back";
+  } catch (const EroareRandModificat& e) {
+    ASSERT_EQ(e.Modificari().size(), 2u);
+    EXPECT_EQ(e.Modificari()[0].coloana, "CIDataSol");
+    EXPECT_TRUE(e.Modificari()[0].acum.isNull());
+    EXPECT_EQ(e.Modificari()[1].coloana, "TelSol");
+    EXPECT_EQ(e.Modificari()[1].acum.asText(), "0722333444");
+    EXPECT_EQ(e.Modificari()[1].incarcat.asText(), "0740123456");
+    EXPECT_THAT(e.what(), HasSubstr("\r\n- TelSol: acum \"0722333444\", la deschidere \"0740123456\""));
+  }
+  EXPECT_EQ(randDosar(t, 1)["NUMESOL"].asText(), "POPESCU ION VASILE");
+  EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
 }
 
 TEST(SalvareDosar, TwoProcessesAddingDossiersGetDistinctIds) {

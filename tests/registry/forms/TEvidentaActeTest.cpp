@@ -7,37 +7,16 @@
 
 #include <filesystem>
 
-#include "ActeEvidenta.h"
-#include "EditorActTestSupport.h"
-#include "EvidentaTestSupport.h"
-#include "TAddAct.h"
+#include "EvidentaCuEditorTestSupport.h"
 
 namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
 
-class TEvidentaActeTest : public EditorActTest {
+class TEvidentaActeTest : public EvidentaCuEditorTest {
  protected:
   double idActCurent() { return evidenta->Ac()->fieldByName("IDACT").asFloat(); }
-
-  MesajeInregistrate mesaje;
-  ProblemeInregistrate baloane;
-  AlegereInregistrata alegere;
-  LauncherInregistrat launcher;
-  std::unique_ptr<TAddAct> addAct;
-  std::unique_ptr<ActeEvidenta> acte;
-  std::unique_ptr<TAddDosar> addDosar;
-  std::unique_ptr<TEvidenta> evidenta;
-
-  void SetUp() override {
-    EditorActTest::SetUp();
-    addAct = std::make_unique<TAddAct>(s.servicii, mesaje, baloane);
-    acte = std::make_unique<ActeEvidenta>(*addAct, launcher);
-    addDosar = std::make_unique<TAddDosar>(s.servicii, mesaje, baloane);
-    evidenta = std::make_unique<TEvidenta>(
-        DependenteTEvidenta{s.servicii, mesaje, *addDosar, *acte, alegere, launcher});
-  }
 };
 
 TEST_F(TEvidentaActeTest, AnActAddedFromTheListIsSavedAndTheListStandsOnIt) {

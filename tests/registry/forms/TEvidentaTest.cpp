@@ -214,30 +214,88 @@ TEST(TEvidenta, ADossierIsAddedThroughTheDialogAndTheListStandsOnIt) {
   t.evidenta.Inchide();
 }
 
-TEST(TEvidenta, AFailedSaveIsShownAndLeavesTheListOpen) {
+TEST(TEvidenta, AFailedSaveKeepsTheDialogWithWhatWasTypedAndTakesNoNumber) {
   ListaDeTest t;
+  t.servicii.SeteazaID("IDDOS", 6);
   t.evidenta.Deschide();
   t.mergiLa(5);
-  auto completeaza = [](TAddDosar& d) { QTest::mouseClick(d.MemoBut, Qt::LeftButton); };
-  {
-    zav::registry::TDBFOperatie altaScriere(t.date(), true);
-    LaFereastraModala<TAddDosar>([](TAddDosar& d) {
-      d.TipDos->setCurrentText("Informare");
-      d.NumeSol->setText("X");
-      d.CNPSol->setText("1800101221144");
-      QTest::mouseClick(d.MemoBut, Qt::LeftButton);
-    });
-    t.evidenta.AddDosarBClick();
-    t.mergiLa(5);
-    LaFereastraModala<TAddDosar>(completeaza);
-    t.evidenta.EditDosarBClick();
-  }
-  ASSERT_EQ(t.mesaje.apeluri.size(), 2u);
+  QString numarAfisat, numeDupaCaracter, numeDupaBlocare;
+  bool deschisDupaCaracter = false, deschisDupaBlocare = false;
+  const QWidget* balonLa = nullptr;
+  QString balon;
+  int mesajeInainte = -1;
+  auto altaScriere = std::make_unique<zav::registry::TDBFOperatie>(t.date(), true);
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    numarAfisat = d.NrD->text();
+    d.TipDos->setCurrentText("Informare");
+    QTest::keyClicks(d.CNPSol, "2800101221146");
+    QTest::keyClicks(d.NumeSol, "marin m\u00b2");  // a character code page 1250 lacks
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+    deschisDupaCaracter = d.isVisible();
+    numeDupaCaracter = d.NumeSol->text();
+    if (!t.baloane.probleme.empty()) {
+      balonLa = t.baloane.probleme.back().control;
+      balon = t.baloane.probleme.back().mesaj;
+    }
+    mesajeInainte = static_cast<int>(t.mesaje.apeluri.size());
+    d.NumeSol->clear();
+    QTest::keyClicks(d.NumeSol, "marin elena");
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);  // another computer is writing
+    deschisDupaBlocare = d.isVisible();
+    numeDupaBlocare = d.NumeSol->text();
+    altaScriere.reset();
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+    if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  t.evidenta.AddDosarBClick();
+
+  EXPECT_EQ(numarAfisat, "6");
+  EXPECT_TRUE(deschisDupaCaracter);
+  EXPECT_EQ(numeDupaCaracter, "MARIN M\u00b2");
+  EXPECT_EQ(balonLa, t.addDosar.NumeSol);
+  EXPECT_TRUE(balon.contains("Nume si prenume / Denumire solicitant")) << balon.toStdString();
+  EXPECT_EQ(mesajeInainte, 0);
+  EXPECT_TRUE(deschisDupaBlocare);
+  EXPECT_EQ(numeDupaBlocare, "MARIN ELENA");
+  ASSERT_EQ(t.mesaje.apeluri.size(), 1u);
   EXPECT_EQ(t.mesaje.apeluri[0].titlu, "Eroare");
   EXPECT_TRUE(t.mesaje.apeluri[0].text.startsWith(
       "Dosarul nu a putut fi adaugat.\r\nDatele sunt folosite de alta operatie de scriere"));
   EXPECT_EQ(t.mesaje.apeluri[0].tip, TipEroare);
-  EXPECT_TRUE(t.mesaje.apeluri[1].text.startsWith("Dosarul nu a putut fi modificat.\r\n"));
+  // Saved under the number the dialog showed; the next dossier gets the one after it.
+  EXPECT_TRUE(t.pe(6));
+  EXPECT_EQ(t.evidenta.Ds()->fieldByName("NUMESOL").asString(), "MARIN ELENA");
+  EXPECT_THAT(t.jurnal(), ElementsAre("Dosar adaugat ID=6 tip=Informare"));
+  QString urmatorul;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    urmatorul = d.NrD->text();
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  t.evidenta.AddDosarBClick();
+  EXPECT_EQ(urmatorul, "7");
+  EXPECT_TRUE(t.evidenta.Ds()->isOpen());
+  EXPECT_FALSE(t.evidenta.Ds()->controlsDisabled());
+  t.evidenta.Inchide();
+}
+
+TEST(TEvidenta, AFailedEditIsShownAndTheDialogStays) {
+  ListaDeTest t;
+  t.evidenta.Deschide();
+  t.mergiLa(5);
+  bool deschis = false;
+  {
+    zav::registry::TDBFOperatie altaScriere(t.date(), true);
+    LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+      d.StrSol->setText("HOREA");
+      QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+      deschis = d.isVisible() && d.StrSol->text() == "HOREA";
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    t.evidenta.EditDosarBClick();
+  }
+  EXPECT_TRUE(deschis);
+  ASSERT_EQ(t.mesaje.apeluri.size(), 1u);
+  EXPECT_TRUE(t.mesaje.apeluri[0].text.startsWith("Dosarul nu a putut fi modificat.\r\n"));
   EXPECT_TRUE(t.evidenta.Ds()->isOpen());
   EXPECT_FALSE(t.evidenta.Ds()->controlsDisabled());
   EXPECT_EQ(t.evidenta.Ds()->recordCount(), 5);

@@ -1,7 +1,8 @@
 // Saves of the data folder while another process commits, each archive restored with the
-// program's own routine and its tables read back from their bytes; the engine's working files
-// left out of archives; the flush of a saved archive before its rename, as a file system sees it;
-// archives of earlier saves that hold an empty working file.
+// program's own routine and its tables read back from their bytes; a commit over two tables
+// started while the save is between them; the engine's working files left out of archives; the
+// flush of a saved archive before its rename, as a file system sees it; archives of earlier saves
+// that hold an empty working file.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,13 +17,14 @@
 
 #include "ArhivaZa4.h"
 #include "Connection.h"
+#include "DateDeTest.h"
 #include "EroareArhiva.h"
 #include "Journal.h"
+#include "RestaurareDate.h"
 #include "SalvareDate.h"
 #include "ShellTestSupport.h"
-#include "SqlExecutor.h"
-#include "SqlParser.h"
 #include "TableFiles.h"
+#include "TableReadSession.h"
 #include "TestChild.h"
 #include "TestEnv.h"
 
@@ -35,22 +37,11 @@ namespace {
 
 constexpr int kRows = 1500;
 
-long executa(zav::db::Connection& conexiune, const std::string& sql) {
-  return zav::db::SqlExecutor(conexiune).execute(zav::db::parseSql(sql), {});
-}
+using zav::test::executa;
 
 /// Two tables of kRows rows; each row holds the number of the commit that wrote it last.
 void creeazaTabele(const fs::path& date) {
-  zav::db::Connection conexiune(date);
-  for (const char* tabel : {"Acte.dbf", "Dosare.dbf"}) {
-    executa(conexiune, std::string("CREATE TABLE \"") + tabel + "\" (ID DECIMAL(10,0), GEN DECIMAL(10,0), TEXT CHAR(200))");
-    conexiune.startTransaction();
-    for (int i = 1; i <= kRows; ++i) {
-      executa(conexiune, std::string("INSERT INTO \"") + tabel + "\" (ID, GEN, TEXT) VALUES (" + std::to_string(i) +
-                             ", 0, 'rândul " + std::to_string(i) + " șțăîâ')");
-    }
-    conexiune.commit();
-  }
+  for (const char* tabel : {"Acte.dbf", "Dosare.dbf"}) zav::test::creeazaTabel(date, tabel, kRows);
 }
 
 /// Another computer: commits until stopped. Even commits change both tables in one transaction,
@@ -109,7 +100,7 @@ TEST(SalvareConcurenta, EveryArchiveSavedDuringCommitsRestoresToOneCommittedStat
     const fs::path prog = dir / ("prog" + std::to_string(i));
     const fs::path restaurat = prog / "Data";
     fs::create_directories(restaurat);
-    ASSERT_NO_THROW(RestaureazaDate(arhiva, restaurat, prog, dir / "Temp"));
+    ASSERT_NO_THROW(RestaureazaDate(arhiva, restaurat, prog));
     for (const fs::path& fisier : ListaFisiere(restaurat)) {
       EXPECT_FALSE(zav::db::isEngineWorkingFile(fisier)) << fisier << " is not data";
     }
@@ -126,6 +117,63 @@ TEST(SalvareConcurenta, EveryArchiveSavedDuringCommitsRestoresToOneCommittedStat
   int stare = 0;
   ::waitpid(commiter, &stare, 0);
   EXPECT_TRUE(WIFSIGNALED(stare)) << "the committer failed";
+}
+
+/// True when the child ended within `limita`.
+bool seTerminaIn(pid_t copil, std::chrono::milliseconds limita, int& stare) {
+  const auto sfarsit = std::chrono::steady_clock::now() + limita;
+  while (std::chrono::steady_clock::now() < sfarsit) {
+    if (::waitpid(copil, &stare, WNOHANG) == copil) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+/// The save holds the gates of all the tables at once: a commit over the first and the last table,
+/// started while the save is at the gate of the middle one, waits for the save and is in none of
+/// the copies. A save that took the gates one table at a time would have let it go by the first
+/// table, copied already, and into the last.
+TEST(SalvareConcurenta, ACommitOverTwoTablesStartedDuringTheSaveIsInAllItsCopiesOrInNone) {
+  zav::test::TempDir dir;
+  const fs::path date = dir / "Data";
+  for (const char* tabel : {"A.dbf", "B.dbf", "C.dbf"}) zav::test::creeazaTabel(date, tabel, 50);
+  int porneste[2];
+  ASSERT_EQ(::pipe(porneste), 0);
+  const pid_t copil = ::fork();
+  if (copil == 0) {
+    char c = 0;
+    if (::read(porneste[0], &c, 1) != 1) ::_exit(4);
+    try {
+      zav::db::Connection conexiune(date);
+      conexiune.startTransaction();
+      executa(conexiune, "UPDATE \"A.dbf\" SET GEN=1");
+      executa(conexiune, "UPDATE \"C.dbf\" SET GEN=1");
+      conexiune.commit();
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int porti = 0, stare = 0;
+  bool commitInTimpulSalvarii = false;
+  zav::db::setReadGateHook([&] {
+    if (++porti != 2) return;  // the save holds the middle table's gate
+    (void)!::write(porneste[1], "x", 1);
+    commitInTimpulSalvarii = seTerminaIn(copil, std::chrono::seconds(2), stare);
+  });
+  const fs::path arhiva = dir / "salvare.za4";
+  EXPECT_NO_THROW(SalveazaDate(date, dir / "Temp", arhiva));
+  zav::db::setReadGateHook({});
+  if (!commitInTimpulSalvarii) ::waitpid(copil, &stare, 0);
+  ::close(porneste[0]);
+  ::close(porneste[1]);
+  ASSERT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0) << "the commit failed";
+  EXPECT_FALSE(commitInTimpulSalvarii) << "a commit over saved tables went through while the save held them";
+  const fs::path iesire = dir / "iesire";
+  fs::create_directories(iesire);
+  DespacheteazaArhiva(arhiva, iesire);
+  EXPECT_EQ(generatii(iesire / "A.dbf"), generatii(iesire / "C.dbf")) << "the commit is in one copy only";
+  EXPECT_EQ(generatii(iesire / "A.dbf").front(), 0) << "the commit waited for the save";
 }
 
 TEST(SalvareConcurenta, TheEnginesWorkingFilesAndEmptyFilesAreNotSaved) {
@@ -164,7 +212,9 @@ TEST(SalvareConcurenta, AnEmptyFileIsRefusedByThePackerAsByTheUnpacker) {
 /// of size 0 with an empty zlib stream, written here by the independent writer.
 TEST(SalvareConcurenta, AnArchiveOfAnEarlierSaveWithAnEmptyJournalRestores) {
   zav::test::TempDir dir;
-  scrieFisier(dir / "acte", "acte salvate");
+  zav::test::creeazaTabel(dir / "tabel", "Acte.dbf", 3, "act salvat");
+  const std::string acte = citesteFisier(dir / "tabel/Acte.dbf");
+  scrieFisier(dir / "acte", acte);
   scrieFisier(dir / "gol", "");
   auto hex = [](const std::string& text) {
     static const char* cifre = "0123456789abcdef";
@@ -179,8 +229,8 @@ TEST(SalvareConcurenta, AnArchiveOfAnEarlierSaveWithAnEmptyJournalRestores) {
   ASSERT_EQ(std::system(comanda.c_str()), 0);
   const fs::path prog = dir / "prog";
   fs::create_directories(prog / "Data");
-  RestaureazaDate(dir / "veche.za4", prog / "Data", prog, dir / "Temp");
-  EXPECT_EQ(citesteFisier(prog / "Data" / "Acte.dbf"), "acte salvate");
+  RestaureazaDate(dir / "veche.za4", prog / "Data", prog);
+  EXPECT_EQ(citesteFisier(prog / "Data" / "Acte.dbf"), acte);
   EXPECT_FALSE(fs::exists(prog / "Data" / "Dosare.dbf-journal"));
 }
 

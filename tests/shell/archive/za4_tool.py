@@ -3,6 +3,7 @@
 
 read ARCHIVE            prints one line per entry: name (hex of the stored bytes), size, sha256
 write ARCHIVE MANIFEST  MANIFEST lines: name as hex bytes, a tab, the path of the content
+sha FILE                prints the sha256 of the file's bytes, as read prints it for an entry
 """
 import hashlib
 import struct
@@ -53,5 +54,7 @@ def write(path, manifest):
 if __name__ == "__main__":
     if sys.argv[1] == "read":
         read(sys.argv[2])
+    elif sys.argv[1] == "sha":
+        print(hashlib.sha256(open(sys.argv[2], "rb").read()).hexdigest())
     else:
         write(sys.argv[2], sys.argv[3])

@@ -19,7 +19,7 @@
 #include "FormeOnlineSupport.h"
 #include "MesajeInregistrate.h"
 #include "Query.h"
-#include "SalvareDate.h"
+#include "RestaurareDate.h"
 #include "ServerBackupLoopback.h"
 #include "ServerHttpLoopback.h"
 #include "ServiciiProgram.h"
@@ -302,7 +302,7 @@ TEST_F(TNetFTest, ANewPasswordIsAdoptedUnlessTheReplyRefusesItOrBroke) {
 
 TEST_F(TNetFTest, ADownloadedCopyReplacesTheDataAndEndsTheRun) {
   const fs::path sursa = env.dir() / "sursa";
-  zav::test::scrieFisier(sursa / "Dosare.dbf", "datele de ieri");
+  zav::test::scrieFisier(sursa / "ZAV4.set", "datele de ieri");  // a table must be one: it is opened first
   const fs::path arhiva = env.dir() / "ieri.za4";
   ImpacheteazaFisiere(ListaFisiere(sursa), arhiva);
   server->CuCont([&](ContFictiv& c) {
@@ -314,7 +314,7 @@ TEST_F(TNetFTest, ADownloadedCopyReplacesTheDataAndEndsTheRun) {
     netF->LoadSB->click();
   });
   EXPECT_TRUE(netF->Execute());
-  EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().DataDir / "Dosare.dbf"), "datele de ieri");
+  EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().DataDir / "ZAV4.set"), "datele de ieri");
   EXPECT_EQ(zav::test::citesteFisier(FolderDataBAK(servicii.Foldere().ProgDir) / "Dosare.dbf"),
             "datele de azi");
   EXPECT_EQ(server->Conexiuni().back().comanda.linii, std::vector<std::string>{"/GET_FILE 7"});

@@ -81,8 +81,25 @@ TEST(CitireInFundal, TheCallersFailureStopsTheReading) {
   EXPECT_THROW(CitesteInFundal(Cititor(1000, citite),
                                [&](std::span<const RandRaport>) { throw std::runtime_error("Raportul nu poate fi scris."); }),
                std::runtime_error);
-  // One batch taken, one waiting, one being handed over when the reading learnt of the stop.
-  EXPECT_LE(citite.load(), 3);
+  // One batch taken, the batches read ahead, one being handed over when the reading learnt of
+  // the stop.
+  EXPECT_LE(citite.load(), static_cast<int>(kLoturiInAvans) + 2);
+}
+
+TEST(CitireInFundal, TheReadingRunsOnlyAFewBatchesAhead) {
+  std::atomic<int> citite = 0;
+  bool primul = true;
+  CitesteInFundal(Cititor(1000, citite), [&](std::span<const RandRaport>) {
+    if (!primul) return;
+    primul = false;
+    // While the first batch is written, the reading fills the batches it may read ahead and
+    // then waits; it would have read them all, given the time, without a bound.
+    const auto pana = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (citite.load() < static_cast<int>(kLoturiInAvans) + 1 && std::chrono::steady_clock::now() < pana)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(citite.load(), static_cast<int>(kLoturiInAvans) + 2);
+  });
 }
 
 TEST(CitireInFundal, NoBatchAtAll) {

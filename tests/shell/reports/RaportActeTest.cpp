@@ -282,10 +282,13 @@ class WorkbookInregistrat : public zav::xls::test::TExcelFileStub {
   void DeleteRows(int row, int count) override {
     apeluri_.push_back("Delete " + std::to_string(row) + "x" + std::to_string(count));
   }
-  void Save(bool, const std::string& nume, zav::xls::TXlsStream*, const zav::xls::XlsSaveStreamEvent&,
+  // A save into a stream writes the words "registrul salvat" there.
+  void Save(bool, const std::string& nume, zav::xls::TXlsStream* flux, const zav::xls::XlsSaveStreamEvent&,
             const zav::xls::XlsSaveNameEvent&) override {
-    apeluri_.push_back("Save " + fs::path(nume).filename().string());
+    apeluri_.push_back("Save " + (flux ? std::string("in flux") : fs::path(nume).filename().string()));
+    if (flux) flux->Write(kSalvat.data(), kSalvat.size());
   }
+  static constexpr std::string_view kSalvat = "registrul salvat";
   void CloseFile() override { apeluri_.push_back("CloseFile"); }
 
  private:
@@ -408,7 +411,8 @@ TEST_F(RaportSelectTest, AReportIsSavedAndOpenedAndTheDialogCloses) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(adapter.apeluri.front(), "OpenFile RaportAC.xls");
   EXPECT_EQ(Fara(adapter.apeluri, adapter.apeluri.size() - 3),
-            (std::vector<std::string>{"Delete 12x1", "Save Rap0.xls", "CloseFile"}));
+            (std::vector<std::string>{"Delete 12x1", "Save in flux", "CloseFile"}));
+  EXPECT_EQ(zav::test::citesteFisier(mediu().tempSistem / "Rap0.xls"), WorkbookInregistrat::kSalvat);
   ASSERT_EQ(launcher.deschise.size(), 1);
   EXPECT_EQ(launcher.deschise[0].toStdString(), (mediu().tempSistem / "Rap0.xls").string());
   EXPECT_EQ(launcher.foldere[0].toStdString(), s.servicii.Foldere().ProgDir.string());

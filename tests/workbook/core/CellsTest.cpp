@@ -222,6 +222,26 @@ TEST(CellRows, FormulasFollowEveryInsertionBetweenThemAndTheirCells) {
   }
 }
 
+// An area as a file may hold it, bottom row first ("A5:A1"): it moves as the rows it spans do,
+// from a formula above the change (which the formula index must find) or below it.
+TEST(CellRows, AreasWrittenBottomRowFirstMoveWithTheirRows) {
+  auto area = [](int firstRow, int lastRow) {
+    Bytes t{0x25, 0, 0, 0, 0, 0, 0xC0, 0, 0xC0};
+    t[1] = static_cast<uint8_t>(firstRow);
+    t[3] = static_cast<uint8_t>(lastRow);
+    return t;
+  };
+  Sheet s = EmptySheet();
+  s.cells().SetFormula(0, 1, area(4, 0), 0.0);   // B1: =A5:A1
+  s.cells().SetFormula(20, 1, area(4, 0), 0.0);  // B21: =A5:A1
+  s.workbook->InsertAndCopyRows(0, 30, 30, 2, 2, 0, 0, 0, 0, false);  // two empty rows before row 3
+  EXPECT_EQ(WideToUtf8(s.formula(0, 1)), "=A7:A1");
+  EXPECT_EQ(WideToUtf8(s.formula(22, 1)), "=A7:A1");
+  s.workbook->DeleteRowsAndCols(0, 1, 2, 0, 0);  // rows 2 and 3
+  EXPECT_EQ(WideToUtf8(s.formula(0, 1)), "=A5:A1");
+  EXPECT_EQ(WideToUtf8(s.formula(20, 1)), "=A5:A1");
+}
+
 TEST(CellRows, CopiesOfFormulasOnlyWhenAsked) {
   Sheet s = EmptySheet();
   s.cells().SetValue(1, 0, {3.0});

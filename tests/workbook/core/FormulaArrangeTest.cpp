@@ -84,6 +84,11 @@ TEST(ArrangeTokens, MovesAreasAsTheirRowsAreInsertedOrDeleted) {
       {"insert above", Area(2, 9, 0, 0), Rows(1, 2), "=A5:A12"},
       {"insert inside", Area(2, 9, 0, 0), Rows(5, 2), "=A3:A12"},
       {"whole column keeps its end", Area(1, 65535, 0, 0), Rows(0, 3), "=A5:A65536"},
+      {"a whole column stays whole", Area(0, 65535, 2, 2), Rows(0, 3), "=C1:C65536"},
+      {"a whole row stays whole", Area(4, 4, 0, 255), Columns(0, 2), "=A5:IV5"},
+      {"bottom row first, insert inside", Area(9, 2, 0, 0), Rows(5, 2), "=A12:A3"},
+      {"bottom row first, delete its top", Area(9, 4, 0, 0), Rows(3, -3), "=A7:A4"},
+      {"right column first, delete inside", Area(0, 0, 5, 1), Columns(2, -2), "=D1:B1"},
       {"delete inside", Area(2, 9, 0, 0), Rows(4, -2), "=A3:A8"},
       {"delete the start", Area(4, 9, 0, 0), Rows(3, -3), "=A4:A7"},
       {"delete the end", Area(2, 5, 0, 0), Rows(4, -4), "=A3:A4"},
@@ -121,6 +126,15 @@ TEST(ArrangeTokens, CopiesMoveOnlyRelativeCoordinates) {
   copy.CopyMode = true;
   copy.RowOffset = -1;
   EXPECT_EQ(Moved(Ref(0, 0), copy, {}), "=#REF!");
+  // $A$5:C40 copied 39 rows up and two columns left: its relative end passes its absolute one,
+  // and the smaller row goes first, with its "$".
+  Bytes area = Area(4, 39, 0, 2);
+  SetWord(area.data(), 5, 0);  // $A$5
+  copy.RowOffset = -39;
+  copy.ColOffset = -2;
+  EXPECT_EQ(Moved(area, copy, {}), "=$A1:A$5");  // the columns are equal: they stay
+  SetWord(area.data(), 5, static_cast<uint16_t>(0x4000 | 2));  // C$5:C40
+  EXPECT_EQ(Moved(area, copy, {}), "=A1:A$5");
 }
 
 TEST(ArrangeTokens, MakesSharedFormulaReferencesAbsoluteForTheirCell) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "FormulaDecoder.h"
 #include "FunctionTable.h"
+#include "LinearGrowth.h"
 #include "XlrdCheck.h"
 #include "XlsMessages.h"
 #include "XlsUtils.h"
@@ -117,25 +117,43 @@ TEST(FormulaDecoder, RefusesWhatItCannotRead) {
   for (const auto& r : refusals) EXPECT_EQ(FailureOf(r.tokens, context), r.message) << r.what;
 }
 
-// Operators join their operands without copying them: the longest formula a record holds, of
-// spaces and additions or of nested parentheses, is read in time proportional to its text.
-TEST(FormulaDecoder, ReadsTheLongestFormulasQuickly) {
+// Tokens of formulas as long as `bytes` allows: spaces and additions (=1+ 255 spaces 1+ ...), and
+// parentheses nested around 7.
+struct LongFormulas {
   std::vector<uint8_t> additions = {0x1E, 1, 0};
   size_t steps = 0;
-  while (additions.size() + 8 <= 0xFFFF - 22) {
-    additions.insert(additions.end(), {0x19, 0x40, 0x00, 255, 0x1E, 1, 0, 0x03});
-    ++steps;
-  }
   std::vector<uint8_t> parentheses = {0x1E, 7, 0};
-  parentheses.resize(0xFFFF - 22, 0x15);
-  const auto start = std::chrono::steady_clock::now();
-  const std::u16string sum = Decode(additions);
-  const std::u16string nested = Decode(parentheses);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
-  EXPECT_EQ(sum.size(), 2 + steps * (255 + 2));
+};
+
+LongFormulas LongFormulasOf(size_t bytes) {
+  LongFormulas formulas;
+  while (formulas.additions.size() + 8 <= bytes) {
+    formulas.additions.insert(formulas.additions.end(), {0x19, 0x40, 0x00, 255, 0x1E, 1, 0, 0x03});
+    ++formulas.steps;
+  }
+  formulas.parentheses.resize(bytes, 0x15);
+  return formulas;
+}
+
+// Operators join their operands without copying them: the longest formulas a record holds, of
+// spaces and additions or of nested parentheses, are read in time proportional to their text
+// (timed against formulas a sixteenth as long).
+TEST(FormulaDecoder, ReadsTheLongestFormulasQuickly) {
+  constexpr size_t kLongest = 0xFFFF - 22;  // the most tokens a FORMULA record holds
+  const LongFormulas longest = LongFormulasOf(kLongest);
+  const std::u16string sum = Decode(longest.additions);
+  EXPECT_EQ(sum.size(), 2 + longest.steps * (255 + 2));
   EXPECT_EQ(sum.substr(0, 3 + 255 + 1), u"=1+" + std::u16string(255, u' ') + u"1");
-  const size_t depth = parentheses.size() - 3;
-  EXPECT_EQ(nested, u"=" + std::u16string(depth, u'(') + u"7" + std::u16string(depth, u')'));
+  const size_t depth = kLongest - 3;
+  EXPECT_EQ(Decode(longest.parentheses), u"=" + std::u16string(depth, u'(') + u"7" + std::u16string(depth, u')'));
+
+  auto decodingOf = [](size_t bytes) -> zav::test::TimedWork {
+    return [formulas = LongFormulasOf(bytes)] {
+      Decode(formulas.additions);
+      Decode(formulas.parentheses);
+    };
+  };
+  EXPECT_TRUE(zav::test::GrowsLinearly(decodingOf, kLongest));
 }
 
 // Functions newer than the format are add-in calls: function 255 whose first argument names the

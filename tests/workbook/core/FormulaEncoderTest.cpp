@@ -113,6 +113,9 @@ TEST(FormulaEncoder, WritesTheTokensOfEachKindOfOperand) {
       {u"=\"a\"\"b\"&\"ș\"", {0x17, 3, 0, 'a', '"', 'b', 0x17, 1, 1, 0x19, 0x02, 0x08}},
       {u"=TRUE<>#N/A", {0x1D, 1, 0x1C, 0x2A, 0x0E}},
       {u"=sum(A1:A3)", {0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x42, 1, 4, 0}},
+      // written bottom right first: the smaller row and column first, each with its "$"
+      {u"=SUM($C$5:A1)", {0x25, 0, 0, 4, 0, 0, 0xC0, 2, 0x00, 0x42, 1, 4, 0}},
+      {u"=SUM(A$10:$A5)", {0x25, 4, 0, 9, 0, 0, 0xC0, 0, 0x00, 0x42, 1, 4, 0}},
       {u"=SUM(A1,)", {0x24, 0, 0, 0, 0xC0, 0x16, 0x42, 2, 4, 0}},
       {u"=ROUND(A1,2)", {0x44, 0, 0, 0, 0xC0, 0x1E, 2, 0, 0x41, 27, 0}},
       {u"=PI()", {0x41, 19, 0}},

@@ -38,6 +38,15 @@ TEST(NumberFormat, SectionsFollowTheSignAndTheColourOfTheSectionUsed) {
   EXPECT_EQ(Shown(-5.0, u"0"), "-5");
   EXPECT_EQ(Shown(-0.001, u"0.00"), "0.00");  // a value that rounds to zero has no sign
   EXPECT_EQ(Shown(7.0, u"[Blue]0"), "7");
+  // Colours by their number in the standard palette: 1 is black, 3 red, 10 green, 56 dark grey.
+  const std::pair<const char16_t*, int> numbered[] = {
+      {u"[Color1]0", 0x000000}, {u"[color10]0", 0x008000}, {u"[COLOR56]0", 0x333333}, {u"[Color3]0", 0x0000FF}};
+  for (const auto& [tagged, expected] : numbered) {
+    color = -1;
+    EXPECT_EQ(XlsFormatValueToWide(7.0, tagged, color, hasDate, hasTime), u"7");
+    EXPECT_EQ(color, expected) << WideToUtf8(tagged);
+  }
+  EXPECT_EQ(Shown(7.0, u"[Color57]0"), "");  // no such colour: no rule shows "["
   EXPECT_EQ(Shown(7.0, u"[Purple]0"), "");  // not a colour: no rule shows "["
 }
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "FormulaRecords.h"
 #include "HLinkRecord.h"
 #include "LabelRecords.h"
+#include "LinearGrowth.h"
 #include "RecordLists.h"
 #include "RecordLoader.h"
 #include "SmallRecords.h"
@@ -119,20 +120,24 @@ TEST(RecordLoader, FormulaTextResultsSpanningRecordsComeBack) {
 }
 
 // Each CONTINUE is attached at the end of the chain as it comes: a record followed by hundreds
-// of thousands of them loads, copies, sizes and saves in time proportional to the chain.
+// of thousands of them loads, copies, sizes and saves in time proportional to the chain (timed
+// against a chain a sixteenth as long).
 TEST(RecordLoader, LongContinueChainsLoadQuickly) {
-  constexpr int kContinues = 300000;
-  Bytes stream;
-  AppendRecord(stream, 0x1234, {1});
-  for (int i = 0; i < kContinues; ++i) AppendRecord(stream, RecordId::Continue, {});
-  AppendRecord(stream, RecordId::Eof, {});
-  const auto start = std::chrono::steady_clock::now();
-  const auto records = LoadAll(stream);
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0]->TotalSize(), 5 + 4 * kContinues);
-  const auto copy = TBaseRecord::CopyTo(records[0].get());
-  EXPECT_EQ(SaveAll(records), stream);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+  auto chainOf = [](size_t continues) -> zav::test::TimedWork {
+    auto stream = std::make_shared<Bytes>();
+    AppendRecord(*stream, 0x1234, {1});
+    for (size_t i = 0; i < continues; ++i) AppendRecord(*stream, RecordId::Continue, {});
+    AppendRecord(*stream, RecordId::Eof, {});
+    return [stream, continues] {
+      const auto records = LoadAll(*stream);
+      ASSERT_EQ(records.size(), 2u);
+      EXPECT_EQ(records[0]->TotalSize(), static_cast<int64_t>(5 + 4 * continues));
+      const auto copy = TBaseRecord::CopyTo(records[0].get());
+      EXPECT_EQ(copy->TotalSize(), records[0]->TotalSize());
+      EXPECT_EQ(SaveAll(records), *stream);
+    };
+  };
+  EXPECT_TRUE(zav::test::GrowsLinearly(chainOf, 300000));
 }
 
 TEST(RecordLoader, CopiesRecordsDeeply) {

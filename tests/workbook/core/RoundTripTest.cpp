@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
+#include "LinearGrowth.h"
 #include "OtherPrograms.h"
 #include "TestWorkbooks.h"
 #include "WorkbookFile.h"
@@ -161,7 +161,8 @@ print(s.cell_value(2, 0), s.cell_value(3, 0), s.cell_value(7, 0), repr(log.getva
 // thousand deep, a record followed by hundreds of thousands of CONTINUE records, millions of
 // strings, sixty thousand sibling streams. "At once" is measured against a healthy workbook
 // of as many bytes as the largest of them, half a million number cells, loaded in the same run:
-// each hostile file must end in less than three times the time that one takes to load.
+// each hostile file must end in less than three times the time that one takes to load. Both are
+// timed in the processor time of the loading thread, so waiting for a busy processor is not counted.
 TEST(HostileFiles, EndWithTheEnginesMessageQuickly) {
   zav::test::TempDir dir;
   using Bytes = std::vector<uint8_t>;
@@ -235,13 +236,13 @@ TEST(HostileFiles, EndWithTheEnginesMessageQuickly) {
   const fs::path healthy = file("cells.xls", workbookStream(cellsStream));
 
   auto timedLoad = [](const fs::path& path, std::string& message) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = zav::test::ThreadSeconds();
     message = test::MessageOf([&] {
       TWorkbook workbook;
       TXlsStorageList kept;
       LoadWorkbookFile(path.string(), workbook, kept);
     });
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return zav::test::ThreadSeconds() - start;
   };
   std::string loaded;
   const double baseline = timedLoad(healthy, loaded);

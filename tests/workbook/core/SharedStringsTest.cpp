@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ExcelString.h"
 #include "LabelRecords.h"
+#include "LinearGrowth.h"
 #include "RecordLoader.h"
 #include "Sst.h"
 #include "SstIndex.h"
@@ -524,26 +525,30 @@ TEST(SharedStringRecords, NeverSplitARichTextRun) {
 }
 
 // Loading asks how many bytes are left only as far as it needs, so millions of strings over
-// thousands of small CONTINUE records load in time proportional to their number. The table
-// claims one string more than it holds, and the load ends with the engine's message.
+// thousands of small CONTINUE records load in time proportional to their number (two million
+// timed against a sixteenth as many). The table claims one string more than it holds, and the
+// load ends with the engine's message.
 TEST(SharedStringRecords, MillionsOfStringsLoadQuickly) {
-  constexpr uint32_t kStrings = 2000000;
-  std::vector<uint8_t> first(8, 0);
-  SetCardinal(first.data(), 0, kStrings + 1);
-  SetCardinal(first.data(), 4, kStrings + 1);
-  std::vector<std::vector<uint8_t>> continues;
-  uint32_t placed = 0;
-  while (placed < kStrings) {
-    std::vector<uint8_t> piece;
-    for (; placed < kStrings && piece.size() < 300; ++placed) piece.insert(piece.end(), {0, 0, 0});
-    continues.push_back(std::move(piece));
-  }
-  const auto record = Chain(first, continues);
-  const auto start = std::chrono::steady_clock::now();
-  TSST sst;
-  EXPECT_EQ(MessageOf([&] { sst.Load(*record); }), "Error reading record");
-  EXPECT_EQ(sst.Count(), static_cast<int>(kStrings));
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+  auto loadOf = [](size_t strings) -> zav::test::TimedWork {
+    const auto count = static_cast<uint32_t>(strings);
+    std::vector<uint8_t> first(8, 0);
+    SetCardinal(first.data(), 0, count + 1);
+    SetCardinal(first.data(), 4, count + 1);
+    std::vector<std::vector<uint8_t>> continues;
+    uint32_t placed = 0;
+    while (placed < count) {
+      std::vector<uint8_t> piece;
+      for (; placed < count && piece.size() < 300; ++placed) piece.insert(piece.end(), {0, 0, 0});
+      continues.push_back(std::move(piece));
+    }
+    std::shared_ptr<const TBaseRecord> record = Chain(first, continues);
+    return [record, count] {
+      TSST sst;
+      EXPECT_EQ(MessageOf([&] { sst.Load(*record); }), "Error reading record");
+      EXPECT_EQ(sst.Count(), static_cast<int>(count));
+    };
+  };
+  EXPECT_TRUE(zav::test::GrowsLinearly(loadOf, 2000000));
 }
 
 }  // namespace

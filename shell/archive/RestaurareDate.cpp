@@ -1,0 +1,140 @@
+#include "RestaurareDate.h"
+
+#include <cctype>
+#include <set>
+#include <system_error>
+
+#include "EroareArhiva.h"
+#include "RestaurareInCurs.h"
+#include "SalvareDate.h"
+#include "VerificareTabele.h"
+
+namespace zav::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string majuscule(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+/// The torn tables whose bytes alone the archive holds (see RezultatSalvare): the start will make
+/// them again, empty.
+std::vector<std::string> tabeleLipsa(const fs::path& despachetat, const fs::path& dataDir) {
+  std::set<std::string> nume;
+  for (const fs::path& fisier : ListaFisiere(despachetat)) nume.insert(majuscule(fisier.filename().string()));
+  std::vector<std::string> avertismente;
+  const std::string sufix = majuscule(kSufixTabelNefinalizat);
+  for (const fs::path& fisier : ListaFisiere(despachetat)) {
+    const std::string octeti = fisier.filename().string();
+    if (!majuscule(octeti).ends_with(sufix)) continue;
+    const std::string tabel = octeti.substr(0, octeti.size() - sufix.size());
+    if (nume.count(majuscule(tabel))) continue;
+    avertismente.push_back("Salvarea nu contine tabelul \"" + tabel +
+                           "\": la salvare era nefinalizat dupa o scriere intrerupta. Octetii lui sunt "
+                           "pastrati in " + (dataDir / octeti).string() +
+                           ", iar programul va crea la pornire tabelul din nou, gol.");
+  }
+  return avertismente;
+}
+
+/// Partial copies that restores of earlier versions left hidden in the data folder when cut
+/// short (".<name>.restaurare"): nothing but an unfinished copy of a restored file.
+void stergeCopiiPartialeVechi(const fs::path& dataDir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dataDir, ec), sfarsit; !ec && it != sfarsit; it.increment(ec)) {
+    const std::string nume = it->path().filename().string();
+    std::error_code ecFisier;
+    if (nume.starts_with(".") && nume.ends_with(".restaurare") && it->is_regular_file(ecFisier)) {
+      fs::remove(it->path(), ecFisier);
+    }
+  }
+}
+
+std::string textNepusLaLoc(const RestaurareInCurs& restaurare, const std::string& cauza) {
+  return "Datele din salvare sunt la locul lor, dar cele inlocuite au ramas in " +
+         restaurare.FolderVechi().string() + ": " + cauza;
+}
+
+}  // namespace
+
+fs::path FolderDataBAK(const fs::path& progDir) { return progDir / "DataBAK"; }
+
+RezultatRestaurare RestaureazaDate(const fs::path& arhiva, const fs::path& dataDir, const fs::path& progDir,
+                                   const ProgresArhiva& progres) {
+  if (auto mesaj = TerminaRestaurareIntrerupta(dataDir, progDir)) {
+    throw EroareArhiva(*mesaj + "\rIncercati din nou restaurarea.");
+  }
+  auto restaurare = RestaurareInCurs::Incepe(dataDir);
+  RezultatRestaurare rezultat;
+  try {
+    DespacheteazaArhiva(
+        arhiva, restaurare->FolderNou(),
+        [&](int pozitie, int maxim) {
+          PunctRestaurare("despachetare");
+          if (progres) progres(pozitie, maxim);
+        },
+        true);
+    if (ListaFisiere(restaurare->FolderNou()).empty()) throw EroareArhiva("Arhiva nu contine nici un fisier.");
+    VerificaTabele(restaurare->FolderNou());
+    rezultat.avertismente = tabeleLipsa(restaurare->FolderNou(), dataDir);
+    restaurare->Confirma();
+  } catch (...) {
+    if (!restaurare->Confirmata()) restaurare->Anuleaza();
+    throw;
+  }
+  try {
+    restaurare->Termina(FolderDataBAK(progDir));
+  } catch (const EroareArhiva& e) {
+    if (!restaurare->PoateFiAnulata()) {
+      rezultat.avertismente.push_back(textNepusLaLoc(*restaurare, e.what()));
+      return rezultat;
+    }
+    try {
+      restaurare->Anuleaza();
+    } catch (const EroareArhiva& anulare) {
+      throw EroareArhiva(std::string(e.what()) + "\rNici datele de dinainte nu au putut fi puse la loc: " +
+                         anulare.what() + "\rLa urmatoarea pornire programul va termina restaurarea.");
+    }
+    throw EroareArhiva(std::string(e.what()) + "\rDatele de dinainte au fost puse la loc.");
+  }
+  return rezultat;
+}
+
+std::optional<std::string> TerminaRestaurareIntrerupta(const fs::path& dataDir, const fs::path& progDir) {
+  stergeCopiiPartialeVechi(dataDir);
+  auto restaurare = RestaurareInCurs::Gaseste(dataDir);
+  if (!restaurare) return std::nullopt;
+  const std::string inceput = "Restaurarea datelor din " + dataDir.string() + " a fost intrerupta";
+  const std::string anulata = "; a fost anulata: datele sunt cele de dinainte de restaurare.";
+  if (restaurare->Pas() == PasRestaurare::Despachetare) {
+    std::error_code ec;
+    const bool incepuse = fs::exists(restaurare->FolderNou(), ec);
+    restaurare->Anuleaza();
+    if (!incepuse) return std::nullopt;
+    return inceput + " inainte sa inlocuiasca datele" + anulata;
+  }
+  std::string cauza;
+  if (restaurare->Confirmata()) {
+    try {
+      restaurare->Termina(FolderDataBAK(progDir));
+      return inceput + " si a fost terminata acum: datele sunt cele din salvare, iar cele inlocuite sunt in " +
+             FolderDataBAK(progDir).string() + ".";
+    } catch (const EroareArhiva& e) {
+      if (!restaurare->PoateFiAnulata()) return inceput + ". " + textNepusLaLoc(*restaurare, e.what());
+      cauza = e.what();
+    }
+  }
+  try {
+    restaurare->Anuleaza();
+  } catch (const EroareArhiva& e) {
+    throw EroareArhiva(inceput + " si nu a putut fi nici terminata, nici anulata: " + e.what() +
+                       (cauza.empty() ? "" : "\r" + cauza) + "\rFisierele ei sunt in " +
+                       restaurare->Folder().string() + ". Nu lucrati cu aceste date pana nu sunt refacute.");
+  }
+  return inceput + (cauza.empty() ? "" : " si nu a putut fi terminata (" + cauza + ")") + anulata;
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,278 @@
+#include "RestaurareInCurs.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <system_error>
+#include <utility>
+
+#include "ArhivaZa4.h"
+#include "DbError.h"
+#include "EroareArhiva.h"
+#include "FisierScrisAtomic.h"
+#include "SystemReason.h"
+
+namespace zav::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFisierPas = "stare";
+constexpr const char* kFisierBlocare = "blocare";
+
+/// The words written in the step file.
+constexpr std::array<std::pair<PasRestaurare, std::string_view>, 6> kNumePasi{{
+    {PasRestaurare::MutareVechi, "mutare_vechi"},
+    {PasRestaurare::AducereNoi, "aducere_noi"},
+    {PasRestaurare::PastrareVechi, "pastrare_vechi"},
+    {PasRestaurare::Curatare, "curatare"},
+    {PasRestaurare::AnulareNoi, "anulare_noi"},
+    {PasRestaurare::AnulareVechi, "anulare_vechi"},
+}};
+
+std::function<void(std::string_view)>& punctRestaurare() {
+  static std::function<void(std::string_view)> punct;
+  return punct;
+}
+
+std::string_view numePas(PasRestaurare pas) {
+  for (const auto& [p, nume] : kNumePasi) {
+    if (p == pas) return nume;
+  }
+  return "despachetare";
+}
+
+/// Opens the lock file and takes it; false when another program holds it. A file system that
+/// does not lock cannot keep two programs apart: they must not work there at the same time.
+bool iaBlocarea(const fs::path& fisier, db::FileHandle& blocare) {
+  try {
+    blocare = db::FileHandle::open(fisier, O_RDWR | O_CREAT, "pentru blocare");
+    return db::tryLock(blocare.get(), 0, 0, db::LockKind::Exclusive) != db::LockResult::Busy;
+  } catch (const db::DbError& e) {
+    throw EroareArhiva(e.what());
+  }
+}
+
+[[noreturn]] void nuPotMuta(const fs::path& fisier, const fs::path& in, const std::error_code& ec) {
+  throw EroareArhiva("Nu pot muta " + fisier.filename().string() + " in " + in.string() + ": " +
+                     db::systemReason(ec) + ".");
+}
+
+/// Copies a file and flushes the copy to disk.
+void copiazaPeDisc(const fs::path& sursa, const fs::path& tinta) {
+  std::error_code ec;
+  fs::copy_file(sursa, tinta, fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    throw EroareArhiva("Nu pot copia " + sursa.filename().string() + " in " + tinta.parent_path().string() +
+                       ": " + db::systemReason(ec) + ".");
+  }
+  try {
+    db::syncFile(db::FileHandle::open(tinta, O_RDONLY, "pentru scriere pe disc").get(), tinta.filename().string());
+  } catch (const db::DbError& e) {
+    throw EroareArhiva(e.what());
+  }
+}
+
+}  // namespace
+
+void SeteazaPunctRestaurare(std::function<void(std::string_view)> punct) {
+  punctRestaurare() = std::move(punct);
+}
+
+void PunctRestaurare(std::string_view punct) {
+  if (punctRestaurare()) punctRestaurare()(punct);
+}
+
+RestaurareInCurs::RestaurareInCurs(fs::path dataDir, db::FileHandle blocare)
+    : dataDir_(std::move(dataDir)),
+      folder_(dataDir_ / kFolderRestaurare),
+      blocare_(std::move(blocare)) {}
+
+std::unique_ptr<RestaurareInCurs> RestaurareInCurs::Incepe(const fs::path& dataDir) {
+  const fs::path folder = dataDir / kFolderRestaurare;
+  std::error_code ec;
+  if (!fs::create_directory(folder, ec)) {
+    throw EroareArhiva(ec ? "Nu pot crea " + folder.string() + ": " + db::systemReason(ec) + "."
+                          : "In " + dataDir.string() + " a ramas o restaurare neterminata.");
+  }
+  db::FileHandle blocare;
+  if (!iaBlocarea(folder / kFisierBlocare, blocare)) {
+    throw EroareArhiva("Datele din " + dataDir.string() + " sunt restaurate chiar acum de alt program.");
+  }
+  std::unique_ptr<RestaurareInCurs> restaurare(new RestaurareInCurs(dataDir, std::move(blocare)));
+  fs::create_directory(restaurare->FolderNou(), ec);
+  if (ec) {
+    restaurare->stergeFolderul();
+    throw EroareArhiva("Nu pot crea " + restaurare->FolderNou().string() + ": " + db::systemReason(ec) + ".");
+  }
+  db::syncFolder(folder);
+  db::syncFolder(dataDir);
+  return restaurare;
+}
+
+std::unique_ptr<RestaurareInCurs> RestaurareInCurs::Gaseste(const fs::path& dataDir) {
+  const fs::path folder = dataDir / kFolderRestaurare;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return nullptr;
+  db::FileHandle blocare;
+  if (!iaBlocarea(folder / kFisierBlocare, blocare)) {
+    throw EroareArhiva("Datele din " + dataDir.string() +
+                       " sunt restaurate chiar acum de alt program. Porniti programul din nou dupa "
+                       "ce restaurarea se termina.");
+  }
+  std::unique_ptr<RestaurareInCurs> restaurare(new RestaurareInCurs(dataDir, std::move(blocare)));
+  restaurare->citestePas();
+  return restaurare;
+}
+
+bool RestaurareInCurs::Confirmata() const {
+  return pas_ == PasRestaurare::MutareVechi || pas_ == PasRestaurare::AducereNoi ||
+         pas_ == PasRestaurare::PastrareVechi || pas_ == PasRestaurare::Curatare;
+}
+
+bool RestaurareInCurs::PoateFiAnulata() const {
+  return pas_ != PasRestaurare::PastrareVechi && pas_ != PasRestaurare::Curatare;
+}
+
+void RestaurareInCurs::citestePas() {
+  const fs::path fisier = folder_ / kFisierPas;
+  std::error_code ec;
+  if (!fs::exists(fisier, ec) && !ec) {
+    pas_ = PasRestaurare::Despachetare;
+    return;
+  }
+  std::string text;
+  try {
+    text = db::readWholeFile(fisier);
+  } catch (const db::DbError& e) {
+    throw EroareArhiva(e.what());
+  }
+  for (const auto& [pas, nume] : kNumePasi) {
+    if (text == nume) {
+      pas_ = pas;
+      return;
+    }
+  }
+  throw EroareArhiva("Pasul restaurarii din " + fisier.string() + " nu poate fi citit.");
+}
+
+void RestaurareInCurs::scriePas(PasRestaurare pas) {
+  FisierScrisAtomic fisier(folder_ / kFisierPas);
+  fisier.Scrie(numePas(pas));
+  fisier.Confirma();
+  db::syncFolder(folder_);
+  pas_ = pas;
+  PunctRestaurare(numePas(pas));
+}
+
+void RestaurareInCurs::Confirma() {
+  if (pas_ != PasRestaurare::Despachetare) return;
+  db::syncFolder(FolderNou());
+  scriePas(PasRestaurare::MutareVechi);
+}
+
+void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in) {
+  std::error_code ec;
+  fs::create_directory(in, ec);
+  if (ec) nuPotMuta(din, in, ec);
+  for (const fs::path& fisier : ListaFisiere(din)) {
+    fs::rename(fisier, in / fisier.filename(), ec);
+    if (ec) nuPotMuta(fisier, in, ec);
+    PunctRestaurare(fisier.filename().string());
+  }
+  db::syncFolder(din);
+  db::syncFolder(in);
+}
+
+void RestaurareInCurs::pastreazaVechi(const fs::path& dataBak) {
+  std::error_code ec;
+  if (fs::exists(FolderVechi(), ec)) {
+    fs::remove_all(dataBak, ec);
+    if (ec) throw EroareArhiva("Nu pot goli " + dataBak.string() + ": " + db::systemReason(ec) + ".");
+    fs::create_directories(dataBak.parent_path(), ec);
+    fs::rename(FolderVechi(), dataBak, ec);
+    if (ec) {
+      // Another file system (a server's data folder): copied, and removed only once the step
+      // after this one is written down.
+      fs::create_directories(dataBak, ec);
+      for (const fs::path& fisier : ListaFisiere(FolderVechi())) {
+        copiazaPeDisc(fisier, dataBak / fisier.filename());
+        PunctRestaurare(fisier.filename().string());
+      }
+    }
+    db::syncFolder(dataBak);
+    db::syncFolder(dataBak.parent_path());
+    db::syncFolder(folder_);
+  }
+  scriePas(PasRestaurare::Curatare);
+}
+
+void RestaurareInCurs::stergeFolderul() {
+  // The step file goes after the files it speaks of, so a folder cut short here is found without
+  // anything left to do.
+  std::error_code ec;
+  fs::remove_all(FolderVechi(), ec);
+  fs::remove_all(FolderNou(), ec);
+  fs::remove(folder_ / kFisierPas, ec);
+  db::syncFolder(folder_);
+  fs::remove_all(folder_, ec);
+  db::syncFolder(dataDir_);
+  PunctRestaurare("sters");
+}
+
+void RestaurareInCurs::Termina(const fs::path& dataBak) {
+  for (;;) {
+    switch (pas_) {
+      case PasRestaurare::Despachetare:
+        throw EroareArhiva("Restaurarea nu a fost confirmata.");
+      case PasRestaurare::MutareVechi:
+        mutaToate(dataDir_, FolderVechi());
+        scriePas(PasRestaurare::AducereNoi);
+        break;
+      case PasRestaurare::AducereNoi:
+        mutaToate(FolderNou(), dataDir_);
+        scriePas(PasRestaurare::PastrareVechi);
+        break;
+      case PasRestaurare::PastrareVechi:
+        pastreazaVechi(dataBak);
+        break;
+      case PasRestaurare::Curatare:
+        stergeFolderul();
+        return;
+      case PasRestaurare::AnulareNoi:
+      case PasRestaurare::AnulareVechi:
+        throw EroareArhiva("Restaurarea era anulata si nu mai poate fi terminata.");
+    }
+  }
+}
+
+void RestaurareInCurs::Anuleaza() {
+  for (;;) {
+    switch (pas_) {
+      case PasRestaurare::Despachetare:
+        stergeFolderul();
+        return;
+      case PasRestaurare::MutareVechi:
+        scriePas(PasRestaurare::AnulareVechi);
+        break;
+      case PasRestaurare::AducereNoi:
+        scriePas(PasRestaurare::AnulareNoi);
+        break;
+      case PasRestaurare::AnulareNoi:
+        mutaToate(dataDir_, FolderNou());
+        scriePas(PasRestaurare::AnulareVechi);
+        break;
+      case PasRestaurare::AnulareVechi:
+        // Cut short from here on, this step is run again: it finds nothing left to move.
+        mutaToate(FolderVechi(), dataDir_);
+        stergeFolderul();
+        return;
+      case PasRestaurare::PastrareVechi:
+      case PasRestaurare::Curatare:
+        throw EroareArhiva("Datele din salvare sunt deja la locul lor; restaurarea nu mai poate fi anulata.");
+    }
+  }
+}
+
+}  // namespace zav::shell

@@ -1,0 +1,93 @@
+#pragma once
+// The journal of a restore of a data folder, kept on disk so that a restore cut short at any
+// moment (the program killed, the computer switched off) is finished or undone by the next start,
+// never left half done. It is the folder "ZAV4.restaurare" inside the data folder, so that every
+// move is a rename within one file system, also on a server folder:
+//   nou/     the archive's files, unpacked, flushed and checked
+//   vechi/   the data folder's files, moved aside while the new ones come in
+//   stare    the step reached, written beside and renamed over; absent while the archive is
+//            unpacked and checked (then nothing of the data folder was touched yet)
+//   blocare  locked by the process working on the restore, so that another program (or another
+//            computer sharing the folder) never works on it at the same time
+// A step that was cut short is finished by running it again; the next step is written down only
+// once the moves of the previous one are on disk.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "PosixFile.h"
+
+namespace zav::shell {
+
+/// The restore's folder inside the data folder.
+inline constexpr const char* kFolderRestaurare = "ZAV4.restaurare";
+
+enum class PasRestaurare {
+  Despachetare,   // the archive is unpacked and checked into nou/
+  MutareVechi,    // the new files are confirmed; the data folder's files move into vechi/
+  AducereNoi,     // the new files move from nou/ into the data folder
+  PastrareVechi,  // the replaced files go to DataBAK
+  Curatare,       // the restore is over; its folder is removed
+  AnulareNoi,     // undoing: the new files move back out of the data folder
+  AnulareVechi,   // undoing: the replaced files move back into the data folder
+};
+
+class RestaurareInCurs {
+ public:
+  /// Begins a restore of `dataDir`: makes its folder and takes its lock. Throws EroareArhiva when
+  /// the folder exists (an unfinished restore) or cannot be made.
+  static std::unique_ptr<RestaurareInCurs> Incepe(const std::filesystem::path& dataDir);
+  /// The unfinished restore of `dataDir`, with its lock taken; null when there is none. Throws
+  /// EroareArhiva when another program works on it now, or its step cannot be read.
+  static std::unique_ptr<RestaurareInCurs> Gaseste(const std::filesystem::path& dataDir);
+  /// Lets go of the lock; everything on disk stays as it is.
+  ~RestaurareInCurs() = default;
+  RestaurareInCurs(const RestaurareInCurs&) = delete;
+  RestaurareInCurs& operator=(const RestaurareInCurs&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  std::filesystem::path FolderNou() const { return folder_ / "nou"; }
+  std::filesystem::path FolderVechi() const { return folder_ / "vechi"; }
+  PasRestaurare Pas() const { return pas_; }
+  /// True once the new files were confirmed: from then on the restore is finished, not undone,
+  /// unless finishing fails before the replaced files leave the folder.
+  bool Confirmata() const;
+  /// True while the restore can still be undone.
+  bool PoateFiAnulata() const;
+
+  /// Writes down that the unpacked files are complete, on disk and checked.
+  void Confirma();
+  /// Runs the steps from the one reached to the end: the data folder holds the new files, the
+  /// replaced ones are in `dataBak` (emptied first), and the restore's folder is gone. Throws
+  /// EroareArhiva when a step fails; the step reached stays written down.
+  void Termina(const std::filesystem::path& dataBak);
+  /// Undoes the restore from the step reached: the data folder holds its own files again and the
+  /// restore's folder is gone. Throws EroareArhiva when a step fails, or once the replaced files
+  /// have left for DataBAK.
+  void Anuleaza();
+
+ private:
+  RestaurareInCurs(std::filesystem::path dataDir, db::FileHandle blocare);
+  void scriePas(PasRestaurare pas);
+  void citestePas();
+  /// Moves the non-empty files of `din` into `in`, and flushes both folders.
+  void mutaToate(const std::filesystem::path& din, const std::filesystem::path& in);
+  void pastreazaVechi(const std::filesystem::path& dataBak);
+  void stergeFolderul();
+
+  std::filesystem::path dataDir_;
+  std::filesystem::path folder_;
+  db::FileHandle blocare_;
+  PasRestaurare pas_ = PasRestaurare::Despachetare;
+};
+
+/// Test seam: called at every point where a restore may be cut short (each file moved, each step
+/// written, each part of the archive unpacked), with a word that names it.
+void SeteazaPunctRestaurare(std::function<void(std::string_view)> punct);
+/// Reports a point to the seam.
+void PunctRestaurare(std::string_view punct);
+
+}  // namespace zav::shell
