@@ -24,6 +24,7 @@
 #include "MesajeInregistrate.h"
 #include "TAddAct.h"
 #include "TAddActTestSupport.h"
+#include "TastareTestSupport.h"
 #include "TDBFOperatie.h"
 #include "TErori.h"
 #include "TNumericF.h"
@@ -462,16 +463,10 @@ TEST_F(TAddActTest, AProblemBelowTheVisiblePartOfAPageIsScrolledIntoView) {
 TEST_F(TAddActTest, ACharacterTheTablesLackStopsTheSaveAtItsFieldNamedByItsLabel) {
   actNouValid();
   auto* strada = w<QLineEdit>("StrImob");
-  auto tasteaza = [](QWidget* camp, const QString& text) {
-    for (QChar litera : text) {
-      QKeyEvent apasat(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(litera));
-      QApplication::sendEvent(camp, &apasat);
-    }
-  };
   EXPECT_TRUE(executa([&] {
     form->PageControl1->setCurrentWidget(form->Pagina("TabSheet1"));
     strada->setFocus();
-    tasteaza(strada, QStringLiteral("Сasa Verde, 20 m²"));
+    TasteazaLitere(strada, QStringLiteral("Сasa Verde, 20 m²"));
     form->PageControl1->setCurrentWidget(form->Pagina("Solicitant"));
     form->SaveBut->click();
     ASSERT_EQ(balon.probleme.size(), 1u);
@@ -486,7 +481,7 @@ TEST_F(TAddActTest, ACharacterTheTablesLackStopsTheSaveAtItsFieldNamedByItsLabel
     EXPECT_TRUE(mesaje.apeluri.empty()) << "no message box, the balloon only";
 
     strada->clear();
-    tasteaza(strada, QStringLiteral("Casa Verde, 20 mp"));
+    TasteazaLitere(strada, QStringLiteral("Casa Verde, 20 mp"));
     form->SaveBut->click();
   }));
   EXPECT_EQ(coloanaAct(form->IdActSalvat(), "STRIMOB"), "Casa Verde, 20 mp");
