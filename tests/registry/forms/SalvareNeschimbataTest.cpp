@@ -1,7 +1,8 @@
 // An act opened in the editor and saved without a change keeps its row byte for byte, also when
 // its texts are written the way other programs write them: a surface with a decimal comma
 // ("250,50"), with a point ("250.5") or with blanks (" 250 "), a text with a blank before it, a
-// memo whose lines end in LF alone.
+// memo whose lines end in LF alone; and when the list read the act before another program
+// rewrote it.
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -92,16 +93,25 @@ TEST_F(SalvareNeschimbataTest, EveryEditableActSavedUnchangedKeepsItsRowByteForB
   for (const ActEditabil& a : acteEditabile()) {
     for (const char* suprafata : {"250,50", "250.5", " 250 "}) {
       const std::string ce = std::string(a.cod) + " with the surface \"" + suprafata + "\"";
-      const Valori scrise = scriseDeAltProgram(a, suprafata);
+      Valori scrise = scriseDeAltProgram(a, suprafata);
+      scrise.emplace_back("SUPIMOB", "1");
       const double id = actComplet(a, scrise);
+      scrise.pop_back();
+      // The list read the act before another program wrote the surface: the editor opens on the
+      // act as it stands, and its unchanged save is not taken for a change made meanwhile.
+      const zav::db::Query& randLista = randAct(id);
+      zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET SUPIMOB=:S WHERE IDACT=:ID",
+                                   {{"S", std::string(suprafata)}, {"ID", id}});
       ASSERT_EQ(coloanaAct(id, "SUPIMOB"), std::string(suprafata) == " 250 " ? " 250" : suprafata);
       const std::string inainte = randuriTabel(date() / "Acte.dbf");
       const auto regimuriInainte = regimuri(id);
-      form->PregatesteModificare(randAct(id));
+      form->PregatesteModificare(randLista);
       balon.probleme.clear();
+      mesaje.apeluri.clear();
       const bool salvat = executa([&] { form->SaveBut->click(); }, "Modificare act");
       ASSERT_TRUE(salvat) << ce << ": "
-                          << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString());
+                          << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString())
+                          << (mesaje.apeluri.empty() ? "" : mesaje.apeluri[0].text.toStdString());
       // A save writes the regime texts anew, under new ids: the texts are the same, and with
       // the ids put back the row is the row it was.
       const auto regimuriDupa = regimuri(id);
