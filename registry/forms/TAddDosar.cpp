@@ -90,7 +90,9 @@ QGroupBox* grupNou(const QString& titlu, QWidget* parinte) {
 /// The label of an applicant's text column, as the checks name it.
 QString etichetaSolicitant(std::string_view coloana) {
   for (const CampTextDosar& camp : CampuriSolicitant()) {
-    if (camp.coloana == coloana) return QString::fromUtf8(camp.eticheta.data(), static_cast<qsizetype>(camp.eticheta.size()));
+    if (camp.coloana == coloana) {
+      return QString::fromUtf8(camp.eticheta.data(), static_cast<qsizetype>(camp.eticheta.size()));
+    }
   }
   return {};
 }
