@@ -26,7 +26,8 @@ is printed only when K1 or K2 has a value (the other keywords of the group follo
 may be nested. In the document a group is a content control tagged "ZAV4_GRUP" (followed by the
 deciding keys); printing removes the control and keeps or drops its text.
 Keywords (#KEY#, [PRIMAR], [Secretar]) are written as they are; each model may hold only
-keywords that printing always sets for its act, which a test checks.
+keywords that printing always sets for its act, which a test checks. A check box "[#KEY#]" is
+joined to the first word of its label by a no-break space, and no table row splits across pages.
 """
 import io
 import os
@@ -56,8 +57,18 @@ def group_open(keys=""):
 GROUP_CLOSE = "</w:sdtContent></w:sdt>"
 
 
+NBSP = "\u00a0"
+
+
+def glue_boxes(text):
+    """A check box "[#KEY#]" is held to the first word of its label by a no-break space, so that a
+    justified line neither breaks between them nor stretches the gap."""
+    return re.sub(r"(\[#[A-Z0-9_]+#\]) ", "\\1" + NBSP, text)
+
+
 def runs(text, bold=False):
     """The runs of a line: **...** segments bold, {...} and {?KEYS?...} groups."""
+    text = glue_boxes(text)
     out = []
     strong = False
     depth = 0
@@ -106,7 +117,9 @@ def table(rows, borders=True, align=None):
     out = ['<w:tbl><w:tblPr>%s<w:tblW w:w="%d" w:type="dxa"/><w:tblLayout w:type="fixed"/>'
            '</w:tblPr><w:tblGrid>%s</w:tblGrid>' % (style, TEXT_WIDTH, grid)]
     for row in rows:
-        out.append("<w:tr>")
+        # No row is split across pages: a signature's title stays with its name, a box with its
+        # label.
+        out.append("<w:tr><w:trPr><w:cantSplit/></w:trPr>")
         cells = row + [""] * (columns - len(row))
         for cell in cells:
             lines = cell.split("\\n")
@@ -136,16 +149,28 @@ def applicant():
                             align="center")
 
 
+def identity(prefix=""):
+    """A person's code and identity card, from the columns or from their keywords with the prefix
+    (PF_: only for a person)."""
+    return ("{, CNP #%sCNPSOL#}{?%sCISERIASOL %sCINRSOL?, act de identitate{ seria #%sCISERIASOL#}"
+            "{ nr. #%sCINRSOL#}{, eliberat de #%sCIPOLSOL#}{ la data de #%sCIDATASOL#}}"
+            % ((prefix,) * 7))
+
+
+# The applicant's fiscal code, representation, address and contacts, after the identity.
+APPLICANT_REST = ("{, C.U.I. #CUISOL#}{, în calitate de reprezentant al #REPREZSOL#}"
+                  "{, cu domiciliul/sediul în județul #JUDSOL#}{, localitatea #LOCSOL#}{, #SATSOL#}"
+                  "{, str. #STRSOL#}{ nr. #NRSOL#}{, sc. #SCSOL#}{, et. #ETSOL#}{, ap. #APSOL#}"
+                  "{, cod poștal #CODSOL#}{, #TARASOL#}{, telefon #TELSOL#}{, e-mail #EMAILSOL#}")
+
 # Texts that several models share: <<name>> inside a line stands for INLINE[name]; a line @@name
 # for the lines of BLOCKS[name].
 INLINE = {
     # The applicant's identity, address and contacts, after the name.
-    "solicitant": "{, CNP #CNPSOL#}{?CISERIASOL CINRSOL?, act de identitate{ seria #CISERIASOL#}"
-                  "{ nr. #CINRSOL#}{, eliberat de #CIPOLSOL#}{ la data de #CIDATASOL#}}"
-                  "{, C.U.I. #CUISOL#}{, în calitate de reprezentant al #REPREZSOL#}"
-                  "{, cu domiciliul/sediul în județul #JUDSOL#}{, localitatea #LOCSOL#}{, #SATSOL#}"
-                  "{, str. #STRSOL#}{ nr. #NRSOL#}{, sc. #SCSOL#}{, et. #ETSOL#}{, ap. #APSOL#}"
-                  "{, cod poștal #CODSOL#}{, #TARASOL#}{, telefon #TELSOL#}{, e-mail #EMAILSOL#}",
+    "solicitant": identity() + APPLICANT_REST,
+    # The offender of a control report, after the name: the person's code and identity card only
+    # for a person, so that a company gets its C.U.I. alone.
+    "contravenient": identity("PF_") + APPLICANT_REST,
     # The property's address and land register data, after "situat".
     "imobil": " în județul #JUDIMOB#{, localitatea #LOCIMOB#}{, #SATIMOB#}{, str. #STRIMOB#}"
               "{ nr. #NRIMOB#}{, sc. #SCIMOB#}{, et. #ETIMOB#}{, ap. #APIMOB#}"

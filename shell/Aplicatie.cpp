@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include "ScreenFit.h"
+
 namespace zav::shell {
 
 void ConfigureazaAplicatia() {
@@ -26,6 +28,8 @@ void ConfigureazaAplicatia() {
   QPalette indicii = QToolTip::palette();
   indicii.setColor(QPalette::ToolTipBase, Qt::white);
   QToolTip::setPalette(indicii);
+  // Every window opens within the screen, a laptop's with a desktop panel included.
+  widgets::keepWindowsWithinScreen();
 }
 
 }  // namespace zav::shell

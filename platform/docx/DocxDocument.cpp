@@ -147,7 +147,7 @@ void DocxDocument::replace(const std::vector<Replacement>& replacements) {
   std::vector<bool> blank;
   blank.reserve(replacements.size());
   for (const Replacement& replacement : replacements) {
-    blank.push_back(replacement.text.find_first_not_of(" \t\r\n") == std::string::npos);
+    blank.push_back(isBlankText(replacement.text));
   }
   groups.decide(blank);
   groups.unwrapPrinted();

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "XmlText.h"
+
 namespace zav::docx {
 
 namespace {
@@ -23,10 +25,6 @@ bool readTag(const pugi::xml_node& control, const WordNames& names, std::vector<
   return true;
 }
 
-bool isBlank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
 /// Whether a paragraph shows nothing: no text but blanks, nothing else in its runs, no section
 /// break.
 bool showsNothing(const pugi::xml_node& paragraph, const WordNames& names) {
@@ -43,7 +41,7 @@ bool showsNothing(const pugi::xml_node& paragraph, const WordNames& names) {
       if (part.type() != pugi::node_element) continue;
       std::string_view inRun = names.local(part);
       if (inRun == "rPr") continue;
-      if (inRun != "t" || !isBlank(elementText(part))) return false;
+      if (inRun != "t" || !isBlankText(elementText(part))) return false;
     }
   }
   return true;
@@ -129,11 +127,29 @@ void KeywordGroups::removeDropped() {
   for (const Group& group : groups_) {
     // A group inside one that goes, goes with it.
     if (group.printed || droppedAround(group.parent)) continue;
-    pugi::xml_node paragraph = group.control.parent();
+    pugi::xml_node container = group.control.parent();
+    pugi::xml_node paragraph = container;
     while (paragraph && !names_.is(paragraph, "p")) paragraph = paragraph.parent();
-    group.control.parent().remove_child(group.control);
+    if (names_.is(container, "tc")) keepCellParagraph(container, group.control);
+    container.remove_child(group.control);
     if (paragraph) removeIfEmpty(paragraph);
   }
+}
+
+void KeywordGroups::keepCellParagraph(pugi::xml_node cell, const pugi::xml_node& leaving) const {
+  // A table cell must end in a paragraph; word processors call a cell without one damaged.
+  pugi::xml_node last;
+  for (pugi::xml_node child : cell.children()) {
+    if (child.type() == pugi::node_element && child != leaving && !names_.is(child, "tcPr")) {
+      last = child;
+    }
+  }
+  if (last && names_.is(last, "p")) return;
+  pugi::xml_node paragraph = cell.append_child(names_.name("p").c_str());
+  // It takes the look of the first paragraph that goes, so the row keeps its height.
+  pugi::xml_node first = leaving.find_node([this](const pugi::xml_node& n) { return names_.is(n, "p"); });
+  pugi::xml_node properties = first.child(names_.name("pPr").c_str());
+  if (properties) paragraph.append_copy(properties);
 }
 
 void KeywordGroups::removeIfEmpty(pugi::xml_node paragraph) const {

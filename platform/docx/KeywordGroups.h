@@ -50,6 +50,9 @@ class KeywordGroups {
 
   bool droppedAround(int group) const;
   void removeIfEmpty(pugi::xml_node paragraph) const;
+  /// Before `leaving` goes from the table cell, gives the cell an empty paragraph when it would
+  /// be left without one at its end.
+  void keepCellParagraph(pugi::xml_node cell, const pugi::xml_node& leaving) const;
 
   const WordNames& names_;
   const std::vector<FoundKeyword>& found_;

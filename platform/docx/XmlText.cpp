@@ -74,4 +74,20 @@ std::string cleanValueText(std::string_view text) {
   return out;
 }
 
+bool isBlankText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    switch (decode(text, i)) {
+      case ' ':
+      case '\t':
+      case '\r':
+      case '\n':
+      case 0x00A0:
+      case 0x2007:
+      case 0x202F: break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace zav::docx

@@ -11,4 +11,8 @@ namespace zav::docx {
 /// control character, and the non-characters U+FFFE and U+FFFF, are dropped.
 std::string cleanValueText(std::string_view text);
 
+/// Whether the text shows nothing a reader sees: only blanks, tabs, line breaks and no-break
+/// spaces (U+00A0, U+2007, U+202F), or nothing at all.
+bool isBlankText(std::string_view text);
+
 }  // namespace zav::docx

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "Cp1250.h"
-#include "DbError.h"
 #include "EroareRegistru.h"
+#include "TextStocabil.h"
 
 namespace zav::registry {
 
@@ -37,13 +37,8 @@ db::Date citesteData(std::string_view cheie, const std::string& text) {
 }
 
 void verificaLungime(const Coloana& coloana, std::string_view text) {
-  std::string stocat;
-  try {
-    stocat = cp1250::fromUtf8(text);
-  } catch (const db::DbError& e) {
-    throw EroareRegistru("Campul " + std::string(coloana.nume) + ": " + e.what());
-  }
-  if (stocat.size() > static_cast<std::size_t>(coloana.lungime)) {
+  VerificaTextSalvabil(coloana.nume, text);
+  if (cp1250::fromUtf8(text).size() > static_cast<std::size_t>(coloana.lungime)) {
     throw EroareRegistru("Text prea lung pentru " + std::string(coloana.nume) + ".");
   }
 }
@@ -78,11 +73,8 @@ void VerificaCheiAcceptate(const ListaCampuriAct& lista) {
 }
 
 void VerificaTextSalvabil(std::string_view camp, std::string_view text) {
-  try {
-    cp1250::fromUtf8(text);
-  } catch (const db::DbError& e) {
-    throw EroareRegistru("Campul " + std::string(camp) + ": " + e.what());
-  }
+  std::string mesaj = MesajTextNestocabil(camp, text);
+  if (!mesaj.empty()) throw EroareRegistru(std::move(mesaj));
 }
 
 std::vector<ValoareColoana> ValoriColoaneAct(const ListaCampuriAct& lista) {

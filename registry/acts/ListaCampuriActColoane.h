@@ -22,8 +22,8 @@ bool EsteCheieAcceptata(std::string_view cheie);
 /// Throws EroareRegistru "Camp neacceptat: " + key for the first key the list may not hold.
 void VerificaCheiAcceptate(const ListaCampuriAct& lista);
 
-/// Throws EroareRegistru naming the field when code page 1250, the tables' code page, cannot hold
-/// a character of the text.
+/// Throws EroareRegistru with MesajTextNestocabil (the field named `camp`) when code page 1250,
+/// the tables' code page, cannot hold a character of the text.
 void VerificaTextSalvabil(std::string_view camp, std::string_view text);
 
 struct ValoareColoana {

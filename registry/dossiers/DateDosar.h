@@ -38,10 +38,12 @@ struct DateDosar {
   bool ImpRepSol = false;  // "Imputernicit al titularului"
 };
 
-/// A text column of Dosare.dbf and the member that holds it.
+/// A text column of Dosare.dbf, the member that holds it, and the label the dossier dialog shows
+/// beside it.
 struct CampTextDosar {
   std::string_view coloana;
   std::string DateDosar::*camp;
+  std::string_view eticheta;
 };
 
 /// The applicant's text columns that the dialog edits, in the order of the dossier row, from

@@ -3,6 +3,7 @@
 #include "PrelucrareText.h"
 #include "SalvareDosar.h"
 #include "TextRegistru.h"
+#include "TextStocabil.h"
 #include "VerificariCampuri.h"
 
 namespace zav::registry {
@@ -51,6 +52,11 @@ std::optional<ProblemaDosar> VerificaDosar(DateDosar& dosar, bool areActe,
   }
   if (!dosar.EmailSol.empty() && !VerificaEmail(dosar.EmailSol)) {
     return ProblemaDosar{"EmailSol", "E-mail incorect!"};
+  }
+  // Last, a text the tables cannot hold, at its field and named by its label.
+  for (const CampTextDosar& camp : CampuriSolicitant()) {
+    std::string mesaj = MesajTextNestocabil(camp.eticheta, dosar.*camp.camp);
+    if (!mesaj.empty()) return ProblemaDosar{camp.coloana, std::move(mesaj)};
   }
   return std::nullopt;
 }

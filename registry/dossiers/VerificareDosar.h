@@ -19,10 +19,11 @@ struct ProblemaDosar {
 /// every keystroke.
 bool CodSolicitantValid(std::string_view cod) noexcept;
 
-/// Runs the checks in order and stops at the first failure. The applicant's texts are cleaned in
-/// place as the checks reach them (the code, the name, then the others; the postal code is not
-/// cleaned). `areActe`: an edited dossier that has acts, whose stored type is `tipInitial` and
-/// may not change.
+/// Runs the checks in order and stops at the first failure; last, a text the tables' code page
+/// cannot hold is refused at its field (MesajTextNestocabil, naming the field by its label). The
+/// applicant's texts are cleaned in place as the checks reach them (the code, the name, then the
+/// others; the postal code is not cleaned). `areActe`: an edited dossier that has acts, whose
+/// stored type is `tipInitial` and may not change.
 std::optional<ProblemaDosar> VerificaDosar(DateDosar& dosar, bool areActe,
                                            std::string_view tipInitial);
 

@@ -24,7 +24,7 @@ void Scrie(ListaCampuriAct& lista, const DescriereControl& d, const ValoareContr
   switch (d.codare) {
     case Codare::Nimic: return;
     case Codare::CaText: lista.Seteaza(d.cheie, v.text); return;
-    case Codare::CaTextTaiat: lista.Seteaza(d.cheie, std::string(Taie(v.text))); return;
+    case Codare::CaTextTaiat: lista.Seteaza(d.cheie, v.TextTaiatDeSalvat()); return;
     case Codare::CaBifa:
       if (d.tip == TipControl::Radio) {
         if (v.bifat) lista.Seteaza(d.cheie, std::string(d.valoareBifat));
@@ -102,7 +102,11 @@ void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
         if (temei.size() < 2 || !temei[1]) lista.Sterge("CTRL570");
         lista.Sterge("CTRLAV570");
         lista.Seteaza("CTRLSTAD", s["CtrlStad"].index == 1 ? "FINALIZAT" : "IN CURS");
-        lista.Seteaza("ARHSEF", std::string(Taie(s["CtrlAgent"].text)));
+        // The chief architect is the agent; one stored with blanks around the same name stays
+        // as it was.
+        const std::string agent(Taie(s["CtrlAgent"].text));
+        const std::string& stocat = s["ArhSef"].textStocat;
+        lista.Seteaza("ARHSEF", Taie(stocat) == agent ? stocat : agent);
         break;
       }
       default: break;

@@ -75,7 +75,10 @@ void IncarcaControl(ValoareControl& v, const DescriereControl& d, const db::Quer
     case Codare::Nimic:
     case Codare::CaRegim: return;
     case Codare::CaText:
-    case Codare::CaTextTaiat: v.text = TextColoana(rand, d.cheie); return;
+    case Codare::CaTextTaiat:
+      v.text = TextColoana(rand, d.cheie);
+      v.textStocat = v.text;
+      return;
     case Codare::CaBifa: v.bifat = TextColoana(rand, d.cheie) == d.valoareBifat; return;
     case Codare::CaData: {
       db::Date data = DataColoana(rand, d.cheie);

@@ -1,7 +1,8 @@
 // The checks of the act editor before saving: one ordered table of (condition for the failure,
 // message, page, control); the first failing row is the one shown. Besides the checks of what a
 // clerk must fill in, the fines are checked by the rule the documents read them with, so that an
-// act that saves also prints.
+// act that saves also prints, and last every text the act keeps is checked against the tables'
+// code page, naming the field by its label.
 
 #include <array>
 
@@ -9,6 +10,7 @@
 #include "EditorAct.h"
 #include "EditorActIntern.h"
 #include "SumaBani.h"
+#include "TextStocabil.h"
 #include "VerificariCampuri.h"
 
 namespace zav::registry {
@@ -155,6 +157,41 @@ const RandValidare kValidare[] = {
 };
 // clang-format on
 
+bool areText(const DescriereControl& d) {
+  switch (d.tip) {
+    case TipControl::Edit:
+    case TipControl::Numeric:
+    case TipControl::Combo:
+    case TipControl::Memo: return true;
+    default: return false;
+  }
+}
+
+/// The label a clerk sees beside the field, without the colon that ends some.
+std::string_view eticheta(const DescriereControl& d) {
+  std::string_view text = Taie(d.eticheta);
+  while (text.ends_with(':')) text.remove_suffix(1);
+  return Taie(text);
+}
+
+/// The first field the act keeps, in the order of the pages, whose text the tables cannot hold:
+/// its label and every such character, at the field.
+std::optional<ProblemaAct> textNestocabil(const StareEditorAct& s) {
+  const auto controale = ControaleAct();
+  for (std::size_t i = 0; i < controale.size(); ++i) {
+    const DescriereControl& d = controale[i];
+    const ValoareControl& v = s.controale[i];
+    const bool pastrat = d.nume == "NrAct" || (GrupScris(d.grup, s.TipAct, s.TipDos) && !v.nesalvat);
+    if (!pastrat || !areText(d)) continue;
+    std::string mesaj = MesajTextNestocabil(eticheta(d), v.text);
+    if (mesaj.empty()) continue;
+    // The act's number stands above the pages; its problems are shown on the first page.
+    const std::string_view pagina = d.pagina.empty() ? "Solicitant" : d.pagina;
+    return ProblemaAct{std::move(mesaj), std::string(pagina), std::string(d.nume)};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ProblemaAct> EditorAct::Valideaza() {
@@ -166,7 +203,7 @@ std::optional<ProblemaAct> EditorAct::Valideaza() {
       return ProblemaAct{std::string(rand.mesaj), std::string(rand.pagina), std::string(rand.control)};
     }
   }
-  return std::nullopt;
+  return textNestocabil(stare_);
 }
 
 std::vector<ProblemaAct> VerificariAct() {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "TextRegistru.h"
+
 namespace zav::registry {
 
 std::string ValoareControl::TextAles() const {
@@ -12,6 +14,11 @@ std::string ValoareControl::TextAles() const {
 std::string ValoareControl::TextDeSalvat() const {
   if (index >= 0 && index == indexStocat) return textStocat;
   return TextAles();
+}
+
+std::string ValoareControl::TextTaiatDeSalvat() const {
+  if (text == textStocat) return textStocat;
+  return std::string(Taie(text));
 }
 
 StareEditorAct::StareEditorAct()

@@ -25,8 +25,9 @@ struct ValoareControl {
   bool vizibil = true;
   bool doarCitire = false;  // an edit that shows its text but cannot be changed
   bool nesalvat = false;    // its value is not saved for the current act: shown disabled
-  // A list's value as the act had it stored, and the entry that shows it: while that entry stays
-  // chosen, the act keeps the stored text as it was (another letter case, other diacritics).
+  // A text's or a list's value as the act had it stored, and the entry that shows a list's: while
+  // the text stays as it was, or that entry stays chosen, the act keeps the stored text byte for
+  // byte (blanks around it, a decimal comma, another letter case, other diacritics).
   std::string textStocat;
   int indexStocat = -1;
 
@@ -35,6 +36,9 @@ struct ValoareControl {
   /// What the act keeps of a list: the stored text while its entry stays chosen, else the chosen
   /// entry's text.
   std::string TextDeSalvat() const;
+  /// What the act keeps of a text that is stored trimmed: the stored text while the text is
+  /// unchanged, else the text without surrounding blanks.
+  std::string TextTaiatDeSalvat() const;
 };
 
 struct StareEditorAct {

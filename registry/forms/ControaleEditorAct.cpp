@@ -72,10 +72,37 @@ void DataOptionala::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (!bifat_ && tastaCifra(event)) {
+    // The first digit typed into a blank date begins its day: the date shows, its day stands
+    // selected, and the digit and those after it are typed into it as into a set date.
     aplicaBifat(true);
+    setSelectedSection(QDateTimeEdit::DaySection);
     emit bifatSchimbat(true);
   }
   QDateEdit::keyPressEvent(event);
+}
+
+void DataOptionala::focusInEvent(QFocusEvent* event) {
+  // A blank date has no parts to select; a set one selects its first as usual.
+  if (!bifat_) {
+    QAbstractSpinBox::focusInEvent(event);
+    return;
+  }
+  QDateEdit::focusInEvent(event);
+}
+
+bool DataOptionala::event(QEvent* event) {
+  // Tab leaves the date for the next field, as it leaves any other field, instead of stepping
+  // from the day to the month and the year ("." still does).
+  if (event->type() == QEvent::KeyPress) {
+    const auto* tasta = static_cast<QKeyEvent*>(event);
+    const bool tab = tasta->key() == Qt::Key_Tab || tasta->key() == Qt::Key_Backtab;
+    if (tab && !(tasta->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const bool inainte = tasta->key() == Qt::Key_Tab && !(tasta->modifiers() & Qt::ShiftModifier);
+      QWidget::focusNextPrevChild(inainte);
+      return true;
+    }
+  }
+  return QDateEdit::event(event);
 }
 
 void DataOptionala::stepBy(int steps) {
@@ -83,6 +110,7 @@ void DataOptionala::stepBy(int steps) {
   // date never set), not one step past it.
   if (!bifat_) {
     aplicaBifat(true);
+    setSelectedSection(QDateTimeEdit::DaySection);  // digits typed next begin the day
     emit bifatSchimbat(true);
     return;
   }

@@ -20,9 +20,10 @@ class QRadioButton;
 namespace zav::registry {
 
 /// A date picker that is either set (it shows "dd.MM.yyyy") or blank (it shows a single blank
-/// and gives no date). Changing the date, or choosing a day in its calendar, sets it; a step (Up,
-/// Down, the wheel) on a blank date sets it to the date it holds; Backspace and Delete make it
-/// blank.
+/// and gives no date). Changing the date, or choosing a day in its calendar, sets it; a digit
+/// typed into a blank date sets it and begins its day, so a date typed whole ("12122026") is the
+/// date kept; a step (Up, Down, the wheel) on a blank date sets it to the date it holds; Backspace
+/// and Delete make it blank; Tab moves on to the next field.
 class DataOptionala : public QDateEdit {
   Q_OBJECT
  public:
@@ -39,6 +40,8 @@ class DataOptionala : public QDateEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   /// A blank date shows a single blank.
   QString textFromDateTime(const QDateTime& moment) const override;
 

@@ -136,7 +136,9 @@ void TAddAct::construieste() {
     editor_.Stare().paginaActiva = PageControl1->widget(index)->objectName().toStdString();
   });
   for (std::size_t i = 0; i < tabel.size(); ++i) conecteazaControl(tabel[i], controale_[i]);
-  setFixedSize(kLatime, kInaltime);
+  // The size the pages are laid out for; on a smaller screen the window is made to fit and the
+  // pages scroll (every page has a scroll area), the header and the buttons always showing.
+  resize(kLatime, kInaltime);
 }
 
 void TAddAct::conecteazaControl(const DescriereControl& d, QWidget* w) {

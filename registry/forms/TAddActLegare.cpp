@@ -36,6 +36,31 @@ void arataAlegeri(QComboBox* combo, const std::vector<std::string>& alegeri) {
   if (combo->isEditable()) combo->setEditText(text);
 }
 
+// A field shows a stored text the way it writes texts: a numeric box writes "250,50" as
+// "250.50", a memo ends its lines its own way. What it showed is kept beside it, and as long as
+// it still shows that, the state keeps the text it was given, so that an unchanged save writes
+// the act's text back byte for byte.
+constexpr const char* kTextDat = "zavTextDat";
+constexpr const char* kTextAratat = "zavTextAratat";
+
+void tineMinte(QWidget* w, const std::string& dat, const QString& aratat) {
+  w->setProperty(kTextDat, q(dat));
+  w->setProperty(kTextAratat, aratat);
+}
+
+/// The field's text for the state: the text it was given while it still shows it as it did.
+std::string textCamp(const QWidget* w, const std::string& stare, const QString& aratat,
+                     std::string citit) {
+  if (w->property(kTextDat).toString() == q(stare) && w->property(kTextAratat).toString() == aratat) {
+    return stare;
+  }
+  return citit;
+}
+
+std::string textEdit(const QLineEdit* edit, const std::string& stare) {
+  return textCamp(edit, stare, edit->text(), s(edit->text()));
+}
+
 /// Shows the text whole: the control's limit stops what the operator types, but a longer text the
 /// act already holds (written before the limit, or by another program) stays as it is, so that an
 /// unchanged save keeps it.
@@ -45,6 +70,7 @@ void arataText(QLineEdit* edit, const DescriereControl& d, const std::string& te
     edit->setMaxLength(std::max(limita, static_cast<int>(t.size())));
   }
   if (edit->text() != t) edit->setText(t);
+  tineMinte(edit, text, edit->text());
 }
 
 void arataRadio(QRadioButton* radio, bool bifat) {
@@ -59,10 +85,14 @@ void arataRadio(QRadioButton* radio, bool bifat) {
 void citeste(const DescriereControl& d, QWidget* w, ValoareControl& v) {
   switch (d.tip) {
     case TipControl::Edit:
-    case TipControl::Numeric: v.text = s(static_cast<QLineEdit*>(w)->text()); break;
-    case TipControl::Combo: v.text = s(static_cast<QComboBox*>(w)->currentText()); break;
+    case TipControl::Numeric: v.text = textEdit(static_cast<QLineEdit*>(w), v.text); break;
+    case TipControl::Combo: v.text = textEdit(static_cast<QComboBox*>(w)->lineEdit(), v.text); break;
     case TipControl::Lista: v.index = static_cast<QComboBox*>(w)->currentIndex(); break;
-    case TipControl::Memo: v.text = static_cast<MemoText*>(w)->TextAct(); break;
+    case TipControl::Memo: {
+      auto* memo = static_cast<MemoText*>(w);
+      v.text = textCamp(memo, v.text, memo->toPlainText(), memo->TextAct());
+      break;
+    }
     case TipControl::Bifa:
     case TipControl::Radio: v.bifat = static_cast<QAbstractButton*>(w)->isChecked(); break;
     case TipControl::GrupRadio: v.index = static_cast<GrupRadio*>(w)->Index(); break;
@@ -100,7 +130,12 @@ void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v) {
       combo->setCurrentIndex(v.index < combo->count() ? v.index : -1);
       break;
     }
-    case TipControl::Memo: static_cast<MemoText*>(w)->SeteazaTextAct(v.text); break;
+    case TipControl::Memo: {
+      auto* memo = static_cast<MemoText*>(w);
+      memo->SeteazaTextAct(v.text);
+      tineMinte(memo, v.text, memo->toPlainText());
+      break;
+    }
     case TipControl::Bifa: static_cast<QCheckBox*>(w)->setChecked(v.bifat); break;
     case TipControl::Radio: arataRadio(static_cast<QRadioButton*>(w), v.bifat); break;
     case TipControl::GrupRadio: static_cast<GrupRadio*>(w)->SeteazaIndex(v.index); break;

@@ -10,15 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "CampuriText.h"
 #include "CatalogColoane.h"
 #include "Connection.h"
-#include "EroareRegistru.h"
 #include "IMesaje.h"
 #include "Judete.h"
-#include "ListaCampuriActColoane.h"
 #include "Query.h"
 #include "SalvareDosar.h"
 #include "ServiciiProgram.h"
@@ -86,6 +85,16 @@ QGroupBox* grupNou(const QString& titlu, QWidget* parinte) {
   auto* grup = new QGroupBox(titlu, parinte);
   grup->setLayout(new QGridLayout);
   return grup;
+}
+
+/// The label of an applicant's text column, as the checks name it.
+QString etichetaSolicitant(std::string_view coloana) {
+  for (const CampTextDosar& camp : CampuriSolicitant()) {
+    if (camp.coloana == coloana) {
+      return QString::fromUtf8(camp.eticheta.data(), static_cast<qsizetype>(camp.eticheta.size()));
+    }
+  }
+  return {};
 }
 
 /// Adds a labelled control to the grid at (rand, coloana); the label stands above it.
@@ -185,37 +194,37 @@ void TAddDosar::construiesteControale() {
 
   QGroupBox* solicitant = grupNou("   SOLICITANTUL ", this);
   auto* grilaSolicitant = static_cast<QGridLayout*>(solicitant->layout());
-  adauga(solicitant, 0, 0, "Nume si prenume / Denumire solicitant", NumeSol, 3);
-  adauga(solicitant, 0, 3, "CNP", CNPSol);
+  adauga(solicitant, 0, 0, etichetaSolicitant("NUMESOL"), NumeSol, 3);
+  adauga(solicitant, 0, 3, etichetaSolicitant("CNPSOL"), CNPSol);
 
   QGroupBox* identitate = grupNou("Act de identitate", solicitant);
-  adauga(identitate, 0, 0, "Seria", CISeriaSol);
-  adauga(identitate, 0, 1, "Numarul", CINrSol);
-  adauga(identitate, 0, 2, "Eliberat de", CIPolSol);
+  adauga(identitate, 0, 0, etichetaSolicitant("CISeriaSol"), CISeriaSol);
+  adauga(identitate, 0, 1, etichetaSolicitant("CINrSol"), CINrSol);
+  adauga(identitate, 0, 2, etichetaSolicitant("CIPolSol"), CIPolSol);
   adauga(identitate, 0, 3, "Data eliberarii", CIDataSol);
   grilaSolicitant->addWidget(identitate, 2, 0, 1, 4);
 
   QGroupBox* domiciliu = grupNou("Domiciliul", solicitant);
-  adauga(domiciliu, 0, 0, "Judet / Raion", JudSol);
-  adauga(domiciliu, 0, 1, "Municipiu / Oras / Comuna", LocSol, 2);
-  adauga(domiciliu, 0, 3, "Sat / Sector", SatSol);
-  adauga(domiciliu, 1, 0, "Strada", StrSol, 2);
-  adauga(domiciliu, 1, 2, "Numar", NrSol);
-  adauga(domiciliu, 1, 3, "Scara", ScSol);
-  adauga(domiciliu, 2, 0, "Etaj", EtSol);
-  adauga(domiciliu, 2, 1, "Apartament", ApSol);
-  adauga(domiciliu, 2, 2, "Cod postal", CodSol);
-  adauga(domiciliu, 2, 3, "Tara", TaraSol);
+  adauga(domiciliu, 0, 0, etichetaSolicitant("JudSol"), JudSol);
+  adauga(domiciliu, 0, 1, etichetaSolicitant("LocSol"), LocSol, 2);
+  adauga(domiciliu, 0, 3, etichetaSolicitant("SatSol"), SatSol);
+  adauga(domiciliu, 1, 0, etichetaSolicitant("StrSol"), StrSol, 2);
+  adauga(domiciliu, 1, 2, etichetaSolicitant("NrSol"), NrSol);
+  adauga(domiciliu, 1, 3, etichetaSolicitant("ScSol"), ScSol);
+  adauga(domiciliu, 2, 0, etichetaSolicitant("EtSol"), EtSol);
+  adauga(domiciliu, 2, 1, etichetaSolicitant("ApSol"), ApSol);
+  adauga(domiciliu, 2, 2, etichetaSolicitant("CodSol"), CodSol);
+  adauga(domiciliu, 2, 3, etichetaSolicitant("TaraSol"), TaraSol);
   grilaSolicitant->addWidget(domiciliu, 3, 0, 1, 4);
 
   QGroupBox* contact = grupNou("Date de contact", solicitant);
-  adauga(contact, 0, 0, "Telefon / Fax", TelSol);
-  adauga(contact, 0, 1, "E-mail", EmailSol);
+  adauga(contact, 0, 0, etichetaSolicitant("TelSol"), TelSol);
+  adauga(contact, 0, 1, etichetaSolicitant("EmailSol"), EmailSol);
   grilaSolicitant->addWidget(contact, 4, 0, 1, 4);
 
   QGroupBox* reprezentare = grupNou("Reprezentare", solicitant);
-  adauga(reprezentare, 0, 0, "In calitate de reprezentant al", ReprezSol, 2);
-  adauga(reprezentare, 0, 2, "CUI / CIF", CUISol);
+  adauga(reprezentare, 0, 0, etichetaSolicitant("ReprezSol"), ReprezSol, 2);
+  adauga(reprezentare, 0, 2, etichetaSolicitant("CUISol"), CUISol);
   auto* grilaReprezentare = static_cast<QGridLayout*>(reprezentare->layout());
   grilaReprezentare->addWidget(TitRepSol, 2, 0, 1, 2);
   grilaReprezentare->addWidget(ImpRepSol, 2, 2, 1, 1);
@@ -231,10 +240,25 @@ void TAddDosar::construiesteControale() {
   butoane->addWidget(MemoBut);
   butoane->addWidget(CloseBut);
 
+  // The fields scroll when the screen is too low for them (a laptop with a desktop panel); the
+  // buttons always show. The dialog opens as large as its fields, as far as the screen allows.
+  auto* campuri = new QWidget;
+  auto* coloana = new QVBoxLayout(campuri);
+  coloana->setContentsMargins(0, 0, 0, 0);
+  coloana->addWidget(dosar);
+  coloana->addWidget(solicitant);
+  auto* derulare = new QScrollArea(this);
+  derulare->setObjectName("DerulareCampuri");
+  derulare->setWidgetResizable(true);
+  derulare->setFrameShape(QFrame::NoFrame);
+  derulare->setWidget(campuri);
   auto* pagina = new QVBoxLayout(this);
-  pagina->addWidget(dosar);
-  pagina->addWidget(solicitant);
+  pagina->addWidget(derulare, 1);
   pagina->addLayout(butoane);
+  const QMargins margini = pagina->contentsMargins();
+  resize(campuri->sizeHint().width() + margini.left() + margini.right(),
+         campuri->sizeHint().height() + pagina->spacing() + butoane->sizeHint().height() +
+             margini.top() + margini.bottom());
 
   connect(MemoBut, &QPushButton::clicked, this, &TAddDosar::MemoButClick);
   connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
@@ -407,19 +431,6 @@ QString TAddDosar::etichetaPentru(std::string_view coloana) const {
   return QString::fromUtf8(coloana.data(), static_cast<qsizetype>(coloana.size()));
 }
 
-bool TAddDosar::arataTextNesalvabil(const DateDosar& dosar) {
-  for (const CampTextDosar& camp : CampuriSolicitant()) {
-    if (camp.coloana == "JudSol") continue;  // chosen from the list, or as it was stored
-    try {
-      VerificaTextSalvabil(s(etichetaPentru(camp.coloana)), dosar.*camp.camp);
-    } catch (const EroareRegistru& e) {
-      balon_.ArataProblema(controlPentru(camp.coloana), q(e.what()));
-      return true;
-    }
-  }
-  return false;
-}
-
 bool TAddDosar::salveaza() {
   if (!salvare_) return true;
   const QString prefix = IdDosar.isEmpty() ? "Dosarul nu a putut fi adaugat.\r\n"
@@ -474,7 +485,6 @@ void TAddDosar::MemoButClick() {
       balon_.ArataProblema(controlPentru(problema->coloana), q(problema->mesaj));
       return;
     }
-    if (arataTextNesalvabil(dosar)) return;
   } catch (const std::exception& e) {
     mesaje_.Mesaj("Eroare", q(e.what()), ButonOK, TipEroare);
     return;

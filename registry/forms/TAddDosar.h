@@ -106,8 +106,6 @@ class TAddDosar : public QDialog {
   QLineEdit* campText(std::string_view coloana) const;
   /// The label the dialog shows for the column's control; the column when it shows none.
   QString etichetaPentru(std::string_view coloana) const;
-  /// Points the balloon at the first text the tables cannot hold; false when there is none.
-  bool arataTextNesalvabil(const DateDosar& dosar);
   /// Runs the save; a failure is shown (a type that may no longer change in the balloon) and
   /// false returned.
   bool salveaza();

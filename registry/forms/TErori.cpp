@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "TGradientPanel.h"
@@ -30,6 +33,8 @@ constexpr int kButtonPitch = 73;
 constexpr int kButtonRowWidth = 342;
 constexpr int kTextWidth = 321;
 constexpr int kTextHeight = 65;
+/// Room left on the screen for the window manager's frame around the box.
+constexpr int kRamaFereastra = 48;
 
 struct KindLook {
   const char* caption;
@@ -94,12 +99,19 @@ TErori::TErori(QWidget* parent) : QDialog(parent), beep_([] { QApplication::beep
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(8, (kTopBandHeight - 32) / 2, 32, 32);
 
-  EroText = new QLabel(this);
+  // The text stands in a frameless scroll area that shows it whole unless the screen is too low.
+  textDerulat_ = new QScrollArea(this);
+  textDerulat_->setFrameShape(QFrame::NoFrame);
+  textDerulat_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  textDerulat_->viewport()->setAutoFillBackground(false);
+  textDerulat_->setGeometry(8, 56, kTextWidth, kTextHeight);
+  EroText = new QLabel;
   EroText->setObjectName(QStringLiteral("EroText"));
   EroText->setTextFormat(Qt::PlainText);
   EroText->setWordWrap(true);
   EroText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  EroText->setGeometry(8, 56, kTextWidth, kTextHeight);
+  EroText->resize(kTextWidth, kTextHeight);
+  textDerulat_->setWidget(EroText);
 
   const int bottomTop = kClientHeight - kBottomBandHeight;
   GradientPanel2 = band(this, bottomTop, kBottomBandHeight);
@@ -111,11 +123,24 @@ TErori::TErori(QWidget* parent) : QDialog(parent), beep_([] { QApplication::beep
 }
 
 void TErori::fitText() {
-  // A text longer than the layout's four lines makes the box taller instead of being cut.
-  const int needed = std::max(kTextHeight, EroText->heightForWidth(kTextWidth));
-  const int extra = needed - kTextHeight;
+  // A text longer than the layout's four lines makes the box taller instead of being cut, as far
+  // as the screen lets the box and its frame stand on it; beyond that the text scrolls.
+  int latime = kTextWidth;
+  int necesar = std::max(kTextHeight, EroText->heightForWidth(latime));
+  int aratat = necesar;
+  if (const QScreen* ecran = screen()) {
+    const int incape = ecran->availableGeometry().height() - kRamaFereastra - (kClientHeight - kTextHeight);
+    aratat = std::min(necesar, std::max(kTextHeight, incape));
+  }
+  if (aratat < necesar) {
+    latime -= style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    necesar = std::max(kTextHeight, EroText->heightForWidth(latime));
+  }
+  EroText->resize(latime, necesar);
+  textDerulat_->setGeometry(8, 56, kTextWidth, aratat);
+  textDerulat_->verticalScrollBar()->setValue(0);
+  const int extra = aratat - kTextHeight;
   setFixedSize(kClientWidth, kClientHeight + extra);
-  EroText->setGeometry(8, 56, kTextWidth, needed);
   GradientPanel2->move(0, kClientHeight - kBottomBandHeight + extra);
 }
 
@@ -170,7 +195,7 @@ int TErori::Mesaj(const QString& title, const QString& text, std::uint16_t butto
   setResult(RezultatRenunt);
   if (Pregateste(title, text, buttons, kind) == 0) return RezultatRenunt;
   if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   return exec();
 }
 

@@ -10,6 +10,7 @@
 #include "IMesaje.h"
 
 class QLabel;
+class QScrollArea;
 class QPushButton;
 
 namespace zav::widgets {
@@ -54,6 +55,7 @@ class TErori : public QDialog {
   int placeButtons(std::uint16_t buttons);
 
   std::function<void()> beep_;
+  QScrollArea* textDerulat_;
 };
 
 /// The message box the program shows: one TErori, created at first use and reused.

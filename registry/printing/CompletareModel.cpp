@@ -8,7 +8,7 @@
 namespace zav::registry {
 
 docx::Replacement ValoareTiparita(const std::string& valoare) {
-  if (valoare == kBifaGoala) return {" ", false};
+  if (valoare == kBifaGoala) return {"\u00A0", false};
   return {valoare, valoare == kBifaPusa};
 }
 

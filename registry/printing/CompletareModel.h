@@ -1,7 +1,7 @@
 #pragma once
 // Filling a document model with an act's keywords: every keyword of the model must be in the
-// list; an unticked check prints as a blank, a ticked one as a bold "X", and a multi-line value
-// as separate paragraphs.
+// list; an unticked check prints as a no-break space, a ticked one as a bold "X", and a
+// multi-line value as separate paragraphs.
 
 #include "DocxDocument.h"
 #include "ListaCuvinteCheie.h"

@@ -15,6 +15,7 @@
 #include "CuvinteCheieIntern.h"
 #include "EroareRegistru.h"
 #include "RegimuriText.h"
+#include "SumaBani.h"
 #include "TDBFOperatie.h"
 #include "TextRegistru.h"
 
@@ -29,6 +30,18 @@ std::string RandAct::Text(std::string_view coloana) const {
 
 std::string RandAct::Taiat(std::string_view coloana) const {
   return std::string(registry::Taie(Text(coloana)));
+}
+
+std::string RandAct::Tiparit(std::string_view coloana) const {
+  // The columns that hold a number as the clerk typed it: fee, investment value, fines, the fine
+  // paid, and the land surface, which the numeric box keeps with ".".
+  static constexpr std::string_view kNumere[] = {"SUPIMOB",   "TAXA",      "VALOAREINV",
+                                                 "CTRLAM144", "CTRLAM570", "CTRLPLATA"};
+  std::string text = Text(coloana);
+  for (std::string_view numar : kNumere) {
+    if (numar == coloana) return CuVirgulaZecimala(text);
+  }
+  return text;
 }
 
 db::Date RandAct::Data(std::string_view coloana) const {
@@ -102,9 +115,8 @@ std::string CodDinCasetaNumerica(std::string_view text) {
 std::string textColoana(const RandAct& act, const std::string& cheie, const db::QueryField& camp) {
   // Earlier versions stored the communication mode's letters as their UTF-8 bytes.
   if (cheie == "CTRLCOM") return act.ComunicareControl();
-  std::string text = camp.asString();
-  if (cheie == "CODSOL" || cheie == "CODIMOB") return CodDinCasetaNumerica(text);
-  return text;
+  if (cheie == "CODSOL" || cheie == "CODIMOB") return CodDinCasetaNumerica(camp.asString());
+  return act.Tiparit(cheie);
 }
 
 /// Every column of the row under its own name; a column of the act table that the row lacks, and
@@ -135,7 +147,7 @@ void aliasuri(const RandAct& act, ListaCuvinteCheie& v) {
       {"VALOARE_INVESTITIE", "VALOAREINV"},   {"DURATA_EXECUTIE", "DURATAINV"},
       {"ANEXE_PROIECT", "ANEXEPROIECT"},      {"NUMAR_CU", "NRCU"},
       {"EMITENT_CU", "CUEMITENT"},            {"DATA_CU", "DATACU"}};
-  for (const auto& [alias, coloana] : kAliasuri) v.Adauga(alias, act.Text(coloana));
+  for (const auto& [alias, coloana] : kAliasuri) v.Adauga(alias, act.Tiparit(coloana));
 }
 
 void autoritate(const DateAutoritate& a, ListaCuvinteCheie& v) {
@@ -263,8 +275,9 @@ void comunicare(const RandAct& act, ListaCuvinteCheie& v) {
 }
 
 void bife(const RandAct& act, ListaCuvinteCheie& v) {
+  // ANEXAPROC too: the investment acts print it as a box of its own.
   for (std::string_view coloana : {"TITREPSOL", "IMPREPSOL", "TEREN", "CONSTR", "EXTRASCF",
-                                   "PLANST70", "ANEXAGIS", "ANEXAPLAN", "ANEXADOC"}) {
+                                   "PLANST70", "ANEXAGIS", "ANEXAPLAN", "ANEXADOC", "ANEXAPROC"}) {
     v.SeteazaBifa(coloana, act.Bifat(coloana));
   }
   for (const auto& [cheie, coloana] :

@@ -31,7 +31,7 @@ void amenda(const RandAct& act, ListaCuvinteCheie& v) {
   if (!art144.empty() && !art570.empty()) {
     total = TextSuma(citesteAmenda(art144) + citesteAmenda(art570));
   }
-  v.Seteaza("CTRL_AMENDA_TOTALA", total);
+  v.Seteaza("CTRL_AMENDA_TOTALA", CuVirgulaZecimala(total));
   v.Adauga("CTRL_AMENDA_LITERE", {});
   // The words name the lei of the amount the total prints, written with "." before its
   // decimals so that they are not spelled ("50,5" is "cincizeci").
@@ -76,7 +76,7 @@ void CuvinteControl(const RandAct& act, const DateAutoritate& autoritate, ListaC
       {"CTRL_ORA", "CTRLORA"},            {"CTRL_FAPTA", "CTRLFAPTA"},
       {"CTRL_MARTOR", "CTRLWIT"},         {"CTRL_OBIECTIUNI", "CTRLOBIEC"},
       {"CTRL_MENTIUNI", "CTRLNOTE"},      {"CTRL_AVERTISMENT", "CTRLAV144"}};
-  for (const auto& [cheie, coloana] : kDinColoane) v.Seteaza(cheie, act.Text(coloana));
+  for (const auto& [cheie, coloana] : kDinColoane) v.Seteaza(cheie, act.Tiparit(coloana));
   const std::string mod = act.ComunicareControl();
   v.Seteaza("CTRL_COMUNICARE", mod);
   v.Seteaza("CTRL_UNITATE", std::string(Taie(autoritate.Unitate)));

@@ -20,6 +20,9 @@ class RandAct {
   std::string Text(std::string_view coloana) const;
   /// The column's text without blanks at its ends.
   std::string Taiat(std::string_view coloana) const;
+  /// The column's text as the documents print it: the sums and the land surface with the
+  /// decimal comma (CuVirgulaZecimala), any other column as Text.
+  std::string Tiparit(std::string_view coloana) const;
   db::Date Data(std::string_view coloana) const;
   bool Bifat(std::string_view coloana) const { return Text(coloana) == "X"; }
   /// The column read as a whole number; `implicit` when it holds none.

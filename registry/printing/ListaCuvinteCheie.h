@@ -11,7 +11,8 @@
 
 namespace zav::registry {
 
-/// The value of an unticked check: printed as a single blank.
+/// The value of an unticked check: printed as a single no-break space, so that its box "[ ]"
+/// neither stretches nor breaks across lines in justified text.
 inline constexpr std::string_view kBifaGoala = "@ZAV4_EMPTY@";
 /// The value of a ticked check: printed in bold.
 inline constexpr std::string_view kBifaPusa = "X";

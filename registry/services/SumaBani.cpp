@@ -43,4 +43,11 @@ std::string TextSuma(Bani suma) {
   return text;
 }
 
+std::string CuVirgulaZecimala(std::string_view text) {
+  std::string tiparit(text);
+  if (!CitesteSuma(text)) return tiparit;
+  if (const std::size_t punct = tiparit.find('.'); punct != std::string::npos) tiparit[punct] = ',';
+  return tiparit;
+}
+
 }  // namespace zav::registry

@@ -20,4 +20,9 @@ std::optional<Bani> CitesteSuma(std::string_view text);
 /// The sum written with "." before its decimals, as few as it needs: "150", "150.5", "150.25".
 std::string TextSuma(Bani suma);
 
+/// A number as a document prints it, with the decimal comma a Romanian reader expects: a text
+/// that is a number by CitesteSuma (a sum, a surface) has its "." written as "," ("250.5" prints
+/// "250,5", "250,50" stays); any other text is printed as it is ("1.500" is no such number).
+std::string CuVirgulaZecimala(std::string_view text);
+
 }  // namespace zav::registry

@@ -71,7 +71,15 @@ TEST(DocxGroups, ALabelIsPrintedOnlyWithAValueAndNoControlIsLeft) {
        {"1. REGIMUL", "text", "mai"}},
       {"a line break inside a printed group", p(r("Obs") + g(r(": #O#")) + r(" gata")),
        {{"O", "unu\r\ndoi"}}, {"Obs: unu", "doi gata"}},
+      {"no-break spaces are blank", adresa, {{"NR", "\u00A0"}, {"AP", " \u00A0\u202F"}},
+       {"Str. Lunga."}},
       {"a table cell keeps one paragraph", cell(p(g(r("Nr. #N#")))), {{"N", ""}}, {""}},
+      // A cell must end in a paragraph: one whose whole content goes gets an empty one.
+      {"a table cell whose whole paragraphs go",
+       cell(g(p("<w:pPr><w:jc w:val=\"center\"/></w:pPr>" + r("Semnatura")) + p(r("#N#")))),
+       {{"N", ""}}, {""}},
+      {"a table cell whose last paragraphs go", cell(p(r("Agent")) + g(p(r("#N#")))), {{"N", ""}},
+       {"Agent"}},
       {"a control of another kind is left alone",
        p(g(r("#N#"), "Altceva") + g(r(" nr. #M#"), "ZAV4_GRUPURI")), {{"N", ""}, {"M", ""}},
        {" nr. "}},
@@ -85,7 +93,17 @@ TEST(DocxGroups, ALabelIsPrintedOnlyWithAValueAndNoControlIsLeft) {
     if (!foreign) {
       EXPECT_EQ(xml.find("<w:sdt"), std::string::npos) << c.name << "\n" << xml;
     }
+    // Every table cell ends in a paragraph.
+    EXPECT_EQ(xml.find("</w:tbl></w:tc>"), std::string::npos) << c.name << "\n" << xml;
+    EXPECT_EQ(xml.find("<w:tc></w:tc>"), std::string::npos) << c.name << "\n" << xml;
   }
+  // The paragraph a cell keeps has the look of the first one that went.
+  const std::string xml = partOf(
+      filled(cell(g(p("<w:pPr><w:jc w:val=\"center\"/></w:pPr>" + r("#N#")))), {{"N", ""}}),
+      "word/document.xml");
+  EXPECT_NE(xml.find("<w:tc><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p></w:tc>"),
+            std::string::npos)
+      << xml;
 }
 
 }  // namespace

@@ -132,8 +132,9 @@ TEST(DocxReaders, ModelsOfOtherEditorsAreFilledAndReadBackByIndependentReaders) 
   for (const Model& model : cases) {
     std::string body = readText(text / (model.name + ".txt"));
     ASSERT_FALSE(body.empty()) << model.name << ": " << converted.output;
+    // An unticked box holds a no-break space.
     for (const char* value : {"Nr. 125 din 04.03.2026\n", "Solicitant: Popescu Ion, catre Ion Ionescu si Maria Pop.",
-                              "Cluj-Napoca", "450,5 mp", "[X] teren", "[ ] constructii",
+                              "Cluj-Napoca", "450,5 mp", "[X] teren", "[\u00A0] constructii",
                               "Observatii: Prima linie\n", "A doua linie\n", "A treia linie\nSfarsit."}) {
       EXPECT_NE(body.find(value), std::string::npos) << model.name << " lacks " << value << ":\n" << body;
     }

@@ -1,6 +1,6 @@
 // docx_fill MODEL OUT NAME=VALUE...
 // Fills the .docx model with the values as printing does (an unticked check "@ZAV4_EMPTY@" as a
-// blank, a ticked one "X" in bold, CR LF as new paragraphs) and writes OUT beside it and renamed
+// no-break space, a ticked one "X" in bold, CR LF as new paragraphs) and writes OUT beside it and renamed
 // over it. Exits with 1 and the message on failure (unknown keywords, no keyword, not a .docx),
 // with 2 on a wrong command line. A test program: it is not installed.
 

@@ -213,8 +213,8 @@ TEST_F(DepozitActeTest, RefusalsComeInTheirOrderAndWriteNothing) {
       {"F_CU_05", "8", informare, campuriAct({{"SUPIMOB", "-5"}}),
        "Suprafata terenului trebuie sa fie mai mare decat 0."},
       {"F_CU_05", "Nr ☃", informare, campuriAct(),
-       "Campul NRACT: Caracterul \"☃\" nu poate fi salvat (nu exista in setul de caractere al "
-       "datelor)."},
+       "Campul \"NRACT\" contine un caracter care nu poate fi pastrat in baza de date: "
+       "\"☃\" (U+2603). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou."},
       {"F_CU_05", "8", 99, campuriAct(), "Dosarul nu mai exista."},
       // A closed dossier refuses before the number is looked at.
       {"F_CU_01", "007", finalizat, campuriAct(), "Dosarul este finalizat sau inchis."},

@@ -128,11 +128,11 @@ TEST(ListaCampuriAct, ValuesTheColumnsCannotHoldAreRefused) {
       {"DATACU", "31.02.2024", "'31.02.2024' nu este o data valida (DATACU)."},
       {"DATACU", "2024-03-05", "'2024-03-05' nu este o data valida (DATACU)."},
       {"NUMESOL", "Ion ☃",
-       "Campul NUMESOL: Caracterul \"☃\" nu poate fi salvat (nu exista in setul de caractere al "
-       "datelor)."},
+       "Campul \"NUMESOL\" contine un caracter care nu poate fi pastrat in baza de date: "
+       "\"☃\" (U+2603). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou."},
       {"REG_TEHNIC", std::string(500, 'x') + "☃",
-       "Campul REG_TEHNIC: Caracterul \"☃\" nu poate fi salvat (nu exista in setul de caractere al "
-       "datelor)."},
+       "Campul \"REG_TEHNIC\" contine un caracter care nu poate fi pastrat in baza de date: "
+       "\"☃\" (U+2603). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou."},
       {"REG_TEHNIC", std::string(5000, 'x') + "\t\x01", ""},
   };
   for (const auto& c : cazuri) {

@@ -331,6 +331,14 @@ TEST(VerificareDosar, ChecksStopAtTheFirstFailureInTheDialogsOrder) {
       {"wrong fiscal code", [](DateDosar& d) { d.CUISol = "RO123"; d.EmailSol = "x"; }, "CUISol",
        "CNP / CUI incorect!"},
       {"wrong e-mail", [](DateDosar& d) { d.EmailSol = "ion@x"; }, "EmailSol", "E-mail incorect!"},
+      // Last: the first field in the row's order whose text the tables cannot hold, by its label.
+      {"code page", [](DateDosar& d) { d.StrSol = "\u0421ASTANILOR \u2264"; d.LocSol = "CLUJ m\u00b2"; },
+       "LocSol",
+       "Campul \"Municipiu / Oras / Comuna\" contine un caracter care nu poate fi pastrat in baza "
+       "de date: \"\u00b2\" (U+00B2). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati "
+       "din nou."},
+      {"code page after the e-mail", [](DateDosar& d) { d.EmailSol = "ion@x"; d.NUMESOL = "\u0421"; },
+       "EmailSol", "E-mail incorect!"},
   };
   for (const Caz& c : cazuri) {
     DateDosar d = dosarValid();

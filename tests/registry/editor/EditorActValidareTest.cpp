@@ -392,4 +392,58 @@ TEST_F(EditorActValidareTest, SurfacesTakeEitherDecimalMarkAndTheNumberIsTrimmed
   EXPECT_EQ(rand(), 0);
 }
 
+// A character the tables' code page lacks is refused after every row of the procedure, at the
+// field, naming it by the label the clerk sees and listing each such character with its code; a
+// field with a check of its own (the personal code, the surface, a fine) meets that check first.
+// Every field whose text an act of any code keeps is tried.
+TEST_F(EditorActValidareTest, ATextTheTablesCannotHoldIsRefusedAtItsFieldByItsLabel) {
+  const std::string rau = " m² ≤ Сasa ²";
+  const std::string coduri = "\"²\" (U+00B2), \"≤\" (U+2264), \"С\" (U+0421)";
+  std::set<std::string> incercate;
+  for (const CodInDosar& a : toateCodurile()) {
+    actValid(a.cod, a.tip);
+    const auto controale = ControaleAct();
+    for (std::size_t i = 0; i < controale.size(); ++i) {
+      const DescriereControl& d = controale[i];
+      const bool text = d.tip == TipControl::Edit || d.tip == TipControl::Numeric ||
+                        d.tip == TipControl::Combo || d.tip == TipControl::Memo;
+      const bool pastrat = d.nume == "NrAct" ||
+                           (GrupScris(d.grup, a.cod, a.tip) && !st().controale[i].nesalvat);
+      if (!text || !pastrat) continue;
+      actValid(a.cod, a.tip);
+      c("EmitAutV").text = "Primaria Dej";  // a number of the permit not kept asks for it
+      c(d.nume).text += rau;
+      const auto problema = editor.Valideaza();
+      ASSERT_TRUE(problema) << a.cod << " " << d.nume;
+      EXPECT_EQ(problema->control, d.nume) << a.cod << ": " << problema->mesaj;
+      if (problema->mesaj.starts_with("Campul \"")) {
+        EXPECT_NE(problema->mesaj.find(coduri), std::string::npos) << problema->mesaj;
+        EXPECT_EQ(problema->pagina, d.pagina.empty() ? "Solicitant" : d.pagina) << d.nume;
+        incercate.insert(std::string(d.nume));
+      }
+    }
+  }
+  EXPECT_GE(incercate.size(), 80u);
+
+  // The message as the clerk reads it, with the label as the field shows it.
+  actValid("F_CU_05", "Informare");
+  c("ActRegTehnic").text = "HCL ≤ 5/2020";
+  auto problema = editor.Valideaza();
+  ASSERT_TRUE(problema);
+  EXPECT_EQ(problema->mesaj,
+            "Campul \"Prevederea: Actul de reglementare (RLU · HCL · lege, nr./an)\" contine un "
+            "caracter care nu poate fi pastrat in baza de date: \"≤\" (U+2264). Inlocuiti-l cu "
+            "litere, cifre sau semne obisnuite si salvati din nou.");
+  EXPECT_EQ(problema->pagina, "DetaliiCertTab");
+  c("ActRegTehnic").text = "HCL 5/2020";
+  c("NrAct").text = "12²";
+  problema = editor.Valideaza();
+  ASSERT_TRUE(problema);
+  EXPECT_TRUE(problema->mesaj.starts_with("Campul \"Numar\" contine")) << problema->mesaj;
+  // A field the act does not keep is not checked.
+  actValid("F_CU_01", "Informare");
+  c("CtrlFapta").text = "m²";
+  EXPECT_FALSE(editor.Valideaza());
+}
+
 }  // namespace

@@ -21,9 +21,10 @@
 #include <memory>
 
 #include "ControaleEditorAct.h"
-#include "EditorActTestSupport.h"
 #include "MesajeInregistrate.h"
 #include "TAddAct.h"
+#include "TAddActTestSupport.h"
+#include "TastareTestSupport.h"
 #include "TDBFOperatie.h"
 #include "TErori.h"
 #include "TNumericF.h"
@@ -36,51 +37,6 @@ namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
-
-class TAddActTest : public EditorActTest {
- protected:
-  void SetUp() override {
-    EditorActTest::SetUp();
-    form = std::make_unique<TAddAct>(s.servicii, mesaje, balon);
-  }
-
-  template <typename T = QWidget>
-  T* w(const char* nume) {
-    return qobject_cast<T*>(form->Control(nume));
-  }
-
-  /// Runs the editor modally while `fapte` acts on it; closes it if it is still open.
-  bool executa(const std::function<void()>& fapte, const QString& titlu = QStringLiteral("Test")) {
-    QTimer::singleShot(0, form.get(), [this, fapte] {
-      form->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-      fapte();
-      if (form->isVisible()) form->reject();
-    });
-    return form->Executa(titlu);
-  }
-
-  /// A new act of an information dossier whose fields pass every check.
-  void actNouValid() {
-    double dos = dosarCuSolicitant("Informare");
-    form->PregatesteActNou(randDosar(dos));
-    w<QLineEdit>("SupImob")->setText("250");
-  }
-
-  /// A document for the act, in the data folder, stored with it.
-  void fisierDocument(double id) {
-    const auto cale = date() / "Act_1_F_CU_01.docx";
-    std::ofstream(cale) << "docx";
-    zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET DOCX1=:D WHERE IDACT=:ID",
-                                 {{"D", cale.string()}, {"ID", id}});
-  }
-
-  QString paginaCurenta() { return form->PageControl1->currentWidget()->objectName(); }
-
-  MesajeInregistrate mesaje;
-  ProblemeInregistrate balon;
-  std::unique_ptr<TAddAct> form;
-};
 
 TEST_F(TAddActTest, EveryControlOfTheTableIsMadeWithItsNameInTabOrder) {
   for (const auto& d : ControaleAct()) {
@@ -499,6 +455,36 @@ TEST_F(TAddActTest, AProblemBelowTheVisiblePartOfAPageIsScrolledIntoView) {
         << "the memo lies at " << vazut.top() << ".." << vazut.bottom() << " of a viewport "
         << derulare->viewport()->height() << " high";
   });
+}
+
+// A clerk types a street with a Cyrillic "С" (as a Russian keyboard layout gives it) and "m²": the
+// save stops at the street on its page, the balloon names the field by its label and each
+// character with its code, and nothing is written; with the Latin letter the act is saved.
+TEST_F(TAddActTest, ACharacterTheTablesLackStopsTheSaveAtItsFieldNamedByItsLabel) {
+  actNouValid();
+  auto* strada = w<QLineEdit>("StrImob");
+  EXPECT_TRUE(executa([&] {
+    form->PageControl1->setCurrentWidget(form->Pagina("TabSheet1"));
+    strada->setFocus();
+    TasteazaLitere(strada, QStringLiteral("Сasa Verde, 20 m²"));
+    form->PageControl1->setCurrentWidget(form->Pagina("Solicitant"));
+    form->SaveBut->click();
+    ASSERT_EQ(balon.probleme.size(), 1u);
+    EXPECT_EQ(balon.probleme[0].control, strada);
+    EXPECT_EQ(balon.probleme[0].mesaj,
+              "Campul \"Strada\" contine caractere care nu pot fi pastrate in baza de date: \"С\" "
+              "(U+0421), \"²\" (U+00B2). Inlocuiti-le cu litere, cifre sau semne obisnuite si "
+              "salvati din nou.");
+    EXPECT_EQ(paginaCurenta(), "TabSheet1");
+    EXPECT_EQ(QApplication::focusWidget(), strada);
+    EXPECT_EQ(randuri("Acte.dbf"), 0u);
+    EXPECT_TRUE(mesaje.apeluri.empty()) << "no message box, the balloon only";
+
+    strada->clear();
+    TasteazaLitere(strada, QStringLiteral("Casa Verde, 20 mp"));
+    form->SaveBut->click();
+  }));
+  EXPECT_EQ(coloanaAct(form->IdActSalvat(), "STRIMOB"), "Casa Verde, 20 mp");
 }
 
 // The program's own message box and balloon, not the recorders.

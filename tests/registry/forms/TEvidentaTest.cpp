@@ -15,6 +15,7 @@
 #include "EvidentaTestSupport.h"
 #include "TDBFOperatie.h"
 #include "TErori.h"
+#include "TastareTestSupport.h"
 #include "TZvDBColumn.h"
 #include "TZvDBGrid.h"
 
@@ -219,7 +220,7 @@ TEST(TEvidenta, AFailedSaveKeepsTheDialogWithWhatWasTypedAndTakesNoNumber) {
   t.servicii.SeteazaID("IDDOS", 6);
   t.evidenta.Deschide();
   t.mergiLa(5);
-  QString numarAfisat, numeDupaCaracter, numeDupaBlocare;
+  QString numarAfisat, numeDupaCaracter, codDupaCaracter, stradaDupaCaracter, numeDupaBlocare;
   bool deschisDupaCaracter = false, deschisDupaBlocare = false;
   const QWidget* balonLa = nullptr;
   QString balon;
@@ -229,10 +230,14 @@ TEST(TEvidenta, AFailedSaveKeepsTheDialogWithWhatWasTypedAndTakesNoNumber) {
     numarAfisat = d.NrD->text();
     d.TipDos->setCurrentText("Informare");
     QTest::keyClicks(d.CNPSol, "2800101221146");
-    QTest::keyClicks(d.NumeSol, "marin m\u00b2");  // a character code page 1250 lacks
+    // Characters code page 1250 lacks: a superscript two and a Cyrillic letter that looks Latin.
+    TasteazaLitere(d.NumeSol, QStringLiteral("marin m\u00b2 \u0421asa"));
+    QTest::keyClicks(d.StrSol, "horea");
     QTest::mouseClick(d.MemoBut, Qt::LeftButton);
     deschisDupaCaracter = d.isVisible();
     numeDupaCaracter = d.NumeSol->text();
+    codDupaCaracter = d.CNPSol->text();
+    stradaDupaCaracter = d.StrSol->text();
     if (!t.baloane.probleme.empty()) {
       balonLa = t.baloane.probleme.back().control;
       balon = t.baloane.probleme.back().mesaj;
@@ -251,9 +256,14 @@ TEST(TEvidenta, AFailedSaveKeepsTheDialogWithWhatWasTypedAndTakesNoNumber) {
 
   EXPECT_EQ(numarAfisat, "6");
   EXPECT_TRUE(deschisDupaCaracter);
-  EXPECT_EQ(numeDupaCaracter, "MARIN M\u00b2");
+  EXPECT_EQ(numeDupaCaracter, "MARIN M\u00b2 \u0421ASA");
+  EXPECT_EQ(codDupaCaracter, "2800101221146");
+  EXPECT_EQ(stradaDupaCaracter, "HOREA");
   EXPECT_EQ(balonLa, t.addDosar.NumeSol);
-  EXPECT_TRUE(balon.contains("Nume si prenume / Denumire solicitant")) << balon.toStdString();
+  EXPECT_EQ(balon,
+            "Campul \"Nume si prenume / Denumire solicitant\" contine caractere care nu pot fi "
+            "pastrate in baza de date: \"\u00b2\" (U+00B2), \"\u0421\" (U+0421). Inlocuiti-le cu "
+            "litere, cifre sau semne obisnuite si salvati din nou.");
   EXPECT_EQ(mesajeInainte, 0);
   EXPECT_TRUE(deschisDupaBlocare);
   EXPECT_EQ(numeDupaBlocare, "MARIN ELENA");

@@ -100,6 +100,18 @@ TEST_F(CuvinteCheieTest, ColumnsAuthorityAndChecks) {
         {"UAT_ADRESA", ""},           // only the printing's line, empty
         {"UAT_UNITATE", "PRIMARIA COMUNEI FLORESTI"},
         {"UAT_EMAIL", "urbanism@floresti.ro"}}},
+      // The numeric box keeps a surface with "."; a Romanian reader takes "250.5" for 2505.
+      {"sums and the surface print with the decimal comma; a thousands mark stays",
+       "Construire",
+       {},
+       "F_CU_07_0",
+       {{"NUMESOL", "Ion"}, {"SUPIMOB", "250.5"}, {"TAXA", "35.50"}, {"VALOAREINV", "1.500"},
+        {"CHITANTA", "12.5"}},
+       {{"SUPIMOB", "250,5"}, {"TAXA", "35,50"}, {"VALOAREINV", "1.500"},
+        {"VALOARE_INVESTITIE", "1.500"}, {"CHITANTA", "12.5"}}},
+      {"an investment value with decimals, also under its alias", "Construire", {}, "F_A_01",
+       {{"NUMESOL", "Ion"}, {"VALOAREINV", "250000.75"}},
+       {{"VALOAREINV", "250000,75"}, {"VALOARE_INVESTITIE", "250000,75"}}},
       {"a postal code left at the numeric box's \"0\" is no code",
        "Informare",
        {},
@@ -247,7 +259,7 @@ TEST_F(CuvinteCheieTest, ControlReports) {
         {"PF_CNPSOL", "1800101"},
         {"PJ_NUMESOL", ""},
         {"PJ_CUISOL", ""},
-        {"CTRL_AMENDA_TOTALA", "150.5"},
+        {"CTRL_AMENDA_TOTALA", "150,5"},
         {"CTRL_AMENDA_LITERE", "unasutacincizeci"},
         {"CTRL_CHECK_ART144", "X"},
         {"CTRL_CHECK_ART570", "@ZAV4_EMPTY@"},
@@ -285,7 +297,7 @@ TEST_F(CuvinteCheieTest, ControlReports) {
         {"CTRL_CHECK_COM_POSTA", "X"}}},
       {"two fines with cents", "Control si contraventii", {}, "F_03",
        {{"CTRLAM144", "2000"}, {"CTRLAM570", "0.05"}},
-       {{"CTRL_AMENDA_TOTALA", "2000.05"}, {"CTRL_AMENDA_LITERE", "douamii"}}},
+       {{"CTRL_AMENDA_TOTALA", "2000,05"}, {"CTRL_AMENDA_LITERE", "douamii"}}},
       // The words name the lei only, as the amount in words always does: the part after the
       // decimal mark is not spelled.
       {"decimals that make a whole leu", "Control si contraventii", {}, "F_03",
@@ -293,6 +305,10 @@ TEST_F(CuvinteCheieTest, ControlReports) {
        {{"CTRL_AMENDA_TOTALA", "2"}, {"CTRL_AMENDA_LITERE", "doi"}}},
       {"one fine with a comma", "Control si contraventii", {}, "F_03", {{"CTRLAM570", "12,99"}},
        {{"CTRL_AMENDA_TOTALA", "12,99"}, {"CTRL_AMENDA_LITERE", "doisprezece"}}},
+      {"fines and the fine paid print with the decimal comma", "Control si contraventii", {}, "F_03",
+       {{"CTRLAM144", "100.5"}, {"CTRLPLATA", "100.50"}},
+       {{"CTRLAM144", "100,5"}, {"CTRL_AMENDA_TOTALA", "100,5"}, {"CTRLPLATA", "100,50"},
+        {"CTRL_AMENDA_ACHITATA", "100,50"}}},
       {"one leu", "Control si contraventii", {}, "F_03", {{"CTRLAM144", " 1 "}},
        {{"CTRL_AMENDA_TOTALA", "1"}, {"CTRL_AMENDA_LITERE", "unu"}}},
   };

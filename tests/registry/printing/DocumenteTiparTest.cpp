@@ -5,8 +5,6 @@
 // punctuation. The documents are read by python-docx.
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -18,9 +16,9 @@
 #include "FileOps.h"
 #include "ListareTestSupport.h"
 #include "ModeleListare.h"
+#include "ParagrafeDocxTestSupport.h"
 #include "RegimuriText.h"
 #include "ReguliActe.h"
-#include "RunProgram.h"
 #include "StareEditorAct.h"
 
 namespace {
@@ -124,30 +122,9 @@ class DocumenteTiparTest : public ListareTest {
   /// The lines of each document as python-docx reads them: every paragraph of the body, those
   /// of the tables included, in order.
   std::map<fs::path, std::vector<std::string>> citeste(const std::vector<fs::path>& documente) {
+    const auto paragrafe = paragrafeDocx(documente);
     std::map<fs::path, std::vector<std::string>> linii;
-    constexpr std::size_t kPeProces = 200;
-    for (std::size_t inceput = 0; inceput < documente.size(); inceput += kPeProces) {
-      std::vector<std::string> argumente{
-          "/usr/bin/python3", "-c",
-          "import docx, json, sys\n"
-          "from docx.oxml.ns import qn\n"
-          "from docx.text.paragraph import Paragraph\n"
-          "out = []\n"
-          "for path in sys.argv[1:]:\n"
-          "    d = docx.Document(path)\n"
-          "    out.append([Paragraph(p, d).text for p in d.element.body.iter(qn('w:p'))])\n"
-          "print(json.dumps(out))\n"};
-      const std::size_t sfarsit = std::min(documente.size(), inceput + kPeProces);
-      for (std::size_t i = inceput; i < sfarsit; ++i) argumente.push_back(documente[i].string());
-      auto citit = zav::test::runProgram(argumente);
-      EXPECT_EQ(citit.exitCode, 0) << citit.output;
-      const QJsonArray toate = QJsonDocument::fromJson(QByteArray::fromStdString(citit.output)).array();
-      EXPECT_EQ(static_cast<std::size_t>(toate.size()), sfarsit - inceput) << citit.output;
-      for (qsizetype k = 0; k < toate.size(); ++k) {
-        std::vector<std::string>& rand = linii[documente[inceput + static_cast<std::size_t>(k)]];
-        for (const auto& linie : toate[k].toArray()) rand.push_back(linie.toString().toStdString());
-      }
-    }
+    for (std::size_t i = 0; i < documente.size(); ++i) linii[documente[i]] = paragrafe[i];
     return linii;
   }
 
@@ -354,6 +331,87 @@ TEST_F(DocumenteTiparTest, EveryFieldTheEditorShowsIsPrintedAndNoLabelStandsWith
       EXPECT_FALSE(eticheta_goala(linie)) << g.cod << " in " << g.tip << ": \"" << linie << "\"";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zav::registry;
+using namespace zav::registry::test;
+
+const std::string kNbsp = "\u00A0";
+
+/// The check boxes of a line: what stands between "[" and "]" and the character after "]".
+std::vector<std::pair<std::string, std::string>> casute(const std::string& linie) {
+  std::vector<std::pair<std::string, std::string>> gasite;
+  static const std::regex kCasuta("\\[([^\\]\\[#]{0,3})\\]((?:\u00A0|.)?)");
+  for (auto it = std::sregex_iterator(linie.begin(), linie.end(), kCasuta);
+       it != std::sregex_iterator(); ++it) {
+    gasite.emplace_back((*it)[1], (*it)[2]);
+  }
+  return gasite;
+}
+
+// An unticked box prints "[ ]" with a no-break space, as wide as a ticked "[X]", held to its
+// label by another, so that a justified line neither stretches nor breaks it; the box of the
+// works' organisation (ANEXAPROC) is one of them. A company fined on F_03 is named by its fiscal
+// code alone; a person by the personal code.
+TEST_F(DocumenteTiparTest, BoxesPrintWholeWithTheirLabelAndACompanyGetsItsFiscalCodeAlone) {
+  std::vector<Tiparit> toate;
+  for (std::string_view codView : CoduriListabile()) {
+    const std::string cod(codView);
+    for (const std::string& tip : tipuriPentru(cod)) {
+      toate.push_back({cod, tip, "nothing ticked", tipareste(cod, tip, obligatorii())});
+    }
+  }
+  std::vector<Tiparit> organizare;
+  for (const char* cod : {"F_CU_04", "F_CU_07_0", "F_A_01", "F_A_04"}) {
+    for (const char* valoare : {"", "X"}) {
+      Coloane coloane = obligatorii();
+      coloane["ANEXAPROC"] = valoare;
+      organizare.push_back({cod, "Construire", valoare, tipareste(cod, "Construire", coloane)});
+    }
+  }
+  Coloane firma = obligatorii();
+  firma.insert({{"NUMESOL", "SC Alfa SRL"}, {"CTRLORG", "1"}, {"CNPSOL", "18547290"},
+                {"CUISOL", "18547290"}, {"CISERIASOL", "CJ"}, {"CINRSOL", "123456"}});
+  firma["NUMESOL"] = "SC Alfa SRL";
+  Coloane persoana = obligatorii();
+  persoana.insert({{"CTRLORG", "0"}, {"CNPSOL", "2850315125434"}, {"CISERIASOL", "CJ"},
+                   {"CINRSOL", "123456"}});
+  const fs::path caleFirma = tipareste("F_03", "Control si contraventii", firma);
+  const fs::path calePersoana = tipareste("F_03", "Control si contraventii", persoana);
+  tiparesteToate();
+  const auto linii = citeste(tiparite_);
+
+  for (const Tiparit& t : toate) {
+    int numar = 0;
+    for (const std::string& linie : linii.at(t.cale)) {
+      for (const auto& [continut, dupa] : casute(linie)) {
+        ++numar;
+        EXPECT_TRUE(continut == kNbsp || continut == "X")
+            << t.cod << " in " << t.tip << ": a box \"[" << continut << "]\" in \"" << linie << "\"";
+        EXPECT_TRUE(dupa.empty() || dupa == kNbsp || dupa == "\t")
+            << t.cod << " in " << t.tip << ": a box not held to its label in \"" << linie << "\"";
+      }
+    }
+    EXPECT_GT(numar, 0) << t.cod << " in " << t.tip << " prints no box";
+  }
+  for (const Tiparit& t : organizare) {
+    const std::string text = textul(linii.at(t.cale));
+    const std::string casuta = t.ce.empty() ? "[" + kNbsp + "]" : "[X]";
+    EXPECT_NE(text.find(casuta + kNbsp + "se "), std::string::npos)
+        << t.cod << " with ANEXAPROC \"" << t.ce << "\":\n" << text;
+  }
+  const std::string textFirma = textul(linii.at(caleFirma));
+  EXPECT_NE(textFirma.find("SC Alfa SRL, C.U.I. 18547290"), std::string::npos) << textFirma;
+  EXPECT_EQ(textFirma.find("CNP"), std::string::npos) << textFirma;
+  EXPECT_EQ(textFirma.find("act de identitate"), std::string::npos) << textFirma;
+  const std::string textPersoana = textul(linii.at(calePersoana));
+  EXPECT_NE(textPersoana.find("CNP 2850315125434, act de identitate seria CJ nr. 123456"),
+            std::string::npos)
+      << textPersoana;
 }
 
 }  // namespace

@@ -140,3 +140,25 @@ TEST_F(ModeleListareTest, NoEmptyValueLeavesBareBracketsAndTheActNumberIsLabelle
 }
 
 }  // namespace
+
+namespace {
+
+// A row of a model's table never splits across pages: a signature's title stays with the name
+// under it, a box with its label. python-docx reads the row property.
+TEST_F(ModeleListareTest, NoTableRowOfAModelSplitsAcrossPages) {
+  const auto linii = citesteCuPythonDocx(
+      "    from docx.oxml.ns import qn\n"
+      "    rows = [r for r in d.element.body.iter(qn('w:tr'))]\n"
+      "    split = [r for r in rows if r.find(qn('w:trPr')) is None or\n"
+      "             r.find(qn('w:trPr')).find(qn('w:cantSplit')) is None]\n"
+      "    print('%d %d' % (len(rows), len(split)))\n");
+  for (std::size_t i = 0; i < linii.size(); ++i) {
+    std::istringstream numere(linii[i]);
+    int randuri = -1, despartite = -1;
+    numere >> randuri >> despartite;
+    EXPECT_GT(randuri, 0) << coduriModele()[i];
+    EXPECT_EQ(despartite, 0) << coduriModele()[i] << ": " << linii[i];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The act editor's dialog on a prepared data folder, shown modally while a test acts on it.
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "ActeCompleteTestSupport.h"
+#include "MesajeInregistrate.h"
+#include "TAddAct.h"
+#include "ValidationBalloon.h"
+
+namespace zav::registry::test {
+
+class TAddActTest : public ActeCompleteTest {
+ protected:
+  void SetUp() override {
+    ActeCompleteTest::SetUp();
+    form = std::make_unique<TAddAct>(s.servicii, mesaje, balon);
+  }
+
+  template <typename T = QWidget>
+  T* w(const char* nume) {
+    return qobject_cast<T*>(form->Control(nume));
+  }
+
+  /// Runs the editor modally while `fapte` acts on it; closes it if it is still open.
+  bool executa(const std::function<void()>& fapte, const QString& titlu = QStringLiteral("Test")) {
+    QTimer::singleShot(0, form.get(), [this, fapte] {
+      form->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+      fapte();
+      if (form->isVisible()) form->reject();
+    });
+    return form->Executa(titlu);
+  }
+
+  /// A new act of an information dossier whose fields pass every check.
+  void actNouValid() {
+    double dos = dosarCuSolicitant("Informare");
+    form->PregatesteActNou(randDosar(dos));
+    qobject_cast<QLineEdit*>(form->Control("SupImob"))->setText("250");
+  }
+
+  /// A document for the act, in the data folder, stored with it.
+  void fisierDocument(double id) {
+    const auto cale = date() / "Act_1_F_CU_01.docx";
+    std::ofstream(cale) << "docx";
+    zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET DOCX1=:D WHERE IDACT=:ID",
+                                 {{"D", cale.string()}, {"ID", id}});
+  }
+
+  QString paginaCurenta() { return form->PageControl1->currentWidget()->objectName(); }
+
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate balon;
+  std::unique_ptr<TAddAct> form;
+};
+
+}  // namespace zav::registry::test

@@ -1,0 +1,47 @@
+// Texts the tables' code page cannot hold: every such character is found, once, with its code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TextStocabil.h"
+
+namespace {
+
+using namespace zav::registry;
+
+TEST(TextStocabil, EveryCharacterTheTablesCannotHoldIsFoundOnceInTheOrderItComes) {
+  struct Caz {
+    const char* ce;
+    std::string text;
+    std::vector<char32_t> nestocabile;
+  };
+  const std::vector<Caz> cazuri{
+      {"Romanian letters, both forms of s and t, the euro sign", "ȘșȚț Şşţ Ţ ăîâ € „x” – ·", {}},
+      {"a square metre", "250 m²", {0x00B2}},
+      {"a sign of the keyboard's symbols", "≤ 5 m", {0x2264}},
+      {"a Cyrillic letter that looks Latin, twice", "Сasa Сonstanta", {0x0421}},
+      {"several, in the order they come, each once", "m² ≤ Сasa ² ≤", {0x00B2, 0x2264, 0x0421}},
+      {"a letter of four bytes", "ok \xF0\x9F\x98\x80", {0x1F600}},
+      {"a comma below that joins the letter before", "s\xCC\xA6", {0x0326}},
+      {"a byte that is no UTF-8", "a\xFFz", {0xFFFD}},
+      {"a sequence cut short", "a\xE2\x89", {0xFFFD}},
+  };
+  for (const Caz& caz : cazuri) {
+    EXPECT_EQ(CaractereNestocabile(caz.text), caz.nestocabile) << caz.ce;
+  }
+}
+
+TEST(TextStocabil, TheMessageNamesTheFieldByItsLabelAndEachCharacterByItsCode) {
+  EXPECT_EQ(MesajTextNestocabil("Strada", "Strada Mare"), "");
+  EXPECT_EQ(MesajTextNestocabil("Suprafata terenului (mp)", "250 m² ≤ Сasa ²"),
+            "Campul \"Suprafata terenului (mp)\" contine caractere care nu pot fi pastrate in baza "
+            "de date: \"²\" (U+00B2), \"≤\" (U+2264), \"С\" (U+0421). Inlocuiti-le cu litere, cifre "
+            "sau semne obisnuite si salvati din nou.");
+  // A character that shows nothing is named by its code alone.
+  EXPECT_EQ(MesajTextNestocabil("Nume", "Ion\xE2\x80\x8BPop"),
+            "Campul \"Nume\" contine un caracter care nu poate fi pastrat in baza de date: U+200B "
+            "(invizibil). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou.");
+}
+
+}  // namespace

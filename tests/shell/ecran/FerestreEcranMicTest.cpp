@@ -1,0 +1,227 @@
+// Every window of the program on the screen of a small laptop, 1280 x 720, and on the same screen
+// less a desktop panel of 40 (the offscreen platform is given the two screens, side by side, before
+// the application starts): each opens within the screen, and every button it shows lies on the
+// screen (one inside a scroll area: the area lies on the screen).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ActeEvidenta.h"
+#include "Aplicatie.h"
+#include "AlegereFisiere.h"
+#include "DialoguriFisiere.h"
+#include "Launcher.h"
+#include "MesajeInregistrate.h"
+#include "Resurse.h"
+#include "SecventaPornire.h"
+#include "ServiciiProgram.h"
+#include "ShellTestSupport.h"
+#include "TAddAct.h"
+#include "TAddDosar.h"
+#include "TAlegeRegim.h"
+#include "TContor.h"
+#include "TEditPassF.h"
+#include "TErori.h"
+#include "TEvidenta.h"
+#include "TFisiereDosar.h"
+#include "TForm1.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TLogView.h"
+#include "TNetF.h"
+#include "TPerSelect.h"
+#include "TRaportSelect.h"
+#include "TSugestii.h"
+#include "TXLSAdapter.h"
+#include "TestEnv.h"
+#include "ValidationBalloon.h"
+#include "TZvSpeedButton.h"
+#include "ZvBlobEditor.h"
+
+namespace {
+
+using namespace zav;
+using namespace zav::registry;
+using namespace zav::shell;
+
+constexpr int kLatime = 1280;
+constexpr int kInaltime = 720;
+constexpr int kPanou = 40;
+
+class LauncherInregistrat : public os::ILauncher {
+ public:
+  void open(const QString&, const QString&) override {}
+};
+
+class AlegereGoala : public IAlegereFisiere {
+ public:
+  QStringList FisiereExistente(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+/// Every window of the program, built as the program builds it.
+class Ferestre {
+ public:
+  Ferestre() {
+    splash.Timer1.stop();  // the start-up sequence is not what is looked at
+    erori.Pregateste(QStringLiteral("Eroare"), QStringLiteral("Un mesaj scurt."), ButonOK, TipEroare);
+    QString lung;  // a model with many unknown keywords
+    for (int i = 0; i < 60; ++i) lung += QStringLiteral("#CUVANT_NECUNOSCUT_%1#\r\n").arg(i);
+    eroriLungi.Pregateste(QStringLiteral("Eroare la listarea actului"),
+                          QStringLiteral("Cuvinte-cheie necunoscute in model:\r\n") + lung, ButonOK,
+                          TipEroare);
+  }
+
+  struct Fereastra {
+    const char* nume;
+    QWidget* fereastra;
+    std::function<void()> pregateste = [] {};  // puts the window in the state it is shown in
+  };
+  std::vector<Fereastra> Toate() {
+    // The backup window shows some of its panels: the login, or the account with its saves.
+    auto panouri = [this](const char* masca) { return [this, masca] { netF.ShowPanels(masca); }; };
+    return {{"TForm1 (pornire)", &splash},      {"TForm3 (fereastra principala)", &form3},
+            {"TForm4 (administrare)", &form4}, {"TForm5 (autentificare)", &form5},
+            {"TForm6 (copie si restaurare)", &form6}, {"TLogView (istoric)", &logView},
+            {"TContor (progres)", &contor},     {"TSugestii", &sugestii},
+            {"TPerSelect (perioada)", &perSelect}, {"TEditPassF (parola)", &editPass},
+            {"TNetF (conectare)", &netF, panouri("1")},
+            {"TNetF (contul si salvarile)", &netF, panouri("00101")},
+            {"TNetF (contul)", &netF, panouri("00110")}, {"TRaportSelect", &raport},
+            {"TEvidenta (dosare)", &evidenta},  {"TAddDosar (dosar)", &addDosar},
+            {"TAddAct (editorul de acte)", &addAct}, {"TAlegeRegim", &regim},
+            {"TFisiereDosar", &fisiere},        {"TErori", &erori},
+            {"TErori cu un mesaj lung", &eroriLungi}, {"ZvBlobEditor", &blob}};
+  }
+
+ private:
+  test::IsolatedEnv env_;
+  MesajeInregistrate mesaje_;
+  ProblemeInregistrate balon_;
+  test::AfisareInregistrata afisare_;
+  test::DialoguriInregistrate dialoguri_;
+  LauncherInregistrat launcher_;
+  AlegereGoala alegere_;
+  xls::TXLSAdapter adapter_;
+  SecventaPornire secventa_{ParametriPornire{}, mesaje_, afisare_};
+  ServiciiProgram& servicii_ = secventa_.Servicii();
+
+ public:
+  TForm1 splash{secventa_, mesaje_};
+  TContor contor;
+  TForm4 form4{servicii_, mesaje_, balon_, dialoguri_};
+  TForm5 form5;
+  TForm6 form6{servicii_, mesaje_, dialoguri_, contor};
+  TLogView logView;
+  TSugestii sugestii{servicii_, mesaje_, balon_, [] { return LocalitateAutoritate{"DEJ", "CLUJ"}; },
+                     contor};
+  TPerSelect perSelect{balon_};
+  TForm3 form3{{servicii_, mesaje_, launcher_, form4, form5, form6, logView, contor}};
+  TEditPassF editPass{balon_};
+  TNetF netF{{servicii_, mesaje_, balon_, [] { return LocalitateAutoritate{"DEJ", "CLUJ"}; }, form6,
+              editPass}};
+  TRaportSelect raport{{mesaje_, adapter_, launcher_, [] { return MediuRaport{}; }}};
+  TAddDosar addDosar{servicii_, mesaje_, balon_};
+  TAddAct addAct{servicii_, mesaje_, balon_};
+  ActeEvidenta acte{addAct, launcher_};
+  TEvidenta evidenta{{servicii_, mesaje_, addDosar, acte, alegere_, launcher_}};
+  TAlegeRegim regim{servicii_, mesaje_};
+  TFisiereDosar fisiere{servicii_, mesaje_, alegere_, launcher_};
+  TErori erori;
+  TErori eroriLungi;
+  widgets::ZvBlobEditor blob;
+};
+
+/// Where a button shows on the screen: its own rectangle, or for one inside a scroll area the
+/// scroll area's, since the area scrolls it into view.
+QRect undeSeVede(QWidget* buton) {
+  QWidget* vazut = buton;
+  for (QWidget* p = buton->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+    if (auto* derulare = qobject_cast<QScrollArea*>(p)) vazut = derulare->viewport();
+  }
+  return QRect(vazut->mapToGlobal(QPoint(0, 0)), vazut->size());
+}
+
+TEST(EcranMic, TheScreensAreTheLaptopsWithAndWithoutAPanel) {
+  const auto ecrane = QGuiApplication::screens();
+  ASSERT_EQ(ecrane.size(), 2);
+  EXPECT_EQ(ecrane[0]->availableGeometry(), QRect(0, 0, kLatime, kInaltime));
+  EXPECT_EQ(ecrane[1]->availableGeometry(), QRect(kLatime, 0, kLatime, kInaltime - kPanou));
+}
+
+class EcranMic : public ::testing::TestWithParam<int> {};
+
+TEST_P(EcranMic, EveryWindowOpensWithinTheScreenWithEveryButtonOnIt) {
+  Ferestre ferestre;
+  QScreen* ecranul = QGuiApplication::screens().at(GetParam());
+  const QRect ecran = ecranul->availableGeometry();
+  int toateButoanele = 0;
+  for (const auto& [nume, fereastra, pregateste] : ferestre.Toate()) {
+    fereastra->setScreen(ecranul);
+    pregateste();
+    fereastra->move(ecran.topLeft() + QPoint(40, 40));
+    fereastra->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fereastra)) << nume;
+    EXPECT_TRUE(ecran.contains(fereastra->frameGeometry()))
+        << nume << " lies at " << fereastra->frameGeometry().x() << "," << fereastra->frameGeometry().y()
+        << " " << fereastra->frameGeometry().width() << " x " << fereastra->frameGeometry().height();
+    int butoane = 0;
+    for (QWidget* buton : fereastra->findChildren<QWidget*>()) {
+      const bool esteButon = qobject_cast<QAbstractButton*>(buton) ||
+                             qobject_cast<widgets::TZvSpeedButton*>(buton);
+      if (!esteButon || !buton->isVisibleTo(fereastra)) continue;
+      ++butoane;
+      const QRect loc = undeSeVede(buton);
+      EXPECT_TRUE(ecran.contains(loc)) << nume << ": " << buton->objectName().toStdString()
+                                       << " lies at " << loc.x() << "," << loc.y() << " "
+                                       << loc.width() << " x " << loc.height();
+    }
+    toateButoanele += butoane;
+    fereastra->hide();
+  }
+  EXPECT_GT(toateButoanele, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecrane, EcranMic, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& ecran) {
+                           return ecran.param == 0 ? std::string("Laptop") : std::string("LaptopCuPanou");
+                         });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The screen of the offscreen platform is set by a configuration file named with the platform.
+  QTemporaryDir folder;
+  const QString config = folder.filePath(QStringLiteral("ecran.json"));
+  QFile fisier(config);
+  if (!fisier.open(QIODevice::WriteOnly)) return 2;
+  // The second screen stands for the first less a panel at its bottom: the offscreen platform
+  // gives a screen no panel of its own.
+  fisier.write(QStringLiteral("{\"screens\": ["
+                              "{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                              "\"height\": %2, \"logicalDpi\": 96, \"dpr\": 1},"
+                              "{\"name\": \"laptop-panou\", \"x\": %1, \"y\": 0, \"width\": %1, "
+                              "\"height\": %3, \"logicalDpi\": 96, \"dpr\": 1}]}")
+                   .arg(kLatime)
+                   .arg(kInaltime)
+                   .arg(kInaltime - kPanou)
+                   .toUtf8());
+  fisier.close();
+  ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit().constData(), 1);
+  QApplication app(argc, argv);
+  zav::shell::ConfigureazaAplicatia();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
