@@ -486,7 +486,9 @@ TEST_F(TNetFTest, ADownloadRestoresOnlyTheFileTheServerSent) {
     EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().DataDir / "Dosare.dbf"), "datele de azi");
     EXPECT_FALSE(fs::exists(FolderDataBAK(servicii.Foldere().ProgDir) / "Dosare.dbf"));
     EXPECT_EQ(zav::test::citesteFisier(afara), octetiVechi);
-    if (caz.faraFisiere) EXPECT_EQ(zav::test::citesteFisier(vechi), octetiVechi);
+    if (caz.faraFisiere) {
+      EXPECT_EQ(zav::test::citesteFisier(vechi), octetiVechi);
+    }
   }
 }
 

@@ -120,8 +120,9 @@ TEST(OtherProgramsEdits, LinksTipsConditionsAndEmptyRowsSurviveAnEditAndASave) {
                                             "\nlink 3,1 https://primaria.ro/urbanism Pagina primăriei\n"
                                             "1,1=Legătură\n3,1=Urbanism\n5,1=1\n5,2=12\n5,3=10\n6,1=2\n6,2=5\n");
     EXPECT_EQ(ReadText(text), "Legătură\t\t\r\n\t\t\r\nUrbanism\t\t\r\n\t\t\r\n1\t12\t10\r\n2\t5\t\r\n");
-    if (test::HasProgram("soffice"))
+    if (test::HasProgram("soffice")) {
       EXPECT_EQ(LibreOfficeConditions(saved, dir.path()), "Foaie.A5:Foaie.A6 | formula-is([.B5]&gt;[.C$5]) | Foaie.A5\n");
+    }
   }
   if (!missing.empty()) GTEST_SKIP() << "not installed:" << missing;
 }
