@@ -5,6 +5,10 @@
 // included.
 //
 //   zav4_report_bench [benchmark flags] [--data=<folder>] [--dossiers=N] [--acts=M] [--seed=S]
+//                     [--copy-report=<file>]
+//
+// With --copy-report the CU report is made once and copied to <file> (to compare the reports of
+// two builds byte for byte), and nothing is timed.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +18,8 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 
 #include "BenchSupport.h"
@@ -148,8 +154,31 @@ void BM_LibreOfficeCsvToXls(benchmark::State& state) {
   }
 }
 
+// Takes --copy-report=<file> out of the arguments.
+std::optional<fs::path> TakeCopyReport(int& argc, char** argv) {
+  std::optional<fs::path> copy;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--copy-report=")) copy = fs::path(std::string(arg.substr(14)));
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
+  return copy;
+}
+
+void CopyReport(const fs::path& file) {
+  xls::TXLSAdapter adapter;
+  NoLauncher launcher;
+  shell::TExportXLSModel model(adapter, launcher);
+  shell::CreeazaRaport(shell::DefinitieRaportDupaTip("CU"), setup->period, Environment(), model);
+  fs::copy_file(model.FisierRaport(), file, fs::copy_options::overwrite_existing);
+  std::printf("Report copied to %s\n", file.string().c_str());
+}
+
 int Run(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const std::optional<fs::path> copyReport = TakeCopyReport(argc, argv);
   DataOptions options = parseDataOptions(argc, argv);
   TempFolder work("zav4_report_bench_");
   Setup s;
@@ -169,6 +198,10 @@ int Run(int argc, char** argv) {
   WriteCsv(s.csv, s.rows);
   std::printf("CU report of %zu acts, %s - %s\n", s.rows.size(), s.period.dela.toString().c_str(),
               s.period.pana.toString().c_str());
+  if (copyReport) {
+    CopyReport(*copyReport);
+    return 0;
+  }
   readWholeFile(s.data / "Acte.dbf");  // warm the page cache
   if (std::system(OfficeCommand().c_str()) != 0) std::printf("LibreOffice did not convert the rows\n");
 

@@ -1,5 +1,6 @@
 #include "CitireInFundal.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -19,14 +20,14 @@ struct CitireOprita {};
 /// fills it again, keeping the room of its texts.
 class Predare {
  public:
-  /// Reading side: waits for room, then hands the batch over; `lot` comes back as a vector
+  /// Reading side: waits for room, then hands the batch over; `lot` comes back as a batch
   /// the caller gave back, or an empty one.
-  void Preda(std::vector<RandRaport>& lot, size_t marime) {
+  void Preda(LotRanduri& lot, size_t marime) {
     std::unique_lock lock(mutex_);
     loc_.wait(lock, [this] { return coada_.size() < kLoturiInAvans || oprit_; });
     if (oprit_) throw CitireOprita{};
     coada_.push_back({std::move(lot), marime});
-    lot.clear();
+    lot = LotRanduri();
     if (!inapoiate_.empty()) {
       lot = std::move(inapoiate_.back());
       inapoiate_.pop_back();
@@ -47,12 +48,12 @@ class Predare {
 
   /// Calling side: gives back the batch written before (in `lot`), waits for the next one and
   /// takes it into `lot`; false when the reading has ended without one.
-  bool Ia(std::vector<RandRaport>& lot, size_t& marime) {
+  bool Ia(LotRanduri& lot, size_t& marime) {
     std::unique_lock lock(mutex_);
-    if (lot.capacity() > 0) inapoiate_.push_back(std::move(lot));
+    if (lot.randuri.capacity() > 0) inapoiate_.push_back(std::move(lot));
     predat_.wait(lock, [this] { return !coada_.empty() || terminat_; });
     if (coada_.empty()) return false;
-    lot = std::move(coada_.front().randuri);
+    lot = std::move(coada_.front().lot);
     marime = coada_.front().marime;
     coada_.pop_front();
     lock.unlock();
@@ -76,7 +77,7 @@ class Predare {
 
  private:
   struct Lot {
-    std::vector<RandRaport> randuri;
+    LotRanduri lot;
     size_t marime;
   };
 
@@ -84,7 +85,7 @@ class Predare {
   std::condition_variable predat_;
   std::condition_variable loc_;
   std::deque<Lot> coada_;
-  std::vector<std::vector<RandRaport>> inapoiate_;
+  std::vector<LotRanduri> inapoiate_;
   bool terminat_ = false;
   bool oprit_ = false;
   std::exception_ptr eroare_;
@@ -97,7 +98,7 @@ class FirCitire {
       : predare_(predare), fir_([&predare, &citeste] {
           std::exception_ptr eroare;
           try {
-            citeste([&predare](std::vector<RandRaport>& lot, size_t marime) { predare.Preda(lot, marime); });
+            citeste([&predare](LotRanduri& lot, size_t marime) { predare.Preda(lot, marime); });
           } catch (const CitireOprita&) {
           } catch (...) {
             eroare = std::current_exception();
@@ -118,13 +119,14 @@ class FirCitire {
 
 }  // namespace
 
-void CitesteInFundal(const std::function<void(const PredaLot&)>& citeste,
-                     const std::function<void(std::span<const RandRaport>)>& primeste) {
+void CitesteInFundal(const std::function<void(const PredaLot&)>& citeste, const PrimesteLot& primeste) {
   Predare predare;
   FirCitire fir(predare, citeste);
-  std::vector<RandRaport> lot;
+  LotRanduri lot;
   size_t marime = 0;
-  while (predare.Ia(lot, marime)) primeste(std::span<const RandRaport>(lot).first(marime));
+  while (predare.Ia(lot, marime))
+    primeste(std::span<const RandRaport>(lot.randuri).first(marime),
+             std::span<const int>(lot.inaltimi).first(std::min(marime, lot.inaltimi.size())));
   if (std::exception_ptr eroare = predare.Eroare()) std::rethrow_exception(eroare);
 }
 

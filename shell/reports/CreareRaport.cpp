@@ -46,9 +46,10 @@ void CreeazaRaport(const DefinitieRaport& raport, const CriteriiRaport& criterii
     // The rows go into the workbook as soon as they are read, while their texts are fresh in
     // memory; a failure of the reading reaches the caller as it is, one of the workbook as the
     // model says.
-    CitesteRanduriRaport(mediu.dataDir, raport, criterii, mediu.unitate, [&](std::span<const RandRaport> randuri) {
-      model.Scrie([&](xls::TXlsImport&) { scriitor->Adauga(randuri); });
-    });
+    CitesteRanduriRaport(mediu.dataDir, raport, criterii, mediu.unitate, scriitor->Inaltime(),
+                         [&](std::span<const RandRaport> randuri, std::span<const int> inaltimi) {
+                           model.Scrie([&](xls::TXlsImport&) { scriitor->Adauga(randuri, inaltimi); });
+                         });
     model.Scrie([&](xls::TXlsImport&) { scriitor->Incheie(); });
     model.Finalizeaza(mediu.tempSistem, mediu.progDir);
   } catch (...) {

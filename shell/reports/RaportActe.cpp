@@ -91,7 +91,7 @@ namespace {
 
 // The reading side of CitesteRanduriRaport, on its own thread.
 void CitesteLoturi(const std::filesystem::path& dataDir, const DefinitieRaport& raport, const CriteriiRaport& criterii,
-                   const std::string& unitate, const PredaLot& predaLot) {
+                   const std::string& unitate, const InaltimeRandRaport& inaltime, const PredaLot& predaLot) {
   registry::TDBFOperatie operatie(dataDir, false);
   auto acte = operatie.NouQuery(SelectActe(raport, criterii.dupaNumar));
   acte->params().setDate("DELA", criterii.dela);
@@ -104,13 +104,16 @@ void CitesteLoturi(const std::filesystem::path& dataDir, const DefinitieRaport& 
   // The acts are read a batch at a time, column by column: the reading keeps to the table's
   // memory for a while.
   LotActe lot(*acte);
-  std::vector<RandRaport> randuri(kRanduriPeLot);
+  LotRanduri randuri{std::vector<RandRaport>(kRanduriPeLot), {}};
   int numar = 0;
   const auto preda = [&] {
-    lot.Completeaza(raport, numar + 1, unitateWide, randuri);
+    lot.Completeaza(raport, numar + 1, unitateWide, randuri.randuri);
     numar += static_cast<int>(lot.Marime());
+    randuri.inaltimi.clear();
+    if (inaltime)
+      for (size_t r = 0; r < lot.Marime(); ++r) randuri.inaltimi.push_back(inaltime(randuri.randuri[r]));
     predaLot(randuri, lot.Marime());
-    if (randuri.size() < kRanduriPeLot) randuri.resize(kRanduriPeLot);
+    if (randuri.randuri.size() < kRanduriPeLot) randuri.randuri.resize(kRanduriPeLot);
     lot.Goleste();
   };
   for (int rand = 0; rand < acte->recordCount(); ++rand) {
@@ -130,15 +133,17 @@ void CitesteLoturi(const std::filesystem::path& dataDir, const DefinitieRaport& 
 
 void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
                           const CriteriiRaport& criterii, const std::string& unitate,
-                          const std::function<void(std::span<const RandRaport>)>& primeste) {
-  CitesteInFundal([&](const PredaLot& preda) { CitesteLoturi(dataDir, raport, criterii, unitate, preda); }, primeste);
+                          const InaltimeRandRaport& inaltime, const PrimesteLot& primeste) {
+  CitesteInFundal([&](const PredaLot& preda) { CitesteLoturi(dataDir, raport, criterii, unitate, inaltime, preda); },
+                  primeste);
 }
 
 std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
                                       const CriteriiRaport& criterii, const std::string& unitate) {
   std::vector<RandRaport> randuri;
-  CitesteRanduriRaport(dataDir, raport, criterii, unitate,
-                       [&randuri](std::span<const RandRaport> lot) { randuri.insert(randuri.end(), lot.begin(), lot.end()); });
+  CitesteRanduriRaport(dataDir, raport, criterii, unitate, {}, [&randuri](std::span<const RandRaport> lot, std::span<const int>) {
+    randuri.insert(randuri.end(), lot.begin(), lot.end());
+  });
   return randuri;
 }
 

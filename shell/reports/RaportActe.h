@@ -54,13 +54,19 @@ using RandRaport = std::vector<xls::XlsVariant>;
 /// from the reading to the writing.
 inline constexpr size_t kRanduriPeLot = 64;
 
+/// The height in twips a row needs in the workbook; measured on the reading thread.
+using InaltimeRandRaport = std::function<int(const RandRaport&)>;
+
 /// Reads the rows of the acts the criteria choose, in the order asked for, and hands them to
 /// `primeste` a few at a time, on the calling thread, while the next ones are read on a thread of
 /// their own (the rows handed over are filled again with later acts once `primeste` returns).
-/// `unitate` is the authority's name, written in column 2.
+/// `unitate` is the authority's name, written in column 2. With `inaltime`, each row's height
+/// comes with it, measured on the reading thread (which has time to spare while the caller
+/// writes); without it, the heights handed over are empty.
 void CitesteRanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,
                           const CriteriiRaport& criterii, const std::string& unitate,
-                          const std::function<void(std::span<const RandRaport>)>& primeste);
+                          const InaltimeRandRaport& inaltime,
+                          const std::function<void(std::span<const RandRaport> randuri, std::span<const int> inaltimi)>& primeste);
 
 /// The rows of the acts the criteria choose, all of them.
 std::vector<RandRaport> RanduriRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport,

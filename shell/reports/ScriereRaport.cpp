@@ -14,6 +14,10 @@ namespace {
 
 std::u16string WideTaiat(std::string_view text) { return xls::Utf8ToWide(std::string(registry::Taie(text))); }
 
+// The columns whose widths a row is measured by: those of the widest report (AC); a narrower
+// row is measured by its own columns only.
+constexpr int kColoaneMasurate = 10;
+
 }  // namespace
 
 ScriitorRaport::ScriitorRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet)
@@ -24,22 +28,29 @@ ScriitorRaport::ScriitorRaport(xls::TXlsImport& xls, const DefinitieRaport& rapo
   xls.SetCellValue(2, 3, WideTaiat(antet.judet));
   xls.SetCellValue(5, 1, xls::Utf8ToWide(raport.titlu));
   xls.SetCellValue(6, 1, xls::Utf8ToWide("in perioada " + antet.dela.toString() + " - " + antet.pana.toString()));
-  inaltimeSablon_ = xls.Workbook()->GetRowHeight(rand_);
+  xls::TExcelFile& carte = *xls.Workbook();
+  inaltimeSablon_ = carte.GetRowHeight(rand_);
+  for (int c = 1; c <= kColoaneMasurate; ++c) latimi_.push_back(carte.GetColumnWidth(c));
+}
+
+InaltimeRandRaport ScriitorRaport::Inaltime() const {
+  return [latimi = latimi_, minima = inaltimeSablon_](const RandRaport& valori) {
+    return InaltimeRand(valori, latimi, minima);
+  };
 }
 
 // The copies of a few rows at once cost little more than one copy: moving the rows below and
 // what lies on them is done once. The copies of a whole report at once would be written long
 // after they were made, out of the processor's caches.
-void ScriitorRaport::Adauga(std::span<const RandRaport> randuri) {
+void ScriitorRaport::Adauga(std::span<const RandRaport> randuri, std::span<const int> inaltimi) {
   if (randuri.empty()) return;
   xls::TExcelFile& carte = *xls_.Workbook();
-  if (latimi_.empty())
-    for (size_t c = 1; c <= randuri.front().size(); ++c) latimi_.push_back(carte.GetColumnWidth(static_cast<int>(c)));
   xls_.InsertAndCopyRows(rand_, rand_, rand_, static_cast<int>(randuri.size()));
-  for (const RandRaport& valori : randuri) {
+  for (size_t r = 0; r < randuri.size(); ++r) {
+    const RandRaport& valori = randuri[r];
     for (size_t c = 0; c < valori.size(); ++c) xls_.SetCellValue(rand_, static_cast<int>(c) + 1, valori[c]);
     // A row of long texts is made tall enough for all their lines.
-    const int inaltime = InaltimeRand(valori, latimi_, inaltimeSablon_);
+    const int inaltime = r < inaltimi.size() ? inaltimi[r] : InaltimeRand(valori, latimi_, inaltimeSablon_);
     if (inaltime > inaltimeSablon_) carte.SetRowHeight(rand_, inaltime);
     ++rand_;
   }

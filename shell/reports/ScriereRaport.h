@@ -30,8 +30,12 @@ class ScriitorRaport {
   ScriitorRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet);
 
   /// Puts one copy of the template row per row in the template's place, in one step (the
-  /// template moving down below them), and writes the rows into them.
-  void Adauga(std::span<const RandRaport> randuri);
+  /// template moving down below them), and writes the rows into them. `inaltimi`, when given,
+  /// holds each row's height as Inaltime() measured it; else the rows are measured here.
+  void Adauga(std::span<const RandRaport> randuri, std::span<const int> inaltimi = {});
+  /// The height a row needs for its texts in this workbook's columns; it keeps its own copy of
+  /// the widths, so another thread may measure the rows while this one writes.
+  InaltimeRandRaport Inaltime() const;
   /// Removes the template row.
   void Incheie();
 
@@ -39,7 +43,7 @@ class ScriitorRaport {
   xls::TXlsImport& xls_;
   int rand_;             // the template row, 1-based
   int inaltimeSablon_;   // its height, in twips
-  std::vector<int> latimi_;  // the widths of the columns of the first row written, from column 1
+  std::vector<int> latimi_;  // the widths of the report's columns, from column 1
 };
 
 /// Writes the header and the rows, then removes the template row.

@@ -34,10 +34,10 @@ std::function<void(const PredaLot&)> Cititor(int loturi, std::atomic<int>& citit
                                              std::thread::id* fir = nullptr) {
   return [=, &citite](const PredaLot& preda) {
     if (fir) *fir = std::this_thread::get_id();
-    std::vector<RandRaport> lot;
+    LotRanduri lot;
     for (int numar = 0; numar < loturi; ++numar) {
       if (numar == esueazaDupa) throw std::runtime_error("Tabelul \"Acte.dbf\" nu poate fi citit.");
-      UmpleLot(lot, numar);
+      UmpleLot(lot.randuri, numar);
       ++citite;
       preda(lot, kRanduri - numar % 2);
     }
@@ -49,7 +49,7 @@ TEST(CitireInFundal, EveryBatchArrivesWholeAndInOrderOnTheCallingThreadWhileTheN
   std::thread::id firCitire;
   const std::thread::id firApelant = std::this_thread::get_id();
   int primite = 0;
-  CitesteInFundal(Cititor(300, citite, -1, &firCitire), [&](std::span<const RandRaport> lot) {
+  CitesteInFundal(Cititor(300, citite, -1, &firCitire), [&](std::span<const RandRaport> lot, std::span<const int>) {
     EXPECT_EQ(std::this_thread::get_id(), firApelant);
     ASSERT_TRUE(EsteLotul(lot, primite)) << primite;
     // The reading goes on meanwhile: the batch must not change under the caller.
@@ -65,7 +65,7 @@ TEST(CitireInFundal, AReadingFailureComesAfterTheBatchesReadBeforeIt) {
   std::atomic<int> citite = 0;
   int primite = 0;
   try {
-    CitesteInFundal(Cititor(10, citite, 3), [&](std::span<const RandRaport> lot) {
+    CitesteInFundal(Cititor(10, citite, 3), [&](std::span<const RandRaport> lot, std::span<const int>) {
       EXPECT_TRUE(EsteLotul(lot, primite));
       ++primite;
     });
@@ -79,7 +79,7 @@ TEST(CitireInFundal, AReadingFailureComesAfterTheBatchesReadBeforeIt) {
 TEST(CitireInFundal, TheCallersFailureStopsTheReading) {
   std::atomic<int> citite = 0;
   EXPECT_THROW(CitesteInFundal(Cititor(1000, citite),
-                               [&](std::span<const RandRaport>) { throw std::runtime_error("Raportul nu poate fi scris."); }),
+                               [&](std::span<const RandRaport>, std::span<const int>) { throw std::runtime_error("Raportul nu poate fi scris."); }),
                std::runtime_error);
   // One batch taken, the batches read ahead, one being handed over when the reading learnt of
   // the stop.
@@ -89,7 +89,7 @@ TEST(CitireInFundal, TheCallersFailureStopsTheReading) {
 TEST(CitireInFundal, TheReadingRunsOnlyAFewBatchesAhead) {
   std::atomic<int> citite = 0;
   bool primul = true;
-  CitesteInFundal(Cititor(1000, citite), [&](std::span<const RandRaport>) {
+  CitesteInFundal(Cititor(1000, citite), [&](std::span<const RandRaport>, std::span<const int>) {
     if (!primul) return;
     primul = false;
     // While the first batch is written, the reading fills the batches it may read ahead and
@@ -104,7 +104,7 @@ TEST(CitireInFundal, TheReadingRunsOnlyAFewBatchesAhead) {
 
 TEST(CitireInFundal, NoBatchAtAll) {
   int primite = 0;
-  CitesteInFundal([](const PredaLot&) {}, [&](std::span<const RandRaport>) { ++primite; });
+  CitesteInFundal([](const PredaLot&) {}, [&](std::span<const RandRaport>, std::span<const int>) { ++primite; });
   EXPECT_EQ(primite, 0);
 }
 

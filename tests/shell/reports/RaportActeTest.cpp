@@ -192,8 +192,8 @@ TEST_F(RaportActeTest, ActsOfManyBatchesComeInOrderAndFailuresOfEitherSideReachT
   }
 
   int loturi = 0;
-  EXPECT_THROW(CitesteRanduriRaport(date(), DefinitieRaportDupaTip("CU"), criterii, "Primaria",
-                                    [&](std::span<const RandRaport>) {
+  EXPECT_THROW(CitesteRanduriRaport(date(), DefinitieRaportDupaTip("CU"), criterii, "Primaria", {},
+                                    [&](std::span<const RandRaport>, std::span<const int>) {
                                       if (++loturi == 2) throw std::runtime_error("Raportul nu poate fi scris.");
                                     }),
                std::runtime_error);
