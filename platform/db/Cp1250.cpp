@@ -1,5 +1,6 @@
 #include "Cp1250.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -129,6 +130,23 @@ bool canEncode(std::string_view utf8) {
     if (!c || !encodeOne(*c)) return false;
   }
   return true;
+}
+
+std::vector<char32_t> charactersNotEncodable(std::string_view utf8) {
+  std::vector<char32_t> found;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    std::optional<char32_t> c = decodeUtf8(utf8, pos);
+    if (!c) {
+      pos = start + 1;
+      c = U'\uFFFD';
+    } else if (encodeOne(*c)) {
+      continue;
+    }
+    if (std::find(found.begin(), found.end(), *c) == found.end()) found.push_back(*c);
+  }
+  return found;
 }
 
 std::string firstNotReadBack(std::string_view utf8) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zav::cp1250 {
 
@@ -17,6 +18,10 @@ std::string toUtf8(std::string_view bytes);
 
 /// True when every character of the UTF-8 text can be stored in code page 1250.
 bool canEncode(std::string_view utf8);
+
+/// Every character of the UTF-8 text that the code page cannot hold, each once, in the order they
+/// come; a byte that begins no whole UTF-8 sequence counts as U+FFFD.
+std::vector<char32_t> charactersNotEncodable(std::string_view utf8);
 
 /// The first character of the UTF-8 text that does not read back unchanged from code page 1250:
 /// a cedilla letter (it comes back with a comma below), a character the code page cannot hold,
