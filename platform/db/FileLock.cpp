@@ -2,9 +2,10 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
-#include <thread>
 
 #include "DbError.h"
 #include "Journal.h"
@@ -23,27 +24,19 @@ constexpr off_t kGateClaimOffset = kTableLockOffset + 2;
 // table. Either waits for the other at most this long.
 constexpr auto kGateWaitLimit = std::chrono::seconds(60);
 
-/// Takes the lock, waiting while others hold conflicting ones (polling: a blocking wait could not
-/// be bounded). False when the file system does not lock.
+/// Takes one byte's lock, waiting while others hold conflicting ones. False when the file system
+/// does not lock.
 bool waitForLock(int fd, off_t offset, LockKind kind, const std::filesystem::path& table) {
-  const auto deadline = std::chrono::steady_clock::now() + kGateWaitLimit;
-  auto pause = std::chrono::microseconds(50);
-  for (;;) {
-    switch (tryLock(fd, offset, 1, kind)) {
-      case LockResult::Taken:
-        return true;
-      case LockResult::Unsupported:
-        return false;
-      case LockResult::Busy:
-        break;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      throw DbError("Tabelul \"" + table.filename().string() +
-                    "\" este ocupat de alta operatie de prea mult timp. Reincercati.");
-    }
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::microseconds(5000));
+  switch (waitForLock(fd, offset, 1, kind, std::chrono::steady_clock::now() + kGateWaitLimit)) {
+    case LockResult::Taken:
+      return true;
+    case LockResult::Unsupported:
+      return false;
+    case LockResult::Busy:
+      break;
   }
+  throw DbError("Tabelul \"" + table.filename().string() +
+                "\" este ocupat de alta operatie de prea mult timp. Reincercati.");
 }
 
 }  // namespace
@@ -76,6 +69,33 @@ bool tableWriteLockedByAnother(int fd) { return writeLockedByAnother(fd, kTableL
 
 TableWriteLock::~TableWriteLock() {
   if (file_.valid()) unlock(file_.get(), kTableLockOffset, 1);
+}
+
+FolderWriteBarrier::FolderWriteBarrier(const std::filesystem::path& lockFile, std::chrono::milliseconds maxWait)
+    : maxWait_(maxWait), folderLock_(FileHandle::open(lockFile, O_RDWR | O_CREAT, "pentru blocare")) {
+  const auto deadline = std::chrono::steady_clock::now() + maxWait_;
+  if (waitForLock(folderLock_.get(), 0, 0, LockKind::Exclusive, deadline) == LockResult::Busy) {
+    throw DbError("Datele din \"" + lockFile.parent_path().string() +
+                  "\" sunt folosite de alta operatie de scriere.");
+  }
+}
+
+void FolderWriteBarrier::holdTable(const std::filesystem::path& table) {
+  // Not blocking: a FIFO by that name would wait for a writer for ever.
+  FileHandle file(::open(table.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) {
+    if (errno == ENOENT) return;
+    throw DbError("Tabelul \"" + table.filename().string() + "\" nu poate fi deschis pentru blocare: " +
+                  systemReason(errno) + ".");
+  }
+  struct stat st{};
+  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || held_.count({st.st_dev, st.st_ino})) return;
+  const auto deadline = std::chrono::steady_clock::now() + maxWait_;
+  if (waitForLock(file.get(), kTableLockOffset, 1, LockKind::Shared, deadline) == LockResult::Busy) {
+    throw DbError("Tabelul \"" + table.filename().string() + "\" este folosit de alta operatie de scriere.");
+  }
+  held_.insert({st.st_dev, st.st_ino});
+  tables_.push_back(std::move(file));
 }
 
 TableReadGate::TableReadGate(int fd, const std::filesystem::path& table) : fd_(fd) {

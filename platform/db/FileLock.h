@@ -2,9 +2,15 @@
 // Exclusive locks that one holder at a time may own, whether the others are in this process, in
 // another process, or on another computer sharing the folder.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PosixFile.h"
 
@@ -46,6 +52,35 @@ class TableWriteLock {
 
   std::filesystem::path table_;
   FileHandle file_;
+};
+
+/// Keeps this engine's writers out of a data folder while its files are moved or replaced (a
+/// restore), readers reading on: holds the folder's write lock file, which the registry's writing
+/// operations take, and the write lock of each table it is given, which every writer of a table
+/// takes (a bare connection, the change log, a window's table locks). A table's lock is held
+/// shared, through a descriptor open for reading, so it stays with the file wherever the file is
+/// moved. Waits a bounded time for a writer that holds a lock. On a file system that does not lock
+/// nothing is held: no writer of this engine can write there.
+class FolderWriteBarrier {
+ public:
+  /// Takes the folder's write lock file `lockFile` (created when missing), waiting at most
+  /// `maxWait` for a writer that holds it. Throws DbError when it is held still, or cannot be
+  /// opened.
+  FolderWriteBarrier(const std::filesystem::path& lockFile, std::chrono::milliseconds maxWait);
+  FolderWriteBarrier(const FolderWriteBarrier&) = delete;
+  FolderWriteBarrier& operator=(const FolderWriteBarrier&) = delete;
+
+  /// Keeps writers out of `table` too, waiting at most the same time for one that writes it now.
+  /// Nothing for a file held already (under whatever name), one that is gone or one that is not a
+  /// regular file. Throws DbError naming the table when its writer does not end in time, or it
+  /// cannot be opened.
+  void holdTable(const std::filesystem::path& table);
+
+ private:
+  std::chrono::milliseconds maxWait_;
+  FileHandle folderLock_;
+  std::vector<FileHandle> tables_;
+  std::set<std::pair<dev_t, ino_t>> held_;
 };
 
 /// True when another open file description (any process) holds the table's write lock.

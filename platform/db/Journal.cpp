@@ -566,6 +566,16 @@ void setRecoveryHook(std::function<void()> hook) { recoveryHook() = std::move(ho
 
 void commitChanges(const std::vector<TableChange>& changes) {
   if (changes.empty()) return;
+  // Under the tables' locks, which a restore of the data folder holds while it moves the tables:
+  // a table moved or replaced since it was opened is no longer the table of its name, and its
+  // journal would go beside another file.
+  for (const auto& change : changes) {
+    if (!stillNamed(change.fd, change.table->path())) {
+      throw DbError("Tabelul \"" + nameOf(change.table->path()) +
+                    "\" a fost mutat sau inlocuit in timpul acestei operatii (de o restaurare a datelor sau de "
+                    "alt program), asa ca modificarea nu a fost scrisa. Reincercati.");
+    }
+  }
   const std::filesystem::path folder = changes.front().table->path().parent_path();
   // Released in the reverse order: the journals first, then the gates, so that no reader finds
   // a table journal of this commit with its writer gone, then the master.

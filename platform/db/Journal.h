@@ -66,7 +66,9 @@ struct TableChange {
 };
 
 /// Writes the changed pages of every table atomically: journals, then tables, then the commit
-/// point. On failure before the commit point every table is put back and DbError passes on.
+/// point. Refuses a table whose file was moved or replaced since it was opened (its descriptor no
+/// longer names the file of its path). On failure before the commit point every table is put back
+/// and DbError passes on.
 void commitChanges(const std::vector<TableChange>& changes);
 
 /// Test seam: called while a recovery holds the table's commit gate and its journal, before it

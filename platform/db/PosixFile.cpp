@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "DbError.h"
 
@@ -145,6 +147,17 @@ LockResult tryLock(int fd, off_t start, off_t length, LockKind kind) {
     throw DbError("Fisierul nu poate fi blocat: " + systemReason(errno) + ".");
   }
   return LockResult::Taken;
+}
+
+LockResult waitForLock(int fd, off_t start, off_t length, LockKind kind,
+                       std::chrono::steady_clock::time_point deadline) {
+  auto pause = std::chrono::microseconds(50);
+  for (;;) {
+    const LockResult result = tryLock(fd, start, length, kind);
+    if (result != LockResult::Busy || std::chrono::steady_clock::now() > deadline) return result;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(5000));
+  }
 }
 
 bool tryLockExclusive(int fd, off_t start, off_t length) {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +70,11 @@ enum class LockResult {
 /// Tries to take an open-file-description lock on `length` bytes at `start` (0: to the end).
 /// Never waits. Throws DbError on any other failure.
 LockResult tryLock(int fd, off_t start, off_t length, LockKind kind);
+
+/// Takes the lock, waiting while others hold conflicting ones, until `deadline` at most (polling:
+/// a blocking wait could not be bounded). Busy when it was still held by then.
+LockResult waitForLock(int fd, off_t start, off_t length, LockKind kind,
+                       std::chrono::steady_clock::time_point deadline);
 
 /// Tries to take an exclusive lock; false when another description holds a conflicting lock.
 /// Never waits.
