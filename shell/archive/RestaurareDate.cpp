@@ -1,10 +1,11 @@
 #include "RestaurareDate.h"
 
-#include <cctype>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "EroareArhiva.h"
+#include "FisiereDate.h"
 #include "RestaurareInCurs.h"
 #include "SalvareDate.h"
 #include "VerificareTabele.h"
@@ -15,23 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string majuscule(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 /// The torn tables whose bytes alone the archive holds (see RezultatSalvare): the start will make
 /// them again, empty.
 std::vector<std::string> tabeleLipsa(const fs::path& despachetat, const fs::path& dataDir) {
-  std::set<std::string> nume;
-  for (const fs::path& fisier : ListaFisiere(despachetat)) nume.insert(majuscule(fisier.filename().string()));
+  const std::set<std::string> nume = NumeInMajuscule(despachetat);
   std::vector<std::string> avertismente;
-  const std::string sufix = majuscule(kSufixTabelNefinalizat);
+  const std::string sufix = Majuscule(kSufixTabelNefinalizat);
   for (const fs::path& fisier : ListaFisiere(despachetat)) {
     const std::string octeti = fisier.filename().string();
-    if (!majuscule(octeti).ends_with(sufix)) continue;
+    if (!Majuscule(octeti).ends_with(sufix)) continue;
     const std::string tabel = octeti.substr(0, octeti.size() - sufix.size());
-    if (nume.count(majuscule(tabel))) continue;
+    if (nume.count(Majuscule(tabel))) continue;
     avertismente.push_back("Salvarea nu contine tabelul \"" + tabel +
                            "\": la salvare era nefinalizat dupa o scriere intrerupta. Octetii lui sunt "
                            "pastrati in " + (dataDir / octeti).string() +
@@ -40,17 +35,27 @@ std::vector<std::string> tabeleLipsa(const fs::path& despachetat, const fs::path
   return avertismente;
 }
 
-/// Partial copies that restores of earlier versions left hidden in the data folder when cut
-/// short (".<name>.restaurare"): nothing but an unfinished copy of a restored file.
+/// True for the name of a partial copy that restores of earlier versions left hidden in the data
+/// folder when cut short: ".<name>.restaurare", nothing but an unfinished copy of a restored file.
+bool esteCopiePartialaVeche(const std::string& nume) {
+  constexpr std::string_view inceput = ".", sfarsit = ".restaurare";
+  return nume.size() > inceput.size() + sfarsit.size() && nume.starts_with(inceput) && nume.ends_with(sfarsit);
+}
+
 void stergeCopiiPartialeVechi(const fs::path& dataDir) {
   std::error_code ec;
   for (fs::directory_iterator it(dataDir, ec), sfarsit; !ec && it != sfarsit; it.increment(ec)) {
-    const std::string nume = it->path().filename().string();
     std::error_code ecFisier;
-    if (nume.starts_with(".") && nume.ends_with(".restaurare") && it->is_regular_file(ecFisier)) {
+    if (esteCopiePartialaVeche(it->path().filename().string()) && it->is_regular_file(ecFisier)) {
       fs::remove(it->path(), ecFisier);
     }
   }
+}
+
+/// True when `dataDir` is the program's own data folder, whose start makes the tables it lacks.
+bool folderulProgramului(const fs::path& dataDir, const fs::path& progDir) {
+  std::error_code ec;
+  return fs::equivalent(dataDir, progDir / "Data", ec);
 }
 
 std::string textNepusLaLoc(const RestaurareInCurs& restaurare, const std::string& cauza) {
@@ -78,8 +83,16 @@ RezultatRestaurare RestaureazaDate(const fs::path& arhiva, const fs::path& dataD
         },
         true);
     if (ListaFisiere(restaurare->FolderNou()).empty()) throw EroareArhiva("Arhiva nu contine nici un fisier.");
+    VerificaTabeleIndispensabile(restaurare->FolderNou(), folderulProgramului(dataDir, progDir));
     VerificaTabele(restaurare->FolderNou());
     rezultat.avertismente = tabeleLipsa(restaurare->FolderNou(), dataDir);
+    try {
+      restaurare->OpresteScriitorii();
+    } catch (const EroareArhiva& e) {
+      throw EroareArhiva("Salvarea nu a fost restaurata, pentru ca alta operatie (de pe acest calculator sau de "
+                         "pe altul) scrie in date: " + std::string(e.what()) +
+                         " Datele au ramas neschimbate. Reincercati dupa ce acea operatie se termina.");
+    }
     restaurare->Confirma();
   } catch (...) {
     if (!restaurare->Confirmata()) restaurare->Anuleaza();
@@ -115,6 +128,12 @@ std::optional<std::string> TerminaRestaurareIntrerupta(const fs::path& dataDir, 
     restaurare->Anuleaza();
     if (!incepuse) return std::nullopt;
     return inceput + " inainte sa inlocuiasca datele" + anulata;
+  }
+  try {
+    restaurare->OpresteScriitorii();
+  } catch (const EroareArhiva& e) {
+    throw EroareArhiva(inceput + " si nu poate fi terminata acum, pentru ca alta operatie scrie in date: " +
+                       e.what() + " Porniti programul din nou dupa ce acea operatie se termina.");
   }
   std::string cauza;
   if (restaurare->Confirmata()) {

@@ -10,7 +10,9 @@
 #include "DbError.h"
 #include "EroareArhiva.h"
 #include "FisierScrisAtomic.h"
+#include "FisiereDate.h"
 #include "SystemReason.h"
+#include "TDBFOperatie.h"
 
 namespace zav::shell {
 
@@ -30,6 +32,11 @@ constexpr std::array<std::pair<PasRestaurare, std::string_view>, 6> kNumePasi{{
     {PasRestaurare::AnulareNoi, "anulare_noi"},
     {PasRestaurare::AnulareVechi, "anulare_vechi"},
 }};
+
+// A writer of the data folder holds its locks for one operation: a restore waits this long for
+// it to end.
+constexpr std::chrono::milliseconds kAsteptareaScriitorilor = std::chrono::seconds(10);
+std::chrono::milliseconds asteptareaScriitorilor = kAsteptareaScriitorilor;
 
 std::function<void(std::string_view)>& punctRestaurare() {
   static std::function<void(std::string_view)> punct;
@@ -82,6 +89,10 @@ void SeteazaPunctRestaurare(std::function<void(std::string_view)> punct) {
 
 void PunctRestaurare(std::string_view punct) {
   if (punctRestaurare()) punctRestaurare()(punct);
+}
+
+void SeteazaAsteptareaScriitorilor(std::chrono::milliseconds asteptare) {
+  asteptareaScriitorilor = asteptare.count() == 0 ? kAsteptareaScriitorilor : asteptare;
 }
 
 RestaurareInCurs::RestaurareInCurs(fs::path dataDir, db::FileHandle blocare)
@@ -142,19 +153,22 @@ void RestaurareInCurs::citestePas() {
     pas_ = PasRestaurare::Despachetare;
     return;
   }
-  std::string text;
+  std::string text, cauza;
   try {
     text = db::readWholeFile(fisier);
   } catch (const db::DbError& e) {
-    throw EroareArhiva(e.what());
+    cauza = std::string(" ") + e.what();
   }
   for (const auto& [pas, nume] : kNumePasi) {
-    if (text == nume) {
+    if (cauza.empty() && text == nume) {
       pas_ = pas;
       return;
     }
   }
-  throw EroareArhiva("Pasul restaurarii din " + fisier.string() + " nu poate fi citit.");
+  // Neither finished nor undone: which files are the old data, only the step could tell.
+  throw EroareArhiva("Pasul restaurarii din " + fisier.string() + " nu poate fi citit." + cauza +
+                     " Fisierele restaurarii, datele de dinainte si cele din salvare, sunt in " + folder_.string() +
+                     "; nu lucrati cu aceste date pana nu sunt refacute.");
 }
 
 void RestaurareInCurs::scriePas(PasRestaurare pas) {
@@ -164,6 +178,31 @@ void RestaurareInCurs::scriePas(PasRestaurare pas) {
   db::syncFolder(folder_);
   pas_ = pas;
   PunctRestaurare(numePas(pas));
+}
+
+void RestaurareInCurs::OpresteScriitorii() {
+  if (scriitoriOpriti_) return;
+  try {
+    scriitoriOpriti_.emplace(dataDir_ / registry::TDBFOperatie::kFisierBlocare, asteptareaScriitorilor);
+    for (const fs::path& folder : {dataDir_, FolderNou(), FolderVechi()}) {
+      for (const fs::path& fisier : ListaFisiere(folder)) {
+        if (EsteTabel(fisier)) scriitoriOpriti_->holdTable(fisier);
+      }
+    }
+  } catch (const db::DbError& e) {
+    scriitoriOpriti_.reset();
+    throw EroareArhiva(e.what());
+  }
+}
+
+void RestaurareInCurs::opresteScriitoriiTabelului(const fs::path& fisier) {
+  OpresteScriitorii();
+  // A table that came into the folder since: its writer, if any, is waited for too.
+  try {
+    scriitoriOpriti_->holdTable(fisier);
+  } catch (const db::DbError& e) {
+    throw EroareArhiva(e.what());
+  }
 }
 
 void RestaurareInCurs::Confirma() {
@@ -176,7 +215,10 @@ void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in) {
   std::error_code ec;
   fs::create_directory(in, ec);
   if (ec) nuPotMuta(din, in, ec);
+  OpresteScriitorii();
   for (const fs::path& fisier : ListaFisiere(din)) {
+    if (EsteFisierDeBlocare(fisier)) continue;
+    if (EsteTabel(fisier)) opresteScriitoriiTabelului(fisier);
     fs::rename(fisier, in / fisier.filename(), ec);
     if (ec) nuPotMuta(fisier, in, ec);
     PunctRestaurare(fisier.filename().string());

@@ -10,14 +10,19 @@
 //   blocare  locked by the process working on the restore, so that another program (or another
 //            computer sharing the folder) never works on it at the same time
 // A step that was cut short is finished by running it again; the next step is written down only
-// once the moves of the previous one are on disk.
+// once the moves of the previous one are on disk. No file moves while another program may write
+// the folder: the restore holds the folder's write lock and its tables' (see OpresteScriitorii).
+// Lock files never move: the locks taken on them belong to the file that stands at their name.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "FileLock.h"
 #include "PosixFile.h"
 
 namespace zav::shell {
@@ -58,6 +63,11 @@ class RestaurareInCurs {
   /// True while the restore can still be undone.
   bool PoateFiAnulata() const;
 
+  /// Keeps every other writer out of the data folder until the restore's object goes: takes the
+  /// folder's write lock, then the write locks of the tables of the data folder and of the
+  /// restore's folders, waiting a bounded time for a writer that holds one. Throws EroareArhiva
+  /// naming what is still written; nothing was moved then. Taken by the first move if not before.
+  void OpresteScriitorii();
   /// Writes down that the unpacked files are complete, on disk and checked.
   void Confirma();
   /// Runs the steps from the one reached to the end: the data folder holds the new files, the
@@ -73,14 +83,17 @@ class RestaurareInCurs {
   RestaurareInCurs(std::filesystem::path dataDir, db::FileHandle blocare);
   void scriePas(PasRestaurare pas);
   void citestePas();
-  /// Moves the non-empty files of `din` into `in`, and flushes both folders.
+  /// Moves the non-empty files of `din` into `in`, but lock files, and flushes both folders.
   void mutaToate(const std::filesystem::path& din, const std::filesystem::path& in);
+  /// Keeps writers out of the table `fisier` before it moves.
+  void opresteScriitoriiTabelului(const std::filesystem::path& fisier);
   void pastreazaVechi(const std::filesystem::path& dataBak);
   void stergeFolderul();
 
   std::filesystem::path dataDir_;
   std::filesystem::path folder_;
   db::FileHandle blocare_;
+  std::optional<db::FolderWriteBarrier> scriitoriOpriti_;
   PasRestaurare pas_ = PasRestaurare::Despachetare;
 };
 
@@ -89,5 +102,9 @@ class RestaurareInCurs {
 void SeteazaPunctRestaurare(std::function<void(std::string_view)> punct);
 /// Reports a point to the seam.
 void PunctRestaurare(std::string_view punct);
+
+/// Test seam: how long a restore waits for a writer of the data folder to end (0: the usual 10
+/// seconds).
+void SeteazaAsteptareaScriitorilor(std::chrono::milliseconds asteptare);
 
 }  // namespace zav::shell

@@ -211,13 +211,14 @@ TEST_F(FormeTest, RestoreReportsSuccessOnlyWhenTheDataWasReplaced) {
   EXPECT_TRUE(mesaje.apeluri.back().text.startsWith("Restaurare esuata!"));
 
   fs::path sursa = env.dir() / "sursa";
-  zav::test::scrieFisier(sursa / "ZAV4.set", "restaurat");  // a table must be one: it is opened first
+  zav::test::scrieFisier(sursa / "ZAV4.set", "restaurat");
+  zav::test::creeazaTabeleDeRestaurat(sursa);
   fs::path buna = env.dir() / "buna.za4";
   ImpacheteazaFisiere(ListaFisiere(sursa), buna);
   EXPECT_TRUE(form6.Restore(buna));
   EXPECT_EQ(mesaje.apeluri.back().titlu, "Informatie");
   EXPECT_EQ(zav::test::citesteFisier(date() / "ZAV4.set"), "restaurat");
-  EXPECT_FALSE(fs::exists(date() / "Dosare.dbf"));
+  EXPECT_EQ(zav::test::citesteFisier(date() / "Dosare.dbf"), zav::test::citesteFisier(sursa / "Dosare.dbf"));
   EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().ProgDir / "DataBAK/Dosare.dbf"), "date de lucru");
 }
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "Connection.h"
 #include "DialoguriFisiere.h"
+#include "Query.h"
 #include "Resurse.h"
 #include "SecventaPornire.h"
 
@@ -31,6 +33,18 @@ inline const ::testing::Environment* const kResurseInregistrate =
 inline void scrieFisier(const std::filesystem::path& cale, const std::string& continut) {
   std::filesystem::create_directories(cale.parent_path());
   std::ofstream(cale, std::ios::binary) << continut;
+}
+
+/// The two tables that a restored archive must hold for the registry (Dosare.dbf and Acte.dbf), in
+/// `folder`, empty, with one column each.
+inline void creeazaTabeleDeRestaurat(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  db::Connection conexiune(folder);
+  for (const char* tabel : {"Dosare.dbf", "Acte.dbf"}) {
+    db::Query creare(conexiune);
+    creare.setSql(std::string("CREATE TABLE \"") + tabel + "\" (ID DECIMAL(10,0))");
+    creare.execSql();
+  }
 }
 
 inline std::string citesteFisier(const std::filesystem::path& cale) {

@@ -44,6 +44,30 @@ void creeazaTabele(const fs::path& date) {
   for (const char* tabel : {"Acte.dbf", "Dosare.dbf"}) zav::test::creeazaTabel(date, tabel, kRows);
 }
 
+/// A child process that is ended and waited for with its owner, however the test ends: a failed
+/// assertion returns from the test while the child would go on for ever.
+class CopilOprit {
+ public:
+  explicit CopilOprit(pid_t copil) : copil_(copil) {}
+  ~CopilOprit() { Opreste(); }
+  CopilOprit(const CopilOprit&) = delete;
+  CopilOprit& operator=(const CopilOprit&) = delete;
+
+  /// Kills the child and returns its wait status.
+  int Opreste() {
+    if (copil_ > 0) {
+      ::kill(copil_, SIGKILL);
+      ::waitpid(copil_, &stare_, 0);
+      copil_ = -1;
+    }
+    return stare_;
+  }
+
+ private:
+  pid_t copil_;
+  int stare_ = 0;
+};
+
 /// Another computer: commits until stopped. Even commits change both tables in one transaction,
 /// odd ones only the acts. Its pages reach the file slowly, as over a network.
 pid_t pornesteCommiter(const fs::path& date) {
@@ -92,7 +116,7 @@ TEST(SalvareConcurenta, EveryArchiveSavedDuringCommitsRestoresToOneCommittedStat
   fs::create_directories(date);
   creeazaTabele(date);
   scrieFisier(date / "ZAV4.set", "[IDDOS]\nINDEX=15\n");
-  const pid_t commiter = pornesteCommiter(date);
+  CopilOprit commiter(pornesteCommiter(date));
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE("save " + std::to_string(i));
     const fs::path arhiva = dir / ("salvare" + std::to_string(i) + ".za4");
@@ -113,9 +137,7 @@ TEST(SalvareConcurenta, EveryArchiveSavedDuringCommitsRestoresToOneCommittedStat
     // The last commit of both tables is the act commit's, or the one before it.
     EXPECT_EQ(dosare.front(), acte.front() - acte.front() % 2) << "the two tables are of different commits";
   }
-  ::kill(commiter, SIGKILL);
-  int stare = 0;
-  ::waitpid(commiter, &stare, 0);
+  const int stare = commiter.Opreste();
   EXPECT_TRUE(WIFSIGNALED(stare)) << "the committer failed";
 }
 
@@ -142,6 +164,7 @@ TEST(SalvareConcurenta, ACommitOverTwoTablesStartedDuringTheSaveIsInAllItsCopies
   const pid_t copil = ::fork();
   if (copil == 0) {
     char c = 0;
+    ::close(porneste[1]);  // so that the parent's end is the last: the read ends when it goes
     if (::read(porneste[0], &c, 1) != 1) ::_exit(4);
     try {
       zav::db::Connection conexiune(date);
@@ -164,9 +187,10 @@ TEST(SalvareConcurenta, ACommitOverTwoTablesStartedDuringTheSaveIsInAllItsCopies
   const fs::path arhiva = dir / "salvare.za4";
   EXPECT_NO_THROW(SalveazaDate(date, dir / "Temp", arhiva));
   zav::db::setReadGateHook({});
+  // A save that failed before the hook never started the commit: the child sees the pipe's end.
+  ::close(porneste[1]);
   if (!commitInTimpulSalvarii) ::waitpid(copil, &stare, 0);
   ::close(porneste[0]);
-  ::close(porneste[1]);
   ASSERT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0) << "the commit failed";
   EXPECT_FALSE(commitInTimpulSalvarii) << "a commit over saved tables went through while the save held them";
   const fs::path iesire = dir / "iesire";
@@ -213,6 +237,7 @@ TEST(SalvareConcurenta, AnEmptyFileIsRefusedByThePackerAsByTheUnpacker) {
 TEST(SalvareConcurenta, AnArchiveOfAnEarlierSaveWithAnEmptyJournalRestores) {
   zav::test::TempDir dir;
   zav::test::creeazaTabel(dir / "tabel", "Acte.dbf", 3, "act salvat");
+  zav::test::creeazaTabel(dir / "tabel", "Dosare.dbf", 3, "dosar salvat");
   const std::string acte = citesteFisier(dir / "tabel/Acte.dbf");
   scrieFisier(dir / "acte", acte);
   scrieFisier(dir / "gol", "");
@@ -223,7 +248,8 @@ TEST(SalvareConcurenta, AnArchiveOfAnEarlierSaveWithAnEmptyJournalRestores) {
     return h;
   };
   scrieFisier(dir / "lista", hex("Dosare.dbf-journal") + "\t" + (dir / "gol").string() + "\n" + hex("Acte.dbf") +
-                                 "\t" + (dir / "acte").string() + "\n");
+                                 "\t" + (dir / "acte").string() + "\n" + hex("Dosare.dbf") + "\t" +
+                                 (dir / "tabel/Dosare.dbf").string() + "\n");
   const std::string comanda = "/usr/bin/python3 " ZAV4_SOURCE_DIR "/tests/shell/archive/za4_tool.py write '" +
                               (dir / "veche.za4").string() + "' '" + (dir / "lista").string() + "'";
   ASSERT_EQ(std::system(comanda.c_str()), 0);

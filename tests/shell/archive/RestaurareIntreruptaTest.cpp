@@ -1,7 +1,9 @@
 // Restores killed at every point where they can be cut short, then the start's check: the data
 // folder is wholly the old one or wholly the archive's, the settings file whole, nothing partial
 // left; the program's own start finishing a restore and saying so, of its own data folder and of
-// the server folder it works in; a start while another program restores the folder.
+// the server folder it works in; a start while another program restores the folder, or writes in
+// it; a step file that cannot be read; DataBAK that cannot be written once the new files are in;
+// the hidden partial copies of earlier versions, and only those, removed.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,12 +27,15 @@
 #include "RestaurareDate.h"
 #include "RestaurareInCurs.h"
 #include "SalvareDate.h"
+#include "ScriitorInCopil.h"
 #include "SecventaPornire.h"
 #include "ShellTestSupport.h"
+#include "TDBFOperatie.h"
 #include "TestEnv.h"
 
 namespace fs = std::filesystem;
 using namespace zav::shell;
+using zav::registry::TDBFOperatie;
 using zav::test::citesteFisier;
 using zav::test::Instantaneu;
 using zav::test::instantaneu;
@@ -95,6 +101,32 @@ bool restaurareUcisaDupa(std::string_view dupa, const fs::path& arhiva, const fs
       arhiva, date, prog);
 }
 
+/// Kills once the file `fisier` moved in the step `pas`.
+bool restaurareUcisaDupaMutare(std::string_view pas, std::string_view fisier, const fs::path& arhiva,
+                               const fs::path& date, const fs::path& prog) {
+  return restaurareUcisa(
+      [pas, fisier, inPas = false](std::string_view punct) mutable {
+        inPas = inPas || punct == pas;
+        return inPas && punct == fisier;
+      },
+      arhiva, date, prog);
+}
+
+/// The snapshot without the data folder's write lock file, which stays in the data folder.
+Instantaneu faraBlocare(Instantaneu instantaneu) {
+  instantaneu.erase(TDBFOperatie::kFisierBlocare);
+  return instantaneu;
+}
+
+/// The snapshot without the restore's own folder.
+Instantaneu faraRestaurare(const Instantaneu& instantaneu) {
+  Instantaneu rezultat;
+  for (const auto& [cale, continut] : instantaneu) {
+    if (!cale.starts_with(kFolderRestaurare)) rezultat.emplace(cale, continut);
+  }
+  return rezultat;
+}
+
 /// A folder on another file system than the temporary folder (a server's folder, as far as
 /// renames go); empty where the machine has none.
 class FolderPeAltDisc {
@@ -138,11 +170,16 @@ class RestaurareIntrerupta : public ::testing::TestWithParam<bool> {
     zav::test::creeazaTabel(original, "Acte.dbf", 30, "act vechi");
     scrieFisier(original / "ZAV4.set", "[CONST]\nUNITATE=VECHE\n[INIT]\nWIN=secret\n[IDDOS]\nINDEX=31\n");
     scrieFisier(original / "Act_1_F_CU_01.docx", std::string(3000, 'v'));
+    scrieFisier(original / TDBFOperatie::kFisierBlocare, "");
     vechi = instantaneu(original);
 
     const fs::path sursa = dir / "sursa";
     zav::test::creeazaTabel(sursa, "Dosare.dbf", 40, "dosar nou");
+    zav::test::creeazaTabel(sursa, "Acte.dbf", 10, "act nou");
     zav::test::creeazaTabel(sursa, "NrActe.dbf", 5, "numar nou");
+    // A server folder needs these too; the program's own start would make them.
+    zav::test::creeazaTabel(sursa, "Log.dbf", 2, "jurnal nou");
+    zav::test::creeazaTabel(sursa, "DosLink.dbf", 1, "legatura noua");
     scrieFisier(sursa / "ZAV4.set", "[CONST]\nUNITATE=NOUA\n[IDDOS]\nINDEX=41\n");
     scrieFisier(sursa / "Act_2_F_CU_01.docx", octetiAmestecati(700 * 1024));
     SalveazaDate(sursa, dir / "Temp", arhiva);
@@ -152,10 +189,14 @@ class RestaurareIntrerupta : public ::testing::TestWithParam<bool> {
     fs::create_directories(asteptat);
     DespacheteazaArhiva(arhiva, asteptat);
     nou = instantaneu(asteptat);
+    nou[TDBFOperatie::kFisierBlocare] = "";  // the lock file stays where it is
     puneDateleVechi();
   }
 
-  void TearDown() override { SeteazaPunctRestaurare({}); }
+  void TearDown() override {
+    SeteazaPunctRestaurare({});
+    SeteazaAsteptareaScriitorilor({});
+  }
 
   void puneDateleVechi() {
     fs::remove_all(prog);
@@ -200,7 +241,8 @@ TEST_P(RestaurareIntrerupta, AfterAKillAtAnyPointTheStartLeavesWhollyTheOldOrWho
     EXPECT_EQ(zav::test::diferente(dupa, terminata ? nou : vechi), "");
     EXPECT_EQ(citesteFisier(date / "ZAV4.set"), (terminata ? nou : vechi).at("ZAV4.set"));
     if (terminata) {
-      EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), vechi), "") << "the replaced data is kept in DataBAK";
+      EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), faraBlocare(vechi)), "")
+          << "the replaced data is kept in DataBAK";
     } else {
       EXPECT_FALSE(fs::exists(FolderDataBAK(prog)));
     }
@@ -262,6 +304,58 @@ TEST_P(RestaurareIntrerupta, AStartWhileAnotherProgramRestoresLeavesItsRestoreAl
   eliberare.copil = -1;
   ASSERT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0);
   EXPECT_EQ(zav::test::diferente(instantaneu(date), nou), "");
+}
+
+/// DataBAK cannot be made once the new files are in place (the program folder is a file): the
+/// restore has replaced the data and says so, with a warning naming where the replaced data stayed;
+/// the next start keeps it in DataBAK.
+TEST_P(RestaurareIntrerupta, WhenDataBAKCannotBeWrittenTheRestoreSucceedsAndSaysWhereTheOldDataStayed) {
+  const fs::path progFisier = dir / "prog-fisier";
+  scrieFisier(progFisier, "un fisier, nu un dosar");
+  RezultatRestaurare rezultat;
+  ASSERT_NO_THROW(rezultat = RestaureazaDate(arhiva, date, progFisier));
+  const fs::path ramase = date / kFolderRestaurare / "vechi";
+  ASSERT_EQ(rezultat.avertismente.size(), 1u);
+  EXPECT_NE(rezultat.avertismente[0].find("au ramas in " + ramase.string()), std::string::npos)
+      << rezultat.avertismente[0];
+  EXPECT_EQ(zav::test::diferente(faraRestaurare(instantaneu(date)), nou), "") << "the new data is in place";
+  EXPECT_EQ(zav::test::diferente(instantaneu(ramase), faraBlocare(vechi)), "") << "the old data is where it says";
+
+  std::optional<std::string> mesaj;
+  ASSERT_NO_THROW(mesaj = TerminaRestaurareIntrerupta(date, prog));
+  ASSERT_TRUE(mesaj);
+  EXPECT_NE(mesaj->find("a fost terminata acum"), std::string::npos) << *mesaj;
+  EXPECT_EQ(zav::test::diferente(instantaneu(date), nou), "");
+  EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), faraBlocare(vechi)), "");
+}
+
+/// A restore cut short once the restored acts moved in, while another computer writes the folder
+/// (its unit of work holding the folder's write lock, or a connection holding the acts' table):
+/// the start neither finishes nor undoes it, and says why; once the writer is done, it finishes.
+TEST_P(RestaurareIntrerupta, TheStartFinishesARestoreCutShortOnlyOnceNoOtherWriterWrites) {
+  SeteazaAsteptareaScriitorilor(std::chrono::milliseconds(300));
+  for (zav::test::FelScriitor fel : {zav::test::FelScriitor::Operatie, zav::test::FelScriitor::Conexiune}) {
+    SCOPED_TRACE(fel == zav::test::FelScriitor::Operatie ? "a unit of work" : "a connection");
+    puneDateleVechi();
+    ASSERT_TRUE(restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog));
+    const Instantaneu intrerupta = instantaneu(date);
+    zav::test::ScriitorInCopil scriitor(fel, date, "Acte.dbf", zav::test::SalvareScriitor::LaComanda);
+    ASSERT_TRUE(scriitor.AInceput());
+    try {
+      TerminaRestaurareIntrerupta(date, prog);
+      ADD_FAILURE() << "the restore was taken on while another writer wrote";
+    } catch (const EroareArhiva& e) {
+      EXPECT_NE(std::string(e.what()).find("nu poate fi terminata acum"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(zav::test::diferente(instantaneu(date), intrerupta), "") << "files moved while another writer wrote";
+    EXPECT_EQ(scriitor.Asteapta(), zav::test::RezultatScriitor::Salvat);
+    std::optional<std::string> mesaj;
+    ASSERT_NO_THROW(mesaj = TerminaRestaurareIntrerupta(date, prog));
+    ASSERT_TRUE(mesaj);
+    EXPECT_NE(mesaj->find("a fost terminata acum"), std::string::npos) << *mesaj;
+    EXPECT_EQ(zav::test::RanduriScriitor(date, "Acte.dbf"), 10) << "the writer's save in the restored acts";
+    EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), faraBlocare(vechi)), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Foldere, RestaurareIntrerupta, ::testing::Values(false, true),
@@ -351,14 +445,77 @@ TEST_F(PornireDupaRestaurare, TheStartUndoesARestoreKilledWhileUnpackingAndSaysS
   EXPECT_FALSE(fs::exists(date / kFolderRestaurare));
 }
 
-TEST_F(PornireDupaRestaurare, TheStartRemovesThePartialCopyAnEarlierVersionsRestoreLeftHidden) {
-  // Restores of earlier versions copied each file under a hidden name and renamed it over the
-  // table; one killed midway left that partial copy behind.
-  zav::test::scrieFisier(date / ".Dosare.dbf.restaurare", "o copie neterminata");
+TEST_F(PornireDupaRestaurare, TheStartRemovesOnlyThePartialCopyAnEarlierVersionsRestoreLeftHidden) {
+  // Restores of earlier versions copied each file under a hidden name, ".<name>.restaurare", and
+  // renamed it over the file; one killed midway left that partial copy behind. A clerk's own
+  // files that only end so stay.
+  struct Caz {
+    const char* nume;
+    bool sters;
+  };
+  const Caz cazuri[] = {{".Dosare.dbf.restaurare", true},
+                        {"Dosare.dbf.restaurare", false},
+                        {"plan.restaurare", false},
+                        {".restaurare", false}};
+  for (const Caz& caz : cazuri) zav::test::scrieFisier(date / caz.nume, "o copie neterminata");
+  fs::create_directories(date / ".Acte.dbf.restaurare");
   const std::string dosareInainte = citesteFisier(date / "Dosare.dbf");
   ASSERT_TRUE(porneste());
-  EXPECT_FALSE(fs::exists(date / ".Dosare.dbf.restaurare"));
+  for (const Caz& caz : cazuri) EXPECT_EQ(fs::exists(date / caz.nume), !caz.sters) << caz.nume;
+  EXPECT_TRUE(fs::is_directory(date / ".Acte.dbf.restaurare")) << "a folder is no partial copy";
   EXPECT_EQ(citesteFisier(date / "Dosare.dbf"), dosareInainte);
+}
+
+/// A restore killed while its files moved, whose step file cannot then be read: the start stops
+/// with a message that says where the restore's files are, and leaves the folder as it is, the old
+/// data moved aside included.
+TEST_F(PornireDupaRestaurare, AStepFileThatCannotBeReadStopsTheStartAndKeepsTheMovedAsideData) {
+  struct Caz {
+    const char* nume;
+    void (*strica)(const fs::path& pas);
+  };
+  const Caz cazuri[] = {
+      {"a step no restore writes", [](const fs::path& pas) { zav::test::scrieFisier(pas, "pas_necunoscut"); }},
+      {"empty", [](const fs::path& pas) { zav::test::scrieFisier(pas, ""); }},
+      {"a folder in its place",
+       [](const fs::path& pas) {
+         fs::remove(pas);
+         fs::create_directory(pas);
+       }},
+  };
+  const fs::path copie = env.dir() / "copie";
+  fs::copy(date, copie, fs::copy_options::recursive);
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.nume);
+    fs::remove_all(date);
+    fs::copy(copie, date, fs::copy_options::recursive);
+    ASSERT_TRUE(restaurareUcisaDupa("aducere_noi", arhiva, date, prog));
+    caz.strica(date / kFolderRestaurare / "stare");
+    const Instantaneu intrerupta = instantaneu(date);
+    ASSERT_TRUE(std::any_of(intrerupta.begin(), intrerupta.end(), [](const auto& intrare) {
+      return intrare.first.starts_with(std::string(kFolderRestaurare) + "/vechi/");
+    })) << "the old data was moved aside";
+    mesaje.apeluri.clear();
+    EXPECT_FALSE(porneste()) << "the start went on";
+    ASSERT_FALSE(mesaje.apeluri.empty());
+    EXPECT_EQ(mesaje.apeluri.back().titlu, "Restaurare date");
+    const std::string text = mesaje.apeluri.back().text.toStdString();
+    EXPECT_NE(text.find("nu poate fi citit"), std::string::npos) << text;
+    EXPECT_NE(text.find((date / kFolderRestaurare).string()), std::string::npos) << text;
+    EXPECT_EQ(zav::test::diferente(instantaneu(date), intrerupta), "");
+  }
+}
+
+/// A restore with no other writer, then the program's start: it works in the restored data, says
+/// nothing, and its writers write.
+TEST_F(PornireDupaRestaurare, TheStartAfterARestoreWorksInTheRestoredData) {
+  ASSERT_NO_THROW(RestaureazaDate(arhiva, date, prog));
+  ASSERT_TRUE(porneste());
+  EXPECT_TRUE(mesaje.apeluri.empty());
+  EXPECT_EQ(dosare(date), 1);
+  EXPECT_EQ(zav::os::readIniString(date / "ZAV4.set", "CONST", "UNITATE", ""), "PRIMARIA DIN SALVARE");
+  TDBFOperatie scriitor(date, true);
+  EXPECT_NO_THROW(scriitor.BlocheazaTabel("Dosare.dbf"));
 }
 
 }  // namespace

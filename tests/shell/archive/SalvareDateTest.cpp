@@ -1,7 +1,8 @@
 // Saving the data folder and restoring it, with the failures that must leave the data as it was:
-// damaged archives, archives with a damaged table of each kind, a file in the way; and a save with
-// one torn table.
+// damaged archives, archives with a damaged table of each kind, archives without the registry's
+// tables, a file in the way; and a save with one torn table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <functional>
@@ -13,12 +14,15 @@
 #include "RestaurareInCurs.h"
 #include "SalvareDate.h"
 #include "ShellTestSupport.h"
+#include "TDBFOperatie.h"
 #include "TableCache.h"
 #include "TestEnv.h"
 
 namespace fs = std::filesystem;
 using namespace zav::shell;
+using zav::registry::TDBFOperatie;
 using zav::test::citesteFisier;
+using zav::test::Instantaneu;
 using zav::test::instantaneu;
 using zav::test::scrieFisier;
 
@@ -35,6 +39,7 @@ class SalvareTest : public ::testing::Test {
   void SetUp() override {
     zav::test::creeazaTabel(date, "Dosare.dbf", 3, "dosar vechi");
     scrieFisier(date / "ZAV4.set", "[CONST]\nUNITATE=VECHE\n");
+    scrieFisier(date / TDBFOperatie::kFisierBlocare, "");  // as in every folder the program wrote
     zav::test::creeazaTabel(sursa, "Dosare.dbf", 4, "dosar nou");
     zav::test::creeazaTabel(sursa, "Acte.dbf", 2, "act nou");
   }
@@ -94,7 +99,8 @@ TEST_F(SalvareTest, AutomaticBackupNamesCountUpWithinADay) {
 
 /// A table whose incomplete flag is set with no journal: the healthy tables are saved, the torn
 /// one's bytes are kept under a marked name, and the warning names it without sending the clerk
-/// to a save that could not be made. The archive is read by the independent reader, and restores.
+/// to a save that could not be made. The archive is read by the independent reader; it holds no
+/// acts a restore could use, so its restore is refused, naming the table and its bytes.
 TEST_F(SalvareTest, ASaveWithOneTornTableKeepsTheOthersAndNamesIt) {
   zav::test::creeazaTabel(date, "Acte.dbf", 5, "act");
   std::string acte = citesteFisier(date / "Acte.dbf");
@@ -129,18 +135,25 @@ TEST_F(SalvareTest, ASaveWithOneTornTableKeepsTheOthersAndNamesIt) {
 
   const fs::path alta = dir / "alta";
   zav::test::creeazaTabel(alta / "Data", "Log.dbf", 1);
-  RezultatRestaurare restaurat;
-  ASSERT_NO_THROW(restaurat = RestaureazaDate(arhiva, alta / "Data", alta));
-  ASSERT_EQ(restaurat.avertismente.size(), 1u);
-  EXPECT_NE(restaurat.avertismente[0].find("\"Acte.dbf\""), std::string::npos) << restaurat.avertismente[0];
-  EXPECT_EQ(citesteFisier(alta / "Data/Acte.dbf.nefinalizat"), acte);
+  const auto inainte = instantaneu(alta);
+  try {
+    RestaureazaDate(arhiva, alta / "Data", alta);
+    ADD_FAILURE() << "restored without its acts";
+  } catch (const EroareArhiva& e) {
+    EXPECT_NE(std::string(e.what()).find("nu contine tabelul \"Acte.dbf\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"Acte.dbf.nefinalizat\""), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(zav::test::diferente(instantaneu(alta), inainte), "");
 }
 
 TEST_F(SalvareTest, RestoreReplacesTheDataAndKeepsTheOldInDataBAK) {
   scrieFisier(FolderDataBAK(prog) / "dinainte.dbf", "restaurarea precedenta");
-  const auto vechi = instantaneu(date);
+  auto vechi = instantaneu(date);
   RestaureazaDate(arhivaNoua(), date, prog);
-  EXPECT_EQ(zav::test::diferente(instantaneu(date), instantaneu(sursa)), "");
+  auto restaurate = instantaneu(sursa);
+  restaurate[TDBFOperatie::kFisierBlocare] = "";  // the lock file stays where it is
+  vechi.erase(TDBFOperatie::kFisierBlocare);
+  EXPECT_EQ(zav::test::diferente(instantaneu(date), restaurate), "");
   EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), vechi), "") << "DataBAK is emptied first, then holds the old data";
 }
 
@@ -201,6 +214,91 @@ TEST_F(SalvareTest, AnArchiveWithADamagedTableIsRefusedByNameAndTheDataStays) {
     }
     EXPECT_EQ(zav::test::diferente(instantaneu(prog), vechi), "");
   }
+}
+
+/// Archives without a table the registry cannot work without, restored into the program's own
+/// data folder and into a server folder: refused by name, every folder left as it was byte for
+/// byte; with the tables the folder needs (in any letter case), restored.
+TEST(RestaurareTabele, AnArchiveWithoutTheRegistrysTablesIsRefusedByNameBeforeAnythingIsTouched) {
+  struct Caz {
+    const char* nume;
+    std::vector<std::string> tabele;  // the archive's tables; it holds a settings file besides
+    bool server;                      // restored into a server folder, not the program's own
+    std::string refuz;                // empty: restored
+  };
+  const std::string dosare = "\"Dosare.dbf\"", acte = "\"Acte.dbf\"";
+  const Caz cazuri[] = {
+      {"no table at all", {}, false, "nu contine nici un tabel"},
+      {"no table at all, on a server", {}, true, "nu contine nici un tabel"},
+      {"without the dossiers", {"Acte.dbf", "Log.dbf"}, false, "nu contine tabelul " + dosare},
+      {"without the acts", {"Dosare.dbf", "Log.dbf", "DosLink.dbf"}, false, "nu contine tabelul " + acte},
+      {"without either", {"Log.dbf", "NrActe.dbf"}, false, "nu contine tabelele " + dosare + ", " + acte},
+      {"the acts only as the bytes of a torn table", {"Dosare.dbf", "Acte.dbf.nefinalizat"}, false,
+       "nu contine tabelul " + acte},
+      {"a server folder without the change log", {"Dosare.dbf", "Acte.dbf", "DosLink.dbf"}, true,
+       "nu contine tabelul \"Log.dbf\""},
+      {"a server folder without the links", {"Dosare.dbf", "Acte.dbf", "Log.dbf"}, true,
+       "nu contine tabelul \"DosLink.dbf\""},
+      {"the program's folder, the rest made by its start", {"Dosare.dbf", "Acte.dbf"}, false, ""},
+      {"names in another letter case", {"DOSARE.DBF", "acte.dbf"}, false, ""},
+      {"a server folder with all it needs", {"Dosare.dbf", "Acte.dbf", "Log.dbf", "DosLink.dbf"}, true, ""},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.nume);
+    zav::test::TempDir dir;
+    const fs::path prog = dir / "prog", server = dir / "server", sursa = dir / "sursa";
+    const fs::path date = caz.server ? server : prog / "Data";
+    zav::test::creeazaTabel(date, "Dosare.dbf", 3, "dosar vechi");
+    zav::test::creeazaTabel(date, "Acte.dbf", 3, "act vechi");
+    scrieFisier(date / TDBFOperatie::kFisierBlocare, "");
+    scrieFisier(FolderDataBAK(prog) / "dinainte.txt", "restaurarea de dinainte");
+    scrieFisier(sursa / "ZAV4.set", "[CONST]\nUNITATE=NOUA\n");
+    for (const std::string& tabel : caz.tabele) {
+      if (tabel.ends_with(kSufixTabelNefinalizat)) {
+        scrieFisier(sursa / tabel, "octetii unui tabel nefinalizat");
+      } else {
+        zav::test::creeazaTabel(sursa, tabel, 2, "nou");
+      }
+    }
+    const fs::path arhiva = dir / "salvare.za4";
+    ImpacheteazaFisiere(ListaFisiere(sursa), arhiva);
+    // The program folder (its data folder and DataBAK) and the server folder.
+    auto stare = [&] {
+      Instantaneu toate = instantaneu(prog);
+      if (caz.server) {
+        for (const auto& [cale, continut] : instantaneu(server)) toate["server/" + cale] = continut;
+      }
+      return toate;
+    };
+    const Instantaneu inainte = stare();
+    try {
+      RestaureazaDate(arhiva, date, prog);
+      EXPECT_EQ(caz.refuz, "") << "restored";
+      EXPECT_EQ(citesteFisier(date / "ZAV4.set"), "[CONST]\nUNITATE=NOUA\n");
+    } catch (const EroareArhiva& e) {
+      ASSERT_NE(caz.refuz, "") << e.what();
+      EXPECT_NE(std::string(e.what()).find(caz.refuz), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("datele au ramas neschimbate"), std::string::npos) << e.what();
+      EXPECT_EQ(zav::test::diferente(stare(), inainte), "");
+    }
+  }
+}
+
+/// The locks taken on a lock file belong to the file at its name: a restore moves none, not even
+/// one an archive brings with content, so the data folder's write lock stays the same file.
+TEST_F(SalvareTest, RestoreLeavesTheLockFilesWhereTheyAre) {
+  scrieFisier(sursa / TDBFOperatie::kFisierBlocare, "o blocare din alta parte");
+  scrieFisier(sursa / "ZAV4.set.lock", "o blocare din alta parte");
+  const fs::path blocare = date / TDBFOperatie::kFisierBlocare;
+  struct stat stareInainte {};
+  ASSERT_EQ(::stat(blocare.c_str(), &stareInainte), 0);
+  RestaureazaDate(arhivaNoua(), date, prog);
+  struct stat stareDupa {};
+  ASSERT_EQ(::stat(blocare.c_str(), &stareDupa), 0);
+  EXPECT_EQ(stareDupa.st_ino, stareInainte.st_ino) << "the data folder's write lock file was replaced";
+  EXPECT_EQ(citesteFisier(blocare), "");
+  EXPECT_FALSE(fs::exists(date / "ZAV4.set.lock"));
+  EXPECT_FALSE(fs::exists(FolderDataBAK(prog) / TDBFOperatie::kFisierBlocare));
 }
 
 TEST_F(SalvareTest, RestoreWhoseMoveFailsPutsTheDataBack) {

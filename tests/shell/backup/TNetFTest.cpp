@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <optional>
+
 #include "ArhivaZa4.h"
 #include "Connection.h"
 #include "CodareCont.h"
@@ -20,11 +23,13 @@
 #include "MesajeInregistrate.h"
 #include "Query.h"
 #include "RestaurareDate.h"
+#include "RestaurareInCurs.h"
 #include "ServerBackupLoopback.h"
 #include "ServerHttpLoopback.h"
 #include "ServiciiProgram.h"
 #include "ShellTestSupport.h"
 #include "TContor.h"
+#include "TDBFOperatie.h"
 #include "TEditPassF.h"
 #include "TErori.h"
 #include "TForm4.h"
@@ -346,7 +351,8 @@ TEST_F(TNetFTest, ANewPasswordIsAdoptedUnlessTheReplyRefusesItOrBroke) {
 
 TEST_F(TNetFTest, ADownloadedCopyReplacesTheDataAndEndsTheRun) {
   const fs::path sursa = env.dir() / "sursa";
-  zav::test::scrieFisier(sursa / "ZAV4.set", "datele de ieri");  // a table must be one: it is opened first
+  zav::test::scrieFisier(sursa / "ZAV4.set", "datele de ieri");
+  zav::test::creeazaTabeleDeRestaurat(sursa);
   const fs::path arhiva = env.dir() / "ieri.za4";
   ImpacheteazaFisiere(ListaFisiere(sursa), arhiva);
   server->CuCont([&](ContFictiv& c) {
@@ -362,6 +368,53 @@ TEST_F(TNetFTest, ADownloadedCopyReplacesTheDataAndEndsTheRun) {
   EXPECT_EQ(zav::test::citesteFisier(FolderDataBAK(servicii.Foldere().ProgDir) / "Dosare.dbf"),
             "datele de azi");
   EXPECT_EQ(server->Conexiuni().back().comanda.linii, std::vector<std::string>{"/GET_FILE 7"});
+}
+
+/// A downloaded copy that cannot replace the data: one without the registry's tables, and one that
+/// comes while another writer holds the data folder's write lock. The data stays as it was, the
+/// clerk is told why, and the run goes on.
+TEST_F(TNetFTest, ADownloadedCopyThatCannotReplaceTheDataLeavesItAndSaysWhy) {
+  struct Caz {
+    const char* nume;
+    bool tabele;    // the copy holds the registry's tables
+    bool scriitor;  // another writer holds the data folder's write lock meanwhile
+    QString cauza;
+  };
+  const Caz cazuri[] = {
+      {"a copy without the registry's tables", false, false, "nu contine nici un tabel"},
+      {"a copy restored while another writer writes", true, true, "scrie in date"},
+  };
+  struct AsteptareScurta {
+    AsteptareScurta() { SeteazaAsteptareaScriitorilor(std::chrono::milliseconds(300)); }
+    ~AsteptareScurta() { SeteazaAsteptareaScriitorilor({}); }
+  } asteptare;
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.nume);
+    const fs::path sursa = env.dir() / caz.nume;
+    zav::test::scrieFisier(sursa / "ZAV4.set", "datele de ieri");
+    if (caz.tabele) zav::test::creeazaTabeleDeRestaurat(sursa);
+    const fs::path arhiva = env.dir() / "ieri.za4";
+    ImpacheteazaFisiere(ListaFisiere(sursa), arhiva);
+    server->CuCont([&](ContFictiv& c) { c.salvari = {{7, 46000.25, "Ieri", zav::test::citesteFisier(arhiva)}}; });
+    mesaje.apeluri.clear();
+    netF = fereastra(mesaje);
+    std::optional<TDBFOperatie> scriitor;
+    if (caz.scriitor) scriitor.emplace(servicii.Foldere().DataDir, true);
+    zav::test::InFereastra(netF.get(), [&] {
+      Autentificare();
+      netF->LoadBut->click();
+      netF->LoadSB->click();
+      netF->close();
+    });
+    EXPECT_FALSE(netF->Execute()) << "the run ends as if the data were replaced";
+    scriitor.reset();
+    EXPECT_EQ(zav::test::citesteFisier(servicii.Foldere().DataDir / "Dosare.dbf"), "datele de azi");
+    EXPECT_FALSE(fs::exists(FolderDataBAK(servicii.Foldere().ProgDir)));
+    ASSERT_FALSE(mesaje.apeluri.empty());
+    EXPECT_EQ(mesaje.apeluri.back().titlu, "Restaurare date");
+    EXPECT_TRUE(mesaje.apeluri.back().text.startsWith("Restaurare esuata!")) << mesaje.apeluri.back().text.toStdString();
+    EXPECT_TRUE(mesaje.apeluri.back().text.contains(caz.cauza)) << mesaje.apeluri.back().text.toStdString();
+  }
 }
 
 TEST_F(TNetFTest, AnExpiredAccountShowsTheNoticeAndRefusesUploads) {
