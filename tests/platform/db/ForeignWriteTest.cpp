@@ -215,6 +215,11 @@ void changeRow102(const fs::path& folder) { writeAsAnotherProgram(folder, 102); 
 /// Another program renames the field ACTIUNE (its descriptor on the first page).
 void renameAField(const fs::path& folder) { test::writeInPlace(folder / "Log.dbf", 68 + 3 * 48, "ACTIUNX"); }
 
+/// Another program changes the high byte of the header's length (byte 9, 261 = 0x105 here) or of
+/// the row length (byte 11, 151 = 0x97): the low bytes stay.
+void lengthenTheHeader(const fs::path& folder) { test::writeInPlace(folder / "Log.dbf", 9, std::string(1, '\x03')); }
+void lengthenTheRows(const fs::path& folder) { test::writeInPlace(folder / "Log.dbf", 11, std::string(1, '\x01')); }
+
 TEST_F(ForeignWriteTest, ACommitThatCannotTakeInAnotherProgramsChangeIsRefusedAndRolledBack) {
   const std::string tableChanged =
       "Alt program a schimbat in timpul acestei operatii randuri ale tabelului \"Log.dbf\" pe care operatia le "
@@ -227,6 +232,8 @@ TEST_F(ForeignWriteTest, ACommitThatCannotTakeInAnotherProgramsChangeIsRefusedAn
       {"rows appended after ours", appendOurRow, appendAsAnotherProgram, rowsAdded, true},
       {"a field renamed", changeRow100, renameAField, fieldsChanged, false},
       {"a field renamed after our append", appendOurRow, renameAField, fieldsChanged, false},
+      {"the header length's high byte", changeRow100, lengthenTheHeader, fieldsChanged, false},
+      {"the row length's high byte", changeRow100, lengthenTheRows, fieldsChanged, false},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "DbError.h"
+#include "DbfFile.h"
 #include "DbfTestSupport.h"
 #include "FileLock.h"
 #include "Journal.h"
@@ -78,24 +79,35 @@ TEST_P(JournalTest, KilledWriterOfOneTableIsRolledBackAtTheNextOpen) {
   EXPECT_FALSE(std::filesystem::exists(journalPathFor(dir / "Log.dbf")));
 }
 
-// A commit writes its journal over the one the commit before left, which held more pages: when
-// it is killed, only its own saved pages are put back, none of the earlier commit's.
+// A commit writes its journal over the one the commit before left, which held more entries: when
+// it is killed, only its own saved pages are put back, none of the earlier commit's. The earlier
+// commit journaled three one-page runs (the header's page, and the pages of rows 100 and 200,
+// apart from it and from each other); the killed one journals the header's page alone, so its
+// entry takes exactly the place of the first, and the two stale entries after it lie where a
+// second and third entry of its own would: only their checksums, made for the earlier commit,
+// tell that they are not its own.
 TEST_P(JournalTest, AJournalTakenOverFromALargerCommitPutsBackOnlyItsOwnPages) {
+  // Rows of 151 bytes after a header of 261: row 100 lies on page 3, row 200 on page 7.
+  const std::filesystem::path journal = journalPathFor(dir / "Log.dbf");
   {
     Connection connection(dir.path());
     Connection::StatementScope scope(connection);
-    changeManyPages(connection, "Log.dbf");
+    DbfTable& table = connection.writeTable("Log.dbf");
+    table.setValue(100, 3, Value("schimbat"));
+    table.setValue(200, 3, Value("schimbat"));
     scope.commit();
   }
+  constexpr std::size_t kHeaderBytes = 8 + 8 + 8 + 4 + 8, kEntryBytes = 8 + 4 + DbfFile::kPageSize + 8;
+  ASSERT_EQ(std::filesystem::file_size(journal), kHeaderBytes + 3 * kEntryBytes)
+      << "the earlier commit journals three one-page runs";
   const std::string afterFirst = fileBytes(dir / "Log.dbf");
-  // Whole pages only (rows of the first half), so that its entries line up with the earlier ones.
-  ASSERT_TRUE(runAndKillDuringCommit(std::min(GetParam(), 3), [&] {
+  ASSERT_TRUE(runAndKillDuringCommit(std::min(GetParam(), 1), [&] {
     Connection connection(dir.path());
     Connection::StatementScope scope(connection);
-    DbfTable& table = connection.writeTable("Log.dbf");
-    for (std::uint32_t r = 0; r < 200; r += 11) table.setValue(r, 2, Value("23:59"));
+    connection.writeTable("Log.dbf").setValue(1, 2, Value("23:59"));  // on the header's page
     scope.commit();
   }));
+  ASSERT_EQ(std::filesystem::file_size(journal), kHeaderBytes + 3 * kEntryBytes) << "the journal was taken over";
   Connection next(dir.path());
   next.readTable("Log.dbf");
   EXPECT_EQ(fileBytes(dir / "Log.dbf"), afterFirst);

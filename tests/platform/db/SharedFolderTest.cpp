@@ -71,16 +71,33 @@ Value selectOne(Connection& connection, const std::string& sql) {
   return result.rowCount() == 0 ? Value() : result.value(0, 0);
 }
 
-/// The folder's write lock, waited for as a user would retry.
+/// The folder's write lock, waited for as a user would retry; a lock not taken in half a minute
+/// (each writer holds it for one commit; one that cannot be opened is never taken) fails the
+/// writer rather than keeping the test waiting.
 std::unique_ptr<ExclusiveLockFile> takeFolderLock(const fs::path& folder) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     try {
       return std::make_unique<ExclusiveLockFile>(folder / "ZAV4.scriere.lock");
     } catch (const DbError&) {
+      if (std::chrono::steady_clock::now() > giveUp) throw;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
 }
+
+/// Counts a writer done however it ends: the readers, which read until every writer is done,
+/// never wait for one that failed.
+class WriterDone {
+ public:
+  explicit WriterDone(Progress& progress) : progress_(progress) {}
+  ~WriterDone() { ++progress_.writersDone; }
+  WriterDone(const WriterDone&) = delete;
+  WriterDone& operator=(const WriterDone&) = delete;
+
+ private:
+  Progress& progress_;
+};
 
 /// Gives the file its old times back, so that only its contents tell of the commit.
 void putTimesBack(const fs::path& file) {
@@ -120,12 +137,12 @@ void addAct(const fs::path& folder, int writer, Progress& progress) {
 }
 
 void counterWriter(const fs::path& folder, int writer, int commits, Progress& progress) {
+  WriterDone done(progress);
   for (int i = 0; i < commits; ++i) {
     addAct(folder, writer, progress);
     putTimesBack(folder / "NrActe.dbf");
     putTimesBack(folder / "Acte.dbf");
   }
-  ++progress.writersDone;
 }
 
 void counterReader(const fs::path& folder, int writers, Progress& progress) {
@@ -166,6 +183,7 @@ void createGenerationTable(const fs::path& folder) {
 }
 
 void generationWriter(const fs::path& folder, int commits, Progress& progress) {
+  WriterDone done(progress);
   Connection connection(folder);
   for (int generation = 1; generation <= commits; ++generation) {
     SqlParameters parameters;
@@ -178,7 +196,6 @@ void generationWriter(const fs::path& folder, int commits, Progress& progress) {
     connection.commit();
     progress.committed = generation;
   }
-  ++progress.writersDone;
 }
 
 /// Checks one result of the generation table; returns its generation, -1 when it is not one
