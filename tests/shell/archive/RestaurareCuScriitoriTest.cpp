@@ -56,7 +56,7 @@ struct Caz {
   const char* nume;
   FelScriitor fel;
   Moment moment;
-  std::string tabel;
+  std::string tabel;  // empty: the writer only takes its locks
   SalvareScriitor salvare;
   bool restaurata;
   RezultatScriitor scriitor;
@@ -111,6 +111,8 @@ TEST_F(RestaurareCuScriitori, ARestoreAndAnotherWritersSaveNeverBothSucceed) {
   const Caz cazuri[] = {
       {"a unit of work holding its transaction across the restore", operatie, inainte, "Dosare.dbf", laComanda,
        false, salvat, Schimbare::InDate},
+      {"a unit of work holding only the folder's write lock across the restore", operatie, inainte, "", laComanda,
+       false, salvat, Schimbare::Nicaieri},
       {"a connection holding its transaction across the restore", conexiune, inainte, "Dosare.dbf", laComanda, false,
        salvat, Schimbare::InDate},
       {"a unit of work begun while the archive is unpacked", operatie, despachetare, "Dosare.dbf", laComanda, false,
@@ -166,12 +168,14 @@ TEST_F(RestaurareCuScriitori, ARestoreAndAnotherWritersSaveNeverBothSucceed) {
     SeteazaPunctRestaurare({});
     ASSERT_TRUE(scriitor) << "the writer never began";
     const RezultatScriitor rezultat = scriitor->Asteapta();
-    EXPECT_FALSE(restaurata && rezultat == salvat && caz.schimbare != Schimbare::InDataBAK)
-        << "the restore and a save made while the files moved both succeeded";
+    const bool inDate = RanduriScriitor(date, caz.tabel) > 0;
+    const bool inDataBAK = RanduriScriitor(FolderDataBAK(prog), caz.tabel) > 0;
+    // Both succeed only for a save made before the files moved: it is kept with the replaced data.
+    EXPECT_FALSE(restaurata && rezultat == salvat && !inDataBAK) << "the restore and a save both succeeded";
     EXPECT_EQ(restaurata, caz.restaurata);
     EXPECT_EQ(rezultat, caz.scriitor);
-    EXPECT_EQ(RanduriScriitor(date, caz.tabel) > 0, caz.schimbare == Schimbare::InDate);
-    EXPECT_EQ(RanduriScriitor(FolderDataBAK(prog), caz.tabel) > 0, caz.schimbare == Schimbare::InDataBAK);
+    EXPECT_EQ(inDate, caz.schimbare == Schimbare::InDate);
+    EXPECT_EQ(inDataBAK, caz.schimbare == Schimbare::InDataBAK);
     if (restaurata) {
       EXPECT_EQ(zav::test::diferente(instantaneu(date), nou), "");
     }

@@ -2,9 +2,10 @@
 // Another computer writing the data folder, as a child process: the program's own unit of
 // database work (the folder's write lock, then the table's) or a bare connection of the engine
 // (the table's write lock at its first write, as the change log and the dossier dialog write). It
-// begins a transaction that sets GEN=99 on every row of a table (see DateDeTest.h), says whether
-// it began, and commits when it is let go, at once, or a moment later by itself. Its exit status
-// says how its save ended. However the test ends, the child is let go and waited for.
+// begins a transaction that sets GEN=99 on every row of a table (see DateDeTest.h), or takes only
+// its locks when it names no table, says whether it began, and commits when it is let go, at
+// once, or a moment later by itself. Its exit status says how its save ended. However the test
+// ends, the child is let go and waited for.
 
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -92,14 +93,14 @@ class ScriitorInCopil {
     try {
       if (fel == FelScriitor::Operatie) {
         operatie.emplace(date, true);
-        operatie->BlocheazaTabel(tabel);
+        if (!tabel.empty()) operatie->BlocheazaTabel(tabel);
         baza = &operatie->Database();
       } else {
         conexiune.emplace(date);
         baza = &*conexiune;
       }
       baza->startTransaction();
-      executa(*baza, "UPDATE \"" + tabel + "\" SET GEN=" + std::to_string(kGeneratieScriitor));
+      if (!tabel.empty()) executa(*baza, "UPDATE \"" + tabel + "\" SET GEN=" + std::to_string(kGeneratieScriitor));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "writer refused at the beginning: %s\n", e.what());
       (void)!::send(legatura, "x", 1, MSG_NOSIGNAL);
@@ -127,7 +128,7 @@ class ScriitorInCopil {
 /// The rows of `tabel` in `folder` that the writer's save changed; 0 when the table is not there.
 inline long RanduriScriitor(const std::filesystem::path& folder, const std::string& tabel) {
   std::error_code ec;
-  if (!std::filesystem::exists(folder / tabel, ec)) return 0;
+  if (tabel.empty() || !std::filesystem::is_regular_file(folder / tabel, ec)) return 0;
   db::Connection conexiune(folder);
   const db::ResultSet rezultat =
       db::SqlExecutor(conexiune).select(db::parseSql("SELECT COUNT(*) AS N FROM \"" + tabel + "\" WHERE GEN=" +
