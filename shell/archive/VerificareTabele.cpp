@@ -33,7 +33,7 @@ std::vector<std::string_view> tabeleIndispensabile(bool folderulProgramului) {
 }  // namespace
 
 void VerificaTabeleIndispensabile(const fs::path& folder, bool folderulProgramului) {
-  const std::string neschimbate = ", asa ca salvarea nu a fost restaurata; datele au ramas neschimbate.";
+  const std::string neschimbate = ", asa ca nu a fost restaurata; datele au ramas neschimbate.";
   const std::set<std::string> fisiere = NumeInMajuscule(folder);
   const bool areTabele =
       std::any_of(fisiere.begin(), fisiere.end(), [](const std::string& nume) { return EsteTabel(nume); });
