@@ -16,11 +16,11 @@ namespace {
 
 constexpr std::chrono::seconds kLockWait{10};
 
-fs::path lockFileOf(const fs::path& file) {
+}  // namespace
+
+fs::path iniLockFile(const fs::path& file) {
   return file.parent_path() / (file.filename().string() + ".lock");
 }
-
-}  // namespace
 
 IniDocument loadIniFile(const fs::path& file) {
   std::error_code ec;
@@ -35,7 +35,7 @@ std::string readIniString(const fs::path& file, std::string_view section, std::s
 }
 
 void modifyIniFile(const fs::path& file, const std::function<void(IniDocument&)>& change) {
-  WaitingFileLock lock(lockFileOf(file), kLockWait,
+  WaitingFileLock lock(iniLockFile(file), kLockWait,
                        "Fisierul de setari " + file.string() +
                            " este folosit de alt program. Reincercati.");
   IniDocument document = loadIniFile(file);

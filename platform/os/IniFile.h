@@ -27,6 +27,9 @@ void writeIniString(const std::filesystem::path& file, std::string_view section,
 void modifyIniFile(const std::filesystem::path& file,
                    const std::function<void(IniDocument&)>& change);
 
+/// The lock file beside `file` that its writers hold while they read, change and replace it.
+std::filesystem::path iniLockFile(const std::filesystem::path& file);
+
 /// The document in the file; empty when the file is missing.
 IniDocument loadIniFile(const std::filesystem::path& file);
 

@@ -11,6 +11,7 @@
 #include "EroareArhiva.h"
 #include "FisierScrisAtomic.h"
 #include "FisiereDate.h"
+#include "IniFile.h"
 #include "SystemReason.h"
 #include "TDBFOperatie.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr const char* kFisierPas = "stare";
 constexpr const char* kFisierBlocare = "blocare";
+const std::string kFisierSetari = "ZAV4.set";
 
 /// The words written in the step file.
 constexpr std::array<std::pair<PasRestaurare, std::string_view>, 6> kNumePasi{{
@@ -184,12 +186,15 @@ void RestaurareInCurs::OpresteScriitorii() {
   if (scriitoriOpriti_) return;
   try {
     scriitoriOpriti_.emplace(dataDir_ / registry::TDBFOperatie::kFisierBlocare, asteptareaScriitorilor);
+    setariOprite_.emplace(os::iniLockFile(dataDir_ / kFisierSetari), asteptareaScriitorilor,
+                          "Fisierul de setari " + kFisierSetari + " este scris de alta operatie.");
     for (const fs::path& folder : {dataDir_, FolderNou(), FolderVechi()}) {
       for (const fs::path& fisier : ListaFisiere(folder)) {
         if (EsteTabel(fisier)) scriitoriOpriti_->holdTable(fisier);
       }
     }
-  } catch (const db::DbError& e) {
+  } catch (const std::exception& e) {
+    setariOprite_.reset();
     scriitoriOpriti_.reset();
     throw EroareArhiva(e.what());
   }

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "FileLock.h"
+#include "WaitingFileLock.h"
 #include "PosixFile.h"
 
 namespace zav::shell {
@@ -64,7 +65,8 @@ class RestaurareInCurs {
   bool PoateFiAnulata() const;
 
   /// Keeps every other writer out of the data folder until the restore's object goes: takes the
-  /// folder's write lock, then the write locks of the tables of the data folder and of the
+  /// folder's write lock, the lock of its settings file "ZAV4.set" (whose id counters another
+  /// computer may be advancing), then the write locks of the tables of the data folder and of the
   /// restore's folders, waiting a bounded time for a writer that holds one. Throws EroareArhiva
   /// naming what is still written; nothing was moved then. Taken by the first move if not before.
   void OpresteScriitorii();
@@ -94,6 +96,7 @@ class RestaurareInCurs {
   std::filesystem::path folder_;
   db::FileHandle blocare_;
   std::optional<db::FolderWriteBarrier> scriitoriOpriti_;
+  std::optional<os::WaitingFileLock> setariOprite_;
   PasRestaurare pas_ = PasRestaurare::Despachetare;
 };
 

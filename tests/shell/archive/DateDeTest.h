@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Connection.h"
 #include "ShellTestSupport.h"
 #include "SqlExecutor.h"
 #include "SqlParser.h"
+#include "TDBFOperatie.h"
 
 namespace zav::test {
 
@@ -42,6 +44,29 @@ inline Instantaneu instantaneu(const std::filesystem::path& folder) {
     rezultat[cale] = intrare.is_directory() ? "<folder>" : citesteFisier(intrare.path());
   }
   return rezultat;
+}
+
+/// The lock files of a data folder the program worked in: the folder's write lock and the
+/// settings file's. They stay in the data folder, empty, whatever a restore brings.
+inline const std::vector<std::string>& fisiereDeBlocare() {
+  static const std::vector<std::string> fisiere{registry::TDBFOperatie::kFisierBlocare, "ZAV4.set.lock"};
+  return fisiere;
+}
+
+inline void scrieFisiereleDeBlocare(const std::filesystem::path& folder) {
+  for (const std::string& fisier : fisiereDeBlocare()) scrieFisier(folder / fisier, "");
+}
+
+/// The snapshot with the lock files a data folder keeps (`cu`) or without them.
+inline Instantaneu cuBlocari(Instantaneu instantaneu, bool cu = true) {
+  for (const std::string& fisier : fisiereDeBlocare()) {
+    if (cu) {
+      instantaneu[fisier] = "";
+    } else {
+      instantaneu.erase(fisier);
+    }
+  }
+  return instantaneu;
 }
 
 /// What differs between two snapshots, path by path; empty when they are the same.

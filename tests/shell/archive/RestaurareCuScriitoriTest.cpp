@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "ArhivaZa4.h"
+#include "IniFile.h"
 #include "DateDeTest.h"
 #include "EroareArhiva.h"
 #include "RestaurareDate.h"
@@ -24,6 +25,7 @@
 #include "ShellTestSupport.h"
 #include "TDBFOperatie.h"
 #include "TestEnv.h"
+#include "WaitingFileLock.h"
 
 namespace fs = std::filesystem;
 using namespace zav::shell;
@@ -80,8 +82,7 @@ class RestaurareCuScriitori : public ::testing::Test {
     const fs::path asteptat = dir / "asteptat";
     fs::create_directories(asteptat);
     DespacheteazaArhiva(arhiva, asteptat);
-    nou = instantaneu(asteptat);
-    nou[TDBFOperatie::kFisierBlocare] = "";  // the lock file stays where it is
+    nou = zav::test::cuBlocari(instantaneu(asteptat));  // the lock files stay where they are
   }
 
   void TearDown() override {
@@ -96,7 +97,7 @@ class RestaurareCuScriitori : public ::testing::Test {
     zav::test::creeazaTabel(date, "Acte.dbf", 30, "act vechi");
     zav::test::creeazaTabel(date, "Dosare.dbf", 30, "dosar vechi");
     scrieFisier(date / "ZAV4.set", "[CONST]\nUNITATE=VECHE\n");
-    scrieFisier(date / TDBFOperatie::kFisierBlocare, "");
+    zav::test::scrieFisiereleDeBlocare(date);
     scrieFisier(FolderDataBAK(prog) / "dinainte.txt", "restaurarea de dinainte");
   }
 };
@@ -180,6 +181,30 @@ TEST_F(RestaurareCuScriitori, ARestoreAndAnotherWritersSaveNeverBothSucceed) {
       EXPECT_EQ(zav::test::diferente(instantaneu(date), nou), "");
     }
   }
+}
+
+/// Another computer advancing an id counter holds the settings file's lock while it reads and
+/// replaces "ZAV4.set": a restore that moved the file meanwhile would see the old settings put back
+/// over the restored ones. The restore waits for that writer and is refused when it does not end.
+TEST_F(RestaurareCuScriitori, AWriterOfTheSettingsFileKeepsTheRestoreOut) {
+  puneDateleVechi();
+  SeteazaAsteptareaScriitorilor(kAsteptareScurta);
+  Instantaneu dateInainte, bakInainte;
+  {
+    zav::os::WaitingFileLock setari(zav::os::iniLockFile(date / "ZAV4.set"), kAsteptareScurta, "ocupat");
+    dateInainte = instantaneu(date);
+    bakInainte = instantaneu(FolderDataBAK(prog));
+    try {
+      RestaureazaDate(arhiva, date, prog);
+      ADD_FAILURE() << "the restore went on while the settings file was written";
+    } catch (const EroareArhiva& e) {
+      EXPECT_NE(std::string(e.what()).find("ZAV4.set"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(zav::test::diferente(instantaneu(date), dateInainte), "");
+  EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), bakInainte), "");
+  ASSERT_NO_THROW(RestaureazaDate(arhiva, date, prog));
+  EXPECT_EQ(zav::test::diferente(instantaneu(date), nou), "");
 }
 
 /// With nobody else writing, the restore replaces the data, and once it is over every writer

@@ -112,10 +112,9 @@ bool restaurareUcisaDupaMutare(std::string_view pas, std::string_view fisier, co
       arhiva, date, prog);
 }
 
-/// The snapshot without the data folder's write lock file, which stays in the data folder.
+/// The snapshot without the lock files, which stay in the data folder.
 Instantaneu faraBlocare(Instantaneu instantaneu) {
-  instantaneu.erase(TDBFOperatie::kFisierBlocare);
-  return instantaneu;
+  return zav::test::cuBlocari(std::move(instantaneu), false);
 }
 
 /// The snapshot without the restore's own folder.
@@ -170,7 +169,7 @@ class RestaurareIntrerupta : public ::testing::TestWithParam<bool> {
     zav::test::creeazaTabel(original, "Acte.dbf", 30, "act vechi");
     scrieFisier(original / "ZAV4.set", "[CONST]\nUNITATE=VECHE\n[INIT]\nWIN=secret\n[IDDOS]\nINDEX=31\n");
     scrieFisier(original / "Act_1_F_CU_01.docx", std::string(3000, 'v'));
-    scrieFisier(original / TDBFOperatie::kFisierBlocare, "");
+    zav::test::scrieFisiereleDeBlocare(original);
     vechi = instantaneu(original);
 
     const fs::path sursa = dir / "sursa";
@@ -188,8 +187,7 @@ class RestaurareIntrerupta : public ::testing::TestWithParam<bool> {
     const fs::path asteptat = dir / "asteptat";
     fs::create_directories(asteptat);
     DespacheteazaArhiva(arhiva, asteptat);
-    nou = instantaneu(asteptat);
-    nou[TDBFOperatie::kFisierBlocare] = "";  // the lock file stays where it is
+    nou = zav::test::cuBlocari(instantaneu(asteptat));  // the lock files stay where they are
     puneDateleVechi();
   }
 

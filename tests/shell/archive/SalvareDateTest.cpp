@@ -39,7 +39,7 @@ class SalvareTest : public ::testing::Test {
   void SetUp() override {
     zav::test::creeazaTabel(date, "Dosare.dbf", 3, "dosar vechi");
     scrieFisier(date / "ZAV4.set", "[CONST]\nUNITATE=VECHE\n");
-    scrieFisier(date / TDBFOperatie::kFisierBlocare, "");  // as in every folder the program wrote
+    zav::test::scrieFisiereleDeBlocare(date);  // as in every folder the program wrote
     zav::test::creeazaTabel(sursa, "Dosare.dbf", 4, "dosar nou");
     zav::test::creeazaTabel(sursa, "Acte.dbf", 2, "act nou");
   }
@@ -150,9 +150,8 @@ TEST_F(SalvareTest, RestoreReplacesTheDataAndKeepsTheOldInDataBAK) {
   scrieFisier(FolderDataBAK(prog) / "dinainte.dbf", "restaurarea precedenta");
   auto vechi = instantaneu(date);
   RestaureazaDate(arhivaNoua(), date, prog);
-  auto restaurate = instantaneu(sursa);
-  restaurate[TDBFOperatie::kFisierBlocare] = "";  // the lock file stays where it is
-  vechi.erase(TDBFOperatie::kFisierBlocare);
+  const auto restaurate = zav::test::cuBlocari(instantaneu(sursa));  // the lock files stay where they are
+  vechi = zav::test::cuBlocari(vechi, false);
   EXPECT_EQ(zav::test::diferente(instantaneu(date), restaurate), "");
   EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), vechi), "") << "DataBAK is emptied first, then holds the old data";
 }
@@ -250,7 +249,7 @@ TEST(RestaurareTabele, AnArchiveWithoutTheRegistrysTablesIsRefusedByNameBeforeAn
     const fs::path date = caz.server ? server : prog / "Data";
     zav::test::creeazaTabel(date, "Dosare.dbf", 3, "dosar vechi");
     zav::test::creeazaTabel(date, "Acte.dbf", 3, "act vechi");
-    scrieFisier(date / TDBFOperatie::kFisierBlocare, "");
+    zav::test::scrieFisiereleDeBlocare(date);
     scrieFisier(FolderDataBAK(prog) / "dinainte.txt", "restaurarea de dinainte");
     scrieFisier(sursa / "ZAV4.set", "[CONST]\nUNITATE=NOUA\n");
     for (const std::string& tabel : caz.tabele) {
@@ -297,7 +296,7 @@ TEST_F(SalvareTest, RestoreLeavesTheLockFilesWhereTheyAre) {
   ASSERT_EQ(::stat(blocare.c_str(), &stareDupa), 0);
   EXPECT_EQ(stareDupa.st_ino, stareInainte.st_ino) << "the data folder's write lock file was replaced";
   EXPECT_EQ(citesteFisier(blocare), "");
-  EXPECT_FALSE(fs::exists(date / "ZAV4.set.lock"));
+  EXPECT_EQ(citesteFisier(date / "ZAV4.set.lock"), "");
   EXPECT_FALSE(fs::exists(FolderDataBAK(prog) / TDBFOperatie::kFisierBlocare));
 }
 
