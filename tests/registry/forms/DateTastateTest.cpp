@@ -23,11 +23,13 @@
 #include "ModeleListare.h"
 #include "ParagrafeDocxTestSupport.h"
 #include "TAddActTestSupport.h"
+#include "ZvDateEdit.h"
 
 namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
+using zav::widgets::ZvDateEdit;
 namespace fs = std::filesystem;
 
 /// An optional date of the editor, the act a clerk types it in, and the words its document prints
@@ -88,7 +90,7 @@ class DateTastateTest : public TAddActTest {
         w<QLineEdit>(camp)->setText("P 7");
       }
       if (setata) {
-        qobject_cast<DataOptionala*>(form->Control(d.control))->Seteaza(true, QDate(2023, 2, 1));
+        qobject_cast<ZvDateEdit*>(form->Control(d.control))->setDate(QDate(2023, 2, 1));
       }
       return;
     }
@@ -102,7 +104,7 @@ class DateTastateTest : public TAddActTest {
   }
 
   /// Moves the focus onto the date as a clerk does, with Tab from the field before it.
-  void intraCuTab(DataOptionala* data) {
+  void intraCuTab(ZvDateEdit* data) {
     // The field before it; the text inside a date or number box is not a field of its own.
     auto camp = [](QWidget* w) {
       return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
@@ -115,7 +117,7 @@ class DateTastateTest : public TAddActTest {
     ASSERT_EQ(QApplication::focusWidget(), data);
   }
 
-  void apasa(DataOptionala* data, const std::string& taste) {
+  void apasa(ZvDateEdit* data, const std::string& taste) {
     static const std::map<std::string, Qt::Key> kSpeciale{
         {"<Tab>", Qt::Key_Tab}, {"<Up>", Qt::Key_Up}, {"<Back>", Qt::Key_Backspace},
         {"<Del>", Qt::Key_Delete}};
@@ -129,8 +131,7 @@ class DateTastateTest : public TAddActTest {
       i += tasta.size();
       if (tasta == "<Clic>") {
         // The click lands on the text the field shows, left of its calendar button.
-        auto* text = data->findChild<QLineEdit*>();
-        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->height() / 2, data->height() / 2));
       } else {
         QTest::keyClick(QApplication::focusWidget(), kSpeciale.at(tasta));
       }
@@ -171,7 +172,7 @@ TEST_F(DateTastateTest, EveryOptionalDateKeepsWhatIsTypedInTheTableAndTheDocumen
         if (asteptat == nullptr) continue;
         const std::string ce = std::string(d.control) + (setata ? " set, " : " blank, ") + t.taste;
         deschide(d, setata);
-        auto* data = qobject_cast<DataOptionala*>(form->Control(d.control));
+        auto* data = qobject_cast<ZvDateEdit*>(form->Control(d.control));
         ASSERT_NE(data, nullptr) << ce;
         balon.probleme.clear();
         const bool salvat = executa([&] {
