@@ -137,20 +137,29 @@ TEST_F(ZvDateEditTest, ADayItsMonthDoesNotHaveStaysAsTypedAndTheBoxIsNotLeft) {
       EXPECT_EQ(box.problem(), refused[0][0].toString());
       EXPECT_EQ(box.text(), typed);
       EXPECT_EQ(box.palette().color(QPalette::Text), QColor(Qt::red));
-      // A click on another field: the box takes the focus back once the click is done.
-      QTest::mouseClick(&after, Qt::LeftButton);
-      EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &box; }, 5000));
-      EXPECT_EQ(refused.size(), 4);
-      EXPECT_EQ(box.text(), typed);
-      // Neither a step nor a new entry takes it for another date; a date typed over it does.
+      // Neither a step nor a click takes it for another date; a date typed over it after a
+      // click anywhere in it does.
       QTest::keyClick(&box, Qt::Key_Up);
       EXPECT_EQ(box.text(), typed);
-      QTest::mouseClick(&box, Qt::LeftButton, {}, at(DatePart::Day));
+      zav::test::clickIn(box, DatePart::Year);
+      EXPECT_EQ(box.text(), typed);
       type("02032026");
       EXPECT_NE(box.palette().color(QPalette::Text), QColor(Qt::red));
       QTest::keyClick(&box, Qt::Key_Tab);
       EXPECT_EQ(QApplication::focusWidget(), &after);
       EXPECT_EQ(box.date(), QDate(2026, 3, 2));
+
+      // A click on another field: the box takes the focus back once the click is done.
+      enter(how);
+      type(keys);
+      QTest::mouseClick(&after, Qt::LeftButton);
+      ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &box; }, 2000));
+      ASSERT_EQ(refused.size(), 4);
+      EXPECT_EQ(box.text(), typed);
+      EXPECT_EQ(box.problem(), refused[3][0].toString());
+      type("04052026");
+      QTest::keyClick(&box, Qt::Key_Tab);
+      EXPECT_EQ(box.date(), QDate(2026, 5, 4)) << "a date typed once the box took the focus back";
     }
   }
 }

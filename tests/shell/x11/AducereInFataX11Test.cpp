@@ -115,8 +115,10 @@ class AducereInFataX11Test : public ::testing::Test {
 
 TEST_F(AducereInFataX11Test, TheMinimisedModalWindowsComeBackAndTheTopOneTakesAClick) {
   CuButon<QWidget> principala("ZAVOTA IV");
-  CuButon<QDialog> lista("Evidenta dosarelor", &principala.fereastra);
-  CuButon<QDialog> editor("Modificare act", &lista.fereastra);
+  // As in the program, the dossier list and the act editor are windows of their own, not
+  // children of the main window that the window manager would bring back with it.
+  CuButon<QDialog> lista("Evidenta dosarelor");
+  CuButon<QDialog> editor("Modificare act");
   InstantaUnica prima(InstantaUnica::NumeImplicit());
   ASSERT_TRUE(prima.Porneste());
   AducereInFata aducere([&] { return &principala.fereastra; });
