@@ -97,15 +97,7 @@ class DateDupaClicTest : public TAddActTest {
       form->PregatesteModificare(randAct(idAct_));
       return;
     }
-    double dos = dosarCuSolicitant("Lucrari prin notificare");
-    form->PregatesteActNou(randDosar(dos));
-    w<QLineEdit>("NrAct")->setText(QStringLiteral("N%1").arg(++notificari_));
-    w<QLineEdit>("SupImob")->setText("250");
-    qobject_cast<ListaBifata*>(form->Control("NotCat"))->Intrare(0)->setChecked(true);
-    static_cast<MemoText*>(form->Control("LucrariNot"))->SeteazaTextAct("Imprejmuire");
-    for (const char* camp : {"DenProiectNot", "NrProiectNot", "ProiectantNot"}) {
-      w<QLineEdit>(camp)->setText("P 7");
-    }
+    notificareNoua();
   }
 
   /// The date fields the clerk can type into for the act prepared, in the table's order.
@@ -135,7 +127,6 @@ class DateDupaClicTest : public TAddActTest {
   }
 
   double idAct_ = 0;
-  int notificari_ = 0;
 };
 
 TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefusesAnImpossibleDay) {

@@ -79,16 +79,7 @@ class DateTastateTest : public TAddActTest {
   /// Opens the act in which the date is typed, the date blank or set to 01.02.2023.
   void deschide(const DataDeTastat& d, bool setata) {
     if (std::string(d.cod) == "F_NOT_01") {
-      double dos = dosarCuSolicitant("Lucrari prin notificare");
-      form->PregatesteActNou(randDosar(dos));
-      // A number of its own: the one proposed may be taken by the acts saved whole.
-      w<QLineEdit>("NrAct")->setText(QStringLiteral("N%1").arg(++notificari_));
-      w<QLineEdit>("SupImob")->setText("250");
-      qobject_cast<ListaBifata*>(form->Control("NotCat"))->Intrare(0)->setChecked(true);
-      static_cast<MemoText*>(form->Control("LucrariNot"))->SeteazaTextAct("Imprejmuire");
-      for (const char* camp : {"DenProiectNot", "NrProiectNot", "ProiectantNot"}) {
-        w<QLineEdit>(camp)->setText("P 7");
-      }
+      notificareNoua();
       if (setata) {
         qobject_cast<ZvDateEdit*>(form->Control(d.control))->setDate(QDate(2023, 2, 1));
       }
@@ -154,7 +145,6 @@ class DateTastateTest : public TAddActTest {
   }
 
   double idAct_ = 0;
-  int notificari_ = 0;
 };
 
 TEST_F(DateTastateTest, EveryOptionalDateKeepsWhatIsTypedInTheTableAndTheDocument) {
