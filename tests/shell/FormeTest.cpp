@@ -371,7 +371,8 @@ TEST(TPerSelect, ADateThatIsNotOneIsRefusedAtTheFieldAndThePeriodTypedIsKept) {
   ProblemeInregistrate baloane;
   TPerSelect forma(baloane);
   forma.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&forma));
+  forma.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
   zav::test::clickIn(*forma.Data1, zav::test::DatePart::Month);
   zav::test::typeKeys("31042026");
   QTest::keyClick(forma.Data1, Qt::Key_Tab);

@@ -210,6 +210,8 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
       const std::string inainte = t.coloanaDosar(c.coloana);
       bool parasit = false, deschisDupaSalvare = false;
       LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         auto* data = d.findChild<ZvDateEdit*>(c.nume);
         ASSERT_NE(data, nullptr);
         caz.fapte(data);

@@ -448,7 +448,8 @@ TEST_F(RaportSelectTest, ThePeriodTypedAfterAClickIsThePeriodOfTheReport) {
     baloane.probleme.clear();
     dialog.Pregateste("AC");
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     for (auto [data, taste] : {std::pair{dialog.DeLaData, c.dela}, std::pair{dialog.PanaLaData, c.pana}}) {
       zav::test::clickIn(*data, c.parte);
       zav::test::typeKeys(taste);
