@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "ActeEvidenta.h"
+#include "AducereInFata.h"
 #include "AlegereFisiere.h"
 #include "Aplicatie.h"
 #include "AsociereExtensie.h"
@@ -107,7 +108,7 @@ int main(int argc, char* argv[]) {
   form3.SeteazaEvidenta(&evidenta);
   xls::TXLSAdapter adapterXls;
   form3.SeteazaRapoarte([&](const std::string& tip) {
-    shell::TRaportSelect dialog({mesaje, adapterXls, os::defaultLauncher(), [&] {
+    shell::TRaportSelect dialog({mesaje, balon, adapterXls, os::defaultLauncher(), [&] {
                                    const registry::FoldereRulare& f = servicii.Foldere();
                                    return shell::MediuRaport{f.ProgDir, f.DataDir, f.TempSistem,
                                                              form4.UnitateE->text().toStdString(),
@@ -120,12 +121,10 @@ int main(int argc, char* argv[]) {
     form3.MBut1->setVisible(false);
     form3.close();
   });
-  QObject::connect(&instanta, &shell::InstantaUnica::AduInFata, &form3, [&form3, &splash] {
-    QWidget* fereastra = form3.isVisible() ? static_cast<QWidget*>(&form3) : &splash;
-    if (fereastra->isMinimized()) fereastra->showNormal();
-    fereastra->raise();
-    fereastra->activateWindow();
+  shell::AducereInFata aducere([&form3, &splash]() -> QWidget* {
+    return form3.isVisible() ? static_cast<QWidget*>(&form3) : &splash;
   });
+  QObject::connect(&instanta, &shell::InstantaUnica::AduInFata, &aducere, &shell::AducereInFata::Adu);
 
   splash.SeteazaPasi(
       [&] { form4.LoadSettings(); },

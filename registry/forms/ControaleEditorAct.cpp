@@ -2,12 +2,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -15,107 +13,6 @@
 #include <QVBoxLayout>
 
 namespace zav::registry {
-
-namespace {
-
-const QString kFormatData = QStringLiteral("dd.MM.yyyy");
-const QString kFormatGol = QStringLiteral(" ");
-
-bool tastaCifra(const QKeyEvent* event) {
-  return event->text().size() == 1 && event->text()[0].isDigit();
-}
-
-}  // namespace
-
-// --- DataOptionala ---
-
-DataOptionala::DataOptionala(QWidget* parent) : QDateEdit(parent) {
-  setCalendarPopup(true);
-  setDisplayFormat(kFormatData);
-  setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 36);
-  connect(this, &QDateEdit::dateChanged, this, [this] {
-    if (signalsBlocked() || bifat_) return;
-    aplicaBifat(true);
-    emit bifatSchimbat(true);
-  });
-  connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] {
-    if (bifat_) return;
-    aplicaBifat(true);
-    emit bifatSchimbat(true);
-  });
-}
-
-void DataOptionala::Seteaza(bool bifat, const QDate& data) {
-  const bool blocat = blockSignals(true);
-  setDate(data);
-  aplicaBifat(bifat);
-  blockSignals(blocat);
-}
-
-void DataOptionala::aplicaBifat(bool bifat) {
-  if (bifat_ == bifat) return;
-  bifat_ = bifat;
-  lineEdit()->setText(textFromDateTime(dateTime()));
-}
-
-QString DataOptionala::textFromDateTime(const QDateTime& moment) const {
-  return bifat_ ? QDateEdit::textFromDateTime(moment) : kFormatGol;
-}
-
-void DataOptionala::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-    if (bifat_) {
-      aplicaBifat(false);
-      emit bifatSchimbat(false);
-    }
-    event->accept();
-    return;
-  }
-  if (!bifat_ && tastaCifra(event)) {
-    // The first digit typed into a blank date begins its day: the date shows, its day stands
-    // selected, and the digit and those after it are typed into it as into a set date.
-    aplicaBifat(true);
-    setSelectedSection(QDateTimeEdit::DaySection);
-    emit bifatSchimbat(true);
-  }
-  QDateEdit::keyPressEvent(event);
-}
-
-void DataOptionala::focusInEvent(QFocusEvent* event) {
-  // A blank date has no parts to select; a set one selects its first as usual.
-  if (!bifat_) {
-    QAbstractSpinBox::focusInEvent(event);
-    return;
-  }
-  QDateEdit::focusInEvent(event);
-}
-
-bool DataOptionala::event(QEvent* event) {
-  // Tab leaves the date for the next field, as it leaves any other field, instead of stepping
-  // from the day to the month and the year ("." still does).
-  if (event->type() == QEvent::KeyPress) {
-    const auto* tasta = static_cast<QKeyEvent*>(event);
-    const bool tab = tasta->key() == Qt::Key_Tab || tasta->key() == Qt::Key_Backtab;
-    if (tab && !(tasta->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      const bool inainte = tasta->key() == Qt::Key_Tab && !(tasta->modifiers() & Qt::ShiftModifier);
-      QWidget::focusNextPrevChild(inainte);
-      return true;
-    }
-  }
-  return QDateEdit::event(event);
-}
-
-void DataOptionala::stepBy(int steps) {
-  // Up, Down, PgUp, PgDn or the wheel on a blank date set it to the date it holds (today, for a
-  // date never set), not one step past it.
-  if (!bifat_) {
-    aplicaBifat(true);
-    setSelectedSection(QDateTimeEdit::DaySection);  // digits typed next begin the day
-    emit bifatSchimbat(true);
-    return;
-  }
-  QDateEdit::stepBy(steps);
-}
 
 // --- MemoText ---
 

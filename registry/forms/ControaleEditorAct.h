@@ -1,10 +1,8 @@
 #pragma once
-// The act editor's own kinds of control: a date that may stay blank, a memo with a length limit
-// whose lines end in CR LF for the act, a list of check boxes in columns, a framed group of radio
-// items, and the magnifier glyph of the buttons that offer earlier texts.
+// The act editor's own kinds of control: a memo with a length limit whose lines end in CR LF for
+// the act, a list of check boxes in columns, a framed group of radio items, and the magnifier
+// glyph of the buttons that offer earlier texts. Its dates are the program's date box.
 
-#include <QDate>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -18,37 +16,6 @@ class QCheckBox;
 class QRadioButton;
 
 namespace zav::registry {
-
-/// A date picker that is either set (it shows "dd.MM.yyyy") or blank (it shows a single blank
-/// and gives no date). Changing the date, or choosing a day in its calendar, sets it; a digit
-/// typed into a blank date sets it and begins its day, so a date typed whole ("12122026") is the
-/// date kept; a step (Up, Down, the wheel) on a blank date sets it to the date it holds; Backspace
-/// and Delete make it blank; Tab moves on to the next field.
-class DataOptionala : public QDateEdit {
-  Q_OBJECT
- public:
-  explicit DataOptionala(QWidget* parent = nullptr);
-
-  bool Bifat() const { return bifat_; }
-  /// Sets or blanks the date; shows `data` either way (a blank date keeps it for the calendar).
-  void Seteaza(bool bifat, const QDate& data);
-  void stepBy(int steps) override;
-
- signals:
-  /// The operator set or blanked the date.
-  void bifatSchimbat(bool bifat);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  bool event(QEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  /// A blank date shows a single blank.
-  QString textFromDateTime(const QDateTime& moment) const override;
-
- private:
-  void aplicaBifat(bool bifat);
-  bool bifat_ = false;
-};
 
 /// A memo whose text keeps within `limita` characters, a line end counting as two (0: no limit).
 /// Tab moves the focus on.

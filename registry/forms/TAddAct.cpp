@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,6 +26,7 @@
 #include "TGradientPanel.h"
 #include "TNumericF.h"
 #include "ValidationBalloon.h"
+#include "ZvDateEdit.h"
 
 namespace zav::registry {
 
@@ -64,7 +64,7 @@ TAddAct::TAddAct(ServiciiProgram& servicii, IMesaje& mesaje, IBalonProblema& bal
     return alegeCuTAlegeRegim(regim, text, actReg);
   };
   construieste();
-  arataStarea();
+  arataStarea(true);
 }
 
 QWidget* TAddAct::Control(std::string_view nume) const { return controale_[IndexControlAct(nume)]; }
@@ -156,7 +156,7 @@ void TAddAct::conecteazaControl(const DescriereControl& d, QWidget* w) {
     connect(static_cast<QComboBox*>(w), &QComboBox::activated, this,
             [this] { laEveniment([this] { editor_.ActAmplasareChange(); }); });
   } else if (nume == "DataAct") {
-    connect(static_cast<QDateEdit*>(w), &QDateEdit::dateChanged, this,
+    connect(static_cast<widgets::ZvDateEdit*>(w), &widgets::ZvDateEdit::dateChanged, this,
             [this] { laEveniment([this] { editor_.DataActChange(); }); });
   } else if (d.tip == TipControl::Lupa) {
     auto* buton = static_cast<QToolButton*>(w);
@@ -171,6 +171,7 @@ void TAddAct::conecteazaControl(const DescriereControl& d, QWidget* w) {
       }
     }
   }
+  if (auto* data = qobject_cast<widgets::ZvDateEdit*>(w)) BalonLaDataGresita(data, balon_);
   if (d.tip == TipControl::Radio) {
     // The radio buttons that follow each other in the table exclude each other.
     const auto tabel = ControaleAct();
@@ -186,12 +187,12 @@ void TAddAct::conecteazaControl(const DescriereControl& d, QWidget* w) {
 
 void TAddAct::PregatesteActNou(const db::Query& dosar) {
   editor_.PregatesteActNou(dosar);
-  arataStarea();
+  arataStarea(true);
 }
 
 void TAddAct::PregatesteModificare(const db::Query& act) {
   editor_.PregatesteModificare(act);
-  arataStarea();
+  arataStarea(true);
 }
 
 bool TAddAct::Executa(const QString& titlu) {
@@ -221,8 +222,27 @@ void TAddAct::PaginaUrmatoare() {
   laEveniment([this] { editor_.PaginaUrmatoare(); });
 }
 
+bool TAddAct::arataDataGresita() {
+  const auto tabel = ControaleAct();
+  for (std::size_t i = 0; i < tabel.size(); ++i) {
+    const auto* data = qobject_cast<widgets::ZvDateEdit*>(controale_[i]);
+    if (!data || data->problem().isEmpty()) continue;
+    if (tabel[i].pagina.empty()) {
+      controale_[i]->setFocus();
+      balon_.ArataProblema(controale_[i], data->problem());
+    } else {
+      ArataProblemaPagina(data->problem().toStdString(), tabel[i].pagina, tabel[i].nume);
+    }
+    return true;
+  }
+  return false;
+}
+
 void TAddAct::MBut1Click() {
   citesteControalele();
+  // A date typed that names no date is mended before anything else: the act's state cannot hold
+  // it, and the checks below would judge the date the box held before.
+  if (arataDataGresita()) return;
   const std::optional<ProblemaAct> problema = editor_.Valideaza();
   arataStarea();
   if (problema) {

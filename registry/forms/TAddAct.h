@@ -78,9 +78,13 @@ class TAddAct : public QDialog {
   QWidget* construiestePagina(const DescrierePagina& pagina);
   void conecteazaControl(const DescriereControl& d, QWidget* w);
 
-  /// Widgets to state, and state to widgets (the latter with the widgets' signals held back).
+  /// Widgets to state, and state to widgets (the latter with the widgets' signals held back;
+  /// `pregatire` after a preparation, when every control shows the state anew).
   void citesteControalele();
-  void arataStarea();
+  void arataStarea(bool pregatire = false);
+  /// The first date of the table whose text names no date, shown at its control; false when
+  /// every date names one.
+  bool arataDataGresita();
   /// Runs an event of the operator: widgets to state, the rule, state to widgets. A failure is
   /// shown in the message box.
   void laEveniment(const std::function<void()>& regula);

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,6 +12,7 @@
 
 #include "ControaleEditorAct.h"
 #include "TAddAct.h"
+#include "ZvDateEdit.h"
 
 namespace zav::registry {
 
@@ -97,19 +97,31 @@ void citeste(const DescriereControl& d, QWidget* w, ValoareControl& v) {
     case TipControl::Radio: v.bifat = static_cast<QAbstractButton*>(w)->isChecked(); break;
     case TipControl::GrupRadio: v.index = static_cast<GrupRadio*>(w)->Index(); break;
     case TipControl::ListaBife: v.bife = static_cast<ListaBifata*>(w)->Bife(); break;
-    case TipControl::DataOptionala: {
-      auto* data = static_cast<DataOptionala*>(w);
-      v.bifat = data->Bifat();
+    case TipControl::DataOptionala:
+    case TipControl::DataFixa: {
+      const auto* data = static_cast<widgets::ZvDateEdit*>(w);
+      v.bifat = !data->isBlank();
       v.data = dataDb(data->date());
       break;
     }
-    case TipControl::DataFixa: v.data = dataDb(static_cast<QDateEdit*>(w)->date()); break;
     case TipControl::Lupa: break;
   }
 }
 
-/// One control's value and state, into its widget.
-void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v) {
+/// A date shows the state's date. After an event of the operator it is shown again only when the
+/// state holds another date than the box: a text the box keeps because it names no date stays
+/// until the operator mends it. A preparation shows every date anew.
+void arataData(widgets::ZvDateEdit* data, const DescriereControl& d, const ValoareControl& v,
+               bool pregatire) {
+  const bool blanc = d.tip == TipControl::DataOptionala && !v.bifat;
+  const QDate zi = qData(v.data);
+  if (!pregatire && data->date() == zi && data->isBlank() == blanc) return;
+  data->setDate(zi);
+  data->setBlank(blanc);
+}
+
+/// One control's value and state, into its widget; `pregatire` when the editor was prepared.
+void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v, bool pregatire) {
   switch (d.tip) {
     case TipControl::Edit:
     case TipControl::Numeric: {
@@ -140,8 +152,8 @@ void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v) {
     case TipControl::Radio: arataRadio(static_cast<QRadioButton*>(w), v.bifat); break;
     case TipControl::GrupRadio: static_cast<GrupRadio*>(w)->SeteazaIndex(v.index); break;
     case TipControl::ListaBife: static_cast<ListaBifata*>(w)->SeteazaBife(v.bife); break;
-    case TipControl::DataOptionala: static_cast<DataOptionala*>(w)->Seteaza(v.bifat, qData(v.data)); break;
-    case TipControl::DataFixa: static_cast<QDateEdit*>(w)->setDate(qData(v.data)); break;
+    case TipControl::DataOptionala:
+    case TipControl::DataFixa: arataData(static_cast<widgets::ZvDateEdit*>(w), d, v, pregatire); break;
     case TipControl::Lupa: break;
   }
   w->setEnabled(v.activ && !v.nesalvat);
@@ -159,14 +171,14 @@ void TAddAct::citesteControalele() {
   }
 }
 
-void TAddAct::arataStarea() {
+void TAddAct::arataStarea(bool pregatire) {
   const bool inainte = arata_;
   arata_ = true;
   const auto tabel = ControaleAct();
   const StareEditorAct& stare = editor_.Stare();
   for (std::size_t i = 0; i < tabel.size(); ++i) {
     const QSignalBlocker blocat(controale_[i]);
-    arata(tabel[i], controale_[i], stare.controale[i]);
+    arata(tabel[i], controale_[i], stare.controale[i], pregatire);
     if (etichete_[i]) etichete_[i]->setHidden(!stare.controale[i].vizibil);
   }
   NumeAct->setText(q(stare.NumeAct));

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +20,7 @@
 #include "ControaleEditorAct.h"
 #include "TAddAct.h"
 #include "TNumericF.h"
+#include "ZvDateEdit.h"
 
 namespace zav::registry {
 
@@ -195,11 +195,10 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
     case TipControl::Radio: w = new QRadioButton(q(d.eticheta), parinte); break;
     case TipControl::GrupRadio: w = new GrupRadio(q(d.eticheta), intrari(d.alegeri), parinte); break;
     case TipControl::ListaBife: w = new ListaBifata(intrari(d.alegeri), d.zecimale, parinte); break;
-    case TipControl::DataOptionala: w = new DataOptionala(parinte); break;
+    case TipControl::DataOptionala:
     case TipControl::DataFixa: {
-      auto* data = new QDateEdit(parinte);
-      data->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-      data->setCalendarPopup(true);
+      auto* data = new widgets::ZvDateEdit(parinte);
+      data->setOptional(d.tip == TipControl::DataOptionala);
       w = data;
       break;
     }

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 #include "TextRegistru.h"
 #include "ValidationBalloon.h"
 #include "VerificareDosar.h"
+#include "ZvDateEdit.h"
 
 namespace zav::registry {
 
@@ -73,11 +73,9 @@ void selecteazaSauAdauga(QComboBox* box, const QString& text, bool caJudet) {
   box->setCurrentIndex(pozitie);
 }
 
-QDateEdit* dataNoua(QWidget* parinte, const char* nume) {
-  auto* data = new QDateEdit(parinte);
+widgets::ZvDateEdit* dataNoua(QWidget* parinte, const char* nume) {
+  auto* data = new widgets::ZvDateEdit(parinte);
   data->setObjectName(nume);
-  data->setDisplayFormat("dd.MM.yyyy");
-  data->setCalendarPopup(true);
   return data;
 }
 
@@ -263,6 +261,8 @@ void TAddDosar::construiesteControale() {
   connect(MemoBut, &QPushButton::clicked, this, &TAddDosar::MemoButClick);
   connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
   connect(CNPSol, &QLineEdit::textChanged, this, &TAddDosar::CNPSolChange);
+  BalonLaDataGresita(DataDos, balon_);
+  BalonLaDataGresita(CIDataSol, balon_);
   connect(TitRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(TitRepSol); });
   connect(ImpRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(ImpRepSol); });
 }
@@ -475,6 +475,7 @@ void TAddDosar::scrieTexte(const DateDosar& dosar) {
 }
 
 void TAddDosar::MemoButClick() {
+  if (ArataDataGresita({DataDos, CIDataSol}, balon_)) return;
   try {
     if (!IdDosar.isEmpty()) AreActe = DosarulAreActe(servicii_.Foldere().DataDir, IdDosar.toDouble());
     DateDosar dosar = Date();

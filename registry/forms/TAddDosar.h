@@ -14,7 +14,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +25,7 @@ class Query;
 
 namespace zav::widgets {
 class TNumericF;
+class ZvDateEdit;
 }
 
 namespace zav::registry {
@@ -64,7 +64,7 @@ class TAddDosar : public QDialog {
   bool Confirmat() const { return confirmat_; }
 
   QLineEdit* NrD;
-  QDateEdit* DataDos;
+  widgets::ZvDateEdit* DataDos;
   QComboBox* TipDos;
   QLabel* Etapa;
   QLineEdit* NumeSol;
@@ -72,7 +72,7 @@ class TAddDosar : public QDialog {
   QLineEdit* CISeriaSol;
   QLineEdit* CINrSol;
   QLineEdit* CIPolSol;
-  QDateEdit* CIDataSol;
+  widgets::ZvDateEdit* CIDataSol;
   QComboBox* JudSol;
   QLineEdit* LocSol;
   QLineEdit* SatSol;

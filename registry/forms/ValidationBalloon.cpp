@@ -4,6 +4,8 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "ZvDateEdit.h"
+
 namespace zav::registry {
 
 namespace {
@@ -33,6 +35,21 @@ void ComutaLaPagina(QWidget* control) {
       pages.emplace_back(stack, child);
   }
   for (auto it = pages.rbegin(); it != pages.rend(); ++it) bringToFront(it->first, it->second);
+}
+
+void BalonLaDataGresita(widgets::ZvDateEdit* data, IBalonProblema& balon) {
+  QObject::connect(data, &widgets::ZvDateEdit::leaveRefused, data,
+                   [data, &balon](const QString& problema) { balon.ArataProblema(data, problema); });
+}
+
+bool ArataDataGresita(std::initializer_list<widgets::ZvDateEdit*> date, IBalonProblema& balon) {
+  for (widgets::ZvDateEdit* data : date) {
+    if (data->problem().isEmpty()) continue;
+    data->setFocus();
+    balon.ArataProblema(data, data->problem());
+    return true;
+  }
+  return false;
 }
 
 BalonProblema::BalonProblema() {

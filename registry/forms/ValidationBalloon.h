@@ -5,11 +5,16 @@
 
 #include <QPointer>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 #include "TZvHintBalloonControl.h"
 
 class QWidget;
+
+namespace zav::widgets {
+class ZvDateEdit;
+}
 
 namespace zav::registry {
 
@@ -22,6 +27,13 @@ class IBalonProblema {
 
 /// Brings every tab or stacked page that holds `control` to the front, outermost first.
 void ComutaLaPagina(QWidget* control);
+
+/// The balloon says why, each time the clerk tries to leave the date box while its text names no
+/// date.
+void BalonLaDataGresita(widgets::ZvDateEdit* data, IBalonProblema& balon);
+/// Puts the focus on the first of `date` whose text names no date and says why in the balloon;
+/// false when every one names a date.
+bool ArataDataGresita(std::initializer_list<widgets::ZvDateEdit*> date, IBalonProblema& balon);
 
 /// The program's balloon: 5 seconds, a short blend, the error icon, best width 300.
 class BalonProblema : public IBalonProblema {

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QComboBox>
-#include <QDateEdit>
+#include "ZvDateEdit.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -451,7 +451,7 @@ const std::vector<Captura> kCapturi = {
      }},
     {"raport-cu", [](Mediu& m) -> QWidget* {
        static xls::TXLSAdapter adapter;
-       static TRaportSelect raport({m.mesaje, adapter, m.deschidere, [&m] {
+       static TRaportSelect raport({m.mesaje, m.baloane, adapter, m.deschidere, [&m] {
                                      const registry::FoldereRulare& f = m.servicii.Foldere();
                                      return MediuRaport{f.ProgDir, f.DataDir, f.TempSistem,
                                                         "PRIMARIA COMUNEI VALEA VERDE", "CLUJ"};

@@ -1,13 +1,13 @@
 #include "TPerSelect.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "ValidationBalloon.h"
+#include "ZvDateEdit.h"
 
 namespace zav::shell {
 
@@ -30,10 +30,9 @@ TPerSelect::TPerSelect(registry::IBalonProblema& balon, QWidget* parent)
   layout->addWidget(new QLabel("de la", this), 2, 0);
   layout->addWidget(new QLabel("pana la", this), 3, 0);
   auto dataNoua = [this](const char* nume) {
-    auto* d = new QDateEdit(this);
+    auto* d = new widgets::ZvDateEdit(this);
     d->setObjectName(nume);
-    d->setDisplayFormat("dd.MM.yyyy");
-    d->setCalendarPopup(true);
+    registry::BalonLaDataGresita(d, balon_);
     return d;
   };
   Data0 = dataNoua("Data0");
@@ -53,6 +52,7 @@ TPerSelect::TPerSelect(registry::IBalonProblema& balon, QWidget* parent)
 }
 
 void TPerSelect::MemoButClick() {
+  if (registry::ArataDataGresita({Data0, Data1}, balon_)) return;
   if (Data1->date() < Data0->date()) {
     balon_.ArataProblema(Data1, "Perioada incorecta!");
     return;

@@ -3,11 +3,13 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QPushButton;
 
 namespace zav::registry {
 class IBalonProblema;
+}
+namespace zav::widgets {
+class ZvDateEdit;
 }
 
 namespace zav::shell {
@@ -17,14 +19,14 @@ class TPerSelect : public QDialog {
  public:
   TPerSelect(registry::IBalonProblema& balon, QWidget* parent = nullptr);
 
-  QDateEdit* Data0;
-  QDateEdit* Data1;
+  widgets::ZvDateEdit* Data0;
+  widgets::ZvDateEdit* Data1;
   QPushButton* MemoBut;
   QPushButton* RenuntBut;
   bool Acceptat() const { return acceptat_; }
 
  public slots:
-  /// "&Am ales": accepts a period whose end is not before its start.
+  /// "&Am ales": accepts a period of two dates whose end is not before its start.
   void MemoButClick();
 
  protected:

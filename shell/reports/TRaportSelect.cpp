@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,16 +12,17 @@
 
 #include "IMesaje.h"
 #include "TExportXLSModel.h"
+#include "ValidationBalloon.h"
+#include "ZvDateEdit.h"
 
 namespace zav::shell {
 
 namespace {
 
-QDateEdit* DataNoua(QWidget* parinte, const char* nume) {
-  auto* data = new QDateEdit(parinte);
+widgets::ZvDateEdit* DataNoua(QWidget* parinte, const char* nume, registry::IBalonProblema& balon) {
+  auto* data = new widgets::ZvDateEdit(parinte);
   data->setObjectName(nume);
-  data->setDisplayFormat("dd.MM.yyyy");
-  data->setCalendarPopup(true);
+  registry::BalonLaDataGresita(data, balon);
   return data;
 }
 
@@ -42,8 +42,8 @@ TRaportSelect::TRaportSelect(DependenteRaport dependente, QWidget* parent) : QDi
   auto* titlu = new QLabel("Alegeti perioada de raportat", this);
   titlu->setStyleSheet("font-weight: bold;");
   layout->addWidget(titlu, 0, 0, 1, 2);
-  DeLaData = DataNoua(this, "DeLaData");
-  PanaLaData = DataNoua(this, "PanaLaData");
+  DeLaData = DataNoua(this, "DeLaData", d_.balon);
+  PanaLaData = DataNoua(this, "PanaLaData", d_.balon);
   layout->addWidget(new QLabel("Incepand cu data", this), 1, 0);
   layout->addWidget(DeLaData, 1, 1);
   layout->addWidget(new QLabel("terminand cu data", this), 2, 0);
@@ -109,6 +109,7 @@ CriteriiRaport TRaportSelect::Criterii() const {
 
 void TRaportSelect::CreazaRaport() {
   if (!raport_) return;
+  if (registry::ArataDataGresita({DeLaData, PanaLaData}, d_.balon)) return;
   if (DeLaData->date() > PanaLaData->date()) {
     d_.mesaje.Mesaj("Atentie", "Data de inceput trebuie sa fie anterioara sau egala cu data de sfarsit.",
                     registry::ButonOK, registry::TipAtentie);

@@ -8,7 +8,6 @@
 #include "CreareRaport.h"
 
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
@@ -17,7 +16,11 @@ namespace zav::os {
 class ILauncher;
 }
 namespace zav::registry {
+class IBalonProblema;
 class IMesaje;
+}
+namespace zav::widgets {
+class ZvDateEdit;
 }
 namespace zav::xls {
 class TExcelAdapter;
@@ -28,6 +31,8 @@ namespace zav::shell {
 /// What the dialog works with.
 struct DependenteRaport {
   registry::IMesaje& mesaje;
+  /// Points at a date of the period whose text names no date.
+  registry::IBalonProblema& balon;
   xls::TExcelAdapter& adapter;
   os::ILauncher& launcher;
   /// The folders of the run and the authority's name and county, read when a report is made.
@@ -46,8 +51,8 @@ class TRaportSelect : public QDialog {
   /// purposes and the applicants of the kind.
   void Pregateste(const std::string& tip);
 
-  QDateEdit* DeLaData;
-  QDateEdit* PanaLaData;
+  widgets::ZvDateEdit* DeLaData;
+  widgets::ZvDateEdit* PanaLaData;
   QComboBox* Scop;
   QComboBox* Solicitant;
   QGroupBox* Ordonare;

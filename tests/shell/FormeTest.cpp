@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QDateEdit>
+#include "ZvDateEdit.h"
+#include "DateBoxSteps.h"
+#include <QPushButton>
 #include <QLabel>
 #include <QFontMetrics>
 #include <QMenu>
@@ -364,6 +366,30 @@ TEST(TPerSelect, AcceptsAPeriodInOrderAndRefusesOneReversed) {
   forma.Data1->setDate(QDate(2026, 3, 10));
   forma.MemoButClick();
   EXPECT_TRUE(forma.Acceptat());
+}
+
+TEST(TPerSelect, ADateThatIsNotOneIsRefusedAtTheFieldAndThePeriodTypedIsKept) {
+  ProblemeInregistrate baloane;
+  TPerSelect forma(baloane);
+  forma.show();
+  forma.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+  zav::test::clickIn(*forma.Data1, zav::test::DatePart::Month);
+  zav::test::typeKeys("31042026");
+  QTest::keyClick(forma.Data1, Qt::Key_Tab);
+  QTest::mouseClick(forma.MemoBut, Qt::LeftButton);
+  EXPECT_FALSE(forma.Acceptat());
+  ASSERT_EQ(baloane.probleme.size(), 2u);
+  EXPECT_EQ(baloane.probleme[1].control, forma.Data1);
+  EXPECT_EQ(baloane.probleme[1].mesaj, "31.04.2026 nu este o data: luna 04.2026 are 30 de zile.");
+  zav::test::clickIn(*forma.Data1, zav::test::DatePart::Year);
+  zav::test::typeKeys("30042026");
+  zav::test::clickIn(*forma.Data0, zav::test::DatePart::Day);
+  zav::test::typeKeys("01042026");
+  QTest::mouseClick(forma.MemoBut, Qt::LeftButton);
+  EXPECT_TRUE(forma.Acceptat());
+  EXPECT_EQ(forma.Data0->date(), QDate(2026, 4, 1));
+  EXPECT_EQ(forma.Data1->date(), QDate(2026, 4, 30));
 }
 
 }  // namespace

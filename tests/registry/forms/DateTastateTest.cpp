@@ -23,11 +23,13 @@
 #include "ModeleListare.h"
 #include "ParagrafeDocxTestSupport.h"
 #include "TAddActTestSupport.h"
+#include "ZvDateEdit.h"
 
 namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
+using zav::widgets::ZvDateEdit;
 namespace fs = std::filesystem;
 
 /// An optional date of the editor, the act a clerk types it in, and the words its document prints
@@ -77,18 +79,9 @@ class DateTastateTest : public TAddActTest {
   /// Opens the act in which the date is typed, the date blank or set to 01.02.2023.
   void deschide(const DataDeTastat& d, bool setata) {
     if (std::string(d.cod) == "F_NOT_01") {
-      double dos = dosarCuSolicitant("Lucrari prin notificare");
-      form->PregatesteActNou(randDosar(dos));
-      // A number of its own: the one proposed may be taken by the acts saved whole.
-      w<QLineEdit>("NrAct")->setText(QStringLiteral("N%1").arg(++notificari_));
-      w<QLineEdit>("SupImob")->setText("250");
-      qobject_cast<ListaBifata*>(form->Control("NotCat"))->Intrare(0)->setChecked(true);
-      static_cast<MemoText*>(form->Control("LucrariNot"))->SeteazaTextAct("Imprejmuire");
-      for (const char* camp : {"DenProiectNot", "NrProiectNot", "ProiectantNot"}) {
-        w<QLineEdit>(camp)->setText("P 7");
-      }
+      notificareNoua();
       if (setata) {
-        qobject_cast<DataOptionala*>(form->Control(d.control))->Seteaza(true, QDate(2023, 2, 1));
+        qobject_cast<ZvDateEdit*>(form->Control(d.control))->setDate(QDate(2023, 2, 1));
       }
       return;
     }
@@ -102,7 +95,7 @@ class DateTastateTest : public TAddActTest {
   }
 
   /// Moves the focus onto the date as a clerk does, with Tab from the field before it.
-  void intraCuTab(DataOptionala* data) {
+  void intraCuTab(ZvDateEdit* data) {
     // The field before it; the text inside a date or number box is not a field of its own.
     auto camp = [](QWidget* w) {
       return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
@@ -115,7 +108,7 @@ class DateTastateTest : public TAddActTest {
     ASSERT_EQ(QApplication::focusWidget(), data);
   }
 
-  void apasa(DataOptionala* data, const std::string& taste) {
+  void apasa(ZvDateEdit* data, const std::string& taste) {
     static const std::map<std::string, Qt::Key> kSpeciale{
         {"<Tab>", Qt::Key_Tab}, {"<Up>", Qt::Key_Up}, {"<Back>", Qt::Key_Backspace},
         {"<Del>", Qt::Key_Delete}};
@@ -129,8 +122,7 @@ class DateTastateTest : public TAddActTest {
       i += tasta.size();
       if (tasta == "<Clic>") {
         // The click lands on the text the field shows, left of its calendar button.
-        auto* text = data->findChild<QLineEdit*>();
-        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+        QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->height() / 2, data->height() / 2));
       } else {
         QTest::keyClick(QApplication::focusWidget(), kSpeciale.at(tasta));
       }
@@ -153,7 +145,6 @@ class DateTastateTest : public TAddActTest {
   }
 
   double idAct_ = 0;
-  int notificari_ = 0;
 };
 
 TEST_F(DateTastateTest, EveryOptionalDateKeepsWhatIsTypedInTheTableAndTheDocument) {
@@ -171,7 +162,7 @@ TEST_F(DateTastateTest, EveryOptionalDateKeepsWhatIsTypedInTheTableAndTheDocumen
         if (asteptat == nullptr) continue;
         const std::string ce = std::string(d.control) + (setata ? " set, " : " blank, ") + t.taste;
         deschide(d, setata);
-        auto* data = qobject_cast<DataOptionala*>(form->Control(d.control));
+        auto* data = qobject_cast<ZvDateEdit*>(form->Control(d.control));
         ASSERT_NE(data, nullptr) << ce;
         balon.probleme.clear();
         const bool salvat = executa([&] {

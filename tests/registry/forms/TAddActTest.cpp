@@ -30,6 +30,7 @@
 #include "TNumericF.h"
 #include "TZvHintBalloon.h"
 #include "ValidationBalloon.h"
+#include "ZvDateEdit.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
@@ -37,6 +38,7 @@ namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
+using zav::widgets::ZvDateEdit;
 
 TEST_F(TAddActTest, EveryControlOfTheTableIsMadeWithItsNameInTabOrder) {
   for (const auto& d : ControaleAct()) {
@@ -212,21 +214,21 @@ TEST_F(TAddActTest, AMemoKeepsItsLinesAndHandsThemOnWithCrLf) {
 
 TEST_F(TAddActTest, AnOptionalDateIsClearedByDeleteAndSetByTyping) {
   actNouValid();
-  auto* data = qobject_cast<DataOptionala*>(form->Control("DataChit"));
+  auto* data = qobject_cast<ZvDateEdit*>(form->Control("DataChit"));
   ASSERT_NE(data, nullptr);
   executa([&] {
-    auto* cid = qobject_cast<DataOptionala*>(form->Control("CIDataSol"));
-    EXPECT_TRUE(cid->Bifat());
+    auto* cid = qobject_cast<ZvDateEdit*>(form->Control("CIDataSol"));
+    EXPECT_FALSE(cid->isBlank());
     EXPECT_EQ(cid->text(), "01.06.2019");
     cid->setFocus();
     QTest::keyClick(cid, Qt::Key_Delete);
-    EXPECT_FALSE(cid->Bifat());
+    EXPECT_TRUE(cid->isBlank());
     EXPECT_EQ(cid->text(), " ");
     QTest::keyClick(cid, Qt::Key_Up);
-    EXPECT_TRUE(cid->Bifat());
+    EXPECT_FALSE(cid->isBlank());
     EXPECT_NE(cid->text(), " ");
     QTest::keyClick(cid, Qt::Key_Backspace);
-    EXPECT_FALSE(cid->Bifat());
+    EXPECT_TRUE(cid->isBlank());
     form->SaveBut->click();
   });
   ListaCampuriAct lista;
@@ -240,23 +242,27 @@ TEST_F(TAddActTest, AStepKeyOnABlankDateSetsItToTheDateItHolds) {
   double dos = dosarCuSolicitant("Informare");
   lant(dos, {"F_CU_01"});
   form->PregatesteActNou(randDosar(dos));
-  auto* data = qobject_cast<DataOptionala*>(form->Control("DataChit"));
+  auto* data = qobject_cast<ZvDateEdit*>(form->Control("DataChit"));
   ASSERT_NE(data, nullptr);
   const QString azi = QStringLiteral("06.05.2024");
+  // A click on the year, at the right end of the text.
+  auto laAn = [data] {
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->fontMetrics().horizontalAdvance("06.05.20"), data->height() / 2));
+  };
   executa([&] {
     form->PageControl1->setCurrentWidget(form->Pagina("DetaliiCertTab"));
     data->setFocus();
     for (Qt::Key tasta : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
-      ASSERT_FALSE(data->Bifat());
+      ASSERT_TRUE(data->isBlank());
       ASSERT_EQ(data->text(), " ");
-      data->setCurrentSection(QDateTimeEdit::YearSection);
+      laAn();
       QTest::keyClick(data, tasta);
-      EXPECT_TRUE(data->Bifat()) << tasta;
+      EXPECT_FALSE(data->isBlank()) << tasta;
       EXPECT_EQ(data->text(), azi) << tasta;
       QTest::keyClick(data, Qt::Key_Delete);
     }
     QTest::keyClick(data, Qt::Key_Up);
-    data->setCurrentSection(QDateTimeEdit::YearSection);
+    laAn();
     QTest::keyClick(data, Qt::Key_Up);
     EXPECT_EQ(data->text(), QStringLiteral("06.05.2025")) << "a set date steps";
     form->SaveBut->click();

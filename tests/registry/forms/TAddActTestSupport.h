@@ -1,6 +1,7 @@
 #pragma once
 // The act editor's dialog on a prepared data folder, shown modally while a test acts on it.
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "ActeCompleteTestSupport.h"
+#include "ControaleEditorAct.h"
 #include "MesajeInregistrate.h"
 #include "TAddAct.h"
 #include "ValidationBalloon.h"
@@ -49,6 +51,20 @@ class TAddActTest : public ActeCompleteTest {
     qobject_cast<QLineEdit*>(form->Control("SupImob"))->setText("250");
   }
 
+  /// A new notification (F_NOT_01) whose fields pass every check. It takes a number of its own:
+  /// the one proposed may be taken by acts saved whole.
+  void notificareNoua() {
+    double dos = dosarCuSolicitant("Lucrari prin notificare");
+    form->PregatesteActNou(randDosar(dos));
+    w<QLineEdit>("NrAct")->setText(QStringLiteral("N%1").arg(++notificari_));
+    w<QLineEdit>("SupImob")->setText("250");
+    qobject_cast<ListaBifata*>(form->Control("NotCat"))->Intrare(0)->setChecked(true);
+    static_cast<MemoText*>(form->Control("LucrariNot"))->SeteazaTextAct("Imprejmuire");
+    for (const char* camp : {"DenProiectNot", "NrProiectNot", "ProiectantNot"}) {
+      w<QLineEdit>(camp)->setText("P 7");
+    }
+  }
+
   /// A document for the act, in the data folder, stored with it.
   void fisierDocument(double id) {
     const auto cale = date() / "Act_1_F_CU_01.docx";
@@ -62,6 +78,9 @@ class TAddActTest : public ActeCompleteTest {
   MesajeInregistrate mesaje;
   ProblemeInregistrate balon;
   std::unique_ptr<TAddAct> form;
+
+ private:
+  int notificari_ = 0;
 };
 
 }  // namespace zav::registry::test

@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "ZvDateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

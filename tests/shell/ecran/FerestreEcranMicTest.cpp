@@ -132,7 +132,7 @@ class Ferestre {
   TEditPassF editPass{balon_};
   TNetF netF{{servicii_, mesaje_, balon_, [] { return LocalitateAutoritate{"DEJ", "CLUJ"}; }, form6,
               editPass}};
-  TRaportSelect raport{{mesaje_, adapter_, launcher_, [] { return MediuRaport{}; }}};
+  TRaportSelect raport{{mesaje_, balon_, adapter_, launcher_, [] { return MediuRaport{}; }}};
   TAddDosar addDosar{servicii_, mesaje_, balon_};
   TAddAct addAct{servicii_, mesaje_, balon_};
   ActeEvidenta acte{addAct, launcher_};

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QDateEdit>
+#include "ZvDateEdit.h"
+#include "DateBoxSteps.h"
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -362,13 +363,14 @@ TEST_F(RaportActeTest, TheReportTakesTheFirstFreeName) {
 class RaportSelectTest : public RaportActeTest {
  protected:
   MesajeInregistrate mesaje;
+  ProblemeInregistrate baloane;
   AdapterInregistrat adapter;
   LauncherInregistrat launcher;
   MediuRaport mediu() const {
     const FoldereRulare& f = s.servicii.Foldere();
     return {f.ProgDir, f.DataDir, s.dir / "cache" / "TEMP", "Primaria Test", "Brasov"};
   }
-  TRaportSelect dialog{{mesaje, adapter, launcher, [this] { return mediu(); }}};
+  TRaportSelect dialog{{mesaje, baloane, adapter, launcher, [this] { return mediu(); }}};
 };
 
 TEST_F(RaportSelectTest, PreparesTheKindsCaptionPeriodAndLists) {
@@ -378,7 +380,7 @@ TEST_F(RaportSelectTest, PreparesTheKindsCaptionPeriodAndLists) {
   EXPECT_EQ(dialog.windowTitle(), "Raportare CU");
   EXPECT_EQ(dialog.PanaLaData->date(), QDate::currentDate());
   EXPECT_EQ(dialog.DeLaData->date(), QDate::currentDate().addDays(-30));
-  EXPECT_EQ(dialog.DeLaData->displayFormat(), "dd.MM.yyyy");
+  EXPECT_EQ(dialog.DeLaData->text(), QDate::currentDate().addDays(-30).toString("dd.MM.yyyy"));
   EXPECT_TRUE(dialog.OrdonareData->isChecked());
   EXPECT_EQ(dialog.Scop->count(), 6);
   EXPECT_EQ(dialog.Scop->currentText(), "* indiferent *");
@@ -417,6 +419,61 @@ TEST_F(RaportSelectTest, AReportIsSavedAndOpenedAndTheDialogCloses) {
   EXPECT_EQ(launcher.deschise[0].toStdString(), (mediu().tempSistem / "Rap0.xls").string());
   EXPECT_EQ(launcher.foldere[0].toStdString(), s.servicii.Foldere().ProgDir.string());
   EXPECT_EQ(zav::test::citesteFisier(sablon), "sablonul utilizatorului");  // an existing template is kept
+}
+
+// The period is typed as a clerk types it, after a click anywhere in each date, and is the
+// period of the report; a day its month does not have makes no report.
+TEST_F(RaportSelectTest, ThePeriodTypedAfterAClickIsThePeriodOfTheReport) {
+  using zav::test::DatePart;
+  dosar(1, "Construire");
+  act("F_A_04", 1, "7", {2024, 2, 29});
+  act("F_A_04", 1, "8", {2024, 4, 2});
+  zav::test::scrieFisier(s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportAC.xls", "sablon");
+  struct Caz {
+    DatePart parte;
+    const char* dela;
+    const char* pana;
+    const char* perioada;  // nullptr: refused at the date that is not one
+  };
+  const Caz cazuri[] = {
+      {DatePart::Day, "29022024", "31032024", "in perioada 29.02.2024 - 31.03.2024"},
+      {DatePart::Month, "01022024", "01032024", "in perioada 01.02.2024 - 01.03.2024"},
+      {DatePart::Year, "01.2.2024", "4032024", "in perioada 01.02.2024 - 04.03.2024"},
+      {DatePart::Month, "01022024", "31042024", nullptr},
+      {DatePart::Year, "29022023", "01032024", nullptr},
+  };
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(std::string(c.dela) + " - " + c.pana);
+    adapter.apeluri.clear();
+    baloane.probleme.clear();
+    dialog.Pregateste("AC");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (auto [data, taste] : {std::pair{dialog.DeLaData, c.dela}, std::pair{dialog.PanaLaData, c.pana}}) {
+      zav::test::clickIn(*data, c.parte);
+      zav::test::typeKeys(taste);
+      QTest::keyClick(data, Qt::Key_Tab);
+      if (!c.perioada && !baloane.probleme.empty()) break;
+    }
+    QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+    if (!c.perioada) {
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_TRUE(adapter.apeluri.empty());
+      ASSERT_EQ(baloane.probleme.size(), 2u);
+      EXPECT_TRUE(baloane.probleme[1].mesaj.contains(" nu este o data: "));
+      EXPECT_EQ(baloane.probleme[1].control, baloane.probleme[0].control);
+      dialog.reject();
+      continue;
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_NE(std::find(adapter.apeluri.begin(), adapter.apeluri.end(), std::string("6,1=") + c.perioada),
+              adapter.apeluri.end());
+    // The act of 29.02.2024 falls in each period, that of 02.04.2024 in none.
+    EXPECT_EQ(std::count_if(adapter.apeluri.begin(), adapter.apeluri.end(),
+                            [](const std::string& a) { return a.starts_with("Insert "); }),
+              1);
+  }
 }
 
 // What the engine says of a file it refuses, in its own words.

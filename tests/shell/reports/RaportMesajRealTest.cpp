@@ -14,6 +14,7 @@
 #include "ShellTestSupport.h"
 #include "TErori.h"
 #include "TRaportSelect.h"
+#include "ValidationBalloon.h"
 #include "TXLSAdapter.h"
 
 namespace fs = std::filesystem;
@@ -40,8 +41,9 @@ TEST(RaportMesajReal, WithoutAFreeNameTheRealBoxSaysSoAndTheDialogStaysOpen) {
   zav::registry::MesajeTErori mesaje;
   zav::xls::TXLSAdapter adapter;
   FaraDeschidere launcher;
+  zav::registry::ProblemeInregistrate baloane;
   const zav::registry::FoldereRulare& foldere = s.servicii.Foldere();
-  TRaportSelect dialog{{mesaje, adapter, launcher, [&] {
+  TRaportSelect dialog{{mesaje, baloane, adapter, launcher, [&] {
                           return MediuRaport{foldere.ProgDir, foldere.DataDir, rapoarte, "Primaria Test", "Brasov"};
                         }}};
   dialog.Pregateste("CU");

@@ -1,0 +1,172 @@
+// A second start of the program while its windows are minimised, under a real X server with a
+// window manager, as on a clerk's desktop: every window of the running copy comes back, and the
+// one the clerk was working in is on top and takes a real click.
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "AducereInFata.h"
+#include "InstantaUnica.h"
+#include "TestEnv.h"
+
+using zav::shell::AducereInFata;
+using zav::shell::InstantaUnica;
+
+namespace {
+
+/// A window of the test with one button, counting its clicks.
+template <typename Fereastra>
+struct CuButon {
+  explicit CuButon(const QString& titlu, QWidget* parinte = nullptr) : fereastra(parinte) {
+    fereastra.setWindowTitle(titlu);
+    buton = new QPushButton(titlu, &fereastra);
+    (new QVBoxLayout(&fereastra))->addWidget(buton);
+    QObject::connect(buton, &QPushButton::clicked, [this] { ++clicuri; });
+  }
+  Fereastra fereastra;
+  QPushButton* buton;
+  int clicuri = 0;
+};
+
+class AducereInFataX11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // Windows come back at once, without the animation a person would wait for anyway.
+    const std::filesystem::path config = env_.dir() / "openbox.xml";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n"
+                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                             "<theme><animateIconify>no</animateIconify></theme></openbox_config>\n";
+    wm_.start(ZAV4_OPENBOX, {"--sm-disable", "--config-file", QString::fromStdString(config.string())});
+    ASSERT_TRUE(wm_.waitForStarted(10000));
+    // The window manager is at work once it names its window on the root window.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+          QProcess xprop;
+          xprop.start(ZAV4_XPROP, {"-root", "_NET_SUPPORTING_WM_CHECK"});
+          return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
+        },
+        15000));
+    // A window mapped while it still starts may be missed by it: one shown and framed tells
+    // that it manages windows.
+    QWidget proba;
+    proba.resize(100, 50);
+    bool gestionata = false;
+    for (int incercare = 0; incercare < 3 && !gestionata; ++incercare) {
+      proba.show();
+      gestionata = QTest::qWaitForWindowExposed(&proba, 5000);
+      proba.hide();
+    }
+    ASSERT_TRUE(gestionata) << "the window manager shows no window";
+  }
+  void TearDown() override {
+    wm_.terminate();
+    if (!wm_.waitForFinished(5000)) wm_.kill();
+    wm_.waitForFinished(5000);
+  }
+
+  static void arataSiAsteapta(QWidget& w) {
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w)) << w.windowTitle().toStdString();
+  }
+
+  static void minimizeaza(QWidget& w) {
+    w.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isMinimized(); }, 10000)) << w.windowTitle().toStdString();
+  }
+
+  /// The window's state as the window manager keeps it, once the program asked for it.
+  static void asteaptaRestaurata(QWidget& w) {
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isMinimized() && w.isVisible(); }, 10000))
+        << w.windowTitle().toStdString() << " stays minimised";
+  }
+
+  /// Starts the program a second time, as the clerk does, and waits until it has ended.
+  static void aDouaPornire() {
+    QProcess aDoua;
+    QProcessEnvironment mediu = QProcessEnvironment::systemEnvironment();
+    mediu.insert("QT_QPA_PLATFORM", "offscreen");
+    aDoua.setProcessEnvironment(mediu);
+    aDoua.start(ZAV4_PROGRAM, {});
+    ASSERT_TRUE(aDoua.waitForFinished(15000));
+    EXPECT_EQ(aDoua.exitCode(), 0);
+  }
+
+  /// A click of the real mouse, through the X server, in the middle of `buton`.
+  static void clicReal(QPushButton* buton) {
+    const QPoint centru = buton->mapToGlobal(buton->rect().center());
+    const int rezultat = QProcess::execute(ZAV4_XDOTOOL, {"mousemove", "--sync", QString::number(centru.x()),
+                                                          QString::number(centru.y()), "click", "1"});
+    ASSERT_EQ(rezultat, 0);
+  }
+
+  zav::test::IsolatedEnv env_;
+  QProcess wm_;
+};
+
+TEST_F(AducereInFataX11Test, TheMinimisedModalWindowsComeBackAndTheTopOneTakesAClick) {
+  CuButon<QWidget> principala("ZAVOTA IV");
+  // As in the program, the dossier list and the act editor are windows of their own, not
+  // children of the main window that the window manager would bring back with it.
+  CuButon<QDialog> lista("Evidenta dosarelor");
+  CuButon<QDialog> editor("Modificare act");
+  InstantaUnica prima(InstantaUnica::NumeImplicit());
+  ASSERT_TRUE(prima.Porneste());
+  AducereInFata aducere([&] { return &principala.fereastra; });
+  QObject::connect(&prima, &InstantaUnica::AduInFata, &aducere, &AducereInFata::Adu);
+
+  arataSiAsteapta(principala.fereastra);
+  for (QDialog* d : {&lista.fereastra, &editor.fereastra}) {
+    d->setWindowModality(Qt::ApplicationModal);
+    arataSiAsteapta(*d);
+  }
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor.fereastra));
+  for (QWidget* w : std::initializer_list<QWidget*>{&editor.fereastra, &lista.fereastra, &principala.fereastra}) minimizeaza(*w);
+
+  aDouaPornire();
+  for (QWidget* w : std::initializer_list<QWidget*>{&principala.fereastra, &lista.fereastra, &editor.fereastra}) {
+    asteaptaRestaurata(*w);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor.fereastra.isActiveWindow(); }, 10000));
+  clicReal(editor.buton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor.clicuri == 1; }, 10000)) << "the click reaches the editor";
+}
+
+TEST_F(AducereInFataX11Test, WithoutAModalWindowTheOneLastActiveComesOnTop) {
+  CuButon<QWidget> principala("ZAVOTA IV");
+  CuButon<QWidget> lucru("Istoric modificari date");
+  InstantaUnica prima(InstantaUnica::NumeImplicit());
+  ASSERT_TRUE(prima.Porneste());
+  AducereInFata aducere([&] { return &principala.fereastra; });
+  QObject::connect(&prima, &InstantaUnica::AduInFata, &aducere, &AducereInFata::Adu);
+
+  // The two windows overlap: the click lands on the one on top.
+  principala.fereastra.setGeometry(200, 200, 400, 300);
+  lucru.fereastra.setGeometry(250, 250, 400, 300);
+  arataSiAsteapta(principala.fereastra);
+  arataSiAsteapta(lucru.fereastra);
+  lucru.fereastra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&lucru.fereastra));
+  minimizeaza(principala.fereastra);
+  minimizeaza(lucru.fereastra);
+
+  aDouaPornire();
+  for (QWidget* w : std::initializer_list<QWidget*>{&principala.fereastra, &lucru.fereastra}) {
+    asteaptaRestaurata(*w);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.fereastra.isActiveWindow(); }, 10000));
+  clicReal(lucru.buton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.clicuri == 1; }, 10000)) << "the click reaches the window on top";
+  EXPECT_EQ(principala.clicuri, 0);
+}
+
+}  // namespace
