@@ -153,11 +153,20 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
       ModificaDosar(servicii, servicii.Foldere().DataDir, id, dialog.Date(),
                     dialog.RandLaIncarcare());
       dialog.Inchide();
+    } else if (rol == "act neschimbat") {
+      // Opened and saved as it was loaded.
+      rand.setSql("SELECT * FROM \"Acte.dbf\" WHERE IDACT=:ID");
+      rand.params().setFloat("ID", id);
+      rand.open();
+      EditorAct editor(servicii);
+      editor.PregatesteModificare(rand);
+      ASSERT_FALSE(editor.Valideaza().has_value());
+      editor.Salveaza(false);
     } else if (rol == "act nou") {
       // An act saved in the dossier: the act store moves the dossier's stage and deadline.
       ListaCampuriAct lista = campuriAct({{"DATATRANS", "20.03.2024"}});
-      SalveazaAct(servicii, servicii.Foldere().DataDir, "F_CU_01", valoare, id, {2024, 3, 4},
-                  lista, 0, false);
+      SalveazaAct(servicii, servicii.Foldere().DataDir,
+                  {.tipAct = "F_CU_01", .numar = valoare, .idDos = id, .dataAct = {2024, 3, 4}, .campuri = lista});
     } else {
       FAIL() << "unknown role " << rol;
     }
@@ -197,8 +206,10 @@ TEST_P(ActSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
   QString strada, numarCadastral;
   LaFereastraModala<TAddAct>([&](TAddAct& editor) {
     strada = edit("StrImob")->text();
+    edit("StrImob")->setText("Garii");
     QTest::keyClicks(edit("NrCadImob"), "12345");
-    // Changed again while the editor is open: the save is refused and says what the other set.
+    // Changed again while the editor is open, the street too: the save is refused and says what
+    // the other set.
     schimbaActul(GetParam(), idAct, "Teilor");
     editor.SaveBut->click();
     vizibil = editor.isVisible();
@@ -220,6 +231,19 @@ TEST_P(ActSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
   EXPECT_FALSE(text.contains("Numar cadastral")) << "only what the other side changed is named";
   EXPECT_EQ(coloanaAct(idAct, "STRIMOB"), "Teilor");
   EXPECT_EQ(coloanaAct(idAct, "NRCADIMOB"), "");
+
+  // The street changed on the other side alone: the clerk's change goes in beside it.
+  mesaje.apeluri.clear();
+  LaFereastraModala<TAddAct>([&](TAddAct& editor) {
+    QTest::keyClicks(edit("NrCadImob"), "12345");
+    schimbaActul(GetParam(), idAct, "Lunga");
+    editor.SaveBut->click();
+    if (editor.isVisible()) editor.CloseBut->click();
+  });
+  evidenta->EditActBClick();
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaAct(idAct, "STRIMOB"), "Lunga");
+  EXPECT_EQ(coloanaAct(idAct, "NRCADIMOB"), "12345");
   evidenta->Inchide();
 }
 
@@ -285,6 +309,33 @@ TEST_F(DouaCalculatoare, AStageTheActStoreMovedDoesNotStopTheDossiersSave) {
   EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "LIBERTATII");
   EXPECT_NE(coloanaDosar(dosar_, "ETAPA"), "Dosar nou");
   EXPECT_FALSE(coloanaDosar(dosar_, "TERMEN").empty());
+  evidenta->Inchide();
+}
+
+// The same for an act whose number was stored with a blank before it: the other computer's
+// unchanged save keeps it, so this one's change of the street is no change made meanwhile.
+TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopAnActsChange) {
+  if (!environment(kRol).empty()) return faCaAltCalculator();
+  const double idAct = actPrinLista();
+  ASSERT_GT(idAct, 0);
+  const std::string numar = " " + coloanaAct(idAct, "NRACT");
+  zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET NRACT=:N WHERE IDACT=:ID",
+                               {{"N", numar}, {"ID", idAct}});
+  const std::size_t linii = jurnal().size();
+  bool vizibil = true;
+  LaFereastraModala<TAddAct>([&](TAddAct& editor) {
+    altCalculator("act neschimbat", idAct, "");
+    edit("StrImob")->setText("Teilor");
+    editor.SaveBut->click();
+    vizibil = editor.isVisible();
+    if (vizibil) editor.CloseBut->click();
+  });
+  evidenta->EditActBClick();
+  EXPECT_FALSE(vizibil);
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaAct(idAct, "STRIMOB"), "Teilor");
+  EXPECT_EQ(coloanaAct(idAct, "NRACT"), numar);
+  EXPECT_EQ(jurnal().size(), linii + 1);
   evidenta->Inchide();
 }
 
