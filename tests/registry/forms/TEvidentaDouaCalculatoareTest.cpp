@@ -1,9 +1,10 @@
 // Two programs on one data folder. An act or a dossier changed on the other computer (another
 // start of this program, through the registry's own code) or by another program writing the
 // table's bytes in place, between the list's read and the save, is never silently put back: the
-// act editor and the dossier dialog load the row as it stands when they open, and a save over a
-// row changed since is refused with a message naming what changed, the window kept open with what
-// the operator typed.
+// act editor and the dossier dialog load the row as it stands when they open, and write only what
+// the operator changed. A save of a field changed on both sides since is refused with a message
+// naming what changed, the window kept open with what the operator typed; a field changed on the
+// other side alone keeps that change.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -151,7 +152,7 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
       ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
       dialog.TelSol->setText(QString::fromStdString(valoare));
       ModificaDosar(servicii, servicii.Foldere().DataDir, id, dialog.Date(),
-                    dialog.RandLaIncarcare());
+                    dialog.DosarLaIncarcare());
       dialog.Inchide();
     } else if (rol == "act neschimbat") {
       // Opened and saved as it was loaded.
@@ -162,6 +163,18 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
       editor.PregatesteModificare(rand);
       ASSERT_FALSE(editor.Valideaza().has_value());
       editor.Salveaza(false);
+    } else if (rol == "dosar neschimbat") {
+      // Confirmed as it was loaded, the way the dossier list saves it.
+      MesajeInregistrate mesaje;
+      ProblemeInregistrate baloane;
+      TAddDosar dialog(servicii, mesaje, baloane);
+      dialog.Goleste();
+      ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
+      dialog.MemoButClick();
+      ASSERT_TRUE(dialog.Confirmat());
+      ModificaDosar(servicii, servicii.Foldere().DataDir, id, dialog.Date(),
+                    dialog.DosarLaIncarcare());
+      dialog.Inchide();
     } else if (rol == "act nou") {
       // An act saved in the dossier: the act store moves the dossier's stage and deadline.
       ListaCampuriAct lista = campuriAct({{"DATATRANS", "20.03.2024"}});
@@ -265,6 +278,8 @@ TEST_P(DosarSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
     telefon = dialog.TelSol->text();
     dialog.StrSol->clear();
     QTest::keyClicks(dialog.StrSol, "Libertatii");
+    dialog.TelSol->setText("0733000111");
+    // The telephone changed again on the other side while the dialog is open.
     schimbaDosarul(GetParam(), dosar_, "0722333444");
     QTest::mouseClick(dialog.MemoBut, Qt::LeftButton);
     vizibil = dialog.isVisible();
@@ -287,6 +302,19 @@ TEST_P(DosarSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
   EXPECT_EQ(coloanaDosar(dosar_, "TELSOL"), "0722333444");
   EXPECT_NE(coloanaDosar(dosar_, "STRSOL"), "LIBERTATII");
   EXPECT_TRUE(evidenta->Ds()->isOpen());
+
+  // The telephone changed on the other side alone: the clerk's street goes in beside it.
+  mesaje.apeluri.clear();
+  LaFereastraModala<TAddDosar>([&](TAddDosar& dialog) {
+    dialog.StrSol->setText("LIBERTATII");
+    schimbaDosarul(GetParam(), dosar_, "0744555666");
+    QTest::mouseClick(dialog.MemoBut, Qt::LeftButton);
+    if (dialog.isVisible()) QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  evidenta->EditDosarBClick();
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaDosar(dosar_, "TELSOL"), "0744555666");
+  EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "LIBERTATII");
   evidenta->Inchide();
 }
 
@@ -309,6 +337,39 @@ TEST_F(DouaCalculatoare, AStageTheActStoreMovedDoesNotStopTheDossiersSave) {
   EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "LIBERTATII");
   EXPECT_NE(coloanaDosar(dosar_, "ETAPA"), "Dosar nou");
   EXPECT_FALSE(coloanaDosar(dosar_, "TERMEN").empty());
+  evidenta->Inchide();
+}
+
+// The other computer confirms the dossier as it loaded it, with its texts as earlier versions and
+// other programs wrote them (a name in lower case, a flag in lower case); this one then changes
+// the telephone: the save goes through, and the other texts keep their bytes.
+TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopADossiersChange) {
+  if (!environment(kRol).empty()) return faCaAltCalculator();
+  dosar_ = dosarCuSolicitant("Informare");
+  zav::registry::test::executa(date(), "UPDATE \"Dosare.dbf\" SET StrSol='  Principala', "
+                                       "ReprezSol='SC \"ALFA\"  SRL' WHERE IDDOS=:ID",
+                               {{"ID", dosar_}});
+  evidenta->Deschide();
+  ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar_)));
+  bool vizibil = true;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& dialog) {
+    altCalculator("dosar neschimbat", dosar_, "");
+    dialog.TelSol->setText("0722333444");
+    QTest::mouseClick(dialog.MemoBut, Qt::LeftButton);
+    vizibil = dialog.isVisible();
+    if (vizibil) QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  evidenta->EditDosarBClick();
+  EXPECT_FALSE(vizibil);
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaDosar(dosar_, "TELSOL"), "0722333444");
+  EXPECT_EQ(coloanaDosar(dosar_, "NUMESOL"), "Ionescu Maria");
+  EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "  Principala");
+  EXPECT_EQ(coloanaDosar(dosar_, "REPREZSOL"), "SC \"ALFA\"  SRL");
+  EXPECT_EQ(coloanaDosar(dosar_, "TITREPSOL"), "x");
+  EXPECT_EQ(jurnal(), std::vector<std::string>{"Dosar modificat ID=" +
+                                               std::to_string(static_cast<long long>(dosar_)) +
+                                               " tip=Informare"});
   evidenta->Inchide();
 }
 
