@@ -5,15 +5,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <set>
 
 #include "CatalogColoane.h"
 #include "DepozitActe.h"
 #include "DepozitActeIntern.h"
 #include "EroareRegistru.h"
 #include "ListaCampuriActColoane.h"
-#include "RandIncarcat.h"
 #include "RecalculareEtape.h"
 #include "RegimuriText.h"
 #include "ReguliActe.h"

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -352,59 +354,61 @@ TEST(SalvareDosar, FieldNamesInLowerCaseAreTheSameColumns) {
   EXPECT_EQ(randDosar(t, 1)["telsol"].asText(), "0722333444");
 }
 
-// The row is compared under the folder's write lock, so no other writer changes it between the
-// comparison and the update: while another writer holds the lock (its change written, its save
-// not yet ended) the edit is refused for the lock, without a comparison made outside it.
-TEST(SalvareDosar, TheRowIsComparedUnderTheWriteLock) {
-  DosareDeTest t;
-  AdaugaDosar(t.servicii, t.date(), dosarValid());
-  const DosarIncarcat laIncarcare = incarcat(t, 1);
-  DateDosar d = dosarValid();
-  d.TelSol = "0733000111";
-  {
-    TDBFOperatie altaScriere(t.date(), true);
-    executa(t.date(), "UPDATE \"Dosare.dbf\" SET TelSol='0722333444' WHERE IDDOS=1");
-    try {
-      ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare);
-      FAIL() << "saved while another writer held the lock";
-    } catch (const EroareRandModificat&) {
-      FAIL() << "the row was compared without the write lock";
-    } catch (const EroareRegistru& e) {
-      EXPECT_THAT(e.what(), HasSubstr("Datele sunt folosite de alta operatie de scriere"));
+// The row is compared only under the folder's write lock and the dossiers' table lock, so nobody
+// changes it between the comparison and the update: while another computer holds the folder's
+// lock, or another dBase program the table's, having changed the row (its save not yet ended),
+// the edit fails for the lock, without a comparison made, and writes nothing; once the other is
+// done, it is refused for the change.
+TEST(SalvareDosar, TheRowIsComparedOnlyUnderTheLocks) {
+  struct Caz {
+    const char* cine;
+    std::function<std::shared_ptr<void>(const fs::path&)> tine;  // the other's lock, while held
+    const char* mesaj;
+  };
+  const char* const schimbare = "UPDATE \"Dosare.dbf\" SET TelSol='0722333444' WHERE IDDOS=1";
+  const Caz cazuri[] = {
+      {"another computer holding the folder's write lock",
+       [&](const fs::path& date) -> std::shared_ptr<void> {
+         auto scriere = std::make_shared<TDBFOperatie>(date, true);
+         executa(date, schimbare);
+         return scriere;
+       },
+       "Datele sunt folosite de alta operatie de scriere"},
+      {"another program holding the table's lock",
+       [&](const fs::path& date) -> std::shared_ptr<void> {
+         auto program = std::make_shared<zav::db::Connection>(date);
+         program->lockTable("Dosare.dbf");
+         zav::db::Query q(*program);
+         q.setSql(schimbare);
+         q.execSql();
+         return program;
+       },
+       "este folosit de alta operatie de scriere"},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.cine);
+    DosareDeTest t;
+    AdaugaDosar(t.servicii, t.date(), dosarValid());
+    const DosarIncarcat laIncarcare = incarcat(t, 1);
+    DateDosar d = dosarValid();
+    d.TelSol = "0733000111";
+    {
+      const std::shared_ptr<void> altul = caz.tine(t.date());
+      const std::string inainte = DosareDeTest::continut(t.date() / "Dosare.DBF");
+      try {
+        ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare);
+        ADD_FAILURE() << "saved while the other held its lock";
+      } catch (const EroareRandModificat&) {
+        ADD_FAILURE() << "the row was compared before the locks were taken";
+      } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), HasSubstr(caz.mesaj));
+      }
+      EXPECT_EQ(DosareDeTest::continut(t.date() / "Dosare.DBF"), inainte);
     }
+    EXPECT_THROW(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare), EroareRandModificat);
+    EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
+    EXPECT_EQ(t.jurnal().size(), 1u);  // the dossier's addition alone
   }
-  EXPECT_THROW(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare), EroareRandModificat);
-  EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
-}
-
-// Another dBase program that holds the dossiers' table lock, having changed the row: the edit
-// fails for the lock before it reads the row, and writes nothing.
-TEST(SalvareDosar, AnotherProgramHoldingTheTableLockMakesTheEditFailForTheLock) {
-  DosareDeTest t;
-  AdaugaDosar(t.servicii, t.date(), dosarValid());
-  const DosarIncarcat laIncarcare = incarcat(t, 1);
-  DateDosar d = dosarValid();
-  d.TelSol = "0733000111";
-  {
-    zav::db::Connection altProgram(t.date());
-    altProgram.lockTable("Dosare.dbf");
-    zav::db::Query schimbare(altProgram);
-    schimbare.setSql("UPDATE \"Dosare.dbf\" SET TelSol='0722333444' WHERE IDDOS=1");
-    schimbare.execSql();
-    const std::string inainte = DosareDeTest::continut(t.date() / "Dosare.DBF");
-    try {
-      ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare);
-      FAIL() << "saved while another program held the table";
-    } catch (const EroareRandModificat&) {
-      FAIL() << "the row was compared before the table was locked";
-    } catch (const std::exception& e) {
-      EXPECT_THAT(e.what(), HasSubstr("este folosit de alta operatie de scriere"));
-    }
-    EXPECT_EQ(DosareDeTest::continut(t.date() / "Dosare.DBF"), inainte);
-  }
-  EXPECT_THROW(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare), EroareRandModificat);
-  EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
-  EXPECT_EQ(t.jurnal().size(), 1u);  // the dossier's addition alone
 }
 
 TEST(SalvareDosar, TwoProcessesAddingDossiersGetDistinctIds) {

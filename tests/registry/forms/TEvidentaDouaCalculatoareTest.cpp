@@ -127,8 +127,9 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
     }
   }
 
-  /// The other computer: opens the act or the dossier in its own windows' models and saves the
-  /// change, as an operator there would.
+  /// The other computer: opens the act or the dossier in its own windows' models and saves it,
+  /// as an operator there would: with the street of the act's property, or the applicant's
+  /// telephone, changed to the value; as it was loaded when the value is empty.
   static void faCaAltCalculator() {
     ServiciiProgram servicii(ServiciiDeTest::foldere(environment(kRadacina)));
     const double id = std::stod(environment(kId));
@@ -141,35 +142,17 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
       rand.open();
       EditorAct editor(servicii);
       editor.PregatesteModificare(rand);
-      editor.Stare()["StrImob"].text = valoare;
+      if (!valoare.empty()) editor.Stare()["StrImob"].text = valoare;
       ASSERT_FALSE(editor.Valideaza().has_value());
       editor.Salveaza(false);
     } else if (rol == "dosar") {
+      // Confirmed, then saved the way the dossier list saves it.
       MesajeInregistrate mesaje;
       ProblemeInregistrate baloane;
       TAddDosar dialog(servicii, mesaje, baloane);
       dialog.Goleste();
       ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
-      dialog.TelSol->setText(QString::fromStdString(valoare));
-      ModificaDosar(servicii, servicii.Foldere().DataDir, id, dialog.Date(),
-                    dialog.DosarLaIncarcare());
-      dialog.Inchide();
-    } else if (rol == "act neschimbat") {
-      // Opened and saved as it was loaded.
-      rand.setSql("SELECT * FROM \"Acte.dbf\" WHERE IDACT=:ID");
-      rand.params().setFloat("ID", id);
-      rand.open();
-      EditorAct editor(servicii);
-      editor.PregatesteModificare(rand);
-      ASSERT_FALSE(editor.Valideaza().has_value());
-      editor.Salveaza(false);
-    } else if (rol == "dosar neschimbat") {
-      // Confirmed as it was loaded, the way the dossier list saves it.
-      MesajeInregistrate mesaje;
-      ProblemeInregistrate baloane;
-      TAddDosar dialog(servicii, mesaje, baloane);
-      dialog.Goleste();
-      ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
+      if (!valoare.empty()) dialog.TelSol->setText(QString::fromStdString(valoare));
       dialog.MemoButClick();
       ASSERT_TRUE(dialog.Confirmat());
       ModificaDosar(servicii, servicii.Foldere().DataDir, id, dialog.Date(),
@@ -353,7 +336,7 @@ TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopADossiersCh
   ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar_)));
   bool vizibil = true;
   LaFereastraModala<TAddDosar>([&](TAddDosar& dialog) {
-    altCalculator("dosar neschimbat", dosar_, "");
+    altCalculator("dosar", dosar_, "");  // as it was loaded
     dialog.TelSol->setText("0722333444");
     QTest::mouseClick(dialog.MemoBut, Qt::LeftButton);
     vizibil = dialog.isVisible();
@@ -385,7 +368,7 @@ TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopAnActsChang
   const std::size_t linii = jurnal().size();
   bool vizibil = true;
   LaFereastraModala<TAddAct>([&](TAddAct& editor) {
-    altCalculator("act neschimbat", idAct, "");
+    altCalculator("act", idAct, "");  // as it was loaded
     edit("StrImob")->setText("Teilor");
     editor.SaveBut->click();
     vizibil = editor.isVisible();
