@@ -134,10 +134,16 @@ class PrintBench {
     insert.execSql();
     registry::ListaCampuriAct fields = certificate();
     registry::SalveazaAct(services_, data_,
-                          {.tipAct = "F_CU_01", .numar = "1", .idDos = 1, .dataAct = db::Date{2026, 3, 2},
+                          {.tipAct = "F_CU_01",
+                           .numar = "1",
+                           .idDos = 1,
+                           .dataAct = db::Date{2026, 3, 2},
                            .campuri = fields});
     registry::SalveazaAct(services_, data_,
-                          {.tipAct = "F_CU_05", .numar = "2", .idDos = 1, .dataAct = db::Date{2026, 3, 9},
+                          {.tipAct = "F_CU_05",
+                           .numar = "2",
+                           .idDos = 1,
+                           .dataAct = db::Date{2026, 3, 9},
                            .campuri = fields});
   }
 

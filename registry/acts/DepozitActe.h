@@ -46,13 +46,13 @@ struct ActIncarcat {
 
 /// A save of an act, as the act store takes it: the act, and for an edit the act as it was loaded.
 struct CerereSalvareAct {
-  std::string tipAct{};       // the act code (TIPACT)
-  std::string numar{};        // the act number as typed
+  std::string tipAct{};  // the act code (TIPACT)
+  std::string numar{};   // the act number as typed
   double idDos = 0;
   db::Date dataAct{};
   ListaCampuriAct campuri{};
-  double idAct = 0;           // 0 for a new act, else the dossier's act to edit (its code stays)
-  bool StergeDocx = false;    // an edit also drops the act's document, deleted once committed
+  double idAct = 0;         // 0 for a new act, else the dossier's act to edit (its code stays)
+  bool StergeDocx = false;  // an edit also drops the act's document, deleted once committed
   std::optional<ActIncarcat> incarcat{};  // an edit: the act as the editor loaded it
 };
 
@@ -68,7 +68,8 @@ struct CerereSalvareAct {
 /// `avertismente` when given, else to the services' warning receiver. Throws EroareRegistru with
 /// the rule's message on any refusal; nothing is written then.
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
-                   const CerereSalvareAct& cerere, std::vector<std::string>* avertismente = nullptr);
+                   const CerereSalvareAct& cerere,
+                   std::vector<std::string>* avertismente = nullptr);
 
 /// Deletes the dossier's last act, its regime texts that no other act uses and its document, and
 /// puts the dossier back to the stage it had before the act. Returns a warning (empty when none).

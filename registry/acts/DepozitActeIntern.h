@@ -41,8 +41,8 @@ void StergeRegimuriNefolosite(TDBFOperatie& operatie, const std::array<double, 4
 
 /// What an edit sets, before it is compared with the act.
 struct ValoriModificare {
-  std::vector<ValoareColoana> coloane;   // the field list's columns, in the table's order
-  std::string numar;                     // trimmed
+  std::vector<ValoareColoana> coloane;  // the field list's columns, in the table's order
+  std::string numar;                    // trimmed
   db::Date dataAct;
   std::array<std::string, 4> texteRegim;  // JURIDIC, ECONOM, TEHNIC, RETELE; empty for none
   bool StergeDocx = false;

@@ -25,11 +25,11 @@ enum class Comparare {
 
 struct Candidat {
   std::string coloana;
-  std::string sql;                 // ":NAME" or "NULL"
-  db::Value valoare{};             // Valoare: as the table will give it back; FaraBlancuri: the number
+  std::string sql;      // ":NAME" or "NULL"
+  db::Value valoare{};  // Valoare: as the table will give it back; FaraBlancuri: the number
   Comparare comparare = Comparare::Valoare;
-  std::size_t regim = 0;           // Regim: JURIDIC, ECONOM, TEHNIC, RETELE
-  std::string_view sursa{};        // Derivata: the column it follows
+  std::size_t regim = 0;     // Regim: JURIDIC, ECONOM, TEHNIC, RETELE
+  std::string_view sursa{};  // Derivata: the column it follows
 };
 
 /// A value as a CHAR or DATE column gives it back: a text in the tables' code page without
@@ -46,7 +46,9 @@ db::Value valoareStocata(const db::Query& rand, std::string_view coloana) {
   return index < 0 ? db::Value::null() : rand.field(index).value();
 }
 
-std::string parametru(std::string_view coloana) { return ":" + std::string(coloana); }
+std::string parametru(std::string_view coloana) {
+  return ":" + std::string(coloana);
+}
 
 /// Every column an edit may write, in the order of its statement. The title (DENACT) is not
 /// among them: it follows the act's code and its dossier's type, which an edit does not change.
@@ -57,7 +59,9 @@ std::vector<Candidat> candidati(const ValoriModificare& noi) {
                  v.valoare.isNull() ? "NULL" : parametru(v.coloana->nume), caStocat(v.valoare)});
   }
   if (noi.StergeDocx) {
-    for (const char* coloana : {"DOCX1", "DOCX2"}) c.push_back({coloana, "NULL", db::Value::null()});
+    for (const char* coloana : {"DOCX1", "DOCX2"}) {
+      c.push_back({coloana, "NULL", db::Value::null()});
+    }
   }
   c.push_back({"NRACT", ":NRACT", db::Value(noi.numar), Comparare::FaraBlancuri});
   c.push_back({"NRKEY", ":NRKEY", {}, Comparare::Derivata, 0, "NRACT"});
@@ -68,17 +72,22 @@ std::vector<Candidat> candidati(const ValoriModificare& noi) {
     const std::string coloana = CampIdRegim(regim);
     c.push_back({coloana, parametru(coloana), {}, Comparare::Regim, i++});
   }
-  for (const std::string& coloana : noi.coloaneVechi) c.push_back({coloana, "NULL", db::Value::null()});
+  for (const std::string& coloana : noi.coloaneVechi) {
+    c.push_back({coloana, "NULL", db::Value::null()});
+  }
   return c;
 }
 
 bool aceeasi(const Candidat& c, const db::Value& stocat) {
-  if (c.comparare == Comparare::FaraBlancuri) return Taie(c.valoare.asText()) == Taie(stocat.asText());
+  if (c.comparare == Comparare::FaraBlancuri) {
+    return Taie(c.valoare.asText()) == Taie(stocat.asText());
+  }
   return c.valoare == stocat;
 }
 
 /// The text of each regime id (above 0) as it stands; "" for an id whose lines are gone or broken.
-std::map<double, std::string> texteRegimAcum(TDBFOperatie& operatie, const std::set<double>& iduri) {
+std::map<double, std::string> texteRegimAcum(TDBFOperatie& operatie,
+                                             const std::set<double>& iduri) {
   std::map<double, std::string> texte;
   if (iduri.empty()) return texte;
   const auto linii = CitesteLiniiRegimuri(operatie, iduri);
@@ -148,7 +157,9 @@ ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& st
   if (incarcat && !incarcat->rand.Gol()) {
     std::vector<std::string> coloane;
     for (const Candidat& candidat : c) coloane.push_back(candidat.coloana);
-    for (auto& m : incarcat->rand.Modificari(stocat, coloane)) incarcateAltfel[m.coloana] = m.incarcat;
+    for (auto& m : incarcat->rand.Modificari(stocat, coloane)) {
+      incarcateAltfel[m.coloana] = m.incarcat;
+    }
   }
   const TexteRegim texte = texteRegim(operatie, stocat, incarcateAltfel, incarcat);
 
@@ -185,7 +196,8 @@ ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& st
     scris[i] = true;
     auto altfel = incarcateAltfel.find(c[i].coloana);
     if (altfel != incarcateAltfel.end()) {
-      refuzuri[i] = ModificareColoana{c[i].coloana, altfel->second, valoareStocata(stocat, c[i].coloana)};
+      refuzuri[i] =
+          ModificareColoana{c[i].coloana, altfel->second, valoareStocata(stocat, c[i].coloana)};
     }
   }
 

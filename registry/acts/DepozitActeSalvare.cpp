@@ -372,8 +372,9 @@ double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataD
   // The document goes only with the path the edit clears: one printed since the act was loaded,
   // which the clerk was not asked about, stays with its path.
   const bool stergeDocument =
-      !s.actNou && std::any_of(s.modificare.atribuiri.begin(), s.modificare.atribuiri.end(),
-                               [](const auto& atribuire) { return atribuire.first.starts_with("DOCX"); });
+      !s.actNou &&
+      std::any_of(s.modificare.atribuiri.begin(), s.modificare.atribuiri.end(),
+                  [](const auto& atribuire) { return atribuire.first.starts_with("DOCX"); });
   TStareStergereFisiere documentDeSters(
       [&servicii](const std::string& mesaj) { servicii.Avertizeaza(mesaj); });
   try {

@@ -46,8 +46,8 @@ Coloane coloaneDeScris(const DateDosar& dosar, const DosarIncarcat& incarcat) {
   Coloane coloane = coloaneDosar(dosar, false);
   if (incarcat.rand.Gol()) return coloane;
   const Coloane afisate = coloaneDosar(incarcat.afisat, false);
-  const bool reprezentare = dosar.TitRepSol != incarcat.afisat.TitRepSol ||
-                            dosar.ImpRepSol != incarcat.afisat.ImpRepSol;
+  const bool reprezentare =
+      dosar.TitRepSol != incarcat.afisat.TitRepSol || dosar.ImpRepSol != incarcat.afisat.ImpRepSol;
   Coloane schimbate;
   for (std::size_t i = 0; i < coloane.size(); ++i) {
     const bool deReprezentare = coloane[i].first == "TitRepSol" || coloane[i].first == "ImpRepSol";
@@ -156,8 +156,9 @@ bool ModificaDosar(ServiciiProgram& servicii, const fs::path& dataDir, double id
     }
     // Checked again under the lock: another computer may have added an act since the dialog
     // opened.
-    const bool tipScris = std::any_of(coloane.begin(), coloane.end(),
-                                      [](const auto& coloana) { return coloana.first == "TIPDOS"; });
+    const bool tipScris = std::any_of(coloane.begin(), coloane.end(), [](const auto& coloana) {
+      return coloana.first == "TIPDOS";
+    });
     if (tipScris && !EgalFaraCaz(stocat->fieldByName("TIPDOS").asString(), dosar.TIPDOS) &&
         DosarulAreActe(dataDir, idDos)) {
       throw EroareRegistru(kTipDosarBlocat);

@@ -88,8 +88,10 @@ void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
           lista.SeteazaData("DATACU", s["DataAct"].data);
           // Issued by the authority as it was named then: renaming it later changes no
           // certificate already issued.
-          lista.Seteaza("CUEMITENT", s.IdAct != 0 ? s["CUEmitent"].textStocat
-                                                  : std::string(Taie(DateAutoritate::Citeste(servicii_).Unitate)));
+          lista.Seteaza("CUEMITENT",
+                        s.IdAct != 0
+                            ? s["CUEmitent"].textStocat
+                            : std::string(Taie(DateAutoritate::Citeste(servicii_).Unitate)));
         }
         break;
       case Grup::Regularizare:

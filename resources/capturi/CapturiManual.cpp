@@ -233,7 +233,8 @@ Registru umpleRegistrul(Mediu& m) {
   auto act = [&](double idDos, const char* cod, const char* nr, db::Date data,
                  registry::ListaCampuriAct c) {
     return registry::SalveazaAct(
-        sv, dd, {.tipAct = cod, .numar = nr, .idDos = idDos, .dataAct = data, .campuri = std::move(c)});
+        sv, dd,
+        {.tipAct = cod, .numar = nr, .idDos = idDos, .dataAct = data, .campuri = std::move(c)});
   };
   Registru r;
   const double informare = dosar("Informare", {2026, 3, 2}, kPopescu);

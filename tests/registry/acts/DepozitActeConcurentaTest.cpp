@@ -55,8 +55,8 @@ class ActIncarcatTest : public DepozitActeTest {
 
   /// The columns an edit of the loaded act with `campuri` and `numar` names as changed; empty
   /// when it is saved.
-  std::vector<std::string> modificate(const ListaCampuriAct& campuri, const std::string& numar = "5",
-                                      bool stergeDocx = false) {
+  std::vector<std::string> modificate(const ListaCampuriAct& campuri,
+                                      const std::string& numar = "5", bool stergeDocx = false) {
     try {
       SalveazaAct(s.servicii, date(),
                   {.tipAct = "F_CU_01",
@@ -103,30 +103,45 @@ TEST_F(ActIncarcatTest, AFieldChangedOnBothSidesRefusesTheSaveAFieldLeftKeepsThe
     std::string lasatDeAltul;
   };
   const std::vector<Caz> cazuri{
-      {"a column the editor shows", [&] { schimba("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului'"); },
+      {"a column the editor shows",
+       [&] { schimba("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului'"); },
        [](ListaCampuriAct& l, std::string&) { l.Seteaza("STRIMOB", "Teilor"); },
-       {"STRIMOB=Fagului/Morii"}, [&] { return coloanaAct(idAct, "STRIMOB"); }, "Fagului"},
-      {"a column emptied", [&] { schimba("UPDATE \"Acte.dbf\" SET STRIMOB=NULL"); },
+       {"STRIMOB=Fagului/Morii"},
+       [&] { return coloanaAct(idAct, "STRIMOB"); },
+       "Fagului"},
+      {"a column emptied",
+       [&] { schimba("UPDATE \"Acte.dbf\" SET STRIMOB=NULL"); },
        [](ListaCampuriAct& l, std::string&) { l.Seteaza("STRIMOB", "Teilor"); },
-       {"STRIMOB=/Morii"}, [&] { return coloanaAct(idAct, "STRIMOB"); }, ""},
+       {"STRIMOB=/Morii"},
+       [&] { return coloanaAct(idAct, "STRIMOB"); },
+       ""},
       {"a column the editor of this code does not show",
        [&] { schimba("UPDATE \"Acte.dbf\" SET AVIZVAL='6 luni'"); },
        [](ListaCampuriAct& l, std::string&) { l.Seteaza("AVIZVAL", "3 luni"); },
-       {"AVIZVAL=6 luni/"}, [&] { return coloanaAct(idAct, "AVIZVAL"); }, "6 luni"},
+       {"AVIZVAL=6 luni/"},
+       [&] { return coloanaAct(idAct, "AVIZVAL"); },
+       "6 luni"},
       {"the number, through another save",
        [&] { salveaza("F_CU_01", "6", idDos, lista("Text juridic"), an(), idAct); },
        [](ListaCampuriAct&, std::string& numar) { numar = "7"; },
        {"NRACT=6/5", "NRKEY=6/5"},
-       [&] { return coloanaAct(idAct, "NRACT") + ", next " + UrmatorulNumarAct(s.servicii, date(), an()); },
+       [&] {
+         return coloanaAct(idAct, "NRACT") + ", next " +
+                UrmatorulNumarAct(s.servicii, date(), an());
+       },
        "6, next 7"},
       {"the regime text, through another save",
        [&] { salveaza("F_CU_01", "5", idDos, lista("Alt text"), an(), idAct); },
        [](ListaCampuriAct& l, std::string&) { SeteazaValoareRegim(l, "JURIDIC", "Al treilea"); },
-       {"IDJURIDIC=Alt text/Text juridic"}, [&] { return textJuridic(); }, "Alt text"},
+       {"IDJURIDIC=Alt text/Text juridic"},
+       [&] { return textJuridic(); },
+       "Alt text"},
       {"the regime text emptied, through another save",
        [&] { salveaza("F_CU_01", "5", idDos, lista(""), an(), idAct); },
        [](ListaCampuriAct& l, std::string&) { SeteazaValoareRegim(l, "JURIDIC", "Al treilea"); },
-       {"IDJURIDIC=/Text juridic"}, [&] { return coloanaAct(idAct, "IDJURIDIC"); }, "0"},
+       {"IDJURIDIC=/Text juridic"},
+       [&] { return coloanaAct(idAct, "IDJURIDIC"); },
+       "0"},
   };
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(caz.nume);

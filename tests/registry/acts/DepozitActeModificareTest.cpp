@@ -44,24 +44,39 @@ const std::vector<ActDeCod>& acteDeFiecareCod() {
       {"F_CU_02", "Operatiuni cadastrale", {}, {}},
       {"F_CU_06", "Operatiuni cadastrale", {{"F_CU_02", {}}}, {}},
       {"F_CU_04", "Construire", {}, {}},
-      {"F_CU_07_0", "Construire", {{"F_CU_04", {}}}, {{"NRCU", "9"}, {"CUEMITENT", "Primaria Dej"}}},
+      {"F_CU_07_0",
+       "Construire",
+       {{"F_CU_04", {}}},
+       {{"NRCU", "9"}, {"CUEMITENT", "Primaria Dej"}}},
       {"F_A_01", "Desfiintare", {{"F_CU_04", {}}, {"F_CU_07_0", kTransmis}}, {}},
-      {"F_A_04", "Construire si desfiintare",
-       {{"F_CU_04", {}}, {"F_CU_07_0", kTransmis}, {"F_A_01", {}}}, {}},
+      {"F_A_04",
+       "Construire si desfiintare",
+       {{"F_CU_04", {}}, {"F_CU_07_0", kTransmis}, {"F_A_01", {}}},
+       {}},
       {"F_AR_01", "Regularizare", {}, {}},
       {"F_AR_02", "Regularizare", {{"F_AR_01", {}}}, {}},
       {"F_NOT_01", "Lucrari prin notificare", {}, {{"NOTFAZA", "INREGISTRATA"}}},
       {"F_NOT_02", "Lucrari prin notificare", {{"F_NOT_01", {}}}, {{"NOTFAZA", "INREGISTRATA"}}},
-      {"F_NOT_03", "Lucrari prin notificare", {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
+      {"F_NOT_03",
+       "Lucrari prin notificare",
+       {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
        {{"NOTFAZA", "IN_CLARIFICARE"}}},
-      {"F_NOT_04", "Lucrari prin notificare", {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
+      {"F_NOT_04",
+       "Lucrari prin notificare",
+       {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
        {{"NOTFAZA", "NECESITA_AUTORIZATIE"}}},
-      {"F_NOT_05", "Lucrari prin notificare", {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
+      {"F_NOT_05",
+       "Lucrari prin notificare",
+       {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
        {{"NOTFAZA", "RESPINSA"}}},
-      {"F_NOT_06", "Lucrari prin notificare", {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
+      {"F_NOT_06",
+       "Lucrari prin notificare",
+       {{"F_NOT_01", {}}, {"F_NOT_02", {}}},
        {{"NOTFAZA", "INREGISTRATA"}}},
-      {"F_NOT_07", "Lucrari prin notificare",
-       {{"F_NOT_01", {}}, {"F_NOT_02", {}},
+      {"F_NOT_07",
+       "Lucrari prin notificare",
+       {{"F_NOT_01", {}},
+        {"F_NOT_02", {}},
         {"F_NOT_06", {{"NOTFAZA", "ACORD_TACIT"}}, {2024, 4, 15}}},
        {{"NOTFAZA", "FINALIZATA"}, {"NOTFINAL", "02.09.2024"}, {"NOTRECEP", "05.09.2024"}}},
       {"F_05", "Aviz de amplasare", {}, {{"AVIZCAT", "|a|c|"}}},
@@ -122,8 +137,9 @@ class ModificareActTest : public DepozitActeTest {
   }
 
   /// Saves the act again with `lista`, as loaded when `incarcat` is given.
-  void salveazaIar(const ActDeCod& a, double idAct, const std::string& numar, const ListaCampuriAct& lista,
-                   std::optional<ActIncarcat> incarcat, Date data = {}) {
+  void salveazaIar(const ActDeCod& a, double idAct, const std::string& numar,
+                   const ListaCampuriAct& lista, std::optional<ActIncarcat> incarcat,
+                   Date data = {}) {
     SalveazaAct(s.servicii, date(),
                 {.tipAct = a.cod,
                  .numar = numar,
@@ -150,7 +166,8 @@ TEST_F(ModificareActTest, AnActSavedUnchangedLeavesEveryTableByteForByte) {
     for (const bool cuIncarcat : {true, false}) {
       const auto inainte = instantaneu();
       const std::size_t linii = jurnal().size();
-      salveazaIar(a, id, numar.substr(1), lista, cuIncarcat ? std::optional(incarca(id)) : std::nullopt);
+      salveazaIar(a, id, numar.substr(1), lista,
+                  cuIncarcat ? std::optional(incarca(id)) : std::nullopt);
       EXPECT_TRUE(instantaneu() == inainte) << (cuIncarcat ? "as loaded" : "as stored");
       EXPECT_EQ(jurnal().size(), linii);
     }
@@ -158,8 +175,8 @@ TEST_F(ModificareActTest, AnActSavedUnchangedLeavesEveryTableByteForByte) {
     salveazaIar(a, id, " " + std::to_string(++numar_) + " ", lista, incarca(id));
     EXPECT_EQ(coloanaAct(id, "NRACT"), std::to_string(numar_));
     EXPECT_EQ(coloanaAct(id, "NRKEY"), std::to_string(numar_));
-    EXPECT_EQ(jurnal().back(), "Act modificat ID=" + coloanaAct(id, "IDACT") + " dosar=" +
-                                   coloanaAct(id, "IDDOS") + " tip=" + a.cod);
+    EXPECT_EQ(jurnal().back(), "Act modificat ID=" + coloanaAct(id, "IDACT") +
+                                   " dosar=" + coloanaAct(id, "IDDOS") + " tip=" + a.cod);
   }
 }
 
@@ -169,12 +186,13 @@ TEST_F(ModificareActTest, WhatAnEditDerivesStaysWhileItsSourceIsUnchanged) {
   const double id = actSalvat(a, lista);
   const std::string numar = coloanaAct(id, "NRACT");  // " 702"
   const std::string tastat = numar.substr(1);
-  executa(date(), "UPDATE \"Acte.dbf\" SET DENACT='Certificat (titlu vechi)', NRKEY=:K WHERE IDACT=:ID",
+  executa(date(),
+          "UPDATE \"Acte.dbf\" SET DENACT='Certificat (titlu vechi)', NRKEY=:K WHERE IDACT=:ID",
           {{"K", "0" + tastat}, {"ID", id}});
   const std::string idJuridic = coloanaAct(id, "IDJURIDIC"), idEconom = coloanaAct(id, "IDECONOM");
   const std::string urmator = UrmatorulNumarAct(s.servicii, date(), a.data);
-  const std::string jurnalAsteptat = "Act modificat ID=" + coloanaAct(id, "IDACT") + " dosar=" +
-                                     coloanaAct(id, "IDDOS") + " tip=F_CU_05";
+  const std::string jurnalAsteptat = "Act modificat ID=" + coloanaAct(id, "IDACT") +
+                                     " dosar=" + coloanaAct(id, "IDDOS") + " tip=F_CU_05";
 
   // Another field changed: it alone is written.
   lista.Seteaza("STRIMOB", "Fagului");
@@ -198,7 +216,8 @@ TEST_F(ModificareActTest, WhatAnEditDerivesStaysWhileItsSourceIsUnchanged) {
     TDBFOperatie operatie(date(), false);
     EXPECT_EQ(CitesteRegim(operatie, std::stod(coloanaAct(id, "IDECONOM"))), "Zona verde");
     EXPECT_TRUE(citeste(date(), "SELECT IDREG FROM \"Regimuri.dbf\" WHERE IDREG=:ID",
-                        {{"ID", std::stod(idEconom)}}).empty());
+                        {{"ID", std::stod(idEconom)}})
+                    .empty());
     EXPECT_EQ(CitesteRegim(operatie, std::stod(idJuridic)), "Intravilan\r\nproprietate privata");
   }
 

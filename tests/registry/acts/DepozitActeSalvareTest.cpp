@@ -369,7 +369,11 @@ TEST_F(DepozitActeTest, ALogLineThatCannotBeWrittenIsAWarningNotAFailedSave) {
       << avertismente[0];
   // Without a list the warning goes to the services' receiver.
   SalveazaAct(s.servicii, date(),
-              {.tipAct = "F_CU_05", .numar = "2", .idDos = dos, .dataAct = Date{2024, 3, 5}, .campuri = campuriAct()});
+              {.tipAct = "F_CU_05",
+               .numar = "2",
+               .idDos = dos,
+               .dataAct = Date{2024, 3, 5},
+               .campuri = campuriAct()});
   EXPECT_EQ(s.avertismente.size(), 1u);
 }
 

@@ -273,8 +273,8 @@ TEST(SalvareDosar, AColumnChangedOnBothSidesRefusesTheEditAColumnTheClerkLeftKee
     EXPECT_TRUE(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare));
     const auto dupa = randDosar(t, 1);
     EXPECT_TRUE(dupa.at(coloana) == alta) << "the other computer's value is kept";
-    EXPECT_EQ(dupa.at(altaColoana).asText(), d.*(altaColoana == "TelSol" ? &DateDosar::TelSol
-                                                                         : &DateDosar::NUMESOL));
+    EXPECT_EQ(dupa.at(altaColoana).asText(),
+              d.*(altaColoana == "TelSol" ? &DateDosar::TelSol : &DateDosar::NUMESOL));
     ModificaDosar(t.servicii, t.date(), 1, dosarValid(), DosarIncarcat{});  // every column again
   }
 }
@@ -330,7 +330,9 @@ TEST(SalvareDosar, FieldNamesInLowerCaseAreTheSameColumns) {
   std::string coloane;
   for (const Coloana& c : TabelDosare().coloane) {
     std::string nume(c.nume);
-    for (char& litera : nume) litera = static_cast<char>(std::tolower(static_cast<unsigned char>(litera)));
+    for (char& litera : nume) {
+      litera = static_cast<char>(std::tolower(static_cast<unsigned char>(litera)));
+    }
     coloane += (coloane.empty() ? "" : ", ") + nume + " " + TipSql(c);
   }
   executa(t.date(), "CREATE TABLE \"Dosare.dbf\" (" + coloane + ")");

@@ -94,7 +94,8 @@ TEST_F(SalvareNeschimbataTest, EveryEditableActSavedUnchangedLeavesEveryTableByt
       // editor opens on the act as it stands, and its unchanged save is not taken for a change
       // made meanwhile.
       const zav::db::Query& randLista = randAct(id);
-      zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET SUPIMOB=:S, NRACT=:N WHERE IDACT=:ID",
+      zav::registry::test::executa(date(),
+                                   "UPDATE \"Acte.dbf\" SET SUPIMOB=:S, NRACT=:N WHERE IDACT=:ID",
                                    {{"S", std::string(suprafata)}, {"N", numar}, {"ID", id}});
       ASSERT_EQ(coloanaAct(id, "SUPIMOB"), std::string(suprafata) == " 250 " ? " 250" : suprafata);
       s.servicii.ScrieSetare("CONST", "UNITATE", "PRIMARIA MUNICIPIULUI DEJ (denumire noua)");
@@ -146,8 +147,8 @@ TEST_F(SalvareNeschimbataTest, AChangedNumberIsSavedTrimmedAndTheIssuerStays) {
   EXPECT_EQ(coloanaAct(id, "NRKEY"), "901");
   EXPECT_EQ(coloanaAct(id, "NRCU"), "901");
   EXPECT_EQ(coloanaAct(id, "CUEMITENT"), kUnitate);
-  EXPECT_EQ(jurnal().back(), "Act modificat ID=" + coloanaAct(id, "IDACT") + " dosar=" +
-                                 coloanaAct(id, "IDDOS") + " tip=F_CU_07_0");
+  EXPECT_EQ(jurnal().back(), "Act modificat ID=" + coloanaAct(id, "IDACT") +
+                                 " dosar=" + coloanaAct(id, "IDDOS") + " tip=F_CU_07_0");
 
   const double dos = dosarCuSolicitant("Construire");
   lant(dos, {"F_CU_04"});

@@ -334,7 +334,8 @@ TEST(TAddDosar, ABoxLeftAsLoadedKeepsItsStoredBytes) {
   DialogDeTest t;
   zav::registry::test::executa(
       t.date(),
-      "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS, ETAPA, NUMESOL, CNPSOL, StrSol, ReprezSol, LocSol, "
+      "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS, ETAPA, NUMESOL, CNPSOL, StrSol, ReprezSol, "
+      "LocSol, "
       "TelSol, TitRepSol, ImpRepSol, JudSol, TaraSol) VALUES (1, 'informare', 'Dosar nou', "
       "'Ionescu Maria', '2850315125434', '  Principala', 'SC \"ALFA\"  SRL', 'Dej', '0744123456', "
       "'x', 'X', 'Cluj', 'Romania')");
@@ -350,7 +351,8 @@ TEST(TAddDosar, ABoxLeftAsLoadedKeepsItsStoredBytes) {
   t.evidenta.EditDosarBClick();
   EXPECT_EQ(arata, "IONESCU MARIA|  PRINCIPALA|Informare");
   EXPECT_TRUE(t.mesaje.apeluri.empty());
-  EXPECT_TRUE(DosareDeTest::continut(t.date() / "Dosare.DBF") == inainte) << "an unchanged dossier was written";
+  EXPECT_TRUE(DosareDeTest::continut(t.date() / "Dosare.DBF") == inainte)
+      << "an unchanged dossier was written";
   EXPECT_TRUE(t.jurnal().empty());
 
   QString strada;
@@ -367,8 +369,9 @@ TEST(TAddDosar, ABoxLeftAsLoadedKeepsItsStoredBytes) {
   ASSERT_EQ(t.baloane.probleme.size(), 1u);
   EXPECT_EQ(t.baloane.probleme[0].mesaj, "E-mail incorect!");
   EXPECT_TRUE(t.mesaje.apeluri.empty());
-  const auto rand = citeste(t.date(), "SELECT TelSol, NUMESOL, StrSol, ReprezSol, TIPDOS, TitRepSol, "
-                                      "ImpRepSol, JudSol, TaraSol, DATADOS, CIDataSol FROM \"Dosare.dbf\"");
+  const auto rand = citeste(t.date(),
+                            "SELECT TelSol, NUMESOL, StrSol, ReprezSol, TIPDOS, TitRepSol, "
+                            "ImpRepSol, JudSol, TaraSol, DATADOS, CIDataSol FROM \"Dosare.dbf\"");
   ASSERT_EQ(rand.size(), 1u);
   std::vector<std::string> valori;
   for (const auto& v : rand[0]) valori.push_back(v.asText());

@@ -162,7 +162,11 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
       // An act saved in the dossier: the act store moves the dossier's stage and deadline.
       ListaCampuriAct lista = campuriAct({{"DATATRANS", "20.03.2024"}});
       SalveazaAct(servicii, servicii.Foldere().DataDir,
-                  {.tipAct = "F_CU_01", .numar = valoare, .idDos = id, .dataAct = {2024, 3, 4}, .campuri = lista});
+                  {.tipAct = "F_CU_01",
+                   .numar = valoare,
+                   .idDos = id,
+                   .dataAct = {2024, 3, 4},
+                   .campuri = lista});
     } else {
       FAIL() << "unknown role " << rol;
     }
@@ -329,8 +333,9 @@ TEST_F(DouaCalculatoare, AStageTheActStoreMovedDoesNotStopTheDossiersSave) {
 TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopADossiersChange) {
   if (!environment(kRol).empty()) return faCaAltCalculator();
   dosar_ = dosarCuSolicitant("Informare");
-  zav::registry::test::executa(date(), "UPDATE \"Dosare.dbf\" SET StrSol='  Principala', "
-                                       "ReprezSol='SC \"ALFA\"  SRL' WHERE IDDOS=:ID",
+  zav::registry::test::executa(date(),
+                               "UPDATE \"Dosare.dbf\" SET StrSol='  Principala', "
+                               "ReprezSol='SC \"ALFA\"  SRL' WHERE IDDOS=:ID",
                                {{"ID", dosar_}});
   evidenta->Deschide();
   ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar_)));
@@ -350,9 +355,9 @@ TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopADossiersCh
   EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "  Principala");
   EXPECT_EQ(coloanaDosar(dosar_, "REPREZSOL"), "SC \"ALFA\"  SRL");
   EXPECT_EQ(coloanaDosar(dosar_, "TITREPSOL"), "x");
-  EXPECT_EQ(jurnal(), std::vector<std::string>{"Dosar modificat ID=" +
-                                               std::to_string(static_cast<long long>(dosar_)) +
-                                               " tip=Informare"});
+  EXPECT_EQ(jurnal(), std::vector<std::string>{
+                          "Dosar modificat ID=" + std::to_string(static_cast<long long>(dosar_)) +
+                          " tip=Informare"});
   evidenta->Inchide();
 }
 

@@ -57,10 +57,12 @@ TEST(TextStocabil, ACharacterThatShowsNothingIsNamedByItsCodeAsInvisible) {
       {"a left-to-right mark", "\xE2\x80\x8E", "U+200E"},
   };
   for (const Caz& caz : cazuri) {
-    EXPECT_EQ(MesajTextNestocabil("Nume", std::string("Ion") + caz.caracter + "Pop"),
-              std::string("Campul \"Nume\" contine un caracter care nu poate fi pastrat in baza de "
-                          "date: ") + caz.cod +
-                  " (invizibil). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou.")
+    EXPECT_EQ(
+        MesajTextNestocabil("Nume", std::string("Ion") + caz.caracter + "Pop"),
+        std::string("Campul \"Nume\" contine un caracter care nu poate fi pastrat in baza de "
+                    "date: ") +
+            caz.cod +
+            " (invizibil). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou.")
         << caz.ce;
   }
 }
