@@ -102,6 +102,9 @@ std::map<double, std::string> texteRegimAcum(TDBFOperatie& operatie,
   return texte;
 }
 
+/// The columns another computer changed since the loading, with the value loaded.
+using IncarcateAltfel = std::map<std::string, db::Value>;
+
 /// The four regime texts of the act: as they are stored now and as they were loaded. A text the
 /// loading kept is not read again, so an edit whose ids stayed costs no pass over the texts.
 struct TexteRegim {
@@ -110,7 +113,7 @@ struct TexteRegim {
 };
 
 TexteRegim texteRegim(TDBFOperatie& operatie, const db::Query& stocat,
-                      const std::map<std::string, db::Value>& incarcateAltfel,
+                      const IncarcateAltfel& incarcateAltfel,
                       const std::optional<ActIncarcat>& incarcat) {
   const std::array<double, 4> acum = IdRegimuri(stocat);
   std::array<double, 4> laIncarcare = acum;
@@ -146,14 +149,40 @@ TexteRegim texteRegim(TDBFOperatie& operatie, const db::Query& stocat,
   return texte;
 }
 
+/// What an edit does with a column: leaves it as stored, or writes it; refused when it would
+/// write over a change made since the loading.
+struct Decizie {
+  bool scrie = false;
+  std::optional<ModificareColoana> refuz;
+};
+
+Decizie decide(const Candidat& candidat, const db::Query& stocat,
+               const IncarcateAltfel& incarcateAltfel) {
+  const db::Value acum = valoareStocata(stocat, candidat.coloana);
+  if (aceeasi(candidat, acum)) return {};
+  auto altfel = incarcateAltfel.find(candidat.coloana);
+  if (altfel == incarcateAltfel.end()) return {true, std::nullopt};
+  if (aceeasi(candidat, altfel->second)) return {};  // left as loaded: the other change stays
+  return {true, ModificareColoana{candidat.coloana, altfel->second, acum}};
+}
+
+/// A regime id is decided by the texts: the new one, the one stored now, the one loaded.
+Decizie decideRegim(const Candidat& candidat, const std::string& nou, const TexteRegim& texte) {
+  const std::string& acum = texte.acum[candidat.regim];
+  const std::string& laIncarcare = texte.incarcat[candidat.regim];
+  if (nou == acum) return {};
+  if (laIncarcare == acum) return {true, std::nullopt};
+  if (nou == laIncarcare) return {};
+  return {true, ModificareColoana{candidat.coloana, laIncarcare, acum}};
+}
+
 }  // namespace
 
 ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& stocat,
                                      const ValoriModificare& noi,
                                      const std::optional<ActIncarcat>& incarcat) {
   const std::vector<Candidat> c = candidati(noi);
-  // The columns another computer changed since the loading, with what was loaded.
-  std::map<std::string, db::Value> incarcateAltfel;
+  IncarcateAltfel incarcateAltfel;
   if (incarcat && !incarcat->rand.Gol()) {
     std::vector<std::string> coloane;
     for (const Candidat& candidat : c) coloane.push_back(candidat.coloana);
@@ -166,24 +195,17 @@ ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& st
   std::vector<bool> scris(c.size(), false);
   std::vector<std::optional<ModificareColoana>> refuzuri(c.size());
   for (std::size_t i = 0; i < c.size(); ++i) {
-    const Candidat& candidat = c[i];
-    if (candidat.comparare == Comparare::Derivata) continue;
-    if (candidat.comparare == Comparare::Regim) {
-      const std::string nou = cp1250::toUtf8(cp1250::fromUtf8(noi.texteRegim[candidat.regim]));
-      const std::string& acum = texte.acum[candidat.regim];
-      const std::string& laIncarcare = texte.incarcat[candidat.regim];
-      if (nou == acum || (laIncarcare != acum && nou == laIncarcare)) continue;
-      if (laIncarcare != acum) refuzuri[i] = ModificareColoana{candidat.coloana, laIncarcare, acum};
+    if (c[i].comparare == Comparare::Derivata) continue;
+    Decizie d;
+    if (c[i].comparare == Comparare::Regim) {
+      // As the table gives the text back: a cedilla letter comes back with its comma below.
+      const std::string nou = cp1250::toUtf8(cp1250::fromUtf8(noi.texteRegim[c[i].regim]));
+      d = decideRegim(c[i], nou, texte);
     } else {
-      const db::Value acum = valoareStocata(stocat, candidat.coloana);
-      if (aceeasi(candidat, acum)) continue;
-      auto altfel = incarcateAltfel.find(candidat.coloana);
-      if (altfel != incarcateAltfel.end()) {
-        if (aceeasi(candidat, altfel->second)) continue;  // left as loaded: the other change stays
-        refuzuri[i] = ModificareColoana{candidat.coloana, altfel->second, acum};
-      }
+      d = decide(c[i], stocat, incarcateAltfel);
     }
-    scris[i] = true;
+    scris[i] = d.scrie;
+    refuzuri[i] = std::move(d.refuz);
   }
   auto scrisa = [&](std::string_view coloana) {
     for (std::size_t i = 0; i < c.size(); ++i) {
