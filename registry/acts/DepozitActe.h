@@ -65,11 +65,12 @@ struct CerereSalvareAct {
 /// (EroareRandModificat); one it does not write keeps that change. An edit that changes nothing
 /// writes nothing: no row, no regime text, no stage, no change-log line. Warnings of work that
 /// went through (temporary files left behind, a change-log line not written) go to
-/// `avertismente` when given, else to the services' warning receiver. Throws EroareRegistru with
-/// the rule's message on any refusal; nothing is written then.
+/// `avertismente` when given, else to the services' warning receiver; whether the save wrote
+/// anything goes to `scris` when given. Throws EroareRegistru with the rule's message on any
+/// refusal; nothing is written then.
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
-                   const CerereSalvareAct& cerere,
-                   std::vector<std::string>* avertismente = nullptr);
+                   const CerereSalvareAct& cerere, std::vector<std::string>* avertismente = nullptr,
+                   bool* scris = nullptr);
 
 /// Deletes the dossier's last act, its regime texts that no other act uses and its document, and
 /// puts the dossier back to the stage it had before the act. Returns a warning (empty when none).

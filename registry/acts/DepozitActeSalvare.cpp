@@ -336,8 +336,10 @@ double SuprafataTeren(std::string_view text) {
 }
 
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
-                   const CerereSalvareAct& cerere, std::vector<std::string>* avertismente) {
+                   const CerereSalvareAct& cerere, std::vector<std::string>* avertismente,
+                   bool* scris) {
   if (avertismente) avertismente->clear();
+  if (scris) *scris = false;
   const ListaCampuriAct& campuri = cerere.campuri;
   SalvareAct s;
   s.actNou = cerere.idAct == 0;
@@ -386,6 +388,7 @@ double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataD
     documentDeSters.Restaureaza();  // a file it cannot put back replaces the error
     throw;
   }
+  if (scris) *scris = true;
 
   std::string nota = documentDeSters.Confirma();
   std::string jurnal = (s.actNou ? "Act adaugat ID=" : "Act modificat ID=") + TextId(s.idAct) +

@@ -129,15 +129,16 @@ RezultatSalvareAct EditorAct::Salveaza(bool stergeDocx) {
   CompleteazaValori(cerere.campuri);
   if (stare_.IdAct != 0) cerere.incarcat = incarcat_;
   RezultatSalvareAct rezultat;
+  bool scris = false;
   try {
-    rezultat.idAct = SalveazaAct(servicii_, DataDir(), cerere, &rezultat.avertismente);
+    rezultat.idAct = SalveazaAct(servicii_, DataDir(), cerere, &rezultat.avertismente, &scris);
   } catch (const EroareRandModificat& e) {
     throw EroareRegistru(MesajRandModificat(
         "actul", CampuriActModificate(e.Modificari(), stare_.TipAct, stare_.TipDos)));
   }
   stare_.IdActSalvat = rezultat.idAct;
   stare_.Salvat = true;
-  memorie_.DupaSalvare(DataDir(), rezultat.idAct, cerere.campuri);
+  if (scris) memorie_.DupaSalvare(DataDir(), rezultat.idAct, cerere.campuri);
   return rezultat;
 }
 

@@ -144,10 +144,6 @@ void MemorieEditorAct::actualizeazaListele(db::Connection& conexiune, double idA
   const VersiuneTabel inainte = acte_;
   acte_ = {};  // unless the save is the one change, everything is read again at the next opening
   const VersiuneTabel acum = VersiuneTabel::Curenta(conexiune, "Acte.dbf");
-  if (acum.contor == inainte.contor) {  // a save that changed nothing committed nothing
-    acte_ = inainte;
-    return;
-  }
   if (acum.contor != inainte.contor + 1) return;  // another commit came between
   // The act's texts as the table stores them (a cedilla letter as the comma-below one).
   const ValoriAct noi{documentatii_.Forma(cp1250::fromUtf8(lista.Valoare("DOCURB"))),

@@ -136,10 +136,11 @@ class ModificareActTest : public DepozitActeTest {
     return incarcat;
   }
 
-  /// Saves the act again with `lista`, as loaded when `incarcat` is given.
-  void salveazaIar(const ActDeCod& a, double idAct, const std::string& numar,
+  /// Saves the act again with `lista`, as loaded when `incarcat` is given; whether it wrote.
+  bool salveazaIar(const ActDeCod& a, double idAct, const std::string& numar,
                    const ListaCampuriAct& lista, std::optional<ActIncarcat> incarcat,
                    Date data = {}) {
+    bool scris = false;
     SalveazaAct(s.servicii, date(),
                 {.tipAct = a.cod,
                  .numar = numar,
@@ -148,7 +149,8 @@ class ModificareActTest : public DepozitActeTest {
                  .campuri = lista,
                  .idAct = idAct,
                  .incarcat = std::move(incarcat)},
-                &avertismente);
+                &avertismente, &scris);
+    return scris;
   }
 
   int numar_ = 700;
@@ -166,13 +168,13 @@ TEST_F(ModificareActTest, AnActSavedUnchangedLeavesEveryTableByteForByte) {
     for (const bool cuIncarcat : {true, false}) {
       const auto inainte = instantaneu();
       const std::size_t linii = jurnal().size();
-      salveazaIar(a, id, numar.substr(1), lista,
-                  cuIncarcat ? std::optional(incarca(id)) : std::nullopt);
+      EXPECT_FALSE(salveazaIar(a, id, numar.substr(1), lista,
+                               cuIncarcat ? std::optional(incarca(id)) : std::nullopt));
       EXPECT_TRUE(instantaneu() == inainte) << (cuIncarcat ? "as loaded" : "as stored");
       EXPECT_EQ(jurnal().size(), linii);
     }
     // The guard: a number the clerk changed is written trimmed, with its key.
-    salveazaIar(a, id, " " + std::to_string(++numar_) + " ", lista, incarca(id));
+    EXPECT_TRUE(salveazaIar(a, id, " " + std::to_string(++numar_) + " ", lista, incarca(id)));
     EXPECT_EQ(coloanaAct(id, "NRACT"), std::to_string(numar_));
     EXPECT_EQ(coloanaAct(id, "NRKEY"), std::to_string(numar_));
     EXPECT_EQ(jurnal().back(), "Act modificat ID=" + coloanaAct(id, "IDACT") +
