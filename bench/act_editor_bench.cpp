@@ -1,8 +1,9 @@
 // Benchmark of the act editor on a generated data folder of years of data: opening it on an
 // existing certificate (the act's row as the dossier list's acts query gives it, the dossier's
 // type, the suggestion lists from every earlier act, the four regime texts), first in a new editor,
-// then again in the one the program keeps, and saving it back unchanged through the act store.
-// Printed as a ratio to reading Acte.dbf once.
+// then again in the one the program keeps, and saving it through the act store: back unchanged
+// (which writes nothing) and with its street changed (which writes that column). Printed as a
+// ratio to reading Acte.dbf once.
 //
 // zav4_act_editor_bench [benchmark flags] [--data=<folder>] [--dossiers=N] [--acts=M] [--seed=S]
 // Without --data a data folder is generated in a temporary folder and deleted at the end; with it
@@ -43,14 +44,19 @@ class ActEditorBench {
       for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(acte));
     });
     add("act_editor/first open", [this](benchmark::State& state) { runFirst(state); });
-    add("act_editor/open", [this](benchmark::State& state) { run(state, false); });
-    add("act_editor/open and save", [this](benchmark::State& state) { run(state, true); });
+    add("act_editor/open", [this](benchmark::State& state) { run(state, Save::None); });
+    add("act_editor/open and save",
+        [this](benchmark::State& state) { run(state, Save::Unchanged); });
+    add("act_editor/open, change and save",
+        [this](benchmark::State& state) { run(state, Save::StreetChanged); });
     lines.push_back({"open a new editor on a certificate (row, histories, regime texts)",
                      "act_editor/first open", "baseline/Acte.dbf", "", 0});
     lines.push_back({"open the editor again on a certificate",
                      "act_editor/open", "baseline/Acte.dbf", "", 0});
     lines.push_back({"open the editor on a certificate and save it unchanged",
                      "act_editor/open and save", "baseline/Acte.dbf", "", 0.5});
+    lines.push_back({"open the editor on a certificate, change its street and save it",
+                     "act_editor/open, change and save", "baseline/Acte.dbf", "", 0.5});
   }
 
  private:
@@ -73,17 +79,24 @@ class ActEditorBench {
               << static_cast<long long>(idDos_) << "\n";
   }
 
+  enum class Save { None, Unchanged, StreetChanged };
+
   /// As the dossier list does it: the acts of the dossier, positioned on the act, the editor
   /// prepared on that row, the list's queries closed, then the save. The program makes one editor
   /// and reopens it for every act, so the first opening reads every earlier act and the later ones
   /// only what changed; the first opening runs before the timing.
-  void run(benchmark::State& state, bool save) {
+  void run(benchmark::State& state, Save save) {
     try {
       registry::EditorAct editor(services_);
       open(editor);
+      int street = 0;
       for (auto _ : state) {
         open(editor);
-        if (save) benchmark::DoNotOptimize(editor.Salveaza(false).idAct);
+        if (save == Save::None) continue;
+        if (save == Save::StreetChanged) {
+          editor.Stare()["StrImob"].text = "Strada " + std::to_string(++street);
+        }
+        benchmark::DoNotOptimize(editor.Salveaza(false).idAct);
       }
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());

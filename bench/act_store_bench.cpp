@@ -123,9 +123,23 @@ class ActStoreBench {
       insert.params().setDate("D", db::Date{2026, 3, 2});
       insert.execSql();
     }
-    registry::SalveazaAct(services_, data_, "F_CU_01", std::to_string(2 * static_cast<long long>(id)), id,
-                          db::Date{2026, 3, 2}, fields_, 0, false, &warnings_);
+    registry::SalveazaAct(services_, data_,
+                          {.tipAct = "F_CU_01",
+                           .numar = std::to_string(2 * static_cast<long long>(id)),
+                           .idDos = id,
+                           .dataAct = db::Date{2026, 3, 2},
+                           .campuri = fields_},
+                          &warnings_);
     return id;
+  }
+
+  // The certificate that answers the dossier's request.
+  registry::CerereSalvareAct certificate(double dossier) const {
+    return {.tipAct = "F_CU_05",
+            .numar = std::to_string(2 * static_cast<long long>(dossier) + 1),
+            .idDos = dossier,
+            .dataAct = db::Date{2026, 3, 9},
+            .campuri = fields_};
   }
 
   void runSave(benchmark::State& state) {
@@ -133,10 +147,9 @@ class ActStoreBench {
       for (auto _ : state) {
         state.PauseTiming();
         double dossier = dossierWithRequest();
+        const registry::CerereSalvareAct request = certificate(dossier);
         state.ResumeTiming();
-        double act = registry::SalveazaAct(services_, data_, "F_CU_05",
-                                           std::to_string(2 * static_cast<long long>(dossier) + 1), dossier,
-                                           db::Date{2026, 3, 9}, fields_, 0, false, &warnings_);
+        double act = registry::SalveazaAct(services_, data_, request, &warnings_);
         saved_.push_back({act, dossier});
       }
     } catch (const std::exception& e) {
@@ -150,9 +163,7 @@ class ActStoreBench {
         if (saved_.empty()) {
           state.PauseTiming();
           double dossier = dossierWithRequest();
-          double act = registry::SalveazaAct(services_, data_, "F_CU_05",
-                                             std::to_string(2 * static_cast<long long>(dossier) + 1), dossier,
-                                             db::Date{2026, 3, 9}, fields_, 0, false, &warnings_);
+          double act = registry::SalveazaAct(services_, data_, certificate(dossier), &warnings_);
           saved_.push_back({act, dossier});
           state.ResumeTiming();
         }

@@ -133,8 +133,18 @@ class PrintBench {
     insert.params().setDate("D", db::Date{2026, 3, 2});
     insert.execSql();
     registry::ListaCampuriAct fields = certificate();
-    registry::SalveazaAct(services_, data_, "F_CU_01", "1", 1, db::Date{2026, 3, 2}, fields, 0, false);
-    registry::SalveazaAct(services_, data_, "F_CU_05", "2", 1, db::Date{2026, 3, 9}, fields, 0, false);
+    registry::SalveazaAct(services_, data_,
+                          {.tipAct = "F_CU_01",
+                           .numar = "1",
+                           .idDos = 1,
+                           .dataAct = db::Date{2026, 3, 2},
+                           .campuri = fields});
+    registry::SalveazaAct(services_, data_,
+                          {.tipAct = "F_CU_05",
+                           .numar = "2",
+                           .idDos = 1,
+                           .dataAct = db::Date{2026, 3, 9},
+                           .campuri = fields});
   }
 
   double newestAct() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,19 +44,33 @@ struct ActIncarcat {
   std::map<double, std::string> texteRegim;
 };
 
-/// Saves an act and returns its id: a new act when `idAct` is 0, else an edit of the dossier's
-/// act `idAct` (whose code cannot change). With `StergeDocx`, an edit also drops the act's
-/// document (deleted once the change is committed). An edit given the act as it was loaded
-/// (`incarcat`) is refused with EroareRandModificat when a column the save writes is no longer
-/// what was loaded (a regime id that now names the loaded text counts as unchanged). Warnings of work that went through (temporary files left
-/// behind, a change-log line not written) go to `avertismente` when given, else to the services'
-/// warning receiver. Throws EroareRegistru with the rule's message on any refusal; nothing is
-/// written then.
+/// A save of an act, as the act store takes it: the act, and for an edit the act as it was loaded.
+struct CerereSalvareAct {
+  std::string tipAct{};  // the act code (TIPACT)
+  std::string numar{};   // the act number as typed
+  double idDos = 0;
+  db::Date dataAct{};
+  ListaCampuriAct campuri{};
+  double idAct = 0;         // 0 for a new act, else the dossier's act to edit (its code stays)
+  bool StergeDocx = false;  // an edit also drops the act's document, deleted once committed
+  std::optional<ActIncarcat> incarcat{};  // an edit: the act as the editor loaded it
+};
+
+/// Saves an act and returns its id. An edit writes only what differs from the act as it was
+/// loaded (`incarcat`; without it, as it is stored): a column whose value the save leaves as it
+/// was keeps its stored bytes, and so does a column the save derives while what it derives from
+/// is unchanged: the number (NRACT, trimmed only when it changed, and NRKEY), the year (ANACT,
+/// with the date), the title (DENACT) and a regime id while its text is the same. A column the
+/// edit writes that another computer changed since the act was loaded refuses the save
+/// (EroareRandModificat); one it does not write keeps that change. An edit that changes nothing
+/// writes nothing: no row, no regime text, no stage, no change-log line. Warnings of work that
+/// went through (temporary files left behind, a change-log line not written) go to
+/// `avertismente` when given, else to the services' warning receiver; whether the save wrote
+/// anything goes to `scris` when given. Throws EroareRegistru with the rule's message on any
+/// refusal; nothing is written then.
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
-                   std::string_view tipAct, std::string_view numar, double idDos,
-                   db::Date dataAct, const ListaCampuriAct& campuri, double idAct,
-                   bool StergeDocx, std::vector<std::string>* avertismente = nullptr,
-                   const ActIncarcat* incarcat = nullptr);
+                   const CerereSalvareAct& cerere, std::vector<std::string>* avertismente = nullptr,
+                   bool* scris = nullptr);
 
 /// Deletes the dossier's last act, its regime texts that no other act uses and its document, and
 /// puts the dossier back to the stage it had before the act. Returns a warning (empty when none).

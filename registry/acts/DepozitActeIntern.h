@@ -4,9 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "DepozitActe.h"
+#include "ListaCampuriActColoane.h"
 #include "Query.h"
 #include "TDBFOperatie.h"
 #include "TStareStergereFisiere.h"
@@ -33,5 +38,31 @@ std::array<double, 4> IdRegimuri(const db::Query& act);
 
 /// Deletes the texts of the ids (0 and repeats ignored) that no act refers to any more.
 void StergeRegimuriNefolosite(TDBFOperatie& operatie, const std::array<double, 4>& idRegimuri);
+
+/// What an edit sets, before it is compared with the act.
+struct ValoriModificare {
+  std::vector<ValoareColoana> coloane;  // the field list's columns, in the table's order
+  std::string numar;                    // trimmed
+  db::Date dataAct;
+  std::array<std::string, 4> texteRegim;  // JURIDIC, ECONOM, TEHNIC, RETELE; empty for none
+  bool StergeDocx = false;
+  std::vector<std::string> coloaneVechi;  // the legacy regime columns the table still has
+};
+
+/// What an edit writes: the assignments of its UPDATE in statement order (a column and ":NAME"
+/// or "NULL"), and which of its parts changed.
+struct ScriereModificare {
+  std::vector<std::pair<std::string, std::string>> atribuiri;
+  std::array<bool, 4> regimuriNoi{};  // the regime's text changed: it is written under a new id
+  bool numarSauData = false;          // NRACT or DATAACT is written
+};
+
+/// Decides, column by column, what an edit writes over the stored act (the query's row): what
+/// differs from the act as loaded (`incarcat`; without it, as stored), and the columns derived
+/// from what is written. Throws EroareRandModificat when a column it writes is no longer what was
+/// loaded.
+ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& stocat,
+                                     const ValoriModificare& noi,
+                                     const std::optional<ActIncarcat>& incarcat);
 
 }  // namespace zav::registry::depozit

@@ -5,15 +5,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <set>
 
 #include "CatalogColoane.h"
 #include "DepozitActe.h"
 #include "DepozitActeIntern.h"
 #include "EroareRegistru.h"
 #include "ListaCampuriActColoane.h"
-#include "RandIncarcat.h"
 #include "RecalculareEtape.h"
 #include "RegimuriText.h"
 #include "ReguliActe.h"
@@ -131,21 +128,6 @@ std::vector<std::string> coloaneVechiRegim(TDBFOperatie& operatie) {
   return coloane;
 }
 
-/// The assignments of an edit's UPDATE, column and value, in statement order.
-std::vector<std::pair<std::string, std::string>> atribuiriModificare(
-    const std::vector<ValoareColoana>& valori, bool StergeDocx,
-    const std::vector<std::string>& vechi) {
-  std::vector<std::pair<std::string, std::string>> atribuiri;
-  for (const auto& v : valori) atribuiri.emplace_back(v.coloana->nume, valoareSql(v));
-  if (StergeDocx) {
-    atribuiri.emplace_back("DOCX1", "NULL");
-    atribuiri.emplace_back("DOCX2", "NULL");
-  }
-  for (auto nume : kColoaneNumerotare) atribuiri.emplace_back(nume, std::string(":").append(nume));
-  for (const auto& coloana : vechi) atribuiri.emplace_back(coloana, "NULL");
-  return atribuiri;
-}
-
 std::string updateAct(const std::vector<std::pair<std::string, std::string>>& atribuiri) {
   std::string sql;
   for (const auto& [coloana, valoare] : atribuiri) {
@@ -154,14 +136,16 @@ std::string updateAct(const std::vector<std::pair<std::string, std::string>>& at
   return "UPDATE \"Acte.dbf\" SET " + sql + " WHERE IDACT=:IDACT AND IDDOS=:IDDOS";
 }
 
-/// Writes the list's regime texts under fresh ids; 0 for an empty text.
-std::array<double, 4> scrieRegimurile(TDBFOperatie& operatie, const ListaCampuriAct& campuri) {
+/// Writes the list's regime texts under fresh ids, for the regimes asked (`noi`); 0 for an empty
+/// text.
+std::array<double, 4> scrieRegimurile(TDBFOperatie& operatie, const ListaCampuriAct& campuri,
+                                      const std::array<bool, 4>& noi) {
   std::array<double, 4> ids{};
   double urmator = UrmatorulIdRegim(operatie);
   std::size_t i = 0;
   for (auto regim : NumeRegimuri()) {
     const std::string& text = campuri.Valoare(CheieRegim(regim));
-    if (!text.empty()) {
+    if (noi[i] && !text.empty()) {
       ScrieRegim(operatie, text, urmator);
       ids[i] = urmator++;
     }
@@ -184,6 +168,7 @@ struct SalvareAct {
   DosarPentruReguli reguli;  // a new act: the dossier as the succession rules read it
   ActStocat stocat;
   std::vector<ValoareColoana> valori;
+  depozit::ScriereModificare modificare;  // an edit: what it writes
 };
 
 void seteazaParametri(db::Query& query, const SalvareAct& s, const std::array<double, 4>& regimuri) {
@@ -273,67 +258,26 @@ void verificaSubBlocare(TDBFOperatie& operatie, SalvareAct& s, const ListaCampur
   s.valori = ValoriColoaneAct(campuri);
 }
 
-/// The text of each regime id (above 0) as it stands; "" for an id whose lines are gone or broken.
-std::map<double, std::string> texteRegimAcum(TDBFOperatie& operatie, const std::set<double>& iduri) {
-  std::map<double, std::string> texte;
-  if (iduri.empty()) return texte;
-  const auto linii = CitesteLiniiRegimuri(operatie, iduri);
-  for (double id : iduri) {
-    auto it = linii.find(id);
-    try {
-      texte[id] = it == linii.end() ? std::string() : TextDinLinii(id, it->second);
-    } catch (const EroareRegistru&) {
-      texte[id] = {};
-    }
-  }
-  return texte;
-}
-
-/// Refuses the edit when a column the UPDATE writes is no longer what the editor loaded: the save
-/// would put the other computer's change back. A regime text is named by its id column and shown
-/// by its texts; since every save writes its texts under new ids, a new id that holds the loaded
-/// text is no change. Texts are read only then, so an unchanged act costs no pass over them.
-void verificaNemodificat(TDBFOperatie& operatie, const db::Query& act,
-                         const std::vector<std::string>& coloane, const ActIncarcat& incarcat) {
-  if (incarcat.rand.Gol()) return;
-  std::vector<ModificareColoana> modificari = incarcat.rand.Modificari(act, coloane);
-  auto regim = [](const ModificareColoana& m) {
-    return std::any_of(NumeRegimuri().begin(), NumeRegimuri().end(),
-                       [&m](std::string_view r) { return EgalFaraCaz(m.coloana, CampIdRegim(r)); });
-  };
-  std::set<double> iduri;
-  for (const auto& m : modificari) {
-    if (regim(m) && m.acum.asNumber() > 0) iduri.insert(m.acum.asNumber());
-  }
-  const auto texte = texteRegimAcum(operatie, iduri);
-  auto textIncarcat = [&incarcat](double id) {
-    auto it = incarcat.texteRegim.find(id);
-    return it == incarcat.texteRegim.end() ? std::string() : it->second;
-  };
-  std::vector<ModificareColoana> ramase;
-  for (auto& m : modificari) {
-    if (regim(m)) {
-      const std::string inainte = textIncarcat(m.incarcat.asNumber());
-      const std::string acum = m.acum.asNumber() > 0 ? texte.at(m.acum.asNumber()) : std::string();
-      if (inainte == acum) continue;
-      m.incarcat = inainte;
-      m.acum = acum;
-    }
-    ramase.push_back(std::move(m));
-  }
-  if (!ramase.empty()) throw EroareRandModificat("actul", std::move(ramase));
-}
-
 /// Everything the save writes, inside the caller's transaction.
 void scrieActul(TDBFOperatie& operatie, SalvareAct& s, const ListaCampuriAct& campuri,
                 const std::string& sql) {
-  std::array<double, 4> regimuri = scrieRegimurile(operatie, campuri);
+  const std::array<bool, 4> toate{true, true, true, true};
+  const std::array<bool, 4>& regimuriNoi = s.actNou ? toate : s.modificare.regimuriNoi;
+  std::array<double, 4> regimuri = scrieRegimurile(operatie, campuri, regimuriNoi);
   auto scrie = operatie.NouQuery(sql);
   seteazaParametri(*scrie, s, regimuri);
   scrie->execSql();
   if (scrie->rowsAffected() != 1) throw EroareRegistru("Operatia nu a modificat exact un act.");
-  if (!s.actNou) depozit::StergeRegimuriNefolosite(operatie, s.stocat.idRegimuri);
-  if (s.stocat.numarSchimbat) depozit::ActualizeazaNumerotare(operatie, s.an, s.numar);
+  if (!s.actNou) {
+    // Only the texts the edit replaced may have no act left.
+    std::array<double, 4> inlocuite{};
+    for (std::size_t i = 0; i < inlocuite.size(); ++i) {
+      if (regimuriNoi[i]) inlocuite[i] = s.stocat.idRegimuri[i];
+    }
+    depozit::StergeRegimuriNefolosite(operatie, inlocuite);
+  }
+  const bool numarNou = s.actNou || (s.modificare.numarSauData && s.stocat.numarSchimbat);
+  if (numarNou) depozit::ActualizeazaNumerotare(operatie, s.an, s.numar);
   if (s.actNou) {
     // The dossier's acts were read for the succession checks: with the new one they give the
     // stage without reading the act table again.
@@ -343,6 +287,21 @@ void scrieActul(TDBFOperatie& operatie, SalvareAct& s, const ListaCampuriAct& ca
   } else {
     RecalculeazaEtapaDosar(operatie, s.dosar.ETAPA, s.idDos);
   }
+}
+
+/// What the edit sets: the field list's columns, the number and date, the regime texts, the
+/// document dropped and the legacy columns cleared.
+depozit::ValoriModificare valoriModificare(TDBFOperatie& operatie, const SalvareAct& s,
+                                           const ListaCampuriAct& campuri, bool StergeDocx) {
+  depozit::ValoriModificare noi;
+  noi.coloane = s.valori;
+  noi.numar = s.numar;
+  noi.dataAct = s.dataAct;
+  std::size_t i = 0;
+  for (auto regim : NumeRegimuri()) noi.texteRegim[i++] = campuri.Valoare(CheieRegim(regim));
+  noi.StergeDocx = StergeDocx;
+  noi.coloaneVechi = coloaneVechiRegim(operatie);
+  return noi;
 }
 
 /// What went through with a note after the commit: temporary files left behind, a log line not
@@ -377,20 +336,20 @@ double SuprafataTeren(std::string_view text) {
 }
 
 double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
-                   std::string_view tipAct, std::string_view numar, double idDos,
-                   db::Date dataAct, const ListaCampuriAct& campuri, double idAct,
-                   bool StergeDocx, std::vector<std::string>* avertismente,
-                   const ActIncarcat* incarcat) {
+                   const CerereSalvareAct& cerere, std::vector<std::string>* avertismente,
+                   bool* scris) {
   if (avertismente) avertismente->clear();
+  if (scris) *scris = false;
+  const ListaCampuriAct& campuri = cerere.campuri;
   SalvareAct s;
-  s.actNou = idAct == 0;
-  s.idAct = idAct;
-  s.idDos = idDos;
-  s.tipAct = std::string(tipAct);
-  s.numar = std::string(Taie(numar));
+  s.actNou = cerere.idAct == 0;
+  s.idAct = cerere.idAct;
+  s.idDos = cerere.idDos;
+  s.tipAct = cerere.tipAct;
+  s.numar = std::string(Taie(cerere.numar));
   verificaDateleActului(s.tipAct, s.numar, campuri);
-  s.dataAct = dataAct;
-  s.an = dataAct.year;
+  s.dataAct = cerere.dataAct;
+  s.an = cerere.dataAct.year;
   s.cheie = CheieNumar(s.numar);
 
   PregatesteBazaDate(servicii, dataDir);
@@ -404,32 +363,36 @@ double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataD
   if (s.actNou) {
     sql = insertAct(s.valori);
   } else {
-    const auto atribuiri = atribuiriModificare(s.valori, StergeDocx, coloaneVechiRegim(operatie));
-    if (incarcat) {
-      std::vector<std::string> coloane;
-      for (const auto& atribuire : atribuiri) coloane.push_back(atribuire.first);
-      verificaNemodificat(operatie, *actEditat, coloane, *incarcat);
-    }
-    sql = updateAct(atribuiri);
+    s.modificare = depozit::CeScrieModificarea(
+        operatie, *actEditat, valoriModificare(operatie, s, campuri, cerere.StergeDocx),
+        cerere.incarcat);
+    // Nothing differs from the act as it was loaded: the act stays as it is stored.
+    if (s.modificare.atribuiri.empty()) return s.idAct;
+    sql = updateAct(s.modificare.atribuiri);
   }
 
+  // The document goes only with the path the edit clears: one printed since the act was loaded,
+  // which the clerk was not asked about, stays with its path.
+  const bool stergeDocument =
+      !s.actNou &&
+      std::any_of(s.modificare.atribuiri.begin(), s.modificare.atribuiri.end(),
+                  [](const auto& atribuire) { return atribuire.first.starts_with("DOCX"); });
   TStareStergereFisiere documentDeSters(
       [&servicii](const std::string& mesaj) { servicii.Avertizeaza(mesaj); });
   try {
     operatie.InTranzactie([&] {
-      if (!s.actNou && StergeDocx) {
-        depozit::PregatesteStergereDocument(documentDeSters, dataDir, *actEditat);
-      }
+      if (stergeDocument) depozit::PregatesteStergereDocument(documentDeSters, dataDir, *actEditat);
       scrieActul(operatie, s, campuri, sql);
     });
   } catch (...) {
     documentDeSters.Restaureaza();  // a file it cannot put back replaces the error
     throw;
   }
+  if (scris) *scris = true;
 
   std::string nota = documentDeSters.Confirma();
   std::string jurnal = (s.actNou ? "Act adaugat ID=" : "Act modificat ID=") + TextId(s.idAct) +
-                       " dosar=" + TextId(idDos) + " tip=" + s.tipAct;
+                       " dosar=" + TextId(s.idDos) + " tip=" + s.tipAct;
   raporteaza(servicii, {nota, servicii.JurnalDupaModificare(jurnal)}, avertismente);
   return s.idAct;
 }

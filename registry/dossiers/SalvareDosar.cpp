@@ -40,6 +40,34 @@ Coloane coloaneDosar(const DateDosar& dosar, bool cuEtapa) {
   return coloane;
 }
 
+/// The columns an edit writes: those whose entry the clerk changed since the dialog loaded the
+/// dossier (both representation boxes when either changed); every column when nothing was loaded.
+Coloane coloaneDeScris(const DateDosar& dosar, const DosarIncarcat& incarcat) {
+  Coloane coloane = coloaneDosar(dosar, false);
+  if (incarcat.rand.Gol()) return coloane;
+  const Coloane afisate = coloaneDosar(incarcat.afisat, false);
+  const bool reprezentare =
+      dosar.TitRepSol != incarcat.afisat.TitRepSol || dosar.ImpRepSol != incarcat.afisat.ImpRepSol;
+  Coloane schimbate;
+  for (std::size_t i = 0; i < coloane.size(); ++i) {
+    const bool deReprezentare = coloane[i].first == "TitRepSol" || coloane[i].first == "ImpRepSol";
+    if (deReprezentare ? reprezentare : !(coloane[i].second == afisate[i].second)) {
+      schimbate.push_back(std::move(coloane[i]));
+    }
+  }
+  return schimbate;
+}
+
+/// Throws "Dosarul selectat nu mai exista." when the dossier is gone.
+void verificaCaExista(const fs::path& dataDir, double idDos) {
+  db::Connection conexiune(dataDir);
+  db::Query dosar(conexiune);
+  dosar.setSql("SELECT IDDOS FROM \"Dosare.dbf\" WHERE IDDOS=:IDDOS");
+  dosar.params().setFloat("IDDOS", idDos);
+  dosar.open();
+  if (dosar.isEmpty()) throw EroareRegistru(kDosarDisparut);
+}
+
 void seteazaParametri(db::Query& query, const Coloane& coloane) {
   for (const auto& [coloana, valoare] : coloane) query.params().set(coloana, valoare);
 }
@@ -103,8 +131,15 @@ double AdaugaDosar(ServiciiProgram& servicii, const fs::path& dataDir, const Dat
   return id;
 }
 
-void ModificaDosar(ServiciiProgram& servicii, const fs::path& dataDir, double idDos,
-                   const DateDosar& dosar, const RandIncarcat& incarcat) {
+bool ModificaDosar(ServiciiProgram& servicii, const fs::path& dataDir, double idDos,
+                   const DateDosar& dosar, const DosarIncarcat& incarcat) {
+  // The stage is left out: the dialog only shows it, and the act store may have moved it on
+  // since the dialog read it.
+  const Coloane coloane = coloaneDeScris(dosar, incarcat);
+  if (coloane.empty()) {
+    verificaCaExista(dataDir, idDos);
+    return false;
+  }
   {
     TDBFOperatie operatie(dataDir, true);
     operatie.BlocheazaTabel("Dosare.dbf");
@@ -112,18 +147,19 @@ void ModificaDosar(ServiciiProgram& servicii, const fs::path& dataDir, double id
     stocat->params().setFloat("IDDOS", idDos);
     stocat->open();
     if (stocat->isEmpty()) throw EroareRegistru(kDosarDisparut);
-    // The stage is left out: the dialog only shows it, and the act store may have moved it on
-    // since the dialog read it. What the update writes must still be what the dialog loaded.
-    const Coloane coloane = coloaneDosar(dosar, false);
-    std::vector<std::string> scrise;
-    for (const auto& coloana : coloane) scrise.push_back(coloana.first);
-    if (!incarcat.Gol()) {
-      auto modificari = incarcat.Modificari(*stocat, scrise);
+    // What the update writes must still be what the dialog loaded.
+    if (!incarcat.rand.Gol()) {
+      std::vector<std::string> scrise;
+      for (const auto& coloana : coloane) scrise.push_back(coloana.first);
+      auto modificari = incarcat.rand.Modificari(*stocat, scrise);
       if (!modificari.empty()) throw EroareRandModificat("dosarul", std::move(modificari));
     }
     // Checked again under the lock: another computer may have added an act since the dialog
     // opened.
-    if (!EgalFaraCaz(stocat->fieldByName("TIPDOS").asString(), dosar.TIPDOS) &&
+    const bool tipScris = std::any_of(coloane.begin(), coloane.end(), [](const auto& coloana) {
+      return coloana.first == "TIPDOS";
+    });
+    if (tipScris && !EgalFaraCaz(stocat->fieldByName("TIPDOS").asString(), dosar.TIPDOS) &&
         DosarulAreActe(dataDir, idDos)) {
       throw EroareRegistru(kTipDosarBlocat);
     }
@@ -138,6 +174,7 @@ void ModificaDosar(ServiciiProgram& servicii, const fs::path& dataDir, double id
     scrieUnDosar(operatie, *update);
   }
   scrieJurnal(servicii, "Dosar modificat", idDos, dosar);
+  return true;
 }
 
 bool DosarulAreActe(const fs::path& dataDir, double idDos) {

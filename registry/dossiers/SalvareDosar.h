@@ -19,13 +19,23 @@ namespace zav::registry {
 double AdaugaDosar(ServiciiProgram& servicii, const std::filesystem::path& dataDir,
                    const DateDosar& dosar);
 
-/// Rewrites the dossier's date, type and applicant; its stage and deadline stay as the acts set
-/// them. Throws EroareRegistru "Dosarul selectat nu mai exista." when the dossier is gone, the
-/// dialog's type message when the dossier has acts and the type changed, and EroareRandModificat
-/// when a column it writes is no longer what the dialog loaded (`incarcat`, the row as the
-/// dialog read it; an empty one is not compared).
-void ModificaDosar(ServiciiProgram& servicii, const std::filesystem::path& dataDir, double idDos,
-                   const DateDosar& dosar, const RandIncarcat& incarcat);
+/// A dossier as the dialog loaded it for editing: the row as it stood, and the dialog's entries
+/// right after loading it (what the clerk was shown). An empty row: nothing was loaded.
+struct DosarIncarcat {
+  RandIncarcat rand;
+  DateDosar afisat;
+};
+
+/// Writes the dossier's date, type and applicant as the dialog confirmed them (`dosar`); its stage
+/// and deadline stay as the acts set them. Of a dossier the dialog loaded (`incarcat`), only the
+/// columns whose entry differs from what the dialog showed at loading are written: the others
+/// keep their stored bytes, and a change another computer made to them meanwhile stays. With
+/// nothing loaded every column is written. Returns false, writing no row and no change-log line,
+/// when there is nothing to write. Throws EroareRegistru "Dosarul selectat nu mai exista." when
+/// the dossier is gone, the dialog's type message when the dossier has acts and the type changed,
+/// and EroareRandModificat when a column it writes is no longer what the dialog loaded.
+bool ModificaDosar(ServiciiProgram& servicii, const std::filesystem::path& dataDir, double idDos,
+                   const DateDosar& dosar, const DosarIncarcat& incarcat);
 
 /// Whether Acte.dbf of the folder holds an act of the dossier (false when the table is missing).
 bool DosarulAreActe(const std::filesystem::path& dataDir, double idDos);

@@ -86,7 +86,12 @@ void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
         if (s.TipAct == "F_CU_07_0") {  // the certificate is its own reference
           lista.Seteaza("NRCU", std::string(Taie(s["NrAct"].text)));
           lista.SeteazaData("DATACU", s["DataAct"].data);
-          lista.Seteaza("CUEMITENT", std::string(Taie(DateAutoritate::Citeste(servicii_).Unitate)));
+          // Issued by the authority as it was named then: renaming it later changes no
+          // certificate already issued.
+          lista.Seteaza("CUEMITENT",
+                        s.IdAct != 0
+                            ? s["CUEmitent"].textStocat
+                            : std::string(Taie(DateAutoritate::Citeste(servicii_).Unitate)));
         }
         break;
       case Grup::Regularizare:
@@ -115,21 +120,25 @@ void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
 }
 
 RezultatSalvareAct EditorAct::Salveaza(bool stergeDocx) {
-  ListaCampuriAct lista;
-  CompleteazaValori(lista);
+  CerereSalvareAct cerere{.tipAct = stare_.TipAct,
+                          .numar = stare_["NrAct"].text,
+                          .idDos = stare_.IdDos,
+                          .dataAct = stare_["DataAct"].data,
+                          .idAct = stare_.IdAct,
+                          .StergeDocx = stergeDocx};
+  CompleteazaValori(cerere.campuri);
+  if (stare_.IdAct != 0) cerere.incarcat = incarcat_;
   RezultatSalvareAct rezultat;
+  bool scris = false;
   try {
-    rezultat.idAct = SalveazaAct(servicii_, DataDir(), stare_.TipAct, stare_["NrAct"].text,
-                                 stare_.IdDos, stare_["DataAct"].data, lista, stare_.IdAct,
-                                 stergeDocx, &rezultat.avertismente,
-                                 stare_.IdAct != 0 ? &incarcat_ : nullptr);
+    rezultat.idAct = SalveazaAct(servicii_, DataDir(), cerere, &rezultat.avertismente, &scris);
   } catch (const EroareRandModificat& e) {
     throw EroareRegistru(MesajRandModificat(
         "actul", CampuriActModificate(e.Modificari(), stare_.TipAct, stare_.TipDos)));
   }
   stare_.IdActSalvat = rezultat.idAct;
   stare_.Salvat = true;
-  memorie_.DupaSalvare(DataDir(), rezultat.idAct, lista);
+  if (scris) memorie_.DupaSalvare(DataDir(), rezultat.idAct, cerere.campuri);
   return rezultat;
 }
 

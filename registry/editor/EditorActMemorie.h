@@ -76,10 +76,10 @@ class MemorieEditorAct {
   std::map<double, std::string> TexteRegim(TDBFOperatie& operatie, double idAct,
                                            const std::map<std::string, double>& iduri);
 
-  /// The editor saved the act `idAct` with `lista`. When Acte.dbf moved by that one commit, the
-  /// lists take the act's new values, and when Regimuri.dbf did, the act's regime texts are those
-  /// of the list; otherwise both are read again at the next opening. Never fails: the act is
-  /// saved by then.
+  /// The editor's save wrote the act `idAct` with `lista` (a save that wrote nothing needs no
+  /// call). When Acte.dbf moved by that one commit, the lists take the act's new values, and when
+  /// Regimuri.dbf did, the act's regime texts are those of the list; otherwise both are read
+  /// again at the next opening. Never fails: the act is saved by then.
   void DupaSalvare(const std::filesystem::path& dataDir, double idAct, const ListaCampuriAct& lista);
 
  private:

@@ -329,7 +329,7 @@ bool TAddDosar::Pregateste(const QString& IdDos) {
     Inchide();
     return false;
   }
-  incarcat_ = RandIncarcat(*Cx);
+  incarcat_.rand = RandIncarcat(*Cx);
   Incarcare = true;
   struct IncarcareLaFinal {
     bool& incarcare;
@@ -344,6 +344,7 @@ bool TAddDosar::Pregateste(const QString& IdDos) {
   Etapa->setText(q(Cx->fieldByName("ETAPA").asString()));
   CNPSol->setText(q(Cx->fieldByName("CNPSOL").asString()));
   IncarcaSolicitant(*Cx);
+  incarcat_.afisat = Date();
   return true;
 }
 
@@ -463,14 +464,23 @@ QString TAddDosar::textModificari(const std::vector<ModificareColoana>& modifica
   return q(MesajRandModificat("dosarul", campuri));
 }
 
-void TAddDosar::scrieTexte(const DateDosar& dosar) {
+void TAddDosar::scrieTexte(const DateDosar& dosar, const DateDosar& afisat) {
+  // A box the operator left as loaded keeps the stored text, so the save leaves it as it is.
+  const bool nou = incarcat_.rand.Gol();
+  auto schimbat = [&](std::string DateDosar::*camp) {
+    return nou || afisat.*camp != incarcat_.afisat.*camp;
+  };
   // Cleaning the code must not copy another applicant over what the operator typed.
   Incarcare = true;
   for (const CampTextDosar& camp : CampuriSolicitant()) {
     QLineEdit* edit = campText(camp.coloana);
-    if (edit && edit != CodSol && edit->text() != q(dosar.*camp.camp)) edit->setText(q(dosar.*camp.camp));
+    if (edit && edit != CodSol && schimbat(camp.camp) && edit->text() != q(dosar.*camp.camp)) {
+      edit->setText(q(dosar.*camp.camp));
+    }
   }
-  if (TaraSol->currentText() != q(dosar.TaraSol)) TaraSol->setEditText(q(dosar.TaraSol));
+  if (schimbat(&DateDosar::TaraSol) && TaraSol->currentText() != q(dosar.TaraSol)) {
+    TaraSol->setEditText(q(dosar.TaraSol));
+  }
   Incarcare = false;
 }
 
@@ -478,9 +488,10 @@ void TAddDosar::MemoButClick() {
   if (ArataDataGresita({DataDos, CIDataSol}, balon_)) return;
   try {
     if (!IdDosar.isEmpty()) AreActe = DosarulAreActe(servicii_.Foldere().DataDir, IdDosar.toDouble());
-    DateDosar dosar = Date();
+    const DateDosar afisat = Date();
+    DateDosar dosar = afisat;
     std::optional<ProblemaDosar> problema = VerificaDosar(dosar, AreActe, s(TipInitial));
-    scrieTexte(dosar);
+    scrieTexte(dosar, afisat);
     if (problema) {
       if (problema->mesaj == kTipDosarBlocat) TipDos->setEnabled(false);
       balon_.ArataProblema(controlPentru(problema->coloana), q(problema->mesaj));

@@ -11,6 +11,7 @@
 
 #include "DateDosar.h"
 #include "RandIncarcat.h"
+#include "SalvareDosar.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,7 +44,7 @@ class TAddDosar : public QDialog {
 
   /// Clears the dialog for a new dossier.
   void Goleste();
-  /// Writes the dossier the dialog holds (Date, and RandLaIncarcare for an edit); throws on
+  /// Writes the dossier the dialog holds (Date, and DosarLaIncarcare for an edit); throws on
   /// failure.
   using Salvare = std::function<void()>;
   /// Shows the dialog for a new dossier (empty id) or the stored dossier `IdDos`; true when the
@@ -59,8 +60,9 @@ class TAddDosar : public QDialog {
   void IncarcaSolicitant(const db::Query& Q);
   /// The entries as they stand in the boxes.
   DateDosar Date() const;
-  /// The edited dossier's row as the dialog loaded it; empty for a new dossier.
-  const RandIncarcat& RandLaIncarcare() const { return incarcat_; }
+  /// The edited dossier as the dialog loaded it: its row, and the entries the dialog showed then;
+  /// an empty row for a new dossier.
+  const DosarIncarcat& DosarLaIncarcare() const { return incarcat_; }
   bool Confirmat() const { return confirmat_; }
 
   QLineEdit* NrD;
@@ -111,8 +113,9 @@ class TAddDosar : public QDialog {
   bool salveaza();
   /// What another computer changed, named by the dialog's labels.
   QString textModificari(const std::vector<ModificareColoana>& modificari) const;
-  /// Puts the texts of `dosar` into the boxes without copying an applicant.
-  void scrieTexte(const DateDosar& dosar);
+  /// Puts the texts of `dosar` into the boxes whose text differs from `afisat` (all of them for a
+  /// new dossier), without copying an applicant.
+  void scrieTexte(const DateDosar& dosar, const DateDosar& afisat);
   QDate dataCuCinciAniInUrma() const;
 
   ServiciiProgram& servicii_;
@@ -123,7 +126,7 @@ class TAddDosar : public QDialog {
   bool Incarcare = false;
   QString TipInitial;
   bool AreActe = false;
-  RandIncarcat incarcat_;
+  DosarIncarcat incarcat_;
   Salvare salvare_;
   std::unique_ptr<db::Connection> conexiune_;
   std::unique_ptr<db::Query> Cx;

@@ -45,7 +45,7 @@ void TEvidenta::SalveazaDosar(double IdDos, bool Nou) {
         if (Nou) {
           id = AdaugaDosar(d_.servicii, dataDir_, dosar);
         } else {
-          ModificaDosar(d_.servicii, dataDir_, id, dosar, d_.addDosar.RandLaIncarcare());
+          ModificaDosar(d_.servicii, dataDir_, id, dosar, d_.addDosar.DosarLaIncarcare());
         }
       },
       0);

@@ -232,7 +232,9 @@ Registru umpleRegistrul(Mediu& m) {
   };
   auto act = [&](double idDos, const char* cod, const char* nr, db::Date data,
                  registry::ListaCampuriAct c) {
-    return registry::SalveazaAct(sv, dd, cod, nr, idDos, data, c, 0, false);
+    return registry::SalveazaAct(
+        sv, dd,
+        {.tipAct = cod, .numar = nr, .idDos = idDos, .dataAct = data, .campuri = std::move(c)});
   };
   Registru r;
   const double informare = dosar("Informare", {2026, 3, 2}, kPopescu);

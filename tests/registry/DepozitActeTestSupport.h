@@ -48,7 +48,14 @@ class DepozitActeTest : public ::testing::Test {
   double salveaza(const std::string& tip, const std::string& numar, double idDos,
                   const ListaCampuriAct& campuri = campuriAct(), db::Date data = {2024, 3, 4},
                   double idAct = 0, bool stergeDocx = false) {
-    return SalveazaAct(s.servicii, date(), tip, numar, idDos, data, campuri, idAct, stergeDocx,
+    return SalveazaAct(s.servicii, date(),
+                       {.tipAct = tip,
+                        .numar = numar,
+                        .idDos = idDos,
+                        .dataAct = data,
+                        .campuri = campuri,
+                        .idAct = idAct,
+                        .StergeDocx = stergeDocx},
                        &avertismente);
   }
 

@@ -8,7 +8,7 @@ the registry libraries it links, and those they link in turn. The check fails wh
 - the links between the registry libraries make a cycle;
 - two folders hold a header of the same name (headers are included by bare name);
 - a file includes a header of a registry library that its own library does not reach (by its
-  bare name or by a path);
+  bare name or by a path, between quotes or angle brackets);
 - a built library (given as LIBRARY=ARCHIVE) refers to a symbol that only a registry library it
   does not reach defines, such as a member declared below and defined above.
 """
@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 LIBRARY = re.compile(r"zav4_folder_library\(\s*(\S+)((?:\s+[^)\s]+)*)\s*\)", re.S)
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 
 
 def libraries(registry):
@@ -72,7 +72,7 @@ def check_includes(found, reached, owner, source_dir):
             if not file.endswith((".cpp", ".h")):
                 continue
             with open(os.path.join(folder, file), encoding="utf-8") as source:
-                included = INCLUDE.findall(source.read())
+                included = [quoted or angled for quoted, angled in INCLUDE.findall(source.read())]
             for header in included:
                 # A header included by a path ("../acts/X.h") is still the header of its folder.
                 other = owner.get(os.path.basename(header))

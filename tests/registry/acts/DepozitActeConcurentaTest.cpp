@@ -1,15 +1,18 @@
-// An edit given the act as the editor loaded it is refused, under the write lock, when a column the
-// save writes changed since (a regime text through its id): another computer's or another
-// program's change is never put back. What the save does not write may change freely, and so may
-// a regime id that holds the same text.
+// An edit given the act as the editor loaded it writes what the clerk changed. Of that, a column
+// another computer or another program changed since the loading refuses the save, compared under
+// the write lock (a regime text by the text its id names); what the clerk left as loaded keeps
+// the other change, and so does what the save never writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "DepozitActeTestSupport.h"
 #include "RandIncarcat.h"
+#include "RegimuriText.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ class ActIncarcatTest : public DepozitActeTest {
   /// A new dossier with its act "5", loaded.
   void actNou() {
     idDos = dosar("Informare");
-    idAct = salveaza("F_CU_01", "5", idDos, lista("Text juridic"), {2024 + static_cast<int>(idDos), 3, 4});
+    idAct = salveaza("F_CU_01", "5", idDos, lista("Text juridic"), an());
     incarcat = incarca();
   }
 
@@ -50,11 +53,20 @@ class ActIncarcatTest : public DepozitActeTest {
     return {RandIncarcat(rand), {{idJuridic, "Text juridic"}}};
   }
 
-  /// The columns an edit of the loaded act names as changed; empty when it is saved.
-  std::vector<std::string> modificate(bool stergeDocx = false) {
+  /// The columns an edit of the loaded act with `campuri` and `numar` names as changed; empty
+  /// when it is saved.
+  std::vector<std::string> modificate(const ListaCampuriAct& campuri,
+                                      const std::string& numar = "5", bool stergeDocx = false) {
     try {
-      SalveazaAct(s.servicii, date(), "F_CU_01", "5", idDos, an(), lista("Text juridic"), idAct,
-                  stergeDocx, nullptr, &incarcat);
+      SalveazaAct(s.servicii, date(),
+                  {.tipAct = "F_CU_01",
+                   .numar = numar,
+                   .idDos = idDos,
+                   .dataAct = an(),
+                   .campuri = campuri,
+                   .idAct = idAct,
+                   .StergeDocx = stergeDocx,
+                   .incarcat = incarcat});
       return {};
     } catch (const EroareRandModificat& e) {
       mesaj = e.what();
@@ -65,6 +77,12 @@ class ActIncarcatTest : public DepozitActeTest {
       return coloane;
     }
   }
+  std::vector<std::string> modificate() { return modificate(lista("Text juridic")); }
+
+  std::string textJuridic() {
+    TDBFOperatie operatie(date(), false);
+    return CitesteRegim(operatie, std::stod(coloanaAct(idAct, "IDJURIDIC")));
+  }
 
   zav::db::Date an() const { return {2024 + static_cast<int>(idDos), 3, 4}; }
 
@@ -73,40 +91,78 @@ class ActIncarcatTest : public DepozitActeTest {
   std::string mesaj;
 };
 
-TEST_F(ActIncarcatTest, WhatTheSaveWouldOverwriteRefusesItAndNothingIsWritten) {
+// Each case: what the other side changes, the same field changed by the clerk (refused, naming
+// it), and the field as the other side left it once the clerk changes only another one.
+TEST_F(ActIncarcatTest, AFieldChangedOnBothSidesRefusesTheSaveAFieldLeftKeepsTheOtherChange) {
   struct Caz {
     const char* nume;
-    std::function<void()> schimba;
-    std::vector<std::string> asteptat;
+    std::function<void()> altul;
+    std::function<void(ListaCampuriAct&, std::string&)> acelasiCamp;
+    std::vector<std::string> refuzate;
+    std::function<std::string()> citeste;
+    std::string lasatDeAltul;
   };
   const std::vector<Caz> cazuri{
       {"a column the editor shows",
        [&] { schimba("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului'"); },
-       {"STRIMOB=Fagului/Morii"}},
-      {"a column emptied", [&] { schimba("UPDATE \"Acte.dbf\" SET STRIMOB=NULL"); },
-       {"STRIMOB=/Morii"}},
+       [](ListaCampuriAct& l, std::string&) { l.Seteaza("STRIMOB", "Teilor"); },
+       {"STRIMOB=Fagului/Morii"},
+       [&] { return coloanaAct(idAct, "STRIMOB"); },
+       "Fagului"},
+      {"a column emptied",
+       [&] { schimba("UPDATE \"Acte.dbf\" SET STRIMOB=NULL"); },
+       [](ListaCampuriAct& l, std::string&) { l.Seteaza("STRIMOB", "Teilor"); },
+       {"STRIMOB=/Morii"},
+       [&] { return coloanaAct(idAct, "STRIMOB"); },
+       ""},
       {"a column the editor of this code does not show",
        [&] { schimba("UPDATE \"Acte.dbf\" SET AVIZVAL='6 luni'"); },
-       {"AVIZVAL=6 luni/"}},
+       [](ListaCampuriAct& l, std::string&) { l.Seteaza("AVIZVAL", "3 luni"); },
+       {"AVIZVAL=6 luni/"},
+       [&] { return coloanaAct(idAct, "AVIZVAL"); },
+       "6 luni"},
       {"the number, through another save",
        [&] { salveaza("F_CU_01", "6", idDos, lista("Text juridic"), an(), idAct); },
-       {"NRACT=6/5", "NRKEY=6/5"}},
+       [](ListaCampuriAct&, std::string& numar) { numar = "7"; },
+       {"NRACT=6/5", "NRKEY=6/5"},
+       [&] {
+         return coloanaAct(idAct, "NRACT") + ", next " +
+                UrmatorulNumarAct(s.servicii, date(), an());
+       },
+       "6, next 7"},
       {"the regime text, through another save",
        [&] { salveaza("F_CU_01", "5", idDos, lista("Alt text"), an(), idAct); },
-       {"IDJURIDIC=Alt text/Text juridic"}},
+       [](ListaCampuriAct& l, std::string&) { SeteazaValoareRegim(l, "JURIDIC", "Al treilea"); },
+       {"IDJURIDIC=Alt text/Text juridic"},
+       [&] { return textJuridic(); },
+       "Alt text"},
       {"the regime text emptied, through another save",
        [&] { salveaza("F_CU_01", "5", idDos, lista(""), an(), idAct); },
-       {"IDJURIDIC=/Text juridic"}},
+       [](ListaCampuriAct& l, std::string&) { SeteazaValoareRegim(l, "JURIDIC", "Al treilea"); },
+       {"IDJURIDIC=/Text juridic"},
+       [&] { return coloanaAct(idAct, "IDJURIDIC"); },
+       "0"},
   };
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(caz.nume);
     actNou();
-    caz.schimba();
+    caz.altul();
+    ListaCampuriAct campuri = lista("Text juridic");
+    std::string numar = "5";
+    caz.acelasiCamp(campuri, numar);
     const auto inainte = instantaneu();
-    EXPECT_EQ(modificate(), caz.asteptat);
+    EXPECT_EQ(modificate(campuri, numar), caz.refuzate);
     EXPECT_TRUE(instantaneu() == inainte) << "a refused save wrote";
     EXPECT_EQ(mesaj.rfind("Intre timp actul a fost modificat pe alt calculator sau de alt program.", 0), 0u)
         << mesaj;
+
+    actNou();
+    caz.altul();
+    campuri = lista("Text juridic");
+    campuri.Seteaza("NRCADIMOB", "123");
+    EXPECT_TRUE(modificate(campuri).empty());
+    EXPECT_EQ(coloanaAct(idAct, "NRCADIMOB"), "123");
+    EXPECT_EQ(caz.citeste(), caz.lasatDeAltul);
   }
 }
 
@@ -114,15 +170,28 @@ TEST_F(ActIncarcatTest, WhatTheSaveDoesNotWriteMayChange) {
   EXPECT_TRUE(modificate().empty()) << "an unchanged row";
   incarcat = incarca();
   schimba("UPDATE \"Acte.dbf\" SET ETAPAANT='Altceva', OBSERVATII='nota', DOCX1='Act_1_F_CU_01.docx'");
-  EXPECT_TRUE(modificate().empty());
+  ListaCampuriAct campuri = lista("Text juridic");
+  campuri.Seteaza("NRCADIMOB", "123");
+  EXPECT_TRUE(modificate(campuri).empty());
   EXPECT_EQ(coloanaAct(idAct, "DOCX1"), "Act_1_F_CU_01.docx");
   EXPECT_EQ(coloanaAct(idAct, "OBSERVATII"), "nota");
-  // Dropping the document writes DOCX1: a document printed meanwhile is named.
-  incarcat = incarca();
+  EXPECT_EQ(coloanaAct(idAct, "ETAPAANT"), "Altceva");
+  // Dropping the document clears its path and deletes it: a document printed since the act was
+  // loaded, which the clerk was not asked about, keeps both; one the clerk was shown goes.
   schimba("UPDATE \"Acte.dbf\" SET DOCX1=NULL");
-  EXPECT_EQ(modificate(true), (std::vector<std::string>{"DOCX1=/Act_1_F_CU_01.docx"}));
   incarcat = incarca();
-  EXPECT_TRUE(modificate(true).empty());
+  schimba("UPDATE \"Acte.dbf\" SET DOCX1='Act_1_F_CU_01.docx'");
+  const std::filesystem::path document = date() / "Act_1_F_CU_01.docx";
+  std::ofstream(document) << "docx";
+  campuri.Seteaza("NRCADIMOB", "456");
+  EXPECT_TRUE(modificate(campuri, "5", true).empty());
+  EXPECT_EQ(coloanaAct(idAct, "NRCADIMOB"), "456");
+  EXPECT_EQ(coloanaAct(idAct, "DOCX1"), "Act_1_F_CU_01.docx");
+  EXPECT_TRUE(std::filesystem::exists(document));
+  incarcat = incarca();
+  EXPECT_TRUE(modificate(campuri, "5", true).empty());
+  EXPECT_EQ(coloanaAct(idAct, "DOCX1"), "");
+  EXPECT_FALSE(std::filesystem::exists(document));
 }
 
 // The row is compared under the folder's write lock, so no other writer changes it between the
@@ -130,13 +199,21 @@ TEST_F(ActIncarcatTest, WhatTheSaveDoesNotWriteMayChange) {
 // yet ended) the edit is refused for the lock, without a comparison made outside it; once that
 // writer is done, for the change.
 TEST_F(ActIncarcatTest, TheRowIsComparedUnderTheWriteLock) {
+  ListaCampuriAct campuri = lista("Text juridic");
+  campuri.Seteaza("STRIMOB", "Teilor");
   {
     TDBFOperatie altaScriere(date(), true);
     schimba("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului'");
     const auto inainte = instantaneu();
     try {
-      SalveazaAct(s.servicii, date(), "F_CU_01", "5", idDos, an(), lista("Text juridic"), idAct, false,
-                  nullptr, &incarcat);
+      SalveazaAct(s.servicii, date(),
+                  {.tipAct = "F_CU_01",
+                   .numar = "5",
+                   .idDos = idDos,
+                   .dataAct = an(),
+                   .campuri = campuri,
+                   .idAct = idAct,
+                   .incarcat = incarcat});
       FAIL() << "saved while another writer held the lock";
     } catch (const EroareRandModificat&) {
       FAIL() << "the row was compared without the write lock";
@@ -145,7 +222,7 @@ TEST_F(ActIncarcatTest, TheRowIsComparedUnderTheWriteLock) {
     }
     EXPECT_TRUE(instantaneu() == inainte) << "a refused save wrote";
   }
-  EXPECT_EQ(modificate(), (std::vector<std::string>{"STRIMOB=Fagului/Morii"}));
+  EXPECT_EQ(modificate(campuri), (std::vector<std::string>{"STRIMOB=Fagului/Morii"}));
 }
 
 TEST(RandIncarcat, TheMessageNamesTheFirstTenFieldsAndCountsTheRest) {

@@ -298,7 +298,7 @@ TEST_F(DepozitActeTest, AnEditMovesTheNumberingOnlyWhenItsNumberOrYearChanges) {
   EXPECT_EQ(jurnal().back(), "Act modificat ID=1 dosar=1 tip=F_CU_04");
 }
 
-TEST_F(DepozitActeTest, AnEditRewritesEveryColumnAndKeepsItsIdentity) {
+TEST_F(DepozitActeTest, AnEditClearsWhatItsListLacksAndKeepsItsIdentity) {
   double dos = dosar("Informare");
   auto campuri = campuriAct({{"TAXA", "25"}, {"LOCSOL", "Arad"}});
   SeteazaValoareRegim(campuri, "JURIDIC", "Vechi");
@@ -368,7 +368,12 @@ TEST_F(DepozitActeTest, ALogLineThatCannotBeWrittenIsAWarningNotAFailedSave) {
       "Modificarea a fost salvata, dar nu a putut fi scrisa in jurnal"))
       << avertismente[0];
   // Without a list the warning goes to the services' receiver.
-  SalveazaAct(s.servicii, date(), "F_CU_05", "2", dos, Date{2024, 3, 5}, campuriAct(), 0, false);
+  SalveazaAct(s.servicii, date(),
+              {.tipAct = "F_CU_05",
+               .numar = "2",
+               .idDos = dos,
+               .dataAct = Date{2024, 3, 5},
+               .campuri = campuriAct()});
   EXPECT_EQ(s.avertismente.size(), 1u);
 }
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -63,14 +65,32 @@ std::map<std::string, Value> randDosar(const DosareDeTest& t, double id) {
   return rand;
 }
 
-/// The dossier row as the dialog loads it for editing.
-RandIncarcat randIncarcat(const DosareDeTest& t, double id) {
+/// The dossier as the dialog loads it for editing: the row, and `afisat` as the dialog shows it.
+DosarIncarcat incarcat(const DosareDeTest& t, double id, const DateDosar& afisat = dosarValid()) {
   zav::db::Connection conexiune(t.date());
   zav::db::Query q(conexiune);
   q.setSql("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=:ID");
   q.params().setFloat("ID", id);
   q.open();
-  return RandIncarcat(q);
+  return {RandIncarcat(q), afisat};
+}
+
+/// The dialog's entry of a column changed, as a clerk changes it.
+void schimbaCampul(DateDosar& d, std::string_view coloana) {
+  if (coloana == "DATADOS") {
+    d.DATADOS = {2001, 2, 3};
+  } else if (coloana == "CIDataSol") {
+    d.CIDataSol = {2001, 2, 3};
+  } else if (coloana == "TIPDOS") {
+    d.TIPDOS = "Informare";
+  } else if (coloana == "TitRepSol" || coloana == "ImpRepSol") {
+    d.TitRepSol = !d.TitRepSol;
+    d.ImpRepSol = !d.TitRepSol;
+  } else {
+    for (const CampTextDosar& camp : CampuriSolicitant()) {
+      if (camp.coloana == coloana) d.*camp.camp += "Y";
+    }
+  }
 }
 
 TEST(SalvareDosar, ANewDossierIsWrittenWholeWithItsLogLine) {
@@ -142,7 +162,7 @@ TEST(SalvareDosar, AnEditKeepsTheStageAndDeadlineTheActsSet) {
   d.NUMESOL = "POPESCU ION VASILE";
   d.TitRepSol = false;
   d.ImpRepSol = true;
-  ModificaDosar(t.servicii, t.date(), 1, d, {});
+  ModificaDosar(t.servicii, t.date(), 1, d, DosarIncarcat{});
   auto rand = randDosar(t, 1);
   EXPECT_EQ(rand["NUMESOL"].asText(), "POPESCU ION VASILE");
   EXPECT_EQ(rand["ETAPA"].asText(), "Certificat in lucru");
@@ -188,18 +208,21 @@ TEST(SalvareDosar, AnEditOverAChangedRowIsRefusedButTheStageMayMove) {
   AdaugaDosar(t.servicii, t.date(), dosarValid());
   DateDosar d = dosarValid();
   d.NUMESOL = "POPESCU ION VASILE";
-  RandIncarcat incarcat = randIncarcat(t, 1);
+  DosarIncarcat laIncarcare = incarcat(t, 1);
   // The act store moves the stage and the deadline: the dialog does not write them.
   executa(t.date(), "UPDATE \"Dosare.dbf\" SET ETAPA='Certificat in lucru', TERMEN=:T WHERE IDDOS=1",
           {{"T", Date{2024, 6, 1}}});
-  ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
+  EXPECT_TRUE(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare));
   EXPECT_EQ(randDosar(t, 1)["NUMESOL"].asText(), "POPESCU ION VASILE");
 
-  incarcat = randIncarcat(t, 1);
+  laIncarcare = incarcat(t, 1, d);
   executa(t.date(), "UPDATE \"Dosare.dbf\" SET TelSol='0722333444', CIDataSol=NULL WHERE IDDOS=1");
-  d.NUMESOL = "ALT NUME";
+  DateDosar alt = d;
+  alt.TelSol = "0733000111";
+  alt.CIDataSol = {2020, 1, 2};
+  alt.NUMESOL = "ALT NUME";
   try {
-    ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
+    ModificaDosar(t.servicii, t.date(), 1, alt, laIncarcare);
     FAIL() << "the other computer's telephone was put back";
   } catch (const EroareRandModificat& e) {
     ASSERT_EQ(e.Modificari().size(), 2u);
@@ -214,61 +237,180 @@ TEST(SalvareDosar, AnEditOverAChangedRowIsRefusedButTheStageMayMove) {
   EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
 }
 
-// Another computer's change to any column the dialog writes (all but the id, and the stage and
-// deadline that the act store moves) refuses the edit, which names that column.
-TEST(SalvareDosar, AChangeToAnyColumnTheDialogWritesRefusesTheEdit) {
+// Another computer's change to a column of the dialog refuses the edit, naming the column, when
+// the clerk changed that column too; when the clerk changed another one, the edit writes that one
+// alone and the other computer's value stays.
+TEST(SalvareDosar, AColumnChangedOnBothSidesRefusesTheEditAColumnTheClerkLeftKeepsTheOtherChange) {
   DosareDeTest t;
   AdaugaDosar(t.servicii, t.date(), dosarValid());
   const std::set<std::string> nescrise = {"IDDOS", "ETAPA", "TERMEN"};
-  DateDosar d = dosarValid();
-  d.NUMESOL = "ALT NUME";
   const auto stocat = randDosar(t, 1);
   ASSERT_GT(stocat.size(), nescrise.size() + 20);
   for (const auto& [coloana, valoare] : stocat) {
     if (nescrise.count(coloana)) continue;
     SCOPED_TRACE(coloana);
-    const RandIncarcat incarcat = randIncarcat(t, 1);
-    const Value alta = valoare.kind() == zav::db::ValueKind::Date ? Value(Date{2001, 2, 3})
+    const Value alta = valoare.kind() == zav::db::ValueKind::Date ? Value(Date{2001, 2, 4})
                        : valoare.asText() == "X"                  ? Value::null()
                                                                   : Value("X");
+    // Both sides.
+    DosarIncarcat laIncarcare = incarcat(t, 1);
     executa(t.date(), "UPDATE \"Dosare.dbf\" SET " + coloana + "=:V WHERE IDDOS=1", {{"V", alta}});
+    DateDosar d = dosarValid();
+    schimbaCampul(d, coloana);
     try {
-      ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
+      ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare);
       ADD_FAILURE() << "the other computer's change was put back";
     } catch (const EroareRandModificat& e) {
-      ASSERT_EQ(e.Modificari().size(), 1u);
+      ASSERT_FALSE(e.Modificari().empty());
       EXPECT_EQ(e.Modificari()[0].coloana, coloana);
     }
+    EXPECT_TRUE(randDosar(t, 1).at(coloana) == alta) << "the other computer's value is kept";
+
+    // The clerk changed another column.
+    const std::string altaColoana = coloana == "NUMESOL" ? "TelSol" : "NUMESOL";
+    d = dosarValid();
+    schimbaCampul(d, altaColoana);
+    EXPECT_TRUE(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare));
     const auto dupa = randDosar(t, 1);
     EXPECT_TRUE(dupa.at(coloana) == alta) << "the other computer's value is kept";
-    EXPECT_NE(dupa.at("NUMESOL").asText(), "ALT NUME");
+    EXPECT_EQ(dupa.at(altaColoana).asText(),
+              d.*(altaColoana == "TelSol" ? &DateDosar::TelSol : &DateDosar::NUMESOL));
+    ModificaDosar(t.servicii, t.date(), 1, dosarValid(), DosarIncarcat{});  // every column again
   }
 }
 
-// The row is compared under the folder's write lock, so no other writer changes it between the
-// comparison and the update: while another writer holds the lock (its change written, its save
-// not yet ended) the edit is refused for the lock, without a comparison made outside it.
-TEST(SalvareDosar, TheRowIsComparedUnderTheWriteLock) {
+// The texts earlier versions and other programs wrote stay byte for byte when the clerk confirms
+// the dossier without a change: no row is written and no line is logged. The dossier must still
+// be there.
+TEST(SalvareDosar, ADossierConfirmedUnchangedWritesNothing) {
   DosareDeTest t;
-  AdaugaDosar(t.servicii, t.date(), dosarValid());
-  const RandIncarcat incarcat = randIncarcat(t, 1);
-  DateDosar d = dosarValid();
-  d.NUMESOL = "ALT NUME";
-  {
-    TDBFOperatie altaScriere(t.date(), true);
-    executa(t.date(), "UPDATE \"Dosare.dbf\" SET TelSol='0722333444' WHERE IDDOS=1");
-    try {
-      ModificaDosar(t.servicii, t.date(), 1, d, incarcat);
-      FAIL() << "saved while another writer held the lock";
-    } catch (const EroareRandModificat&) {
-      FAIL() << "the row was compared without the write lock";
-    } catch (const EroareRegistru& e) {
-      EXPECT_THAT(e.what(), HasSubstr("Datele sunt folosite de alta operatie de scriere"));
-    }
+  executa(t.date(),
+          "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS, ETAPA, NUMESOL, CNPSOL, StrSol, ReprezSol, "
+          "TitRepSol, ImpRepSol) VALUES (4, 'informare', 'Dosar nou', 'Ionescu Maria', "
+          "'2850315125434', '  Principala', 'SC \"ALFA\"  SRL', 'x', 'X')");
+  DateDosar afisat;  // as the dialog shows the row, dates and all
+  afisat.DATADOS = {2024, 5, 6};
+  afisat.TIPDOS = "Informare";
+  afisat.NUMESOL = "IONESCU MARIA";
+  afisat.CNPSOL = "2850315125434";
+  afisat.StrSol = "  PRINCIPALA";
+  afisat.ReprezSol = "SC \"ALFA\"  SRL";
+  afisat.CIDataSol = {2019, 5, 6};
+  afisat.TitRepSol = true;
+  const std::string inainte = DosareDeTest::continut(t.date() / "Dosare.DBF");
+  EXPECT_FALSE(ModificaDosar(t.servicii, t.date(), 4, afisat, incarcat(t, 4, afisat)));
+  EXPECT_EQ(DosareDeTest::continut(t.date() / "Dosare.DBF"), inainte);
+  EXPECT_TRUE(t.jurnal().empty());
+
+  // The holder's box unticked: both representation columns are written, so the proxy's mark
+  // that the holder's tick hid does not show up in its place.
+  DateDosar faraTitular = afisat;
+  faraTitular.TitRepSol = false;
+  EXPECT_TRUE(ModificaDosar(t.servicii, t.date(), 4, faraTitular, incarcat(t, 4, afisat)));
+  auto rand = randDosar(t, 4);
+  EXPECT_TRUE(rand["TitRepSol"].isNull());
+  EXPECT_TRUE(rand["ImpRepSol"].isNull());
+  EXPECT_EQ(rand["NUMESOL"].asText(), "Ionescu Maria");
+  EXPECT_THAT(t.jurnal(), ElementsAre("Dosar modificat ID=4 tip=Informare"));
+
+  executa(t.date(), "DELETE FROM \"Dosare.dbf\"");
+  try {
+    ModificaDosar(t.servicii, t.date(), 4, afisat, incarcat(t, 4, afisat));
+    FAIL() << "a dossier deleted meanwhile";
+  } catch (const EroareRegistru& e) {
+    EXPECT_STREQ(e.what(), "Dosarul selectat nu mai exista.");
   }
-  EXPECT_THROW(ModificaDosar(t.servicii, t.date(), 1, d, incarcat), EroareRandModificat);
-  EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
-  EXPECT_EQ(randDosar(t, 1)["NUMESOL"].asText(), "POPESCU ION");
+}
+
+// Some programs write a table's field names in lower case; the engine finds names without regard
+// to case, and so does the comparison with what the dialog loaded.
+TEST(SalvareDosar, FieldNamesInLowerCaseAreTheSameColumns) {
+  DosareDeTest t;
+  std::filesystem::remove(t.date() / "Dosare.DBF");
+  std::string coloane;
+  for (const Coloana& c : TabelDosare().coloane) {
+    std::string nume(c.nume);
+    for (char& litera : nume) {
+      litera = static_cast<char>(std::tolower(static_cast<unsigned char>(litera)));
+    }
+    coloane += (coloane.empty() ? "" : ", ") + nume + " " + TipSql(c);
+  }
+  executa(t.date(), "CREATE TABLE \"Dosare.dbf\" (" + coloane + ")");
+  ASSERT_NE(DosareDeTest::continut(t.date() / "Dosare.dbf").find("telsol"), std::string::npos)
+      << "the names are stored in lower case";
+  AdaugaDosar(t.servicii, t.date(), dosarValid());
+  ASSERT_EQ(randDosar(t, 1).count("telsol"), 1u);
+
+  DateDosar d = dosarValid();
+  d.TelSol = "0733000111";
+  EXPECT_TRUE(ModificaDosar(t.servicii, t.date(), 1, d, incarcat(t, 1)));
+  EXPECT_EQ(randDosar(t, 1)["telsol"].asText(), "0733000111");
+  EXPECT_EQ(randDosar(t, 1)["numesol"].asText(), "POPESCU ION");
+
+  // A change of the other side is still seen.
+  const DosarIncarcat laIncarcare = incarcat(t, 1, d);
+  executa(t.date(), "UPDATE \"Dosare.dbf\" SET telsol='0722333444' WHERE iddos=1");
+  DateDosar alt = d;
+  alt.TelSol = "0744555666";
+  EXPECT_THROW(ModificaDosar(t.servicii, t.date(), 1, alt, laIncarcare), EroareRandModificat);
+  EXPECT_EQ(randDosar(t, 1)["telsol"].asText(), "0722333444");
+}
+
+// The row is compared only under the folder's write lock and the dossiers' table lock, so nobody
+// changes it between the comparison and the update: while another computer holds the folder's
+// lock, or another dBase program the table's, having changed the row (its save not yet ended),
+// the edit fails for the lock, without a comparison made, and writes nothing; once the other is
+// done, it is refused for the change.
+TEST(SalvareDosar, TheRowIsComparedOnlyUnderTheLocks) {
+  struct Caz {
+    const char* cine;
+    std::function<std::shared_ptr<void>(const fs::path&)> tine;  // the other's lock, while held
+    const char* mesaj;
+  };
+  const char* const schimbare = "UPDATE \"Dosare.dbf\" SET TelSol='0722333444' WHERE IDDOS=1";
+  const Caz cazuri[] = {
+      {"another computer holding the folder's write lock",
+       [&](const fs::path& date) -> std::shared_ptr<void> {
+         auto scriere = std::make_shared<TDBFOperatie>(date, true);
+         executa(date, schimbare);
+         return scriere;
+       },
+       "Datele sunt folosite de alta operatie de scriere"},
+      {"another program holding the table's lock",
+       [&](const fs::path& date) -> std::shared_ptr<void> {
+         auto program = std::make_shared<zav::db::Connection>(date);
+         program->lockTable("Dosare.dbf");
+         zav::db::Query q(*program);
+         q.setSql(schimbare);
+         q.execSql();
+         return program;
+       },
+       "este folosit de alta operatie de scriere"},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.cine);
+    DosareDeTest t;
+    AdaugaDosar(t.servicii, t.date(), dosarValid());
+    const DosarIncarcat laIncarcare = incarcat(t, 1);
+    DateDosar d = dosarValid();
+    d.TelSol = "0733000111";
+    {
+      const std::shared_ptr<void> altul = caz.tine(t.date());
+      const std::string inainte = DosareDeTest::continut(t.date() / "Dosare.DBF");
+      try {
+        ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare);
+        ADD_FAILURE() << "saved while the other held its lock";
+      } catch (const EroareRandModificat&) {
+        ADD_FAILURE() << "the row was compared before the locks were taken";
+      } catch (const std::exception& e) {
+        EXPECT_THAT(e.what(), HasSubstr(caz.mesaj));
+      }
+      EXPECT_EQ(DosareDeTest::continut(t.date() / "Dosare.DBF"), inainte);
+    }
+    EXPECT_THROW(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare), EroareRandModificat);
+    EXPECT_EQ(randDosar(t, 1)["TelSol"].asText(), "0722333444");
+    EXPECT_EQ(t.jurnal().size(), 1u);  // the dossier's addition alone
+  }
 }
 
 TEST(SalvareDosar, TwoProcessesAddingDossiersGetDistinctIds) {

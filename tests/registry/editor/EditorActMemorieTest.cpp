@@ -140,6 +140,13 @@ TEST_F(EditorActMemorieTest, ACommitOfAnotherComputerIsReadAtTheNextOpening) {
   editor.Salveaza(false);
   laFel(a, "a change by another computer before the editor's own save");
 
+  // Another computer commits while the editor is open; then the editor saves the act unchanged,
+  // which commits nothing: the one commit seen since the opening is the other computer's.
+  pregatesteModificare(a);
+  executa(date(), "UPDATE \"Acte.dbf\" SET DOCURB='PUZ Vest' WHERE IDACT=:ID", {{"ID", b}});
+  editor.Salveaza(false);
+  laFel(a, "a change by another computer before the editor's unchanged save");
+
   // An act deleted elsewhere.
   StergeAct(s.servicii, date(), b, dosare[b]);
   laFel(a, "an act deleted");

@@ -1,12 +1,12 @@
-// An act opened in the editor and saved without a change keeps its row byte for byte, also when
-// its texts are written the way other programs write them: a surface with a decimal comma
+// An act opened in the editor and saved without a change leaves every table byte for byte, also
+// when its texts are written the way other programs write them: a surface with a decimal comma
 // ("250,50"), with a point ("250.5") or with blanks (" 250 "), a text with a blank before it, a
-// memo whose lines end in LF alone; and when the list read the act before another program
+// memo whose lines end in LF alone, a number stored with a blank before it; when the authority
+// was renamed since the act was issued; and when the list read the act before another program
 // rewrote it.
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -21,15 +21,6 @@ namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
-
-/// The rows of a table file as they lie on disk: every byte after the header.
-std::string randuriTabel(const std::filesystem::path& tabel) {
-  const std::string octeti = continutFisier(tabel);
-  if (octeti.size() < 12) return {};
-  std::uint16_t antet = 0;
-  std::memcpy(&antet, octeti.data() + 8, sizeof antet);  // little-endian, as the format is
-  return octeti.substr(antet);
-}
 
 class SalvareNeschimbataTest : public TAddActTest {
  protected:
@@ -88,23 +79,28 @@ class SalvareNeschimbataTest : public TAddActTest {
   }
 };
 
-TEST_F(SalvareNeschimbataTest, EveryEditableActSavedUnchangedKeepsItsRowByteForByte) {
+TEST_F(SalvareNeschimbataTest, EveryEditableActSavedUnchangedLeavesEveryTableByteForByte) {
   int incercate = 0;
   for (const ActEditabil& a : acteEditabile()) {
     for (const char* suprafata : {"250,50", "250.5", " 250 "}) {
       const std::string ce = std::string(a.cod) + " with the surface \"" + suprafata + "\"";
+      s.servicii.ScrieSetare("CONST", "UNITATE", kUnitate);  // the authority that issued it
       Valori scrise = scriseDeAltProgram(a, suprafata);
       scrise.emplace_back("SUPIMOB", "1");
       const double id = actComplet(a, scrise);
       scrise.pop_back();
-      // The list read the act before another program wrote the surface: the editor opens on the
-      // act as it stands, and its unchanged save is not taken for a change made meanwhile.
+      const std::string numar = " " + coloanaAct(id, "NRACT");
+      // The list read the act before another program wrote the surface and the number: the
+      // editor opens on the act as it stands, and its unchanged save is not taken for a change
+      // made meanwhile.
       const zav::db::Query& randLista = randAct(id);
-      zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET SUPIMOB=:S WHERE IDACT=:ID",
-                                   {{"S", std::string(suprafata)}, {"ID", id}});
+      zav::registry::test::executa(date(),
+                                   "UPDATE \"Acte.dbf\" SET SUPIMOB=:S, NRACT=:N WHERE IDACT=:ID",
+                                   {{"S", std::string(suprafata)}, {"N", numar}, {"ID", id}});
       ASSERT_EQ(coloanaAct(id, "SUPIMOB"), std::string(suprafata) == " 250 " ? " 250" : suprafata);
-      const std::string inainte = randuriTabel(date() / "Acte.dbf");
-      const auto regimuriInainte = regimuri(id);
+      s.servicii.ScrieSetare("CONST", "UNITATE", "PRIMARIA MUNICIPIULUI DEJ (denumire noua)");
+      const auto inainte = instantaneu();
+      const std::size_t linii = jurnal().size();
       form->PregatesteModificare(randLista);
       balon.probleme.clear();
       mesaje.apeluri.clear();
@@ -112,16 +108,11 @@ TEST_F(SalvareNeschimbataTest, EveryEditableActSavedUnchangedKeepsItsRowByteForB
       ASSERT_TRUE(salvat) << ce << ": "
                           << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString())
                           << (mesaje.apeluri.empty() ? "" : mesaje.apeluri[0].text.toStdString());
-      // A save writes the regime texts anew, under new ids: the texts are the same, and with
-      // the ids put back the row is the row it was.
-      const auto regimuriDupa = regimuri(id);
-      for (std::size_t i = 0; i < regimuriDupa.size(); ++i) {
-        EXPECT_EQ(regimuriDupa[i].text, regimuriInainte[i].text) << ce << ": " << regimuriDupa[i].coloana;
-        zav::registry::test::executa(
-            date(), "UPDATE \"Acte.dbf\" SET " + regimuriDupa[i].coloana + "=:V WHERE IDACT=:ID",
-            {{"V", regimuriInainte[i].id}, {"ID", id}});
+      for (const auto& [tabel, octeti] : instantaneu()) {
+        EXPECT_TRUE(octeti == inainte.at(tabel)) << ce << ": " << tabel << " changed";
       }
-      EXPECT_TRUE(randuriTabel(date() / "Acte.dbf") == inainte) << ce << ": the row changed";
+      EXPECT_EQ(jurnal().size(), linii) << ce << ": a line logged";
+      EXPECT_EQ(coloanaAct(id, "NRACT"), numar) << ce;
       std::map<std::string, std::string> stocate;  // a later value of a key replaces an earlier one
       for (const auto& [cheie, valoare] : scrise) stocate[cheie] = valoare;
       for (auto [cheie, stocat] : stocate) {
@@ -132,6 +123,47 @@ TEST_F(SalvareNeschimbataTest, EveryEditableActSavedUnchangedKeepsItsRowByteForB
     }
   }
   EXPECT_EQ(incercate, 45);
+}
+
+// The guard of the test above: a number the clerk changed is saved trimmed, and the certificate
+// that is its own reference follows it; its issuer stays the authority that issued it, while a
+// new certificate takes the authority's new name.
+TEST_F(SalvareNeschimbataTest, AChangedNumberIsSavedTrimmedAndTheIssuerStays) {
+  const ActEditabil& a = actEditabil("F_CU_07_0");
+  const double id = actComplet(a);
+  zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET NRACT=:N WHERE IDACT=:ID",
+                               {{"N", " " + coloanaAct(id, "NRACT")}, {"ID", id}});
+  s.servicii.ScrieSetare("CONST", "UNITATE", "PRIMARIA NOUA");
+  form->PregatesteModificare(randAct(id));
+  const bool salvat = executa(
+      [&] {
+        w<QLineEdit>("NrAct")->setText(" 901 ");
+        form->SaveBut->click();
+      },
+      "Modificare act");
+  ASSERT_TRUE(salvat) << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString())
+                      << (mesaje.apeluri.empty() ? "" : mesaje.apeluri[0].text.toStdString());
+  EXPECT_EQ(coloanaAct(id, "NRACT"), "901");
+  EXPECT_EQ(coloanaAct(id, "NRKEY"), "901");
+  EXPECT_EQ(coloanaAct(id, "NRCU"), "901");
+  EXPECT_EQ(coloanaAct(id, "CUEMITENT"), kUnitate);
+  EXPECT_EQ(jurnal().back(), "Act modificat ID=" + coloanaAct(id, "IDACT") +
+                                 " dosar=" + coloanaAct(id, "IDDOS") + " tip=F_CU_07_0");
+
+  const double dos = dosarCuSolicitant("Construire");
+  lant(dos, {"F_CU_04"});
+  form->PregatesteActNou(randDosar(dos));
+  ASSERT_EQ(form->Editor().Stare().TipAct, "F_CU_07_0");
+  const bool nou = executa(
+      [&] {
+        w<QLineEdit>("CNPSol")->setText("2850315125434");
+        w<QLineEdit>("SupImob")->setText("250");
+        form->SaveBut->click();
+      },
+      "Adaugare act");
+  ASSERT_TRUE(nou) << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString())
+                   << (mesaje.apeluri.empty() ? "" : mesaje.apeluri[0].text.toStdString());
+  EXPECT_EQ(coloanaAct(form->IdActSalvat(), "CUEMITENT"), "PRIMARIA NOUA");
 }
 
 }  // namespace

@@ -325,4 +325,61 @@ TEST(TAddDosar, TheRealBalloonPointsAtTheMissingType) {
   dialog.Inchide();
 }
 
+// Texts earlier versions and other programs wrote (quotes and two blanks, blanks before a street,
+// a name in lower case, a type, county, country and representation in another letter case, no
+// dates): a dossier confirmed without a change keeps them byte for byte, writes no row and logs
+// nothing; a box the clerk changed is written alone, cleaned. A box left as loaded is not cleaned
+// on the screen either, so a check that fails on another box leaves it as it was.
+TEST(TAddDosar, ABoxLeftAsLoadedKeepsItsStoredBytes) {
+  DialogDeTest t;
+  zav::registry::test::executa(
+      t.date(),
+      "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS, ETAPA, NUMESOL, CNPSOL, StrSol, ReprezSol, "
+      "LocSol, "
+      "TelSol, TitRepSol, ImpRepSol, JudSol, TaraSol) VALUES (1, 'informare', 'Dosar nou', "
+      "'Ionescu Maria', '2850315125434', '  Principala', 'SC \"ALFA\"  SRL', 'Dej', '0744123456', "
+      "'x', 'X', 'Cluj', 'Romania')");
+  t.evidenta.Deschide();
+  ASSERT_TRUE(t.evidenta.Ds()->locate("IDDOS", zav::db::Value(1.0)));
+  const std::string inainte = DosareDeTest::continut(t.date() / "Dosare.DBF");
+
+  QString arata;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    arata = d.NumeSol->text() + "|" + d.StrSol->text() + "|" + d.TipDos->currentText();
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+  });
+  t.evidenta.EditDosarBClick();
+  EXPECT_EQ(arata, "IONESCU MARIA|  PRINCIPALA|Informare");
+  EXPECT_TRUE(t.mesaje.apeluri.empty());
+  EXPECT_TRUE(DosareDeTest::continut(t.date() / "Dosare.DBF") == inainte)
+      << "an unchanged dossier was written";
+  EXPECT_TRUE(t.jurnal().empty());
+
+  QString strada;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    d.TelSol->setText("  0733 000  111 ");
+    d.EmailSol->setText("gresit");
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);  // refused for the e-mail
+    strada = d.StrSol->text();
+    d.EmailSol->clear();
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+  });
+  t.evidenta.EditDosarBClick();
+  EXPECT_EQ(strada, "  PRINCIPALA");
+  ASSERT_EQ(t.baloane.probleme.size(), 1u);
+  EXPECT_EQ(t.baloane.probleme[0].mesaj, "E-mail incorect!");
+  EXPECT_TRUE(t.mesaje.apeluri.empty());
+  const auto rand = citeste(t.date(),
+                            "SELECT TelSol, NUMESOL, StrSol, ReprezSol, TIPDOS, TitRepSol, "
+                            "ImpRepSol, JudSol, TaraSol, DATADOS, CIDataSol FROM \"Dosare.dbf\"");
+  ASSERT_EQ(rand.size(), 1u);
+  std::vector<std::string> valori;
+  for (const auto& v : rand[0]) valori.push_back(v.asText());
+  EXPECT_EQ(valori, (std::vector<std::string>{"0733 000 111", "Ionescu Maria", "  Principala",
+                                              "SC \"ALFA\"  SRL", "informare", "x", "X", "Cluj",
+                                              "Romania", "", ""}));
+  EXPECT_EQ(t.jurnal(), std::vector<std::string>{"Dosar modificat ID=1 tip=Informare"});
+  t.evidenta.Inchide();
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // Two programs on one data folder. An act or a dossier changed on the other computer (another
 // start of this program, through the registry's own code) or by another program writing the
 // table's bytes in place, between the list's read and the save, is never silently put back: the
-// act editor and the dossier dialog load the row as it stands when they open, and a save over a
-// row changed since is refused with a message naming what changed, the window kept open with what
-// the operator typed.
+// act editor and the dossier dialog load the row as it stands when they open, and write only what
+// the operator changed. A save of a field changed on both sides since is refused with a message
+// naming what changed, the window kept open with what the operator typed; a field changed on the
+// other side alone keeps that change.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -126,8 +127,9 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
     }
   }
 
-  /// The other computer: opens the act or the dossier in its own windows' models and saves the
-  /// change, as an operator there would.
+  /// The other computer: opens the act or the dossier in its own windows' models and saves it,
+  /// as an operator there would: with the street of the act's property, or the applicant's
+  /// telephone, changed to the value; as it was loaded when the value is empty.
   static void faCaAltCalculator() {
     ServiciiProgram servicii(ServiciiDeTest::foldere(environment(kRadacina)));
     const double id = std::stod(environment(kId));
@@ -140,24 +142,31 @@ class DouaCalculatoare : public EvidentaCuEditorTest {
       rand.open();
       EditorAct editor(servicii);
       editor.PregatesteModificare(rand);
-      editor.Stare()["StrImob"].text = valoare;
+      if (!valoare.empty()) editor.Stare()["StrImob"].text = valoare;
       ASSERT_FALSE(editor.Valideaza().has_value());
       editor.Salveaza(false);
     } else if (rol == "dosar") {
+      // Confirmed, then saved the way the dossier list saves it.
       MesajeInregistrate mesaje;
       ProblemeInregistrate baloane;
       TAddDosar dialog(servicii, mesaje, baloane);
       dialog.Goleste();
       ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
-      dialog.TelSol->setText(QString::fromStdString(valoare));
+      if (!valoare.empty()) dialog.TelSol->setText(QString::fromStdString(valoare));
+      dialog.MemoButClick();
+      ASSERT_TRUE(dialog.Confirmat());
       ModificaDosar(servicii, servicii.Foldere().DataDir, id, dialog.Date(),
-                    dialog.RandLaIncarcare());
+                    dialog.DosarLaIncarcare());
       dialog.Inchide();
     } else if (rol == "act nou") {
       // An act saved in the dossier: the act store moves the dossier's stage and deadline.
       ListaCampuriAct lista = campuriAct({{"DATATRANS", "20.03.2024"}});
-      SalveazaAct(servicii, servicii.Foldere().DataDir, "F_CU_01", valoare, id, {2024, 3, 4},
-                  lista, 0, false);
+      SalveazaAct(servicii, servicii.Foldere().DataDir,
+                  {.tipAct = "F_CU_01",
+                   .numar = valoare,
+                   .idDos = id,
+                   .dataAct = {2024, 3, 4},
+                   .campuri = lista});
     } else {
       FAIL() << "unknown role " << rol;
     }
@@ -197,8 +206,10 @@ TEST_P(ActSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
   QString strada, numarCadastral;
   LaFereastraModala<TAddAct>([&](TAddAct& editor) {
     strada = edit("StrImob")->text();
+    edit("StrImob")->setText("Garii");
     QTest::keyClicks(edit("NrCadImob"), "12345");
-    // Changed again while the editor is open: the save is refused and says what the other set.
+    // Changed again while the editor is open, the street too: the save is refused and says what
+    // the other set.
     schimbaActul(GetParam(), idAct, "Teilor");
     editor.SaveBut->click();
     vizibil = editor.isVisible();
@@ -220,6 +231,19 @@ TEST_P(ActSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
   EXPECT_FALSE(text.contains("Numar cadastral")) << "only what the other side changed is named";
   EXPECT_EQ(coloanaAct(idAct, "STRIMOB"), "Teilor");
   EXPECT_EQ(coloanaAct(idAct, "NRCADIMOB"), "");
+
+  // The street changed on the other side alone: the clerk's change goes in beside it.
+  mesaje.apeluri.clear();
+  LaFereastraModala<TAddAct>([&](TAddAct& editor) {
+    QTest::keyClicks(edit("NrCadImob"), "12345");
+    schimbaActul(GetParam(), idAct, "Lunga");
+    editor.SaveBut->click();
+    if (editor.isVisible()) editor.CloseBut->click();
+  });
+  evidenta->EditActBClick();
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaAct(idAct, "STRIMOB"), "Lunga");
+  EXPECT_EQ(coloanaAct(idAct, "NRCADIMOB"), "12345");
   evidenta->Inchide();
 }
 
@@ -241,6 +265,8 @@ TEST_P(DosarSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
     telefon = dialog.TelSol->text();
     dialog.StrSol->clear();
     QTest::keyClicks(dialog.StrSol, "Libertatii");
+    dialog.TelSol->setText("0733000111");
+    // The telephone changed again on the other side while the dialog is open.
     schimbaDosarul(GetParam(), dosar_, "0722333444");
     QTest::mouseClick(dialog.MemoBut, Qt::LeftButton);
     vizibil = dialog.isVisible();
@@ -263,6 +289,19 @@ TEST_P(DosarSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
   EXPECT_EQ(coloanaDosar(dosar_, "TELSOL"), "0722333444");
   EXPECT_NE(coloanaDosar(dosar_, "STRSOL"), "LIBERTATII");
   EXPECT_TRUE(evidenta->Ds()->isOpen());
+
+  // The telephone changed on the other side alone: the clerk's street goes in beside it.
+  mesaje.apeluri.clear();
+  LaFereastraModala<TAddDosar>([&](TAddDosar& dialog) {
+    dialog.StrSol->setText("LIBERTATII");
+    schimbaDosarul(GetParam(), dosar_, "0744555666");
+    QTest::mouseClick(dialog.MemoBut, Qt::LeftButton);
+    if (dialog.isVisible()) QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  evidenta->EditDosarBClick();
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaDosar(dosar_, "TELSOL"), "0744555666");
+  EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "LIBERTATII");
   evidenta->Inchide();
 }
 
@@ -285,6 +324,67 @@ TEST_F(DouaCalculatoare, AStageTheActStoreMovedDoesNotStopTheDossiersSave) {
   EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "LIBERTATII");
   EXPECT_NE(coloanaDosar(dosar_, "ETAPA"), "Dosar nou");
   EXPECT_FALSE(coloanaDosar(dosar_, "TERMEN").empty());
+  evidenta->Inchide();
+}
+
+// The other computer confirms the dossier as it loaded it, with its texts as earlier versions and
+// other programs wrote them (a name in lower case, a flag in lower case); this one then changes
+// the telephone: the save goes through, and the other texts keep their bytes.
+TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopADossiersChange) {
+  if (!environment(kRol).empty()) return faCaAltCalculator();
+  dosar_ = dosarCuSolicitant("Informare");
+  zav::registry::test::executa(date(),
+                               "UPDATE \"Dosare.dbf\" SET StrSol='  Principala', "
+                               "ReprezSol='SC \"ALFA\"  SRL' WHERE IDDOS=:ID",
+                               {{"ID", dosar_}});
+  evidenta->Deschide();
+  ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar_)));
+  bool vizibil = true;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& dialog) {
+    altCalculator("dosar", dosar_, "");  // as it was loaded
+    dialog.TelSol->setText("0722333444");
+    QTest::mouseClick(dialog.MemoBut, Qt::LeftButton);
+    vizibil = dialog.isVisible();
+    if (vizibil) QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  evidenta->EditDosarBClick();
+  EXPECT_FALSE(vizibil);
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaDosar(dosar_, "TELSOL"), "0722333444");
+  EXPECT_EQ(coloanaDosar(dosar_, "NUMESOL"), "Ionescu Maria");
+  EXPECT_EQ(coloanaDosar(dosar_, "STRSOL"), "  Principala");
+  EXPECT_EQ(coloanaDosar(dosar_, "REPREZSOL"), "SC \"ALFA\"  SRL");
+  EXPECT_EQ(coloanaDosar(dosar_, "TITREPSOL"), "x");
+  EXPECT_EQ(jurnal(), std::vector<std::string>{
+                          "Dosar modificat ID=" + std::to_string(static_cast<long long>(dosar_)) +
+                          " tip=Informare"});
+  evidenta->Inchide();
+}
+
+// The same for an act whose number was stored with a blank before it: the other computer's
+// unchanged save keeps it, so this one's change of the street is no change made meanwhile.
+TEST_F(DouaCalculatoare, AnUnchangedSaveOnTheOtherComputerDoesNotStopAnActsChange) {
+  if (!environment(kRol).empty()) return faCaAltCalculator();
+  const double idAct = actPrinLista();
+  ASSERT_GT(idAct, 0);
+  const std::string numar = " " + coloanaAct(idAct, "NRACT");
+  zav::registry::test::executa(date(), "UPDATE \"Acte.dbf\" SET NRACT=:N WHERE IDACT=:ID",
+                               {{"N", numar}, {"ID", idAct}});
+  const std::size_t linii = jurnal().size();
+  bool vizibil = true;
+  LaFereastraModala<TAddAct>([&](TAddAct& editor) {
+    altCalculator("act", idAct, "");  // as it was loaded
+    edit("StrImob")->setText("Teilor");
+    editor.SaveBut->click();
+    vizibil = editor.isVisible();
+    if (vizibil) editor.CloseBut->click();
+  });
+  evidenta->EditActBClick();
+  EXPECT_FALSE(vizibil);
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  EXPECT_EQ(coloanaAct(idAct, "STRIMOB"), "Teilor");
+  EXPECT_EQ(coloanaAct(idAct, "NRACT"), numar);
+  EXPECT_EQ(jurnal().size(), linii + 1);
   evidenta->Inchide();
 }
 

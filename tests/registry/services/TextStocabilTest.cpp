@@ -38,10 +38,33 @@ TEST(TextStocabil, TheMessageNamesTheFieldByItsLabelAndEachCharacterByItsCode) {
             "Campul \"Suprafata terenului (mp)\" contine caractere care nu pot fi pastrate in baza "
             "de date: \"²\" (U+00B2), \"≤\" (U+2264), \"С\" (U+0421). Inlocuiti-le cu litere, cifre "
             "sau semne obisnuite si salvati din nou.");
-  // A character that shows nothing is named by its code alone.
-  EXPECT_EQ(MesajTextNestocabil("Nume", "Ion\xE2\x80\x8BPop"),
-            "Campul \"Nume\" contine un caracter care nu poate fi pastrat in baza de date: U+200B "
-            "(invizibil). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou.");
+}
+
+// A character that shows nothing on its own is named by its code alone, marked as invisible: a
+// zero-width space, a wide blank, a no-break space of another width, a joining mark, a direction
+// mark.
+TEST(TextStocabil, ACharacterThatShowsNothingIsNamedByItsCodeAsInvisible) {
+  struct Caz {
+    const char* ce;
+    const char* caracter;
+    const char* cod;
+  };
+  const Caz cazuri[] = {
+      {"a zero-width space", "\xE2\x80\x8B", "U+200B"},
+      {"a wide blank", "\xE2\x80\x83", "U+2003"},
+      {"a narrow no-break space", "\xE2\x80\xAF", "U+202F"},
+      {"a combining mark", "\xCC\xA6", "U+0326"},
+      {"a left-to-right mark", "\xE2\x80\x8E", "U+200E"},
+  };
+  for (const Caz& caz : cazuri) {
+    EXPECT_EQ(
+        MesajTextNestocabil("Nume", std::string("Ion") + caz.caracter + "Pop"),
+        std::string("Campul \"Nume\" contine un caracter care nu poate fi pastrat in baza de "
+                    "date: ") +
+            caz.cod +
+            " (invizibil). Inlocuiti-l cu litere, cifre sau semne obisnuite si salvati din nou.")
+        << caz.ce;
+  }
 }
 
 }  // namespace

@@ -83,8 +83,12 @@ inline int ScrieActeRaport(registry::ServiciiProgram& servicii, db::Date ultimaZ
       if (!a.valoare.empty()) campuri.Seteaza("VALOAREINV", a.valoare);
       if (!a.valoare.empty()) campuri.Seteaza("PROIECTANT", "SC Arhitect Proiect SRL");
       if (a.coduri[k] == "F_CU_07_0") campuri.SeteazaData("DATATRANS", zi);
-      registry::SalveazaAct(servicii, date, a.coduri[k], registry::UrmatorulNumarAct(servicii, date, zi), idDosar, zi,
-                            campuri, 0, false);
+      registry::SalveazaAct(servicii, date,
+                            {.tipAct = a.coduri[k],
+                             .numar = registry::UrmatorulNumarAct(servicii, date, zi),
+                             .idDos = idDosar,
+                             .dataAct = zi,
+                             .campuri = campuri});
       ++salvate;
     }
   }
