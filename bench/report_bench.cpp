@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -222,4 +223,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace zav::bench
 
-int main(int argc, char** argv) { return zav::bench::benchMain(argc, argv, zav::bench::Run); }
+// The report measures its rows with the fonts of the desktop, which need the graphical interface.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication application(qtArgc, argv);
+  return zav::bench::benchMain(argc, argv, zav::bench::Run);
+}

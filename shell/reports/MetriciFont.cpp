@@ -70,7 +70,9 @@ class Scara {
   double puncte_;
 };
 
-LatimeLitera MaiLata(LatimeLitera a, LatimeLitera b) { return {std::max(a.pixeli, b.pixeli), std::max(a.twips, b.twips)}; }
+LatimeLitera MaiLata(LatimeLitera a, LatimeLitera b) {
+  return {std::max(a.pixeli, b.pixeli), std::max(a.twips, b.twips)};
+}
 
 }  // namespace
 

@@ -27,7 +27,8 @@ class MetriciFont {
 
   LatimeLitera Litera(char16_t litera) const {
     if (litera < kLitereLatine) return latine_[litera];
-    if (litera >= kPrimaPunctuatie && litera < kPrimaPunctuatie + kPunctuatie) return punctuatie_[litera - kPrimaPunctuatie];
+    if (litera >= kPrimaPunctuatie && litera < kPrimaPunctuatie + kPunctuatie)
+      return punctuatie_[litera - kPrimaPunctuatie];
     return ceaMaiLata_;
   }
   /// The widest letter measured: it stands for every letter that was not.

@@ -22,7 +22,6 @@ constexpr int kColoaneMasurate = 10;
 ScriitorRaport::ScriitorRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet)
     : xls_(xls),
       rand_(raport.primulRand),
-      inaltimeSablon_(xls.Workbook()->GetRowHeight(rand_)),
       inaltime_(InaltimeRand::DinRand(*xls.Workbook(), rand_, kColoaneMasurate)) {
   xls.SetCellValue(1, 1, u"PRIMARIA");
   xls.SetCellValue(1, 3, WideTaiat(antet.unitate));
@@ -46,9 +45,9 @@ void ScriitorRaport::Adauga(std::span<const RandRaport> randuri, std::span<const
   for (size_t r = 0; r < randuri.size(); ++r) {
     const RandRaport& valori = randuri[r];
     for (size_t c = 0; c < valori.size(); ++c) xls_.SetCellValue(rand_, static_cast<int>(c) + 1, valori[c]);
-    // A row of long texts is made tall enough for all their lines.
-    const int inaltime = r < inaltimi.size() ? inaltimi[r] : inaltime_.Masoara(valori);
-    if (inaltime > inaltimeSablon_) carte.SetRowHeight(rand_, inaltime);
+    // Every row is given the height its texts need: a row the file leaves to the spreadsheet
+    // program is as high as that program makes it, which may cut its last line.
+    carte.SetRowHeight(rand_, r < inaltimi.size() ? inaltimi[r] : inaltime_.Masoara(valori));
     ++rand_;
   }
 }

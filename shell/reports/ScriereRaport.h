@@ -44,7 +44,6 @@ class ScriitorRaport {
  private:
   xls::TXlsImport& xls_;
   int rand_;             // the template row, 1-based
-  int inaltimeSablon_;   // its height, in twips
   InaltimeRand inaltime_;  // how its copies are measured
 };
 

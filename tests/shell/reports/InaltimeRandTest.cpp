@@ -61,6 +61,7 @@ const std::vector<Vocabular>& Vocabulare() {
        u"Str. Morii nr. 12-14, bl. A3/2, sc. B, et. 4, ap. 17, sat Dârste, jud. Brașov, Calea București 7/B "
        u"tronson 2-3 100% parcela 45/1/2"},
       {Fel::CuvantLung, "cuvant lung", u"1234/15.03.2024-AC/2025-0987/CU/12345/2024.A-17/001/PUZ-2023/4"},
+      {Fel::CuvantLung, "semne lipite", u"zona%35\\POT%12;teren!7?CUT|2–spatii%15—lot\\"},
       {Fel::Inguste, "litere inguste", u"fitil iilii lilii jilt filtrii tiliiti rili fiii iiti lili tilt fili", true},
   };
   return vocabulare;
@@ -96,7 +97,8 @@ std::pair<std::u16string, std::u16string> LaMargine(const Vocabular& vocabular, 
                                                      const ColoanaRand& coloana) {
   if (vocabular.fel == Fel::CuvantLung) {
     std::u16string cuvant;
-    while (LiniiIn(cuvant, coloana).ambele <= linii) cuvant += vocabular.text[(primul + cuvant.size()) % vocabular.text.size()];
+    const std::u16string& litere = vocabular.text;
+    while (LiniiIn(cuvant, coloana).ambele <= linii) cuvant += litere[(primul + cuvant.size()) % litere.size()];
     return {cuvant.substr(0, cuvant.size() - 1), cuvant};
   }
   const std::vector<std::u16string> cuvinte = Cuvinte(vocabular.text);
@@ -114,12 +116,12 @@ struct RandVerificat {
   bool laMargine;  // the screen's count of lines decides it, or the paper's for narrow letters
 };
 
-// The rows of the table for one report: for each column it writes texts into, each vocabulary
-// and 1, 2 and 3 lines, the text that fills them and the one that takes a line more, each alone
-// in its row. The screen's count of lines must decide both (else the next word of the
-// vocabulary is tried first), so that LibreOffice's optimal height, which lays the row out on
-// screen, is the one to match; for narrow letters, the paper's, larger than the screen's, so
-// that the printed page is the one to show them. A short row between them.
+// The rows of the table for one report: a row without texts; for each column it writes texts
+// into, a short row, and for each vocabulary and 1, 2 and 3 lines the text that fills them and
+// the one that takes a line more, each alone in its row. The screen's count of lines must decide
+// both (else the vocabulary is tried from its next word), so that LibreOffice's optimal height,
+// which lays the row out on screen, is the one to match; for narrow letters the paper's, larger
+// than the screen's, so that the printed page is the one to show them.
 std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRand& inaltime,
                                  const std::vector<int>& coloaneText) {
   std::vector<RandVerificat> randuri;
@@ -129,6 +131,7 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     valori[coloana - 1] = text;
     randuri.push_back({descriere, valori, laMargine});
   };
+  adauga("rand fara text", 2, u"", true);
   for (const int coloana : coloaneText) {
     const ColoanaRand& c = inaltime.Coloane()[coloana - 1];
     adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
@@ -183,14 +186,16 @@ RaportScris ScrieTabel(const std::string& tip, const std::vector<int>& coloaneTe
 }
 
 // A CU report made as "Creaza Raport" makes it, its rows measured on the reading thread: the
-// purpose whose last word a row too low hid, a six-line purpose, a number and date that need
-// two lines, long addresses, and a short row.
+// purpose whose last word a row too low hid, a six-line purpose, one of lines ended by CR LF, a
+// number and date that need two lines, long addresses, and a short row.
 RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
   s.servicii.CreeazaTabele();
   const fs::path& date = s.date();
   zav::registry::test::executa(date, "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS) VALUES (1, 'Construire')");
   const std::vector<std::vector<std::pair<std::string, std::string>>> acte = {
-      {{"NRACT", "17"}, {"NUMESOL", "Popescu Ion"}, {"SCOPINV", "Construire casa de locuit P+1E si anexa gospodareasca"}},
+      {{"NRACT", "17"},
+       {"NUMESOL", "Popescu Ion"},
+       {"SCOPINV", "Construire casa de locuit P+1E si anexa gospodareasca"}},
       {{"NRACT", "123456789012"}, {"NUMESOL", "Albu Ana"}, {"SCOPINV", "Casa"}},
       {{"NRACT", "18"},
        {"NUMESOL", "SC Țânțăreanu și Fiii Construcții Industriale SRL"},
@@ -205,6 +210,7 @@ RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
        {"LOCIMOB", "Săcele"},
        {"JUDIMOB", "Brașovenii"}},
       {{"NRACT", "19"}, {"NUMESOL", "Ion"}},
+      {{"NRACT", "20"}, {"NUMESOL", "Ana"}, {"SCOPINV", "Casa\r\nGaraj\r\nMagazie"}},
   };
   double id = 0;
   for (const auto& coloane : acte) {
@@ -225,11 +231,12 @@ RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
   criterii.pana = {2024, 3, 31};
   criterii.dupaNumar = false;
   const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
-  CreeazaRaport(raport, criterii,
-                {s.servicii.Foldere().ProgDir, date, s.dir / "TEMP", "Primăria Municipiului Brașov", "Brașov"}, model);
+  const std::string unitate = "Primăria Municipiului Brașov";
+  CreeazaRaport(raport, criterii, {s.servicii.Foldere().ProgDir, date, s.dir / "TEMP", unitate, "Brașov"}, model);
   RaportScris scris{{}, raport.primulRand, model.FisierRaport()};
-  for (RandRaport& valori : RanduriRaport(date, raport, criterii, "Primăria Municipiului Brașov"))
-    scris.randuri.push_back({"din registru: " + zav::xls::WideToUtf8(std::get<std::u16string>(valori[5])), valori, true});
+  for (RandRaport& valori : RanduriRaport(date, raport, criterii, unitate))
+    scris.randuri.push_back({"din registru: " + zav::xls::WideToUtf8(std::get<std::u16string>(valori[5])), valori,
+                             true});
   return scris;
 }
 
@@ -262,8 +269,8 @@ TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetter
   const std::vector<RaportScris> rapoarte = {ScrieTabel("CU", {2, 3, 4, 5, 6, 7}, s.dir.path()),
                                              ScrieTabel("AC", {2, 3, 4, 5, 6, 7, 10}, s.dir.path()),
                                              RaportDinRegistru(s)};
-  QStringList argumente = {QString::fromStdString(std::string(ZAV4_SOURCE_DIR) + "/tests/shell/reports/inaltimi_libreoffice.py"),
-                           QString::fromStdString(s.dir.str())};
+  const std::string script = std::string(ZAV4_SOURCE_DIR) + "/tests/shell/reports/inaltimi_libreoffice.py";
+  QStringList argumente = {QString::fromStdString(script), QString::fromStdString(s.dir.str())};
   for (const RaportScris& r : rapoarte)
     argumente << QString::fromStdString(r.fisier.string() + ":" + std::to_string(r.primulRand) + ":" +
                                         std::to_string(r.primulRand + static_cast<int>(r.randuri.size()) - 1));
@@ -305,6 +312,30 @@ TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetter
   }
   // The table is at the line boundaries it was made for: almost every row of it.
   EXPECT_GT(laMargine, static_cast<int>(rapoarte[0].randuri.size() + rapoarte[1].randuri.size()) * 9 / 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A text of more lines than the tallest row a workbook holds (a purpose typed as a list of
+// eighty lines) is written all the same, in a row as tall as a row may be.
+TEST(InaltimeRand, ATextOfMoreLinesThanARowHoldsGetsTheTallestRow) {
+  zav::test::TempDir dir;
+  const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
+  const fs::path sablon = dir / "RaportCU.xls";
+  zav::registry::ResursaInFisier("MODEL", raport.resursa, sablon);
+  zav::xls::TXLSAdapter adapter;
+  zav::xls::TXlsImport xls;
+  xls.SetAdapter(&adapter);
+  xls.OpenFile(sablon.string());
+  xls.SetActiveSheet(1);
+  std::u16string lista;
+  for (int i = 0; i < 80; ++i) lista += u"linia " + zav::xls::Utf8ToWide(std::to_string(i)) + u"\n";
+  ScrieRaport(xls, raport, {"", "", {2024, 3, 1}, {2024, 3, 31}},
+              {{1.0, u"", u"", u"", u"", lista, u"", u""}, {2.0, u"", u"", u"", u"", u"Casa", u"", u""}});
+  EXPECT_EQ(xls.Workbook()->GetRowHeight(raport.primulRand), 8192);
+  EXPECT_LT(xls.Workbook()->GetRowHeight(raport.primulRand + 1), 300);
 }
 
 }  // namespace
