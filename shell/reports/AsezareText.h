@@ -10,10 +10,11 @@
 
 namespace zav::shell {
 
-/// The room one line of a cell has for its text: on screen, in pixels, and on paper, in twips.
+/// The room one line of a cell has for its text: on screen, in pixels, and on paper, in
+/// hundredths of a twip.
 struct LatimeLinie {
   int pixeli = 0;
-  double twips = 0;
+  int sutimiTwip = 0;
 };
 
 /// The room of a line in a column `latime` wide, as the workbook keeps a column's width (in

@@ -42,7 +42,8 @@ class Scara {
   double Puncte(QChar litera) const { return metrici_.horizontalAdvance(litera) * puncte_ / kPixeliMasurare; }
   double Pixeli(QChar litera) const { return Puncte(litera) * kPixeliPePunct; }
   LatimeLitera Litera(QChar litera) const {
-    return {static_cast<int>(std::lround(Pixeli(litera))), Puncte(litera) * kTwipsPePunct};
+    return {static_cast<int>(std::lround(Pixeli(litera))),
+            static_cast<int>(std::lround(Puncte(litera) * kTwipsPePunct * 100))};
   }
 
   // A line on screen is as high as the font's rise and fall, each in whole pixels of the whole
@@ -71,7 +72,7 @@ class Scara {
 };
 
 LatimeLitera MaiLata(LatimeLitera a, LatimeLitera b) {
-  return {std::max(a.pixeli, b.pixeli), std::max(a.twips, b.twips)};
+  return {std::max(a.pixeli, b.pixeli), std::max(a.sutimiTwip, b.sutimiTwip)};
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 
 namespace zav::shell {
 
-/// A letter's width on a screen, in whole pixels, and on paper, in twips (1/1440 inch).
+/// A letter's width on a screen, in whole pixels, and on paper, in hundredths of a twip (a twip is
+/// 1/1440 inch): whole numbers, which a text's letters add up to quickly and exactly.
 struct LatimeLitera {
   int pixeli = 0;
-  double twips = 0;
+  int sutimiTwip = 0;
 };
 
 class MetriciFont {

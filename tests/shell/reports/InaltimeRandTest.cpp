@@ -87,8 +87,8 @@ struct Linii {
 
 Linii LiniiIn(const std::u16string& text, const ColoanaRand& coloana) {
   const LatimeLinie& l = coloana.linie;
-  return {RanduriText(text, *coloana.font, l), RanduriText(text, *coloana.font, {l.pixeli, 1e12}),
-          RanduriText(text, *coloana.font, {1 << 30, l.twips})};
+  return {RanduriText(text, *coloana.font, l), RanduriText(text, *coloana.font, {l.pixeli, 1 << 30}),
+          RanduriText(text, *coloana.font, {1 << 30, l.sutimiTwip})};
 }
 
 // The longest text of the vocabulary, from word `primul` on, that fits `linii` lines, and it
