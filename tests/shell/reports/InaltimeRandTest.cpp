@@ -1,10 +1,12 @@
 // The height of a report's rows against LibreOffice's own layout of the same cells. A table of
 // texts at each line boundary of every column of both reports that the program writes texts into
 // (the longest that fits 1, 2 and 3 lines, and it with one word more; plain, with Romanian
-// letters, in capitals, of numbers, of addresses, and one long word such as an act number),
-// short rows among them, is written by the program into its templates; LibreOffice, started once,
-// computes each row's optimal height and prints the reports to PDF. Every row is at least as tall
-// as LibreOffice makes it and less than a line taller, and on paper it shows every letter.
+// letters, in capitals, of numbers, of addresses, long words such as an act number or marks
+// stuck together, and narrow letters, which take more room on paper than on screen), short rows
+// among them, is written by the program into its templates, and a report is made from acts as
+// "Creaza Raport" makes it; LibreOffice, started once, computes each row's optimal height and
+// prints the reports to PDF. Every row is at least as tall as LibreOffice makes it, taller only
+// by the lines the printed page needs more, and on paper it shows every letter.
 
 #include <gtest/gtest.h>
 
