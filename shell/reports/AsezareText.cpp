@@ -1,6 +1,5 @@
 #include "AsezareText.h"
 
-#include <array>
 #include <cmath>
 
 namespace zav::shell {
@@ -17,105 +16,33 @@ bool Cifra(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool Blanc(char16_t c) { return c == u' ' || c == u'\t'; }
 bool SfarsitDeLinie(char16_t c) { return c == u'\n' || c == u'\r'; }
 
-// What a letter of code below 128 does to the lines: most, nothing.
-enum Rupere : uint8_t {
-  kNu,
-  kDupa,               // a line may end after it: a blank, "-", "!", "?", "|"
-  kDupaFaraCifre,      // after it, other than between two digits: "/", "\"
-  kInainteFaraCifra,   // before it, other than after a digit: "%"
-  kSfarsitLinie,       // the text's own line ends: "\n", "\r"
-};
-
-constexpr std::array<uint8_t, 128> kRupere = [] {
-  std::array<uint8_t, 128> t{};
-  for (char c : {' ', '\t', '-', '!', '?', '|'}) t[static_cast<uint8_t>(c)] = kDupa;
-  t['/'] = t['\\'] = kDupaFaraCifre;
-  t['%'] = kInainteFaraCifra;
-  t['\n'] = t['\r'] = kSfarsitLinie;
-  return t;
-}();
-
-uint8_t RupereLa(char16_t c) {
-  if (c < kRupere.size()) return kRupere[c];
-  return c == u'\u2013' || c == u'\u2014' ? kDupa : kNu;  // the dashes
+// Whether a line may end between text[i - 1] and text[i], where text[p] is the first letter that
+// does not fit on it: after a blank, "-", "–", "—", "!", "?" and "|"; after "/" and "\" other
+// than between two digits, and after "/" only when the letter after it fits too; before "%"
+// other than after a digit.
+bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
+  const char16_t inainte = text[i - 1], dupa = text[i];
+  const bool intreCifre = i >= 2 && Cifra(text[i - 2]) && Cifra(dupa);
+  switch (inainte) {
+    case u' ': case u'\t': case u'-': case u'\u2013': case u'\u2014': case u'!': case u'?': case u'|':
+      return true;
+    case u'\\':
+      return !intreCifre;
+    case u'/':
+      return !intreCifre && i < p;
+    default:
+      return dupa == u'%' && !Cifra(inainte);
+  }
 }
 
-void Adauga(LatimeLitera& la, LatimeLitera l) {
-  la.pixeli += l.pixeli;
-  la.sutimiTwip += l.sutimiTwip;
-}
-
-void Scade(LatimeLitera& din, LatimeLitera l) {
-  din.pixeli -= l.pixeli;
-  din.sutimiTwip -= l.sutimiTwip;
-}
-
-bool IncapePe(const LatimeLinie& loc, LatimeLitera peLinie, LatimeLitera inPlus) {
-  return peLinie.pixeli + inPlus.pixeli <= loc.pixeli && peLinie.sutimiTwip + inPlus.sutimiTwip <= loc.sutimiTwip;
-}
-
-// The lines of a text, filled a piece at a time: a piece is what lies between two places where
-// a line may end. A blank that ends a line may stand past its end; a line ends after a "/" only
-// when the letter after it would fit too.
-class Linii {
- public:
-  Linii(const MetriciFont& font, const LatimeLinie& loc) : font_(font), loc_(loc) {}
-
-  /// Adds a piece `toata` wide; `urmatoarea` is the letter after it (0 at the end of its line).
-  void Bucata(std::u16string_view bucata, LatimeLitera toata, char16_t urmatoarea) {
-    // What must fit for the line to be able to end after the piece.
-    LatimeLitera necesar = toata;
-    if (Blanc(bucata.back())) Scade(necesar, font_.Litera(bucata.back()));
-    const LatimeLitera peLinieGoala = necesar;
-    if (bucata.back() == u'/' && urmatoarea != 0) Adauga(necesar, font_.Litera(urmatoarea));
-    if (Incape(linie_, gol_ ? peLinieGoala : necesar)) return Pune(toata);
-    if (!gol_) {
-      LinieNoua();
-      if (Incape(linie_, peLinieGoala)) return Pune(toata);
-    }
-    // Longer than a line: broken after its last letter that fits, a letter at least on a line.
-    for (size_t i = 0; i < bucata.size(); ++i) {
-      const LatimeLitera litera = font_.Litera(bucata[i]);
-      const bool blancFinal = i + 1 == bucata.size() && Blanc(bucata[i]);
-      if (!gol_ && !blancFinal && !Incape(linie_, litera)) LinieNoua();
-      Pune(litera);
-    }
-  }
-
-  /// One of the text's own lines ends: what follows starts a line.
-  void SfarsitLinie() { LinieNoua(); }
-
-  int Numar() const { return linii_; }
-
- private:
-  bool Incape(LatimeLitera peLinie, LatimeLitera inPlus) const { return IncapePe(loc_, peLinie, inPlus); }
-  void Pune(LatimeLitera l) {
-    Adauga(linie_, l);
-    gol_ = false;
-  }
-  void LinieNoua() {
-    ++linii_;
-    linie_ = {};
-    gol_ = true;
-  }
-
-  const MetriciFont& font_;
-  const LatimeLinie& loc_;
-  LatimeLitera linie_{};
-  bool gol_ = true;
-  int linii_ = 1;
-};
-
-// Whether the text is one line that fits: most texts of a report are, and are laid out no
-// further. It stops at the first letter that does not fit.
-bool IncapePeOLinie(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie) {
-  LatimeLitera latime{};
-  for (char16_t c : text) {
-    if (SfarsitDeLinie(c)) return false;
-    Adauga(latime, font.Litera(c));
-    if (!IncapePe(linie, {}, latime)) return false;
-  }
-  return true;
+// Where the line that starts at `inceput` ends, text[p] being the first letter that does not fit
+// on it: at the last place a line may end, a blank that does not fit standing past the end; a
+// word longer than a line ends it after its last letter that fits, a letter at least.
+size_t SfarsitRand(std::u16string_view text, size_t inceput, size_t p) {
+  if (Blanc(text[p])) return p + 1;
+  for (size_t i = p; i > inceput; --i)
+    if (PoateRupe(text, i, p)) return i;
+  return std::max(p, inceput + 1);
 }
 
 }  // namespace
@@ -129,41 +56,27 @@ LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit) {
           static_cast<int>(std::floor((twips - kTwipsMarginiHartie) * 100))};
 }
 
-// One pass over the letters: each adds its width to the piece it ends or continues.
+// Each line is filled letter by letter until one does not fit, on screen or on paper; only then
+// is the place where it ends looked for, back from that letter.
 int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie) {
-  if (IncapePeOLinie(text, font, linie)) return 1;
-  Linii linii(font, linie);
-  size_t inceput = 0;  // of the piece
-  LatimeLitera bucata{};
-  const auto termina = [&](size_t sfarsit, char16_t urmatoarea) {
-    if (sfarsit > inceput) linii.Bucata(text.substr(inceput, sfarsit - inceput), bucata, urmatoarea);
-    inceput = sfarsit;
-    bucata = {};
-  };
-  const auto urmatoarea = [&](size_t i) {
-    return i + 1 < text.size() && !SfarsitDeLinie(text[i + 1]) ? text[i + 1] : char16_t{0};
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    const uint8_t rupere = RupereLa(c);
-    if (rupere == kNu) {
-      Adauga(bucata, font.Litera(c));
-      continue;
+  int randuri = 1;
+  size_t inceput = 0;
+  for (;;) {
+    int pixeli = 0, sutimi = 0;
+    size_t p = inceput;
+    for (; p < text.size() && !SfarsitDeLinie(text[p]); ++p) {
+      const LatimeLitera litera = font.Litera(text[p]);
+      pixeli += litera.pixeli;
+      sutimi += litera.sutimiTwip;
+      if (pixeli > linie.pixeli || sutimi > linie.sutimiTwip) break;
     }
-    if (rupere == kSfarsitLinie) {
-      termina(i, 0);
-      linii.SfarsitLinie();
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      inceput = i + 1;
-      continue;
-    }
-    if (rupere == kInainteFaraCifra && i > inceput && !Cifra(text[i - 1])) termina(i, c);
-    Adauga(bucata, font.Litera(c));
-    if (rupere == kDupa || (rupere == kDupaFaraCifre && !(i > 0 && Cifra(text[i - 1]) && Cifra(urmatoarea(i)))))
-      termina(i + 1, urmatoarea(i));
+    // A blank that ends the text, or one of its lines, stands past the end of the line.
+    if (p < text.size() && Blanc(text[p]) && (p + 1 == text.size() || SfarsitDeLinie(text[p + 1]))) ++p;
+    if (p == text.size()) return randuri;
+    ++randuri;
+    if (!SfarsitDeLinie(text[p])) inceput = SfarsitRand(text, inceput, p);
+    else inceput = p + (text[p] == u'\r' && p + 1 < text.size() && text[p + 1] == u'\n' ? 2 : 1);
   }
-  termina(text.size(), 0);
-  return linii.Numar();
 }
 
 }  // namespace zav::shell

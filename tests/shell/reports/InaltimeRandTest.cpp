@@ -112,6 +112,15 @@ std::pair<std::u16string, std::u16string> LaMargine(const Vocabular& vocabular, 
   }
 }
 
+// A line of words lengthened letter by letter until no letter more fits, then a blank, which
+// does not fit either, and a line end: the blank stands past the end of the line, and the line
+// that follows is the text's own.
+std::u16string BlancLaCapatDeLinie(const ColoanaRand& coloana) {
+  std::u16string text = LaMargine(Vocabulare().front(), 0, 1, coloana).first;
+  while (LiniiIn(text + u"i", coloana).ambele == 1) text += u'i';
+  return text + u" \nCasa";
+}
+
 struct RandVerificat {
   std::string descriere;
   RandRaport valori;
@@ -119,7 +128,7 @@ struct RandVerificat {
 };
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
-// into, a short row, and for each vocabulary and 1, 2 and 3 lines the text that fills them and
+// into, a short row, a line ended by a blank that does not fit, and for each vocabulary and 1, 2 and 3 lines the text that fills them and
 // the one that takes a line more, each alone in its row. The screen's count of lines must decide
 // both (else the vocabulary is tried from its next word), so that LibreOffice's optimal height,
 // which lays the row out on screen, is the one to match; for narrow letters the paper's, larger
@@ -137,6 +146,7 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
   for (const int coloana : coloaneText) {
     const ColoanaRand& c = inaltime.Coloane()[coloana - 1];
     adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
+    adauga("coloana " + std::to_string(coloana) + ", blanc la capat de linie", coloana, BlancLaCapatDeLinie(c), true);
     for (const Vocabular& vocabular : Vocabulare()) {
       for (int linii = 1; linii <= 3; ++linii) {
         std::pair<std::u16string, std::u16string> texte;
