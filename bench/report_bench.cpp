@@ -1,4 +1,5 @@
-// The CU report of 10,000 acts on a generated data folder, timed against one read of Acte.dbf;
+// The CU report of 10,000 acts on a generated data folder, timed against one read of Acte.dbf,
+// with the heights of its rows alone (laid out in the template's font) against the same read;
 // and the workbook of those rows written from the template, timed against LibreOffice
 // converting the same rows from CSV to .xls. Each of the engine's cases and the read run in
 // several repetitions, and the ratios are of their medians: the real time, a wait for the disk
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -139,6 +141,23 @@ void BM_WorkbookWrite(benchmark::State& state) {
   }
 }
 
+// Only the height of each row, as the reading thread measures it (the fonts measured before).
+void BM_MeasureRows(benchmark::State& state) {
+  xls::TXLSAdapter adapter;
+  NoLauncher launcher;
+  const shell::DefinitieRaport& raport = shell::DefinitieRaportDupaTip("CU");
+  shell::TExportXLSModel model(adapter, launcher);
+  model.Deschide(setup->progDir / raport.sablon);
+  shell::ScriitorRaport scriitor(model.XCell, raport, {"Primaria", "Brasov", setup->period.dela, setup->period.pana});
+  const shell::InaltimeRandRaport inaltime = scriitor.Inaltime();
+  for (auto _ : state) {
+    long total = 0;
+    for (const auto& row : setup->rows) total += inaltime(row);
+    benchmark::DoNotOptimize(total);
+  }
+  model.Inchide();
+}
+
 std::string OfficeCommand() {
   return "soffice -env:UserInstallation=file://" + setup->officeProfile.string() +
          " --headless --norestore --convert-to xls --outdir '" + setup->officeOut.string() + "' '" +
@@ -212,8 +231,10 @@ int Run(int argc, char** argv) {
   add("baseline/Acte.dbf", BM_BaselineActe)->Repetitions(kRepetitions);
   add("zav/report CU", BM_ReportCU)->Repetitions(kRepetitions);
   add("zav/workbook", BM_WorkbookWrite)->Repetitions(kRepetitions);
+  add("zav/row heights", BM_MeasureRows)->Repetitions(kRepetitions);
   add("libreoffice/csv to xls", BM_LibreOfficeCsvToXls)->Iterations(3);
   runAndReport({{"CU report of 10,000 acts / read of Acte.dbf", "zav/report CU", "baseline/Acte.dbf", "", 1.0},
+                {"heights of the rows / read of Acte.dbf", "zav/row heights", "baseline/Acte.dbf", "", 0},
                 {"workbook of the rows / LibreOffice csv to xls", "zav/workbook", "libreoffice/csv to xls", "", 1.0}},
                Statistic::Median);
   return 0;
@@ -222,4 +243,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace zav::bench
 
-int main(int argc, char** argv) { return zav::bench::benchMain(argc, argv, zav::bench::Run); }
+// The report measures its rows with the fonts of the desktop, which need the graphical interface.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication application(qtArgc, argv);
+  return zav::bench::benchMain(argc, argv, zav::bench::Run);
+}

@@ -238,13 +238,19 @@ int run(int argc, char** argv) {
   MakeWorkbooks(f);
   std::printf("Sheet of %d x %d made by LibreOffice: %.1f MB\n", kSheetRows, kColumns, fs::file_size(f.sheet) / 1e6);
 
-  using Case = std::pair<const char*, void (*)(benchmark::State&)>;
-  for (const auto& [name, function] :
-       {Case{"EngineLoadSave", BM_EngineLoadSave}, Case{"LibreOfficeConvert", BM_LibreOfficeConvert},
-        Case{"XlrdRead", BM_XlrdRead}, Case{"ReadFile", BM_ReadFile}, Case{"Report60000", BM_Report60000},
-        Case{"Report1000x60", BM_Report1000x60}, Case{"InsertFormulaRows", BM_InsertFormulaRows},
-        Case{"InsertPlainRows", BM_InsertPlainRows}})
-    benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+  // The insertions take a tenth of a second each: they run more times, so that the best of
+  // each is the work itself and not a moment when other programs held the processor's caches.
+  struct Case {
+    const char* name;
+    void (*function)(benchmark::State&);
+    int repetitions;
+  };
+  for (const Case& c :
+       {Case{"EngineLoadSave", BM_EngineLoadSave, 3}, Case{"LibreOfficeConvert", BM_LibreOfficeConvert, 3},
+        Case{"XlrdRead", BM_XlrdRead, 3}, Case{"ReadFile", BM_ReadFile, 3}, Case{"Report60000", BM_Report60000, 3},
+        Case{"Report1000x60", BM_Report1000x60, 3}, Case{"InsertFormulaRows", BM_InsertFormulaRows, 9},
+        Case{"InsertPlainRows", BM_InsertPlainRows, 9}})
+    benchmark::RegisterBenchmark(c.name, c.function)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(c.repetitions);
   runAndReport({{"load+save 65,536x10 / LibreOffice convert", "EngineLoadSave", "LibreOfficeConvert", "", 1.0},
                 {"load+save 65,536x10 / xlrd read", "EngineLoadSave", "XlrdRead", "", 1.0},
                 {"load+save 65,536x10 / reading the file", "EngineLoadSave", "ReadFile", "", 0},

@@ -49,10 +49,19 @@ REPORTS = {
     },
 }
 
+# Every cell is in one font, declared so that the file names it: the rows' heights are measured
+# with it (shell/reports/InaltimeRand.cpp). DejaVu Sans is on every Debian machine that has
+# LibreOffice; the data rows are 9 points, the workbook's default font too, so that an empty or
+# one-line row is one line of the data's font high.
+FONT = "DejaVu Sans"
+
 STYLES = """
+ <office:font-face-decls>
+  <style:font-face style:name="{font}" svg:font-family="&apos;{font}&apos;" style:font-family-generic="swiss" style:font-pitch="variable"/>
+ </office:font-face-decls>
  <office:styles>
   <style:style style:name="Default" style:family="table-cell">
-   <style:text-properties style:font-name="Arial" fo:font-size="10pt"/>
+   <style:text-properties style:font-name="{font}" fo:font-size="9pt"/>
   </style:style>
  </office:styles>
  <office:automatic-styles>
@@ -61,7 +70,7 @@ STYLES = """
   {columns}
   <style:style style:name="ro" style:family="table-row"><style:table-row-properties style:use-optimal-row-height="true"/></style:style>
   <style:style style:name="eticheta" style:family="table-cell" style:parent-style-name="Default">
-   <style:text-properties fo:font-weight="bold"/>
+   <style:text-properties fo:font-weight="bold" fo:font-size="10pt"/>
   </style:style>
   <style:style style:name="titlu" style:family="table-cell" style:parent-style-name="Default">
    <style:table-cell-properties style:vertical-align="middle"/>
@@ -70,7 +79,7 @@ STYLES = """
   </style:style>
   <style:style style:name="perioada" style:family="table-cell" style:parent-style-name="Default">
    <style:paragraph-properties fo:text-align="center"/>
-   <style:text-properties fo:font-style="italic"/>
+   <style:text-properties fo:font-style="italic" fo:font-size="10pt"/>
   </style:style>
   <style:style style:name="cap" style:family="table-cell" style:parent-style-name="Default">
    <style:table-cell-properties fo:border="0.06pt solid #000000" fo:background-color="#dde4ee" fo:wrap-option="wrap" style:vertical-align="middle"/>
@@ -117,6 +126,7 @@ DOCUMENT = """<?xml version="1.0" encoding="UTF-8"?>
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
  office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 {styles}
@@ -198,7 +208,7 @@ def fods(report):
                       % header_height)
     columns = "\n".join('<table:table-column table:style-name="%s" table:default-cell-style-name="Default"/>' % name
                         for name in widths)
-    return DOCUMENT.format(styles=STYLES.replace("{columns}", column_styles), columns=columns,
+    return DOCUMENT.format(styles=STYLES.replace("{columns}", column_styles).replace("{font}", FONT), columns=columns,
                            rows="\n".join(rows_of(report)))
 
 

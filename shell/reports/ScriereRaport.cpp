@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ExcelFile.h"
-#include "InaltimeRand.h"
 #include "TextRegistru.h"
 #include "XlsImport.h"
 #include "XlsUtils.h"
@@ -14,29 +13,26 @@ namespace {
 
 std::u16string WideTaiat(std::string_view text) { return xls::Utf8ToWide(std::string(registry::Taie(text))); }
 
-// The columns whose widths a row is measured by: those of the widest report (AC); a narrower
-// row is measured by its own columns only.
+// The columns a row is measured by: those of the widest report (AC); a narrower row is measured
+// by its own columns only.
 constexpr int kColoaneMasurate = 10;
 
 }  // namespace
 
 ScriitorRaport::ScriitorRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet)
-    : xls_(xls), rand_(raport.primulRand) {
+    : xls_(xls),
+      rand_(raport.primulRand),
+      inaltime_(InaltimeRand::DinRand(*xls.Workbook(), rand_, kColoaneMasurate)) {
   xls.SetCellValue(1, 1, u"PRIMARIA");
   xls.SetCellValue(1, 3, WideTaiat(antet.unitate));
   xls.SetCellValue(2, 1, u"JUDETUL");
   xls.SetCellValue(2, 3, WideTaiat(antet.judet));
   xls.SetCellValue(5, 1, xls::Utf8ToWide(raport.titlu));
   xls.SetCellValue(6, 1, xls::Utf8ToWide("in perioada " + antet.dela.toString() + " - " + antet.pana.toString()));
-  xls::TExcelFile& carte = *xls.Workbook();
-  inaltimeSablon_ = carte.GetRowHeight(rand_);
-  for (int c = 1; c <= kColoaneMasurate; ++c) latimi_.push_back(carte.GetColumnWidth(c));
 }
 
 InaltimeRandRaport ScriitorRaport::Inaltime() const {
-  return [latimi = latimi_, minima = inaltimeSablon_](const RandRaport& valori) {
-    return InaltimeRand(valori, latimi, minima);
-  };
+  return [inaltime = inaltime_](const RandRaport& valori) { return inaltime.Masoara(valori); };
 }
 
 // The copies of a few rows at once cost little more than one copy: moving the rows below and
@@ -49,9 +45,9 @@ void ScriitorRaport::Adauga(std::span<const RandRaport> randuri, std::span<const
   for (size_t r = 0; r < randuri.size(); ++r) {
     const RandRaport& valori = randuri[r];
     for (size_t c = 0; c < valori.size(); ++c) xls_.SetCellValue(rand_, static_cast<int>(c) + 1, valori[c]);
-    // A row of long texts is made tall enough for all their lines.
-    const int inaltime = r < inaltimi.size() ? inaltimi[r] : InaltimeRand(valori, latimi_, inaltimeSablon_);
-    if (inaltime > inaltimeSablon_) carte.SetRowHeight(rand_, inaltime);
+    // Every row is given the height its texts need: a row the file leaves to the spreadsheet
+    // program is as high as that program makes it, which may cut its last line.
+    carte.SetRowHeight(rand_, r < inaltimi.size() ? inaltimi[r] : inaltime_.Masoara(valori));
     ++rand_;
   }
 }

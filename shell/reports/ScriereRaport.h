@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "InaltimeRand.h"
 #include "RaportActe.h"
 
 namespace zav::xls {
@@ -26,7 +27,8 @@ struct AntetRaport {
 /// can be written as soon as they are read.
 class ScriitorRaport {
  public:
-  /// Writes the header.
+  /// Writes the header, and measures the fonts of the template row: call it on the thread of the
+  /// program's graphical interface.
   ScriitorRaport(xls::TXlsImport& xls, const DefinitieRaport& raport, const AntetRaport& antet);
 
   /// Puts one copy of the template row per row in the template's place, in one step (the
@@ -34,7 +36,7 @@ class ScriitorRaport {
   /// holds each row's height as Inaltime() measured it; else the rows are measured here.
   void Adauga(std::span<const RandRaport> randuri, std::span<const int> inaltimi = {});
   /// The height a row needs for its texts in this workbook's columns; it keeps its own copy of
-  /// the widths, so another thread may measure the rows while this one writes.
+  /// what was measured, so another thread may measure the rows while this one writes.
   InaltimeRandRaport Inaltime() const;
   /// Removes the template row.
   void Incheie();
@@ -42,8 +44,7 @@ class ScriitorRaport {
  private:
   xls::TXlsImport& xls_;
   int rand_;             // the template row, 1-based
-  int inaltimeSablon_;   // its height, in twips
-  std::vector<int> latimi_;  // the widths of the report's columns, from column 1
+  InaltimeRand inaltime_;  // how its copies are measured
 };
 
 /// Writes the header and the rows, then removes the template row.

@@ -61,7 +61,8 @@ void TCellList::UntrackRow(TCellRecordList* row) {
 
 void TCellList::ArrangeRow(TCellRecordList& row, int rowPos, int rowCount, const TSheetInfo& sheetInfo, int colPos,
                            int colCount) {
-  std::vector<std::pair<TFormulaRecord*, TFormulaReach>> before;
+  std::vector<std::pair<TFormulaRecord*, TFormulaReach>>& before = reachesBefore_;
+  before.clear();
   for (int i = 0; i < row.Count(); ++i)
     if (TFormulaRecord* formula = row.Cell(i)->AsFormula()) before.emplace_back(formula, TFormulaIndex::ReachOf(*formula));
   row.ArrangeInsert(rowPos, rowCount, sheetInfo, colCount, colPos);

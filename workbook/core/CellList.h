@@ -116,6 +116,8 @@ class TCellList {
   TColInfoList& columns_;
   std::vector<std::unique_ptr<TCellRecordList>> rows_;
   TFormulaIndex formulas_;
+  // The reaches of a row's formulas before the row moves, kept from one row to the next.
+  std::vector<std::pair<TFormulaRecord*, TFormulaReach>> reachesBefore_;
 };
 
 }  // namespace zav::xls

@@ -51,11 +51,20 @@ void TFormulaIndex::File(TFormulaRecord* formula, const TFormulaReach& reach) {
 
 void TFormulaIndex::Remove(TFormulaRecord* formula) { Erase(formula, ReachOf(*formula)); }
 
+// A formula whose references moved (the most common change) has its entry itself filed again
+// under its new last row.
 void TFormulaIndex::Moved(TFormulaRecord* formula, const TFormulaReach& before) {
   const TFormulaReach after = ReachOf(*formula);
   if (after == before) return;
-  Erase(formula, before);
-  File(formula, after);
+  ByLastRow::node_type entry;
+  if (after.NamesSheet == before.NamesSheet) entry = byLastRow_.extract({before.LastRow, formula});
+  if (entry.empty()) {
+    Erase(formula, before);
+    File(formula, after);
+    return;
+  }
+  entry.value().first = after.LastRow;
+  next_ = std::next(byLastRow_.insert(std::move(entry)).position);
 }
 
 // A formula filed under another reach than the one given (its references changed unseen) is

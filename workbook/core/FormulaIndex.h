@@ -3,6 +3,7 @@
 // inserted or deleted near the end of a long sheet visit only the formulas that point at the
 // change or past it, not every formula of the sheet.
 
+#include <memory_resource>
 #include <set>
 #include <utility>
 #include <vector>
@@ -42,12 +43,15 @@ class TFormulaIndex {
   void File(TFormulaRecord* formula, const TFormulaReach& reach);
   void Erase(TFormulaRecord* formula, const TFormulaReach& reach);
 
-  using ByLastRow = std::set<std::pair<int, TFormulaRecord*>>;
-  ByLastRow byLastRow_;
+  // The entries live in pools of their own: a sheet's formulas are filed, moved and dropped by
+  // the tens of thousands, without a call to the allocator for each.
+  std::pmr::unsynchronized_pool_resource entries_;
+  using ByLastRow = std::pmr::set<std::pair<int, TFormulaRecord*>>;
+  ByLastRow byLastRow_{&entries_};
   // Where the next formula is likely filed: after the one filed last. Copies of a row's formulas
   // are filed one after another, so most are filed without a search.
   ByLastRow::iterator next_ = byLastRow_.end();
-  std::set<TFormulaRecord*> namingSheets_;
+  std::pmr::set<TFormulaRecord*> namingSheets_{&entries_};
 };
 
 }  // namespace zav::xls

@@ -1,55 +1,353 @@
-// The height of a report row from the widths of its letters: half an em for most small
-// letters, more for wide and capital ones, less for narrow ones and marks, each line a little
-// shorter than its column, 240 twips a line and 60 around them.
+// The height of a report's rows against LibreOffice's own layout of the same cells. A table of
+// texts at each line boundary of every column of both reports that the program writes texts into
+// (the longest that fits 1, 2 and 3 lines, and it with one word more; plain, with Romanian
+// letters, in capitals, of numbers, of addresses, long words such as an act number or marks
+// stuck together, and narrow letters, which take more room on paper than on screen), short rows
+// among them, is written by the program into its templates, and a report is made from acts as
+// "Creaza Raport" makes it; LibreOffice, started once, computes each row's optimal height and
+// prints the reports to PDF. Every row is at least as tall as LibreOffice makes it, taller only
+// by the lines the printed page needs more, and on paper it shows every letter.
 
 #include <gtest/gtest.h>
 
-#include "InaltimeRand.h"
+#include <QProcess>
+#include <algorithm>
+#include <sstream>
 
-namespace zav::shell {
+#include "CreareRaport.h"
+#include "ExcelFile.h"
+#include "InaltimeRand.h"
+#include "Launcher.h"
+#include "RaportActe.h"
+#include "RegistruTestSupport.h"
+#include "ResurseProgram.h"
+#include "ScriereRaport.h"
+#include "TExportXLSModel.h"
+#include "TXLSAdapter.h"
+#include "XlsImport.h"
+#include "XlsUtils.h"
+
+namespace fs = std::filesystem;
+using namespace zav::shell;
+
 namespace {
 
-// A column of ten characters (2,560/256) holds 10 x 5.56 / 4.5 - 2 = 10.36 units a line.
-constexpr int kZeceCaractere = 2560;
-constexpr int kInaltimeSablon = 255;
+// One line of 9 point DejaVu Sans as LibreOffice lays it out, and what a row may be taller
+// than LibreOffice makes it: the two programs round a row's height each its own way, by a few
+// hundredths of a millimetre a line; a line too many is 3.69 mm.
+constexpr int kLinie = 369;      // 1/100 mm
+constexpr int kToleranta = 50;   // 1/100 mm
 
-TEST(InaltimeRand, LinesCountedFromTheWidthsOfTheLetters) {
-  struct Caz {
-    std::u16string text;
-    int inaltime;
+enum class Fel { Simplu, Romanesc, Majuscule, Numere, Adrese, CuvantLung, Inguste };
+
+struct Vocabular {
+  Fel fel;
+  const char* nume;
+  std::u16string text;  // words separated by blanks; for a long word, the word
+  bool hartiaDecide = false;  // its letters are wider on paper than on screen
+};
+
+const std::vector<Vocabular>& Vocabulare() {
+  static const std::vector<Vocabular> vocabulare = {
+      {Fel::Simplu, "simplu",
+       u"construire casa de locuit si anexa gospodareasca imprejmuire teren bransament apa racord canalizare "
+       u"alee pietonala garaj pentru autoturisme magazie lemne extindere locuinta existenta"},
+      {Fel::Romanesc, "romanesc",
+       u"locuință anexă gospodărească împrejmuire țarc înălțime șopron față Ștefănești Țânțăreni "
+       u"drum județean curte țărănească fântână ârșiță îngrădire spațiu"},
+      {Fel::Majuscule, "majuscule",
+       u"CONSTRUIRE LOCUINȚĂ ANEXĂ GOSPODĂREASCĂ ÎMPREJMUIRE TEREN MAGAZIE WC BRANȘAMENT "
+       u"SC MWM CONSTRUCT SRL ȘTEFĂNEȘTI"},
+      {Fel::Numere, "numere", u"12345 2024 17 301 4589 90 1000000 68 7771 25 3 880 41273 5 6060 19"},
+      {Fel::Adrese, "adrese",
+       u"Str. Morii nr. 12-14, bl. A3/2, sc. B, et. 4, ap. 17, sat Dârste, jud. Brașov, Calea București 7/B "
+       u"tronson 2-3 100% parcela 45/1/2"},
+      {Fel::CuvantLung, "cuvant lung", u"1234/15.03.2024-AC/2025-0987/CU/12345/2024.A-17/001/PUZ-2023/4"},
+      {Fel::CuvantLung, "semne lipite", u"zona%35\\POT%12;teren!7?CUT|2–spatii%15—lot\\"},
+      {Fel::Inguste, "litere inguste", u"fitil iilii lilii jilt filtrii tiliiti rili fiii iiti lili tilt fili", true},
   };
-  const Caz cazuri[] = {
-      {u"", kInaltimeSablon},
-      {std::u16string(10, u'a'), kInaltimeSablon},  // 10 units: one line
-      {std::u16string(11, u'a'), 540},              // 11 units: two lines
-      {std::u16string(18, u'i'), kInaltimeSablon},  // 18 x 0.55 = 9.9
-      {std::u16string(19, u'i'), 540},              // 10.45
-      {std::u16string(7, u'm'), kInaltimeSablon},   // 7 x 1.4 = 9.8
-      {std::u16string(8, u'm'), 540},               // 11.2
-      {u"MMMMM000", 540},                           // 5 x 1.6 + 3 x 1.1 = 11.3
-      {std::u16string(7, u'Ș'), kInaltimeSablon},   // capitals with a comma below: 7 x 1.3 = 9.1
-      {std::u16string(8, u'Ș'), 540},               // 10.4
-      {std::u16string(8, u'Ţ'), 540},               // and with a cedilla
-      {std::u16string(10, u'ș'), kInaltimeSablon},  // small ones as any small letter
-      {std::u16string(11, u'ș'), 540},
-      {std::u16string(11, u'€'), 540},              // a letter far past the Latin ones
-      {std::u16string(31, u'a'), 780},              // 31 units: three lines
-      {u"a\nb\nc", 780},                            // a line of its own for each line
-      {u"\n\n", 780},
-  };
-  for (const Caz& caz : cazuri) {
-    EXPECT_EQ(InaltimeRand({1.0, caz.text}, {0, kZeceCaractere}, kInaltimeSablon), caz.inaltime)
-        << std::string(caz.text.begin(), caz.text.end());
+  return vocabulare;
+}
+
+std::vector<std::u16string> Cuvinte(const std::u16string& text) {
+  std::vector<std::u16string> cuvinte;
+  size_t inceput = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != u' ') continue;
+    if (i > inceput) cuvinte.push_back(text.substr(inceput, i - inceput));
+    inceput = i + 1;
+  }
+  return cuvinte;
+}
+
+// The lines of a text in a column, on screen and paper together, on screen alone and on paper
+// alone.
+struct Linii {
+  int ambele, ecran, hartie;
+  bool Decide(bool hartia) const { return hartia ? ambele == hartie && hartie > ecran : ambele == ecran; }
+};
+
+Linii LiniiIn(const std::u16string& text, const ColoanaRand& coloana) {
+  const LatimeLinie& l = coloana.linie;
+  return {RanduriText(text, *coloana.font, l), RanduriText(text, *coloana.font, {l.pixeli, 1 << 30}),
+          RanduriText(text, *coloana.font, {1 << 30, l.sutimiTwip})};
+}
+
+// The longest text of the vocabulary, from word `primul` on, that fits `linii` lines, and it
+// with one more word (or letter, for a long word).
+std::pair<std::u16string, std::u16string> LaMargine(const Vocabular& vocabular, size_t primul, int linii,
+                                                     const ColoanaRand& coloana) {
+  if (vocabular.fel == Fel::CuvantLung) {
+    std::u16string cuvant;
+    const std::u16string& litere = vocabular.text;
+    while (LiniiIn(cuvant, coloana).ambele <= linii) cuvant += litere[(primul + cuvant.size()) % litere.size()];
+    return {cuvant.substr(0, cuvant.size() - 1), cuvant};
+  }
+  const std::vector<std::u16string> cuvinte = Cuvinte(vocabular.text);
+  std::u16string text;
+  for (size_t i = primul;; ++i) {
+    const std::u16string cuPlus = (text.empty() ? u"" : text + u" ") + cuvinte[i % cuvinte.size()];
+    if (LiniiIn(cuPlus, coloana).ambele > linii) return {text, cuPlus};
+    text = cuPlus;
   }
 }
 
-TEST(InaltimeRand, TheTallestCellDecidesAndNumbersAndHiddenColumnsDoNot) {
-  const RandRaport rand = {12345678901234.0, std::u16string(11, u'a'), std::u16string(31, u'a'),
-                           std::u16string(100, u'a')};
-  EXPECT_EQ(InaltimeRand(rand, {kZeceCaractere, kZeceCaractere, kZeceCaractere, 0}, kInaltimeSablon), 780);
-  EXPECT_EQ(InaltimeRand(rand, {kZeceCaractere, kZeceCaractere}, kInaltimeSablon), 540);
-  EXPECT_EQ(InaltimeRand(rand, {kZeceCaractere, kZeceCaractere}, 1000), 1000);
+// A line of words lengthened letter by letter until no letter more fits, then a blank, which
+// does not fit either, and a line end: the blank stands past the end of the line, and the line
+// that follows is the text's own.
+std::u16string BlancLaCapatDeLinie(const ColoanaRand& coloana) {
+  std::u16string text = LaMargine(Vocabulare().front(), 0, 1, coloana).first;
+  while (LiniiIn(text + u"i", coloana).ambele == 1) text += u'i';
+  return text + u" \nCasa";
+}
+
+struct RandVerificat {
+  std::string descriere;
+  RandRaport valori;
+  bool laMargine;  // the screen's count of lines decides it, or the paper's for narrow letters
+};
+
+// The rows of the table for one report: a row without texts; for each column it writes texts
+// into, a short row, a line ended by a blank that does not fit, and for each vocabulary and 1, 2 and 3 lines the text that fills them and
+// the one that takes a line more, each alone in its row. The screen's count of lines must decide
+// both (else the vocabulary is tried from its next word), so that LibreOffice's optimal height,
+// which lays the row out on screen, is the one to match; for narrow letters the paper's, larger
+// than the screen's, so that the printed page is the one to show them.
+std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRand& inaltime,
+                                 const std::vector<int>& coloaneText) {
+  std::vector<RandVerificat> randuri;
+  const auto adauga = [&](const std::string& descriere, size_t coloana, const std::u16string& text, bool laMargine) {
+    RandRaport valori(raport.tip == "AC" ? 10 : 8, std::u16string());
+    valori[0] = static_cast<double>(randuri.size() + 1);
+    valori[coloana - 1] = text;
+    randuri.push_back({descriere, valori, laMargine});
+  };
+  adauga("rand fara text", 2, u"", true);
+  for (const int coloana : coloaneText) {
+    const ColoanaRand& c = inaltime.Coloane()[coloana - 1];
+    adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
+    adauga("coloana " + std::to_string(coloana) + ", blanc la capat de linie", coloana, BlancLaCapatDeLinie(c), true);
+    for (const Vocabular& vocabular : Vocabulare()) {
+      for (int linii = 1; linii <= 3; ++linii) {
+        std::pair<std::u16string, std::u16string> texte;
+        bool decide = false;
+        for (size_t primul = 0; primul < 40 && !decide; ++primul) {
+          texte = LaMargine(vocabular, primul, linii, c);
+          decide = LiniiIn(texte.second, c).Decide(vocabular.hartiaDecide) &&
+                   (vocabular.hartiaDecide || LiniiIn(texte.first, c).Decide(false));
+        }
+        const std::string cazul = "coloana " + std::to_string(coloana) + ", " + vocabular.nume + ", ";
+        adauga(cazul + std::to_string(linii) + " linii pline", coloana, texte.first, decide);
+        adauga(cazul + std::to_string(linii) + " linii si un cuvant", coloana, texte.second, decide);
+      }
+    }
+  }
+  return randuri;
+}
+
+class LauncherNefolosit : public zav::os::ILauncher {
+ public:
+  void open(const QString&, const QString&) override {}
+};
+
+// A report written by the program: its rows, where they start in the workbook, and the file.
+struct RaportScris {
+  std::vector<RandVerificat> randuri;
+  int primulRand;
+  fs::path fisier;
+};
+
+// The table of a report, written into the template the program carries.
+RaportScris ScrieTabel(const std::string& tip, const std::vector<int>& coloaneText, const fs::path& folder) {
+  const DefinitieRaport& raport = DefinitieRaportDupaTip(tip);
+  const fs::path sablon = folder / (raport.resursa + ".xls");
+  zav::registry::ResursaInFisier("MODEL", raport.resursa, sablon);
+  zav::xls::TXLSAdapter adapter;
+  zav::xls::TXlsImport xls;
+  xls.SetAdapter(&adapter);
+  xls.OpenFile(sablon.string());
+  xls.SetActiveSheet(1);
+  RaportScris scris{Tabel(raport, InaltimeRand::DinRand(*xls.Workbook(), raport.primulRand, 10), coloaneText),
+                    raport.primulRand, folder / ("Tabel" + tip + ".xls")};
+  std::vector<RandRaport> valori;
+  for (const RandVerificat& rand : scris.randuri) valori.push_back(rand.valori);
+  ScrieRaport(xls, raport, {"", "", {2024, 3, 1}, {2024, 3, 31}}, valori);
+  xls.Save(scris.fisier.string());
+  xls.CloseFile();
+  return scris;
+}
+
+// A CU report made as "Creaza Raport" makes it, its rows measured on the reading thread: the
+// purpose whose last word a row too low hid, a six-line purpose, one of lines ended by CR LF, a
+// number and date that need two lines, long addresses, and a short row.
+RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
+  s.servicii.CreeazaTabele();
+  const fs::path& date = s.date();
+  zav::registry::test::executa(date, "INSERT INTO \"Dosare.dbf\" (IDDOS, TIPDOS) VALUES (1, 'Construire')");
+  const std::vector<std::vector<std::pair<std::string, std::string>>> acte = {
+      {{"NRACT", "17"},
+       {"NUMESOL", "Popescu Ion"},
+       {"SCOPINV", "Construire casa de locuit P+1E si anexa gospodareasca"}},
+      {{"NRACT", "123456789012"}, {"NUMESOL", "Albu Ana"}, {"SCOPINV", "Casa"}},
+      {{"NRACT", "18"},
+       {"NUMESOL", "SC Țânțăreanu și Fiii Construcții Industriale SRL"},
+       {"SCOPINV",
+        "Locuință P+1E\nanexă gospodărească\nîmprejmuire la stradă\nbranșament apă\nracord canalizare\nalee pietonală"},
+       {"STRSOL", "Str. Lungă"},
+       {"NRSOL", "12-14"},
+       {"STRIMOB", "Drumul vechi al Cetății Tâmpei"},
+       {"NRIMOB", "12-14"},
+       {"SCIMOB", "B"},
+       {"SATIMOB", "Dârste"},
+       {"LOCIMOB", "Săcele"},
+       {"JUDIMOB", "Brașovenii"}},
+      {{"NRACT", "19"}, {"NUMESOL", "Ion"}},
+      {{"NRACT", "20"}, {"NUMESOL", "Ana"}, {"SCOPINV", "Casa\r\nGaraj\r\nMagazie"}},
+  };
+  double id = 0;
+  for (const auto& coloane : acte) {
+    std::string nume = "IDACT, IDDOS, TIPACT, DATAACT", valori = ":IDACT, 1, 'F_CU_05', :DATAACT";
+    zav::registry::test::Parametri parametri = {{"IDACT", ++id}, {"DATAACT", zav::db::Date{2024, 3, 15}}};
+    for (const auto& [coloana, valoare] : coloane) {
+      nume += ", " + coloana;
+      valori += ", :" + coloana;
+      parametri.emplace_back(coloana, valoare);
+    }
+    zav::registry::test::executa(date, "INSERT INTO \"Acte.dbf\" (" + nume + ") VALUES (" + valori + ")", parametri);
+  }
+  zav::xls::TXLSAdapter adapter;
+  LauncherNefolosit launcher;
+  TExportXLSModel model(adapter, launcher);
+  CriteriiRaport criterii;
+  criterii.dela = {2024, 3, 1};
+  criterii.pana = {2024, 3, 31};
+  criterii.dupaNumar = false;
+  const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
+  const std::string unitate = "Primăria Municipiului Brașov";
+  CreeazaRaport(raport, criterii, {s.servicii.Foldere().ProgDir, date, s.dir / "TEMP", unitate, "Brașov"}, model);
+  RaportScris scris{{}, raport.primulRand, model.FisierRaport()};
+  for (RandRaport& valori : RanduriRaport(date, raport, criterii, unitate))
+    scris.randuri.push_back({"din registru: " + zav::xls::WideToUtf8(std::get<std::u16string>(valori[5])), valori,
+                             true});
+  return scris;
+}
+
+// The letters of a row's texts, without blanks, in order of their codes: what the page must show
+// of it, wherever its lines break.
+std::string Litere(const RandRaport& valori) {
+  std::u16string litere;
+  for (size_t c = 1; c < valori.size(); ++c)
+    if (const auto* text = std::get_if<std::u16string>(&valori[c]))
+      for (char16_t l : *text)
+        if (l != u' ' && l != u'\n' && l != u'\r') litere += l;
+  std::sort(litere.begin(), litere.end());
+  return zav::xls::WideToUtf8(litere);
+}
+
+std::string LitereVazute(const std::string& text) {
+  std::u16string litere = zav::xls::Utf8ToWide(text == "-" ? "" : text);
+  std::sort(litere.begin(), litere.end());
+  return zav::xls::WideToUtf8(litere);
+}
+
+// What LibreOffice made of a row.
+struct Citit {
+  int inaltime, optima, liniiHartie;
+  std::string text;
+};
+
+TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetterOnPaper) {
+  zav::registry::test::ServiciiDeTest s;
+  const std::vector<RaportScris> rapoarte = {ScrieTabel("CU", {2, 3, 4, 5, 6, 7}, s.dir.path()),
+                                             ScrieTabel("AC", {2, 3, 4, 5, 6, 7, 10}, s.dir.path()),
+                                             RaportDinRegistru(s)};
+  const std::string script = std::string(ZAV4_SOURCE_DIR) + "/tests/shell/reports/inaltimi_libreoffice.py";
+  QStringList argumente = {QString::fromStdString(script), QString::fromStdString(s.dir.str())};
+  for (const RaportScris& r : rapoarte)
+    argumente << QString::fromStdString(r.fisier.string() + ":" + std::to_string(r.primulRand) + ":" +
+                                        std::to_string(r.primulRand + static_cast<int>(r.randuri.size()) - 1));
+  QProcess python;
+  python.start("/usr/bin/python3", argumente);
+  // The script ends LibreOffice within its own limit; this one is only for a script that hangs.
+  if (!python.waitForFinished(240000)) {
+    python.kill();
+    python.waitForFinished(10000);
+    FAIL() << "LibreOffice nu a terminat";
+  }
+  const std::string iesire = python.readAllStandardOutput().toStdString();
+  ASSERT_EQ(python.exitCode(), 0) << iesire << python.readAllStandardError().toStdString();
+
+  std::map<std::pair<int, int>, Citit> citite;
+  std::istringstream linii(iesire);
+  for (std::string linie; std::getline(linii, linie);) {
+    std::istringstream campuri(linie);
+    int fisier = 0, rand = 0;
+    Citit c;
+    campuri >> fisier >> rand >> c.inaltime >> c.optima >> c.liniiHartie >> c.text;
+    citite[{fisier, rand}] = c;
+  }
+  int laMargine = 0;
+  for (size_t f = 0; f < rapoarte.size(); ++f) {
+    const RaportScris& r = rapoarte[f];
+    for (size_t i = 0; i < r.randuri.size(); ++i) {
+      const RandVerificat& rand = r.randuri[i];
+      const auto gasit = citite.find({static_cast<int>(f), r.primulRand + static_cast<int>(i)});
+      ASSERT_NE(gasit, citite.end()) << rand.descriere << "\n" << iesire;
+      const Citit& c = gasit->second;
+      const int liniiEcran = static_cast<int>(std::lround((c.optima - 104.0) / kLinie));
+      const int inPlusPeHartie = std::max(0, c.liniiHartie - liniiEcran);
+      EXPECT_GE(c.inaltime + 1, c.optima) << rand.descriere;
+      EXPECT_LE(c.inaltime, c.optima + inPlusPeHartie * kLinie + kToleranta) << rand.descriere;
+      EXPECT_EQ(LitereVazute(c.text), Litere(rand.valori)) << rand.descriere;
+      if (f < 2) laMargine += rand.laMargine;
+    }
+  }
+  // The table is at the line boundaries it was made for: almost every row of it.
+  EXPECT_GT(laMargine, static_cast<int>(rapoarte[0].randuri.size() + rapoarte[1].randuri.size()) * 9 / 10);
 }
 
 }  // namespace
-}  // namespace zav::shell
+
+namespace {
+
+// A text of more lines than the tallest row a workbook holds (a purpose typed as a list of
+// eighty lines) is written all the same, in a row as tall as a row may be.
+TEST(InaltimeRand, ATextOfMoreLinesThanARowHoldsGetsTheTallestRow) {
+  zav::test::TempDir dir;
+  const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
+  const fs::path sablon = dir / "RaportCU.xls";
+  zav::registry::ResursaInFisier("MODEL", raport.resursa, sablon);
+  zav::xls::TXLSAdapter adapter;
+  zav::xls::TXlsImport xls;
+  xls.SetAdapter(&adapter);
+  xls.OpenFile(sablon.string());
+  xls.SetActiveSheet(1);
+  std::u16string lista;
+  for (int i = 0; i < 80; ++i) lista += u"linia " + zav::xls::Utf8ToWide(std::to_string(i)) + u"\n";
+  ScrieRaport(xls, raport, {"", "", {2024, 3, 1}, {2024, 3, 31}},
+              {{1.0, u"", u"", u"", u"", lista, u"", u""}, {2.0, u"", u"", u"", u"", u"Casa", u"", u""}});
+  EXPECT_EQ(xls.Workbook()->GetRowHeight(raport.primulRand), 8192);
+  EXPECT_LT(xls.Workbook()->GetRowHeight(raport.primulRand + 1), 300);
+}
+
+}  // namespace

@@ -537,7 +537,9 @@ TEST_F(RaportSelectTest, WithoutAFreeNameTheFailureIsShownAndTheDialogStaysOpen)
 namespace {
 
 // The templates the program carries: the header labels, the title, the row of column numbers
-// right above the template row, the template row's formats, and the signatures below it.
+// right above the template row, the template row's formats, and the signatures below it; the
+// template row's cells and the workbook's default font name the one font the rows are measured
+// with, 9 point DejaVu Sans.
 TEST(SabloaneRapoarte, TheProgramCarriesTemplatesShapedAsTheReportsNeed) {
   zav::test::TempDir dir;
   for (const char* tip : {"AC", "CU"}) {
@@ -557,10 +559,12 @@ print(sheet.cell_value(0, 0), sheet.cell_value(1, 0), sheet.cell_value(4, 0), se
 print(sheet.ncols, [sheet.cell_value(row - 1, c) for c in range(sheet.ncols)] == [str(c + 1) for c in range(sheet.ncols)])
 print(fmt(row, 0), sheet.cell_type(row, 1), sheet.cell_value(row + 2, 1))
 print((4, 5, 0, sheet.ncols) in sheet.merged_cells, log.getvalue().count('WARNING'))
+font = lambda c: book.font_list[book.xf_list[sheet.cell_xf_index(row, c)].font_index]
+print(book.font_list[0].name, book.font_list[0].height, set((font(c).name, font(c).height) for c in range(sheet.ncols)))
 )", QString::fromStdString(fisier.string()), QString::number(raport.primulRand)});
     ASSERT_TRUE(xlrd.waitForFinished(30000));
     const std::string asteptat = "PRIMARIA|JUDETUL|" + raport.titlu + "\n" + (raport.tip == "AC" ? "10" : "8") +
-                                 " True\n0 6 Intocmit,\nTrue 0\n";
+                                 " True\n0 6 Intocmit,\nTrue 0\n" + "DejaVu Sans 180 {('DejaVu Sans', 180)}\n";
     EXPECT_EQ(xlrd.readAllStandardOutput().toStdString(), asteptat) << xlrd.readAllStandardError().toStdString();
   }
 }
@@ -751,33 +755,6 @@ for r in range(10, 10 + int(sys.argv[2])):
   std::string asteptat;
   for (const auto& [suma, valoare] : sume) asteptat += std::string(valoare) + "\n";
   EXPECT_EQ(citit, asteptat);
-}
-
-// A purpose of six lines and an address that wraps over several: the row grows with them, so
-// LibreOffice prints every line.
-TEST_F(RaportInSablonTest, ARowGrowsWithAPurposeOfSixLinesOnPaper) {
-  dosar(1, "Construire");
-  const std::string scop =
-      "Locuință P+1E\nanexă gospodărească\nîmprejmuire la stradă\nbranșament apă\nracord canalizare\nalee pietonală";
-  act("F_A_04", 1, "1", {2024, 3, 1},
-      {{"SCOPINV", scop}, {"NUMESOL", "Popescu Ion"}, {"STRSOL", "Str. Lungă"}, {"VALOAREINV", "450000"},
-       {"STRIMOB", "Drumul vechi al Cetății Tâmpei"}, {"NRIMOB", "12-14"}, {"SCIMOB", "B"}, {"SATIMOB", "Dârste"},
-       {"LOCIMOB", "Săcele"}, {"JUDIMOB", "Brașovenii"}});
-  const fs::path raport = RaportAC();
-  zav::test::TempDir profil;
-  QProcess office;
-  office.start("soffice", {"-env:UserInstallation=file://" + QString::fromStdString(profil.str()), "--headless",
-                           "--norestore", "--convert-to", "pdf", "--outdir", QString::fromStdString(s.dir.str()),
-                           QString::fromStdString(raport.string())});
-  ASSERT_TRUE(office.waitForFinished(120000));
-  const fs::path pdf = s.dir / (raport.stem().string() + ".pdf");
-  ASSERT_TRUE(fs::exists(pdf)) << office.readAllStandardError().toStdString();
-  QProcess text;
-  text.start("pdftotext", {QString::fromStdString(pdf.string()), "-"});
-  ASSERT_TRUE(text.waitForFinished(60000));
-  const QString pagina = QString::fromUtf8(text.readAllStandardOutput());
-  for (const QString& rand : QString::fromStdString(scop).split('\n') + QStringList{"Brașovenii"})
-    EXPECT_TRUE(pagina.contains(rand)) << rand.toStdString() << " lipseste din:\n" << pagina.toStdString();
 }
 
 }  // namespace

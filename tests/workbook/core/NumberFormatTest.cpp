@@ -90,6 +90,28 @@ TEST(NumberFormat, DatesAndTimes) {
   EXPECT_EQ(Shown(XlsDateTime{kDate}, u""), "15.03.2026");
 }
 
+// An exponent written "E-" shows its sign only when the exponent is negative, wherever literals
+// stand around the digits.
+TEST(NumberFormat, AnExponentWrittenEMinusAmongLiterals) {
+  struct Case {
+    double value;
+    std::u16string format;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1234.5, u"0.00E-00", "1.23E03"},
+      {0.00012, u"0.00E-00", "1.20E-04"},
+      {-0.00012, u"0.00E-00", "-1.20E-04"},
+      {1234.5, u"\"x=\"0.00E-00", "x=1.23E03"},
+      {0.00012, u"\"x=\"0.00E-00", "x=1.20E-04"},
+      {1234.5, u"0.00E-00\" m\"", "1.23E03 m"},
+      {0.00012, u"0.00E-00\" m\"", "1.20E-04 m"},
+      {1234.5, u"(0.00E-00)", "(1.23E03)"},
+      {0.00012, u"(0.00E-00)", "(1.20E-04)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Shown(c.value, c.format), c.shown) << WideToUtf8(c.format) << " " << c.value;
+}
+
 TEST(NumberFormat, PlainText) {
   EXPECT_EQ(Shown(1234.5, u""), "1234.5");
   EXPECT_EQ(Shown(0.1 + 0.2, u"General"), "0.3");
@@ -123,6 +145,10 @@ const std::vector<RenderCase>& RenderCases() {
       {12345.678, u"0.00E+00"},
       {0.00012345, u"0.00E+00"},
       {12345.0, u"##0.0E+0"},
+      {1234.5, u"0.00E-00"},
+      {0.00012, u"\"x=\"0.00E-00"},
+      {1234.5, u"0.00E-00\" m\""},
+      {0.00012, u"(0.00E-00)"},
       {1234.5, u"#,##0 _$;-#,##0 _$"},
       {-1234.5, u"#,##0 _$;[Red]-#,##0 _$"},
       {1234.5, u"#,##0.00 _$;-#,##0.00 _$"},

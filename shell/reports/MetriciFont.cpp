@@ -1,0 +1,98 @@
+#include "MetriciFont.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zav::shell {
+
+namespace {
+
+// The font is measured at a size where its widths are its designer's own, unrounded: the
+// sizes asked for are then worked out from them.
+constexpr int kPixeliMasurare = 2048;
+constexpr double kPixeliPePunct = 96.0 / 72.0;  // a screen of 96 dots per inch
+constexpr double kTwipsPePunct = 20;
+constexpr double kTwipsPePixel = 1440.0 / 96.0;
+
+// What the spreadsheet program sets against each other to stretch its screen's pixels.
+const QString kAlfabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567890123456789");
+
+QFont FontMasurat(const xls::TXlsFont& font) {
+  QFont qfont(QString::fromStdU16String(font.Name));
+  qfont.setPixelSize(kPixeliMasurare);
+  qfont.setHintingPreference(QFont::PreferNoHinting);
+  // Kerning draws some pairs of letters closer: leaving it out keeps every width on the safe side.
+  qfont.setKerning(false);
+  qfont.setBold(font.Has(xls::XlsFontStyle::Bold));
+  qfont.setItalic(font.Has(xls::XlsFontStyle::Italic));
+  return qfont;
+}
+
+// The font's widths at its size: in points, and in pixels of the screen, as many as the
+// spreadsheet program gives it (it rounds each letter's width to a whole pixel).
+class Scara {
+ public:
+  Scara(const QFontMetricsF& metrici, double puncte) : metrici_(metrici), puncte_(puncte) {}
+
+  double Puncte(QChar litera) const { return metrici_.horizontalAdvance(litera) * puncte_ / kPixeliMasurare; }
+  double Pixeli(QChar litera) const { return Puncte(litera) * kPixeliPePunct; }
+  LatimeLitera Litera(QChar litera) const {
+    return {static_cast<int>(std::lround(Pixeli(litera))),
+            static_cast<int>(std::lround(Puncte(litera) * kTwipsPePunct * 100))};
+  }
+
+  // A line on screen is as high as the font's rise and fall, each in whole pixels of the whole
+  // number of pixels the font is drawn at; on paper, as high as they are.
+  double TwipsLinie() const {
+    const double pixeliFont = std::round(puncte_ * kPixeliPePunct);
+    const double ecran = (std::round(metrici_.ascent() * pixeliFont / kPixeliMasurare) +
+                          std::round(metrici_.descent() * pixeliFont / kPixeliMasurare)) *
+                         kTwipsPePixel;
+    const double hartie = (metrici_.ascent() + metrici_.descent()) * puncte_ * kTwipsPePunct / kPixeliMasurare;
+    return std::max(ecran, hartie);
+  }
+
+  double ScaraEcran() const {
+    double exact = 0, rotunjit = 0;
+    for (QChar litera : kAlfabet) {
+      exact += Pixeli(litera);
+      rotunjit += std::round(Pixeli(litera));
+    }
+    return rotunjit > 0 ? exact / rotunjit : 1;
+  }
+
+ private:
+  const QFontMetricsF& metrici_;
+  double puncte_;
+};
+
+LatimeLitera MaiLata(LatimeLitera a, LatimeLitera b) {
+  return {std::max(a.pixeli, b.pixeli), std::max(a.sutimiTwip, b.sutimiTwip)};
+}
+
+}  // namespace
+
+MetriciFont MetriciFont::Masoara(const xls::TXlsFont& font) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    throw std::logic_error("Literele raportului nu pot fi masurate fara interfata grafica a programului.");
+  const QFontMetricsF metrici(FontMasurat(font));
+  const Scara scara(metrici, font.Size20 / kTwipsPePunct);
+  MetriciFont m;
+  for (char16_t litera = 0; litera < kLitereLatine; ++litera) m.latine_[litera] = scara.Litera(QChar(litera));
+  for (char16_t i = 0; i < kPunctuatie; ++i) m.punctuatie_[i] = scara.Litera(QChar(kPrimaPunctuatie + i));
+  // A tab is drawn as a blank.
+  m.latine_[u'\t'] = m.latine_[u' '];
+  for (const LatimeLitera& l : m.latine_) m.ceaMaiLata_ = MaiLata(m.ceaMaiLata_, l);
+  for (const LatimeLitera& l : m.punctuatie_) m.ceaMaiLata_ = MaiLata(m.ceaMaiLata_, l);
+  m.twipsLinie_ = scara.TwipsLinie();
+  m.twipsCifra_ = scara.Puncte(QChar(u'0')) * kTwipsPePunct;
+  m.scaraEcran_ = scara.ScaraEcran();
+  return m;
+}
+
+}  // namespace zav::shell
