@@ -177,16 +177,25 @@ struct RaportScris {
   fs::path fisier;
 };
 
+// The template the program carries for a report, written into `folder` and opened on its sheet.
+struct SablonDeschis {
+  zav::xls::TXLSAdapter adapter;
+  zav::xls::TXlsImport xls;
+
+  SablonDeschis(const DefinitieRaport& raport, const fs::path& folder) {
+    const fs::path sablon = folder / (raport.resursa + ".xls");
+    zav::registry::ResursaInFisier("MODEL", raport.resursa, sablon);
+    xls.SetAdapter(&adapter);
+    xls.OpenFile(sablon.string());
+    xls.SetActiveSheet(1);
+  }
+};
+
 // The table of a report, written into the template the program carries.
 RaportScris ScrieTabel(const std::string& tip, const std::vector<int>& coloaneText, const fs::path& folder) {
   const DefinitieRaport& raport = DefinitieRaportDupaTip(tip);
-  const fs::path sablon = folder / (raport.resursa + ".xls");
-  zav::registry::ResursaInFisier("MODEL", raport.resursa, sablon);
-  zav::xls::TXLSAdapter adapter;
-  zav::xls::TXlsImport xls;
-  xls.SetAdapter(&adapter);
-  xls.OpenFile(sablon.string());
-  xls.SetActiveSheet(1);
+  SablonDeschis sablon(raport, folder);
+  zav::xls::TXlsImport& xls = sablon.xls;
   RaportScris scris{Tabel(raport, InaltimeRand::DinRand(*xls.Workbook(), raport.primulRand, 10), coloaneText),
                     raport.primulRand, folder / ("Tabel" + tip + ".xls")};
   std::vector<RandRaport> valori;
@@ -335,13 +344,8 @@ namespace {
 TEST(InaltimeRand, ATextOfMoreLinesThanARowHoldsGetsTheTallestRow) {
   zav::test::TempDir dir;
   const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
-  const fs::path sablon = dir / "RaportCU.xls";
-  zav::registry::ResursaInFisier("MODEL", raport.resursa, sablon);
-  zav::xls::TXLSAdapter adapter;
-  zav::xls::TXlsImport xls;
-  xls.SetAdapter(&adapter);
-  xls.OpenFile(sablon.string());
-  xls.SetActiveSheet(1);
+  SablonDeschis sablon(raport, dir.path());
+  zav::xls::TXlsImport& xls = sablon.xls;
   std::u16string lista;
   for (int i = 0; i < 80; ++i) lista += u"linia " + zav::xls::Utf8ToWide(std::to_string(i)) + u"\n";
   ScrieRaport(xls, raport, {"", "", {2024, 3, 1}, {2024, 3, 31}},
