@@ -1,6 +1,7 @@
 #include "AducereInFata.h"
 
 #include <QApplication>
+#include <QWindow>
 
 namespace zav::shell {
 
@@ -15,6 +16,29 @@ bool fereastraProgram(const QWidget* w) {
 void scoateDinMinimizare(QWidget* w) {
   if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
 }
+
+/// Raises and activates a window once it is shown again. The window manager maps a minimised
+/// window back in its own time; an activation asked before that is not always carried out, and
+/// the program would come back with no window taking the keys.
+class ActivareLaRevenire : public QObject {
+ public:
+  explicit ActivareLaRevenire(QWidget* fereastra) : QObject(fereastra), fereastra_(fereastra) {
+    fereastra->windowHandle()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* obiect, QEvent* eveniment) override {
+    if (eveniment->type() == QEvent::Expose && fereastra_->windowHandle()->isExposed()) {
+      fereastra_->raise();
+      fereastra_->activateWindow();
+      deleteLater();
+    }
+    return QObject::eventFilter(obiect, eveniment);
+  }
+
+ private:
+  QWidget* fereastra_;
+};
 
 }  // namespace
 
@@ -37,6 +61,7 @@ void AducereInFata::Adu() {
     if (w != deLucru && w->isVisible() && fereastraProgram(w)) scoateDinMinimizare(w);
   }
   if (!deLucru) return;
+  if (deLucru->isMinimized() && deLucru->windowHandle()) new ActivareLaRevenire(deLucru);
   scoateDinMinimizare(deLucru);
   deLucru->raise();
   deLucru->activateWindow();

@@ -101,6 +101,29 @@ class AducereInFataX11Test : public ::testing::Test {
     EXPECT_EQ(aDoua.exitCode(), 0);
   }
 
+  /// Output of an xdotool command, trimmed.
+  static QString xdotool(const QStringList& argumente) {
+    QProcess proces;
+    proces.start(ZAV4_XDOTOOL, argumente);
+    proces.waitForFinished(10000);
+    return QString::fromLocal8Bit(proces.readAllStandardOutput()).trimmed();
+  }
+
+  /// Waits until the window manager itself holds `w` for the active window: what the clerk sees,
+  /// not only what the program was told.
+  static void asteaptaActivaLaManager(QWidget& w) {
+    const QString id = QString::number(w.winId());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow() && xdotool({"getactivewindow"}) == id; }, 10000))
+        << w.windowTitle().toStdString() << " is not the active window; the manager's is \""
+        << xdotool({"getactivewindow", "getwindowname"}).toStdString() << "\", Qt's is "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+  }
+
+  /// Where the pointer is and which window it is over, for a click that did not arrive.
+  static std::string subMouse() {
+    return xdotool({"getmouselocation", "--shell"}).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
+  }
+
   /// A click of the real mouse, through the X server, in the middle of `buton`.
   static void clicReal(QPushButton* buton) {
     const QPoint centru = buton->mapToGlobal(buton->rect().center());
@@ -124,6 +147,10 @@ TEST_F(AducereInFataX11Test, TheMinimisedModalWindowsComeBackAndTheTopOneTakesAC
   AducereInFata aducere([&] { return &principala.fereastra; });
   QObject::connect(&prima, &InstantaUnica::AduInFata, &aducere, &AducereInFata::Adu);
 
+  // The windows overlap, as the program's do: the click lands on the one on top.
+  principala.fereastra.setGeometry(150, 150, 500, 400);
+  lista.fereastra.setGeometry(200, 200, 400, 300);
+  editor.fereastra.setGeometry(250, 250, 300, 200);
   arataSiAsteapta(principala.fereastra);
   for (QDialog* d : {&lista.fereastra, &editor.fereastra}) {
     d->setWindowModality(Qt::ApplicationModal);
@@ -136,9 +163,10 @@ TEST_F(AducereInFataX11Test, TheMinimisedModalWindowsComeBackAndTheTopOneTakesAC
   for (QWidget* w : std::initializer_list<QWidget*>{&principala.fereastra, &lista.fereastra, &editor.fereastra}) {
     asteaptaRestaurata(*w);
   }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return editor.fereastra.isActiveWindow(); }, 10000));
+  asteaptaActivaLaManager(editor.fereastra);
   clicReal(editor.buton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return editor.clicuri == 1; }, 10000)) << "the click reaches the editor";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor.clicuri == 1; }, 10000))
+      << "the click reaches the editor (" << editor.fereastra.winId() << "); under the pointer: " << subMouse();
 }
 
 TEST_F(AducereInFataX11Test, WithoutAModalWindowTheOneLastActiveComesOnTop) {
@@ -163,9 +191,10 @@ TEST_F(AducereInFataX11Test, WithoutAModalWindowTheOneLastActiveComesOnTop) {
   for (QWidget* w : std::initializer_list<QWidget*>{&principala.fereastra, &lucru.fereastra}) {
     asteaptaRestaurata(*w);
   }
-  EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.fereastra.isActiveWindow(); }, 10000));
+  asteaptaActivaLaManager(lucru.fereastra);
   clicReal(lucru.buton);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.clicuri == 1; }, 10000)) << "the click reaches the window on top";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.clicuri == 1; }, 10000))
+      << "the click reaches the window on top (" << lucru.fereastra.winId() << "); under the pointer: " << subMouse();
   EXPECT_EQ(principala.clicuri, 0);
 }
 
