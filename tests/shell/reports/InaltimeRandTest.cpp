@@ -3,10 +3,11 @@
 // (the longest that fits 1, 2 and 3 lines, and it with one word more; plain, with Romanian
 // letters, in capitals, of numbers, of addresses, long words such as an act number or marks
 // stuck together, and narrow letters, which take more room on paper than on screen), short rows
-// among them, is written by the program into its templates, and a report is made from acts as
-// "Creaza Raport" makes it; LibreOffice, started once, computes each row's optimal height and
-// prints the reports to PDF. Every row is at least as tall as LibreOffice makes it, taller only
-// by the lines the printed page needs more, and on paper it shows every letter.
+// and words of digits a line may not end inside among them, is written by the program into its
+// templates, and a report is made from acts as "Creaza Raport" makes it; LibreOffice, started
+// once, computes each row's optimal height and prints the reports to PDF. Every row is at least
+// as tall as LibreOffice makes it, taller only by the lines the printed page needs more, and on
+// paper it shows every letter.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,21 @@ std::u16string BlancLaCapatDeLinie(const ColoanaRand& coloana) {
   return text + u" \nCasa";
 }
 
+// A word of digits that fills the rest of a line after "Casa ", up to a place where a line may
+// not end (`stanga` ends the line, `dreapta` is the first letter that does not fit), and digits
+// after it until the word is longer than a line: the line ends at the blank, the word's last
+// letters take a third line. Were the line ended at that place, the word's end would fit the
+// second.
+std::u16string FaraSfarsitIntre(const ColoanaRand& coloana, const std::u16string& stanga,
+                                const std::u16string& dreapta) {
+  const auto incape = [&](const std::u16string& text) { return LiniiIn(text, coloana).ambele == 1; };
+  std::u16string cifre;
+  while (incape(u"Casa " + cifre + stanga + dreapta.front())) cifre += u'1';
+  std::u16string coada;
+  while (incape(cifre + stanga + dreapta + coada)) coada += u'1';
+  return u"Casa " + cifre + stanga + dreapta + coada;
+}
+
 struct RandVerificat {
   std::string descriere;
   RandRaport valori;
@@ -128,11 +144,13 @@ struct RandVerificat {
 };
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
-// into, a short row, a line ended by a blank that does not fit, and for each vocabulary and 1, 2 and 3 lines the text that fills them and
-// the one that takes a line more, each alone in its row. The screen's count of lines must decide
-// both (else the vocabulary is tried from its next word), so that LibreOffice's optimal height,
-// which lays the row out on screen, is the one to match; for narrow letters the paper's, larger
-// than the screen's, so that the printed page is the one to show them.
+// into, a short row, a line ended by a blank that does not fit, words of digits whose line may
+// end neither before "%" nor after "\", and for each vocabulary and 1, 2 and 3 lines the text
+// that fills them and the one that takes a line more, each alone in its row. The screen's count
+// of lines must decide both (else the vocabulary is tried from its next word), so that
+// LibreOffice's optimal height, which lays the row out on screen, is the one to match; for
+// narrow letters the paper's, larger than the screen's, so that the printed page is the one to
+// show them.
 std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRand& inaltime,
                                  const std::vector<int>& coloaneText) {
   std::vector<RandVerificat> randuri;
@@ -147,6 +165,9 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     const ColoanaRand& c = inaltime.Coloane()[coloana - 1];
     adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
     adauga("coloana " + std::to_string(coloana) + ", blanc la capat de linie", coloana, BlancLaCapatDeLinie(c), true);
+    const std::string numele = "coloana " + std::to_string(coloana);
+    adauga(numele + ", procent dupa cifre", coloana, FaraSfarsitIntre(c, u"", u"%1"), true);
+    adauga(numele + ", bara inversa intre cifre", coloana, FaraSfarsitIntre(c, u"\\", u"1"), true);
     for (const Vocabular& vocabular : Vocabulare()) {
       for (int linii = 1; linii <= 3; ++linii) {
         std::pair<std::u16string, std::u16string> texte;
