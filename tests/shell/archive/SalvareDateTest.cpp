@@ -216,14 +216,16 @@ TEST_F(SalvareTest, AnArchiveWithADamagedTableIsRefusedByNameAndTheDataStays) {
 }
 
 /// Archives without a table the registry cannot work without, restored into the program's own
-/// data folder and into a server folder: refused by name, every folder left as it was byte for
-/// byte; with the tables the folder needs (in any letter case), restored.
+/// data folder and into a server folder (also one named "Data" like the program's own): refused by
+/// name, every folder left as it was byte for byte; with the tables the folder needs (in any
+/// letter case), restored.
 TEST(RestaurareTabele, AnArchiveWithoutTheRegistrysTablesIsRefusedByNameBeforeAnythingIsTouched) {
   struct Caz {
     const char* nume;
     std::vector<std::string> tabele;  // the archive's tables; it holds a settings file besides
     bool server;                      // restored into a server folder, not the program's own
     std::string refuz;                // empty: restored
+    std::string folderServer = "server";  // the server folder, in the test's folder
   };
   const std::string dosare = "\"Dosare.dbf\"", acte = "\"Acte.dbf\"";
   const Caz cazuri[] = {
@@ -238,6 +240,8 @@ TEST(RestaurareTabele, AnArchiveWithoutTheRegistrysTablesIsRefusedByNameBeforeAn
        "nu contine tabelul \"Log.dbf\""},
       {"a server folder without the links", {"Dosare.dbf", "Acte.dbf", "Log.dbf"}, true,
        "nu contine tabelul \"DosLink.dbf\""},
+      {"a server folder named Data as the program's own, without the change log",
+       {"Dosare.dbf", "Acte.dbf", "DosLink.dbf"}, true, "nu contine tabelul \"Log.dbf\"", "server/Data"},
       {"the program's folder, the rest made by its start", {"Dosare.dbf", "Acte.dbf"}, false, ""},
       {"names in another letter case", {"DOSARE.DBF", "acte.dbf"}, false, ""},
       {"a server folder with all it needs", {"Dosare.dbf", "Acte.dbf", "Log.dbf", "DosLink.dbf"}, true, ""},
@@ -245,7 +249,7 @@ TEST(RestaurareTabele, AnArchiveWithoutTheRegistrysTablesIsRefusedByNameBeforeAn
   for (const Caz& caz : cazuri) {
     SCOPED_TRACE(caz.nume);
     zav::test::TempDir dir;
-    const fs::path prog = dir / "prog", server = dir / "server", sursa = dir / "sursa";
+    const fs::path prog = dir / "prog", server = dir / caz.folderServer, sursa = dir / "sursa";
     const fs::path date = caz.server ? server : prog / "Data";
     zav::test::creeazaTabel(date, "Dosare.dbf", 3, "dosar vechi");
     zav::test::creeazaTabel(date, "Acte.dbf", 3, "act vechi");
