@@ -1,12 +1,13 @@
 // An edit given the act as the editor loaded it writes what the clerk changed. Of that, a column
 // another computer or another program changed since the loading refuses the save, compared under
-// the write lock (a regime text by the text its id names); what the clerk left as loaded keeps
-// the other change, and so does what the save never writes.
+// the write lock and the tables' locks (a regime text by the text its id names); what the clerk
+// left as loaded keeps the other change, and so does what the save never writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,35 +195,64 @@ TEST_F(ActIncarcatTest, WhatTheSaveDoesNotWriteMayChange) {
   EXPECT_FALSE(std::filesystem::exists(document));
 }
 
-// The row is compared under the folder's write lock, so no other writer changes it between the
-// comparison and the update: while another writer holds the lock (its change written, its save not
-// yet ended) the edit is refused for the lock, without a comparison made outside it; once that
-// writer is done, for the change.
-TEST_F(ActIncarcatTest, TheRowIsComparedUnderTheWriteLock) {
-  ListaCampuriAct campuri = lista("Text juridic");
-  campuri.Seteaza("STRIMOB", "Teilor");
-  {
-    TDBFOperatie altaScriere(date(), true);
-    schimba("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului'");
-    const auto inainte = instantaneu();
-    try {
-      SalveazaAct(s.servicii, date(),
-                  {.tipAct = "F_CU_01",
-                   .numar = "5",
-                   .idDos = idDos,
-                   .dataAct = an(),
-                   .campuri = campuri,
-                   .idAct = idAct,
-                   .incarcat = incarcat});
-      FAIL() << "saved while another writer held the lock";
-    } catch (const EroareRandModificat&) {
-      FAIL() << "the row was compared without the write lock";
-    } catch (const EroareRegistru& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Datele sunt folosite de alta operatie de scriere", 0), 0u) << e.what();
+// The row is compared only under the folder's write lock and the act tables' locks, so nobody
+// changes it between the comparison and the update: while another computer holds the folder's
+// lock, or another dBase program the acts table's, having changed the row (its save not yet
+// ended), the edit fails for the lock, without a comparison made, and writes nothing; once the
+// other is done, it is refused for the change.
+TEST_F(ActIncarcatTest, TheRowIsComparedOnlyUnderTheLocks) {
+  struct Caz {
+    const char* cine;
+    std::function<std::shared_ptr<void>()> tine;  // the other's lock, while held
+    const char* mesaj;                             // how the refusal begins
+  };
+  const Caz cazuri[] = {
+      {"another computer holding the folder's write lock",
+       [&]() -> std::shared_ptr<void> {
+         auto scriere = std::make_shared<TDBFOperatie>(date(), true);
+         schimba("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului'");
+         return scriere;
+       },
+       "Datele sunt folosite de alta operatie de scriere"},
+      {"another program holding the acts table's lock",
+       [&]() -> std::shared_ptr<void> {
+         auto program = std::make_shared<zav::db::Connection>(date());
+         program->lockTable("Acte.dbf");
+         zav::db::Query q(*program);
+         q.setSql("UPDATE \"Acte.dbf\" SET STRIMOB='Fagului' WHERE IDACT=:ID");
+         q.params().setFloat("ID", idAct);
+         q.execSql();
+         return program;
+       },
+       "Tabelul \"Acte."},
+  };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.cine);
+    actNou();
+    ListaCampuriAct campuri = lista("Text juridic");
+    campuri.Seteaza("STRIMOB", "Teilor");
+    {
+      const std::shared_ptr<void> altul = caz.tine();
+      const auto inainte = instantaneu();
+      try {
+        SalveazaAct(s.servicii, date(),
+                    {.tipAct = "F_CU_01",
+                     .numar = "5",
+                     .idDos = idDos,
+                     .dataAct = an(),
+                     .campuri = campuri,
+                     .idAct = idAct,
+                     .incarcat = incarcat});
+        ADD_FAILURE() << "saved while the other held its lock";
+      } catch (const EroareRandModificat&) {
+        ADD_FAILURE() << "the row was compared before the locks were taken";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(caz.mesaj, 0), 0u) << e.what();
+      }
+      EXPECT_TRUE(instantaneu() == inainte) << "a refused save wrote";
     }
-    EXPECT_TRUE(instantaneu() == inainte) << "a refused save wrote";
+    EXPECT_EQ(modificate(campuri), (std::vector<std::string>{"STRIMOB=Fagului/Morii"}));
   }
-  EXPECT_EQ(modificate(campuri), (std::vector<std::string>{"STRIMOB=Fagului/Morii"}));
 }
 
 TEST(RandIncarcat, TheMessageNamesTheFirstTenFieldsAndCountsTheRest) {
