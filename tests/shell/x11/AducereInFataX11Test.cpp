@@ -126,11 +126,12 @@ class AducereInFataX11Test : public ::testing::Test {
   }
 
   /// Moves the real pointer to the middle of `buton` and waits until the X server has `w` on
-  /// top there.
+  /// top there. The pointer may be there already: a move that waits for the pointer to move
+  /// would wait in vain.
   static bool subMouseEste(QPushButton* buton, QWidget& w) {
     const QPoint centru = buton->mapToGlobal(buton->rect().center());
-    QProcess::execute(ZAV4_XDOTOOL, {"mousemove", "--sync", QString::number(centru.x()),
-                                     QString::number(centru.y())});
+    QProcess::execute(ZAV4_XDOTOOL,
+                      {"mousemove", QString::number(centru.x()), QString::number(centru.y())});
     const QString fereastra = QStringLiteral("WINDOW=%1").arg(w.winId());
     return QTest::qWaitFor(
         [&] { return xdotool({"getmouselocation", "--shell"}).endsWith(fereastra); }, 10000);
@@ -240,7 +241,7 @@ TEST_F(AducereFaraManagerX11Test, TheWindowWorkedInIsRaisedByTheProgramItself) {
   aDouaPornire();
   EXPECT_TRUE(subMouseEste(lucru.buton, lucru.fereastra))
       << "the window worked in stays under the main window; under the pointer: " << subMouse();
-  clicReal(lucru.buton);
+  ASSERT_EQ(QProcess::execute(ZAV4_XDOTOOL, {"click", "1"}), 0);  // where the pointer is
   EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.clicuri == 1; }, 10000))
       << "the click reaches the window worked in (" << lucru.fereastra.winId()
       << "); under the pointer: " << subMouse();
