@@ -44,13 +44,18 @@ class ZvDateEditTest : public zav::test::QtFixture {
       before.setFocus();
       QTest::keyClick(&before, Qt::Key_Tab);
     } else if (how == "double click") {
-      QTest::mouseDClick(&box, Qt::LeftButton, {}, at(DatePart::Month));
+      // On the year, out of the reach of the clicks that follow: a click there soon after would
+      // be a triple click.
+      QTest::mouseDClick(&box, Qt::LeftButton, {},
+                         at(DatePart::Year) + QPoint(QApplication::startDragDistance(), 0));
     } else {
       const DatePart part = how == "click on the day"     ? DatePart::Day
                             : how == "click on the month" ? DatePart::Month
                                                           : DatePart::Year;
       before.setFocus();
       zav::test::clickIn(box, part);
+      // A single click, not the third of a double click, which selects the whole date.
+      ASSERT_FALSE(box.hasSelectedText()) << how;
     }
     ASSERT_EQ(QApplication::focusWidget(), &box) << how;
   }
@@ -66,21 +71,31 @@ class ZvDateEditTest : public zav::test::QtFixture {
 const char* const kWaysIn[] = {"click on the day", "click on the month", "click on the year", "tab",
                                "double click"};
 
-TEST_F(ZvDateEditTest, ADateTypedWholeAfterEnteringTheBoxAnyWayIsKeptAndTabLeaves) {
-  for (bool optional : {false, true}) {
-    box.setOptional(optional);
-    for (const char* how : kWaysIn) {
-      SCOPED_TRACE(std::string(how) + (optional ? ", optional" : ", fixed"));
-      box.setDate(QDate(2026, 12, 13));
-      enter(how);
-      type("01122026");
-      EXPECT_EQ(box.text(), "01.12.2026");
-      QTest::keyClick(&box, Qt::Key_Tab);
-      EXPECT_EQ(QApplication::focusWidget(), &after);
-      EXPECT_EQ(box.date(), QDate(2026, 12, 1));
-      EXPECT_EQ(box.text(), "01.12.2026");
-      EXPECT_TRUE(box.problem().isEmpty());
-      EXPECT_FALSE(box.isBlank());
+TEST_F(ZvDateEditTest, AfterEnteringTheBoxAnyWayTabLeavesItWithTheDateTypedWholeOrTheOneItHeld) {
+  struct Case {
+    const char* keys;
+    QDate kept;
+  };
+  // Nothing typed leaves the caret where the click put it, in the day or the month: Tab still
+  // leaves the box, not for the next part of the date.
+  const Case cases[] = {{"01122026", {2026, 12, 1}}, {"", {2026, 12, 13}}};
+  for (const Case& c : cases) {
+    for (bool optional : {false, true}) {
+      box.setOptional(optional);
+      for (const char* how : kWaysIn) {
+        SCOPED_TRACE(std::string("\"") + c.keys + "\", " + how +
+                     (optional ? ", optional" : ", fixed"));
+        box.setDate(QDate(2026, 12, 13));
+        enter(how);
+        type(c.keys);
+        EXPECT_EQ(box.text(), c.kept.toString("dd.MM.yyyy"));
+        QTest::keyClick(&box, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), &after);
+        EXPECT_EQ(box.date(), c.kept);
+        EXPECT_EQ(box.text(), c.kept.toString("dd.MM.yyyy"));
+        EXPECT_TRUE(box.problem().isEmpty());
+        EXPECT_FALSE(box.isBlank());
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 // A second start of the program while its windows are minimised, under a real X server with a
 // window manager, as on a clerk's desktop: every window of the running copy comes back, and the
-// one the clerk was working in is on top and takes a real click.
+// one the clerk was working in is on top and takes a real click. Without a window manager, the
+// program itself raises the window worked in above its other windows.
 #include <QApplication>
 #include <QDialog>
 #include <QProcess>
@@ -124,6 +125,18 @@ class AducereInFataX11Test : public ::testing::Test {
     return xdotool({"getmouselocation", "--shell"}).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
   }
 
+  /// Moves the real pointer to the middle of `buton` and waits until the X server has `w` on
+  /// top there. The pointer may be there already: a move that waits for the pointer to move
+  /// would wait in vain.
+  static bool subMouseEste(QPushButton* buton, QWidget& w) {
+    const QPoint centru = buton->mapToGlobal(buton->rect().center());
+    QProcess::execute(ZAV4_XDOTOOL,
+                      {"mousemove", QString::number(centru.x()), QString::number(centru.y())});
+    const QString fereastra = QStringLiteral("WINDOW=%1").arg(w.winId());
+    return QTest::qWaitFor(
+        [&] { return xdotool({"getmouselocation", "--shell"}).endsWith(fereastra); }, 10000);
+  }
+
   /// A click of the real mouse, through the X server, in the middle of `buton`.
   static void clicReal(QPushButton* buton) {
     const QPoint centru = buton->mapToGlobal(buton->rect().center());
@@ -134,6 +147,14 @@ class AducereInFataX11Test : public ::testing::Test {
 
   zav::test::IsolatedEnv env_;
   QProcess wm_;
+};
+
+/// The same desktop without a window manager: a window that the program activates is not raised
+/// for it, as some managers do not raise it either; only the program stacks its windows.
+class AducereFaraManagerX11Test : public AducereInFataX11Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+  void TearDown() override {}
 };
 
 TEST_F(AducereInFataX11Test, TheMinimisedModalWindowsComeBackAndTheTopOneTakesAClick) {
@@ -195,6 +216,35 @@ TEST_F(AducereInFataX11Test, WithoutAModalWindowTheOneLastActiveComesOnTop) {
   clicReal(lucru.buton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.clicuri == 1; }, 10000))
       << "the click reaches the window on top (" << lucru.fereastra.winId() << "); under the pointer: " << subMouse();
+  EXPECT_EQ(principala.clicuri, 0);
+}
+
+TEST_F(AducereFaraManagerX11Test, TheWindowWorkedInIsRaisedByTheProgramItself) {
+  CuButon<QWidget> principala("ZAVOTA IV");
+  CuButon<QWidget> lucru("Istoric modificari date");
+  InstantaUnica prima(InstantaUnica::NumeImplicit());
+  ASSERT_TRUE(prima.Porneste());
+  AducereInFata aducere([&] { return &principala.fereastra; });
+  QObject::connect(&prima, &InstantaUnica::AduInFata, &aducere, &AducereInFata::Adu);
+
+  principala.fereastra.setGeometry(200, 200, 400, 300);
+  lucru.fereastra.setGeometry(250, 250, 400, 300);
+  arataSiAsteapta(principala.fereastra);
+  arataSiAsteapta(lucru.fereastra);
+  lucru.fereastra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&lucru.fereastra));
+  // The main window comes over the window the clerk works in, which keeps the keys.
+  principala.fereastra.raise();
+  ASSERT_TRUE(subMouseEste(lucru.buton, principala.fereastra)) << subMouse();
+  ASSERT_TRUE(lucru.fereastra.isActiveWindow());
+
+  aDouaPornire();
+  EXPECT_TRUE(subMouseEste(lucru.buton, lucru.fereastra))
+      << "the window worked in stays under the main window; under the pointer: " << subMouse();
+  ASSERT_EQ(QProcess::execute(ZAV4_XDOTOOL, {"click", "1"}), 0);  // where the pointer is
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lucru.clicuri == 1; }, 10000))
+      << "the click reaches the window worked in (" << lucru.fereastra.winId()
+      << "); under the pointer: " << subMouse();
   EXPECT_EQ(principala.clicuri, 0);
 }
 
