@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "ExcelFile.h"
@@ -19,18 +20,17 @@ int TwipsRand(double twipsLinie, int linii) {
   return static_cast<int>(std::ceil(linii * twipsLinie + kTwipsMarginiRand));
 }
 
-// The fonts of a workbook's cells, each measured once.
-class Fonturi {
- public:
-  std::shared_ptr<const MetriciFont> Font(const xls::TXlsFont& font) {
-    auto& masurat = masurate_[{font.Name, font.Size20, font.Style}];
-    if (!masurat) masurat = std::make_shared<const MetriciFont>(MetriciFont::Masoara(font));
-    return masurat;
-  }
-
- private:
-  std::map<std::tuple<std::u16string, uint16_t, uint8_t>, std::shared_ptr<const MetriciFont>> masurate_;
-};
+// A font of a template's cells, measured the first time a report asks for it and kept for the
+// program's run (the desktop's fonts do not change under it): measuring every letter of a font
+// takes longer than laying out many rows, and every report asks for the same few fonts.
+std::shared_ptr<const MetriciFont> FontMasurat(const xls::TXlsFont& font) {
+  static std::mutex mutex;
+  static std::map<std::tuple<std::u16string, uint16_t, uint8_t>, std::shared_ptr<const MetriciFont>> masurate;
+  const std::lock_guard lock(mutex);
+  auto& masurat = masurate[{font.Name, font.Size20, font.Style}];
+  if (!masurat) masurat = std::make_shared<const MetriciFont>(MetriciFont::Masoara(font));
+  return masurat;
+}
 
 // The format a cell shows with: its own, else its row's, else its column's, else the default.
 int FormatCelula(xls::TExcelFile& carte, int rand, int coloana) {
@@ -46,14 +46,13 @@ InaltimeRand::InaltimeRand(std::vector<ColoanaRand> coloane, int twipsMinim)
     : coloane_(std::move(coloane)), twipsMinim_(twipsMinim) {}
 
 InaltimeRand InaltimeRand::DinRand(xls::TExcelFile& carte, int rand, int coloane) {
-  Fonturi fonturi;
-  const std::shared_ptr<const MetriciFont> implicit = fonturi.Font(carte.GetFontList(0));
+  const std::shared_ptr<const MetriciFont> implicit = FontMasurat(carte.GetFontList(0));
   int minim = std::max(carte.GetRowHeight(rand), TwipsRand(implicit->TwipsLinie(), 1));
   std::vector<ColoanaRand> coloaneRand;
   for (int c = 1; c <= coloane; ++c) {
     const xls::TXlsFormat format = carte.GetFormatList(FormatCelula(carte, rand, c));
     const int latime = carte.GetColumnWidth(c);
-    ColoanaRand coloana{fonturi.Font(format.Font), LatimeLinieColoana(latime, *implicit), format.Wrap,
+    ColoanaRand coloana{FontMasurat(format.Font), LatimeLinieColoana(latime, *implicit), format.Wrap,
                         latime <= 0 || carte.GetColumnHidden(c)};
     if (!coloana.ascunsa) minim = std::max(minim, TwipsRand(coloana.font->TwipsLinie(), 1));
     coloaneRand.push_back(std::move(coloana));

@@ -31,8 +31,9 @@ class InaltimeRand {
 
   /// The columns of a row of the open workbook's active sheet, from 1 to `coloane`: each with
   /// the font, the width and the wrapping its cell has; the lowest height is the row's own, and
-  /// one line of any of the row's fonts and of the workbook's default font. Measures the fonts:
-  /// call it on the thread of the program's graphical interface.
+  /// one line of any of the row's fonts and of the workbook's default font. Measures the fonts
+  /// not measured before in the program's run: call it on the thread of the program's graphical
+  /// interface.
   static InaltimeRand DinRand(xls::TExcelFile& carte, int rand, int coloane);
 
   /// The height, in twips, that shows every line of the row's texts. Reads only what was

@@ -50,6 +50,23 @@ void AdaugaDinCp1250(std::string_view octeti, std::u16string& tinta) {
   for (size_t i = 0; i < octeti.size(); ++i) tinta[inceput + i] = tabel[static_cast<unsigned char>(octeti[i])];
 }
 
+// Appends the date as the program writes dates (db::Date::toString), "dd.mm.yyyy", nothing for
+// one that is not valid: written digit by digit, as a formatted print for every act costs more
+// than the rest of its column.
+void AdaugaData(const db::Date& data, std::u16string& tinta) {
+  if (!data.isValid()) return;
+  const auto douaCifre = [&tinta](int numar) {
+    tinta += static_cast<char16_t>(u'0' + numar / 10);
+    tinta += static_cast<char16_t>(u'0' + numar % 10);
+  };
+  douaCifre(data.day);
+  tinta += u'.';
+  douaCifre(data.month);
+  tinta += u'.';
+  douaCifre(data.year / 100);
+  douaCifre(data.year % 100);
+}
+
 // The text a column of a row holds: one that held another kind of value becomes text. The rows
 // are filled again for each batch, and their strings keep their room.
 std::u16string& TextDin(xls::XlsVariant& valoare) {
@@ -122,8 +139,7 @@ void LotActe::NumarSiData(std::vector<RandRaport>& randuri, size_t tinta) {
     if (data.isNull()) continue;
     std::u16string& text = TextDin(randuri[act][tinta]);
     if (!text.empty()) text += u" / ";
-    const std::string zi = data.asDate().toString();  // digits and dots
-    text.append(zi.begin(), zi.end());
+    AdaugaData(data.asDate(), text);
   }
 }
 

@@ -271,11 +271,20 @@ std::vector<TXlsRichRun> TSST::RichText(uint32_t offset) const {
   return runs;
 }
 
+// The table's order is not the order its entries lie in, and the entries are read in it long
+// after they were written: each is asked for a few places before it is needed, so that the reads
+// from memory go on together rather than one after another.
+void TSST::PrefetchAhead(size_t position) const {
+  constexpr size_t kAhead = 8;
+  if (position + kAhead < list_.size()) __builtin_prefetch(bytes_.At(list_[position + kAhead]));
+}
+
 // One routine writes the table and computes its size, so both always agree.
 int64_t TSST::WriteTable(TXlsStream* stream) {
   Sort();
   uint32_t totalRefs = 0;
   for (int i = 0; i < Count(); ++i) {
+    PrefetchAhead(static_cast<size_t>(i));
     if (RefCount(list_[i]) == 0) RaiseXls(XlsMessage::LogicalError);
     SetCardinal(bytes_.At(list_[i]), kSavedIndex, static_cast<uint32_t>(i));
     totalRefs += RefCount(list_[i]);
@@ -284,7 +293,9 @@ int64_t TSST::WriteTable(TXlsStream* stream) {
   record.PutCardinal(totalRefs);
   record.PutCardinal(static_cast<uint32_t>(Count()));
 
-  for (uint32_t offset : list_) {
+  for (size_t i = 0; i < list_.size(); ++i) {
+    const uint32_t offset = list_[i];
+    PrefetchAhead(i);
     if (record.Room() < kMinRoomForEntry) record.Close();
     const EntryView view = View(bytes_.At(offset), offset);
     SetCardinal(bytes_.At(offset), kStreamPosition, static_cast<uint32_t>(record.Start() + record.Position()));

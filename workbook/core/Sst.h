@@ -73,6 +73,8 @@ class TSST {
   uint32_t AppendEntry(const TExcelString& text);
   size_t EntrySize(uint32_t offset) const;
   int64_t WriteTable(TXlsStream* stream);
+  /// Asks the processor for the entry a few places after `position` in the list.
+  void PrefetchAhead(size_t position) const;
 
   /// The hash of the string part of an entry (what the index files it under).
   size_t HashOf(uint32_t offset) const;

@@ -19,6 +19,7 @@
 #include "ExcelFile.h"
 #include "InaltimeRand.h"
 #include "Launcher.h"
+#include "MetriciFont.h"
 #include "RaportActe.h"
 #include "RegistruTestSupport.h"
 #include "ResurseProgram.h"
@@ -359,6 +360,41 @@ TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetter
 }  // namespace
 
 namespace {
+
+// A column is measured in the font its cell names, however many fonts of the same name, in
+// other sizes or weights, were measured before it, in this workbook or in another.
+TEST(InaltimeRand, EachColumnIsMeasuredInItsOwnFont) {
+  zav::test::TempDir dir;
+  const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
+  SablonDeschis sablon(raport, dir.path());
+  zav::xls::TExcelFile& carte = *sablon.xls.Workbook();
+  const int rand = raport.primulRand, coloana = 6;
+  InaltimeRand::DinRand(carte, rand, 10);  // the template's own fonts, measured first
+  const int xf = carte.GetCellFormat(rand, coloana);
+  ASSERT_GE(xf, 0);
+  const zav::xls::TXlsFormat sablonului = carte.GetFormatList(xf);
+  struct Caz {
+    const char* nume;
+    uint16_t size20;
+    uint8_t stil;
+  };
+  const Caz cazuri[] = {
+      {"as in the template", sablonului.Font.Size20, sablonului.Font.Style},
+      {"larger", static_cast<uint16_t>(2 * sablonului.Font.Size20), sablonului.Font.Style},
+      {"bold", sablonului.Font.Size20, static_cast<uint8_t>(static_cast<uint8_t>(zav::xls::XlsFontStyle::Bold))},
+  };
+  for (const Caz& caz : cazuri) {
+    zav::xls::TXlsFormat format = sablonului;
+    format.Font.Size20 = caz.size20;
+    format.Font.Style = caz.stil;
+    carte.SetCellFormat(rand, coloana, carte.AddFormat(format));
+    const MetriciFont masurat = *InaltimeRand::DinRand(carte, rand, 10).Coloane()[coloana - 1].font;
+    const MetriciFont asteptat = MetriciFont::Masoara(format.Font);
+    EXPECT_EQ(masurat.TwipsLinie(), asteptat.TwipsLinie()) << caz.nume;
+    for (const char16_t litera : std::u16string(u"aWm0 ș"))
+      EXPECT_EQ(masurat.Litera(litera).sutimiTwip, asteptat.Litera(litera).sutimiTwip) << caz.nume;
+  }
+}
 
 // A text of more lines than the tallest row a workbook holds (a purpose typed as a list of
 // eighty lines) is written all the same, in a row as tall as a row may be.
