@@ -137,6 +137,29 @@ class AducereInFataX11Test : public ::testing::Test {
         [&] { return xdotool({"getmouselocation", "--shell"}).endsWith(fereastra); }, 10000);
   }
 
+  /// The program's main window and the window the clerk works in, overlapping (a click lands on the
+  /// one on top), with the running copy's answer to a second start.
+  struct DouaFerestre {
+    CuButon<QWidget> principala{"ZAVOTA IV"};
+    CuButon<QWidget> lucru{"Istoric modificari date"};
+
+    /// Shows both, the window worked in last and active, and makes this the running copy.
+    void ArataCuLucrulActiv() {
+      ASSERT_TRUE(prima_.Porneste());
+      QObject::connect(&prima_, &InstantaUnica::AduInFata, &aducere_, &AducereInFata::Adu);
+      principala.fereastra.setGeometry(200, 200, 400, 300);
+      lucru.fereastra.setGeometry(250, 250, 400, 300);
+      arataSiAsteapta(principala.fereastra);
+      arataSiAsteapta(lucru.fereastra);
+      lucru.fereastra.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&lucru.fereastra));
+    }
+
+   private:
+    InstantaUnica prima_{InstantaUnica::NumeImplicit()};
+    AducereInFata aducere_{[this] { return &principala.fereastra; }};
+  };
+
   /// A click of the real mouse, through the X server, in the middle of `buton`.
   static void clicReal(QPushButton* buton) {
     const QPoint centru = buton->mapToGlobal(buton->rect().center());
@@ -191,20 +214,10 @@ TEST_F(AducereInFataX11Test, TheMinimisedModalWindowsComeBackAndTheTopOneTakesAC
 }
 
 TEST_F(AducereInFataX11Test, WithoutAModalWindowTheOneLastActiveComesOnTop) {
-  CuButon<QWidget> principala("ZAVOTA IV");
-  CuButon<QWidget> lucru("Istoric modificari date");
-  InstantaUnica prima(InstantaUnica::NumeImplicit());
-  ASSERT_TRUE(prima.Porneste());
-  AducereInFata aducere([&] { return &principala.fereastra; });
-  QObject::connect(&prima, &InstantaUnica::AduInFata, &aducere, &AducereInFata::Adu);
-
-  // The two windows overlap: the click lands on the one on top.
-  principala.fereastra.setGeometry(200, 200, 400, 300);
-  lucru.fereastra.setGeometry(250, 250, 400, 300);
-  arataSiAsteapta(principala.fereastra);
-  arataSiAsteapta(lucru.fereastra);
-  lucru.fereastra.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&lucru.fereastra));
+  DouaFerestre ferestre;
+  ASSERT_NO_FATAL_FAILURE(ferestre.ArataCuLucrulActiv());
+  auto& principala = ferestre.principala;
+  auto& lucru = ferestre.lucru;
   minimizeaza(principala.fereastra);
   minimizeaza(lucru.fereastra);
 
@@ -220,19 +233,10 @@ TEST_F(AducereInFataX11Test, WithoutAModalWindowTheOneLastActiveComesOnTop) {
 }
 
 TEST_F(AducereFaraManagerX11Test, TheWindowWorkedInIsRaisedByTheProgramItself) {
-  CuButon<QWidget> principala("ZAVOTA IV");
-  CuButon<QWidget> lucru("Istoric modificari date");
-  InstantaUnica prima(InstantaUnica::NumeImplicit());
-  ASSERT_TRUE(prima.Porneste());
-  AducereInFata aducere([&] { return &principala.fereastra; });
-  QObject::connect(&prima, &InstantaUnica::AduInFata, &aducere, &AducereInFata::Adu);
-
-  principala.fereastra.setGeometry(200, 200, 400, 300);
-  lucru.fereastra.setGeometry(250, 250, 400, 300);
-  arataSiAsteapta(principala.fereastra);
-  arataSiAsteapta(lucru.fereastra);
-  lucru.fereastra.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&lucru.fereastra));
+  DouaFerestre ferestre;
+  ASSERT_NO_FATAL_FAILURE(ferestre.ArataCuLucrulActiv());
+  auto& principala = ferestre.principala;
+  auto& lucru = ferestre.lucru;
   // The main window comes over the window the clerk works in, which keeps the keys.
   principala.fereastra.raise();
   ASSERT_TRUE(subMouseEste(lucru.buton, principala.fereastra)) << subMouse();
