@@ -270,11 +270,16 @@ void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in, const 
     if (EsteTabel(fisier)) opresteScriitoriiTabelului(fisier);
     const fs::path tinta = in / fisier.filename();
     if (!db::renameNoReplace(fisier, tinta, ec)) {
-      if (ec != std::errc::file_exists) nuPotMuta(fisier, in, ec);
-      // Something came into the data folder after the restore was cut short: of the two files of
-      // one name, that is the data folder's, the one in the way when files move into it, the one
-      // leaving when they move out.
+      // A file came into the data folder after the restore was cut short: of the two files of one
+      // name, that is the data folder's, the one in the way when files move into it, the one
+      // leaving when they move out. Anything else in the way (a folder) stops the step.
       const bool spreDate = din != dataDir_;
+      std::error_code ecTip;
+      const fs::file_status inCale = fs::symlink_status(tinta, ecTip);
+      if (ec == std::errc::file_exists && fs::is_directory(inCale)) {
+        ec = std::make_error_code(std::errc::is_a_directory);
+      }
+      if (ec != std::errc::file_exists || !fs::is_regular_file(inCale)) nuPotMuta(fisier, in, ec);
       pastreazaAparut(spreDate ? tinta : fisier, pastrare);
       if (spreDate && !db::renameNoReplace(fisier, tinta, ec)) nuPotMuta(fisier, in, ec);
     }

@@ -62,7 +62,9 @@ class NumarActIntreCalculatoare : public DepozitActeTest {
     std::map<std::pair<double, std::string>, int> numere;
     for (const auto& rand : citeste(date(), "SELECT IDACT, NRACT, NRKEY, ANACT, DATAACT FROM \"Acte.dbf\"")) {
       const std::string id = rand[0].asText(), cheie = CheieNumar(rand[1].asText());
-      if (++numere[{rand[3].asNumber(), cheie}] == 2) text += "two acts numbered " + cheie + " in " + rand[3].asText() + "; ";
+      if (++numere[{rand[3].asNumber(), cheie}] == 2) {
+        text += "two acts numbered " + cheie + " in " + rand[3].asText() + "; ";
+      }
       if (rand[2].asText() != cheie) text += "act " + id + " has the key " + rand[2].asText() + "; ";
       if (rand[3].asNumber() != rand[4].asDate().year) text += "act " + id + " has the year " + rand[3].asText() + "; ";
     }
