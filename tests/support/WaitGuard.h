@@ -7,15 +7,16 @@
 // naming the test (TestDeadline, installed in every test program that includes this header).
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 
 #include "FileLock.h"
@@ -49,12 +50,18 @@ class WaitGuard {
   WaitGuard(std::chrono::milliseconds limit, std::function<void()> release)
       : watchdog_([this, limit, release = std::move(release)] {
           std::unique_lock<std::mutex> lock(mutex_);
+          waiting_ = true;
+          ended_.notify_all();
           if (!ended_.wait_for(lock, limit, [this] { return over_; })) {
             fired_ = true;
             lock.unlock();
             release();
           }
-        }) {}
+        }) {
+    // The test may fork next: the watchdog waits by then, holding no lock a child would inherit.
+    std::unique_lock<std::mutex> lock(mutex_);
+    ended_.wait(lock, [this] { return waiting_; });
+  }
   ~WaitGuard() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -75,6 +82,7 @@ class WaitGuard {
  private:
   std::mutex mutex_;
   std::condition_variable ended_;
+  bool waiting_ = false;
   bool over_ = false;
   bool fired_ = false;
   std::thread watchdog_;  // last: it starts once the members it uses are made
@@ -89,68 +97,39 @@ inline constexpr std::chrono::seconds kWaitGuardLimit{60};
 inline constexpr std::chrono::seconds kTestDeadline{150};
 
 /// Ends the test program when a test runs past kTestDeadline, after printing which test and why.
+/// An alarm rather than a thread: tests fork, and a child must not start with a copy of a thread's
+/// locks.
 class TestDeadline : public ::testing::EmptyTestEventListener {
  public:
-  ~TestDeadline() override {
-    // A process forked by a test holds a copy of the watchdog's handle, with no thread behind it.
-    if (watchdog_ && owner_ != ::getpid()) (void)watchdog_.release();
-    stop();
+  TestDeadline() {
+    struct sigaction action {};
+    action.sa_handler = &expired;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
   }
   void OnTestStart(const ::testing::TestInfo& info) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    name_ = std::string(info.test_suite_name()) + "." + info.name();
-    deadline_ = std::chrono::steady_clock::now() + kTestDeadline;
-    running_ = true;
-    if (!watchdog_) {
-      owner_ = ::getpid();
-      watchdog_ = std::make_unique<std::thread>([this] { watch(); });
-    }
-    changed_.notify_all();
+    const int length = std::snprintf(text().data(), text().size(),
+                                     "[  FAILED  ] %s.%s: still running at its deadline: a wait did not "
+                                     "end at its deadline\n",
+                                     info.test_suite_name(), info.name());
+    textLength() = std::min<std::size_t>(length < 0 ? 0 : static_cast<std::size_t>(length), text().size() - 1);
+    ::alarm(static_cast<unsigned>(kTestDeadline.count()));
   }
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    running_ = false;
-    changed_.notify_all();
-  }
-  void OnTestProgramEnd(const ::testing::UnitTest&) override { stop(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { ::alarm(0); }
 
  private:
-  void stop() {
-    if (!watchdog_) return;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      over_ = true;
-      changed_.notify_all();
-    }
-    watchdog_->join();
-    watchdog_.reset();
+  static std::array<char, 1024>& text() {
+    static std::array<char, 1024> t{};
+    return t;
   }
-
-  void watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!over_) {
-      if (!running_) {
-        changed_.wait(lock);
-      } else if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout && running_ &&
-                 std::chrono::steady_clock::now() >= deadline_) {
-        std::fprintf(
-            stderr,
-            "[  FAILED  ] %s: still running after %lld s: a wait did not end at its deadline\n",
-            name_.c_str(), static_cast<long long>(kTestDeadline.count()));
-        std::fflush(stderr);
-        ::_exit(1);
-      }
-    }
+  static std::size_t& textLength() {
+    static std::size_t n = 0;
+    return n;
   }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::string name_;
-  std::chrono::steady_clock::time_point deadline_;
-  bool running_ = false;
-  bool over_ = false;
-  pid_t owner_ = 0;
-  std::unique_ptr<std::thread> watchdog_;
+  static void expired(int) {
+    (void)!::write(2, text().data(), textLength());
+    ::_exit(1);
+  }
 };
 
 inline const bool kTestDeadlineInstalled = [] {
