@@ -10,6 +10,7 @@
 #include "DbfFile.h"
 #include "DbfFormat.h"
 #include "FileLock.h"
+#include "FolderMoveMark.h"
 #include "Journal.h"
 #include "PosixFile.h"
 #include "TableCache.h"
@@ -163,6 +164,8 @@ void Connection::createTable(std::string_view name, const std::vector<FieldDef>&
   if (std::filesystem::exists(path, ec)) {
     throw DbError("Tabelul \"" + displayName(path) + "\" exista deja.");
   }
+  // A table missing because it was moved aside must not be made anew in its place.
+  refuseWhileFilesMove(path.parent_path());
   std::string bytes = dbf::buildEmptyTable(7, fields);
   auto temporary = path;
   temporary += ".nou";

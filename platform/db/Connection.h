@@ -40,10 +40,11 @@ class Connection {
 
   /// The table for writing in the current statement. Outside a transaction the caller must hold a
   /// StatementScope. Takes the table's write lock for the statement unless the connection holds it
-  /// already (lockTable); fails at once with a Romanian message when another writer holds it.
+  /// already (lockTable); waits a few seconds for another writer that holds it, then fails with a
+  /// Romanian message (see TableWriteLock).
   DbfTable& writeTable(std::string_view name);
 
-  /// CREATE TABLE: fails when the file exists.
+  /// CREATE TABLE: fails when the file exists, or while the folder's files are being moved.
   void createTable(std::string_view name, const std::vector<FieldDef>& fields);
   /// ALTER TABLE ADD: rewrites the table with one more (blank) column; every row and value kept.
   void addColumn(std::string_view name, const FieldDef& field);

@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 
 #include "DbError.h"
+#include "FolderMoveMark.h"
 #include "Journal.h"
 
 namespace zav::db {
@@ -39,22 +41,50 @@ bool waitForLock(int fd, off_t offset, LockKind kind, const std::filesystem::pat
                 "\" este ocupat de alta operatie de prea mult timp. Reincercati.");
 }
 
+// How long a writer waits for another one that holds the lock it needs: a save of the other
+// computer lasts a moment, and a busy folder must not refuse a save it could make.
+constexpr std::chrono::milliseconds kWriterWait = std::chrono::seconds(5);
+std::atomic<std::chrono::milliseconds::rep> writerWait{kWriterWait.count()};
+
+/// Takes a writer's exclusive lock, waiting at most the writer's wait for another holder. False
+/// when it is held still; a folder whose files are being moved is refused with its own reason
+/// rather than waited for in vain.
+bool waitAsAWriter(int fd, off_t offset, off_t length, const std::filesystem::path& folder) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(writerWait.load());
+  switch (waitForLock(fd, offset, length, LockKind::Exclusive, deadline)) {
+    case LockResult::Taken:
+      return true;
+    case LockResult::Busy:
+      refuseWhileFilesMove(folder);
+      return false;
+    case LockResult::Unsupported:
+      break;
+  }
+  throw DbError("Fisierul nu poate fi blocat: " + systemReason(errno) + ".");
+}
+
 }  // namespace
+
+std::chrono::milliseconds setWriterWait(std::chrono::milliseconds wait) {
+  return std::chrono::milliseconds(writerWait.exchange((wait.count() == 0 ? kWriterWait : wait).count()));
+}
 
 ExclusiveLockFile::ExclusiveLockFile(const std::filesystem::path& path)
     : path_(path), file_(FileHandle::open(path, O_RDWR | O_CREAT, "pentru blocare")) {
-  if (!tryLockExclusive(file_.get(), 0, 0)) {
+  if (!waitAsAWriter(file_.get(), 0, 0, path.parent_path())) {
     throw DbError("Fisierul de blocare \"" + path.string() + "\" este folosit de alta operatie.");
   }
+  refuseWhileFilesMove(path.parent_path());
   removeOrphanMasterJournals(path.parent_path());
 }
 
 TableWriteLock::TableWriteLock(const std::filesystem::path& table)
     : table_(table), file_(FileHandle::open(table, O_RDWR, "pentru scriere")) {
-  if (!tryLockExclusive(file_.get(), kTableLockOffset, 1)) {
+  if (!waitAsAWriter(file_.get(), kTableLockOffset, 1, table.parent_path())) {
     throw DbError("Tabelul \"" + table.filename().string() +
                   "\" este folosit de alta operatie de scriere. Reincercati.");
   }
+  refuseWhileFilesMove(table.parent_path());
 }
 
 TableWriteLock::TableWriteLock(FileHandle file, const std::filesystem::path& table)

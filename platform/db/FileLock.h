@@ -16,13 +16,19 @@
 
 namespace zav::db {
 
+/// Test seam: how long a writer waits for the lock it needs (the folder's write lock, a table's
+/// write lock) while another writer holds it; 0 restores the usual 5 seconds. Returns the wait it
+/// replaces.
+std::chrono::milliseconds setWriterWait(std::chrono::milliseconds wait);
+
 /// A lock file held open and locked for the life of the object: the data folder's write lock.
 /// The file is created when missing and never deleted.
 class ExclusiveLockFile {
  public:
-  /// Takes the lock at once, without waiting; throws DbError when another holder has it or the
-  /// file cannot be opened. Then clears the folder of master journals left by writers that died
-  /// before their commit began.
+  /// Takes the lock, waiting a few seconds (setWriterWait) for another holder; throws DbError
+  /// when that one holds it still or the file cannot be opened, and FilesMovingError when the
+  /// folder's files are being moved (see FolderMoveMark.h). Then clears the folder of master
+  /// journals left by writers that died before their commit began.
   explicit ExclusiveLockFile(const std::filesystem::path& path);
   const std::filesystem::path& path() const { return path_; }
 
@@ -36,9 +42,13 @@ class ExclusiveLockFile {
 /// which the writer writes the table.
 class TableWriteLock {
  public:
-  /// Takes the lock at once; throws DbError naming the table when another writer holds it.
+  /// Takes the lock, waiting as the folder's write lock does; throws DbError naming the table when
+  /// another writer holds it still, and FilesMovingError when the files of the table's folder
+  /// are being moved.
   explicit TableWriteLock(const std::filesystem::path& table);
-  /// Takes the lock through a descriptor open for writing; null when another writer holds it.
+  /// Takes the lock through a descriptor open for writing, at once; null when another writer
+  /// holds it. For putting back a table a dead writer left half-written, which only brings back
+  /// its committed state.
   static std::unique_ptr<TableWriteLock> tryTake(FileHandle file, const std::filesystem::path& table);
   ~TableWriteLock();
   TableWriteLock(const TableWriteLock&) = delete;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "DbError.h"
@@ -132,6 +133,37 @@ void syncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;  // some file systems do not open folders; the files themselves are flushed
   ::fsync(fd);
   ::close(fd);
+}
+
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+  ec.clear();
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int error = errno;
+  if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
+    ec.assign(error, std::generic_category());
+    return false;
+  }
+  // link() never replaces a file either.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    error = errno;
+    ::unlink(to.c_str());
+    ec.assign(error, std::generic_category());
+    return false;
+  }
+  error = errno;
+  if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
+    ec.assign(error, std::generic_category());
+    return false;
+  }
+  struct stat st{};
+  if (::lstat(to.c_str(), &st) == 0) {
+    ec.assign(EEXIST, std::generic_category());
+    return false;
+  }
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  ec.assign(errno, std::generic_category());
+  return false;
 }
 
 LockResult tryLock(int fd, off_t start, off_t length, LockKind kind) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "SystemReason.h"
 
@@ -57,6 +58,12 @@ void syncFile(int fd, const std::string& fileName);
 void syncFolder(const std::filesystem::path& folder);
 /// The size of the open file.
 off_t fileSize(int fd);
+
+/// Renames `from` to `to` unless something stands at `to` already: never replaces a file. False
+/// with `ec` set when it did not rename (EEXIST when `to` exists). Where the file system cannot
+/// rename so, a hard link takes the name instead; where it has no hard links either, the name is
+/// looked at first, which only holds while nobody else creates it meanwhile.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 enum class LockKind { Shared, Exclusive };
 

@@ -54,7 +54,8 @@ struct ValoriModificare {
 struct ScriereModificare {
   std::vector<std::pair<std::string, std::string>> atribuiri;
   std::array<bool, 4> regimuriNoi{};  // the regime's text changed: it is written under a new id
-  bool numarSauData = false;          // NRACT or DATAACT is written
+  bool numarScris = false;            // NRACT is written
+  bool dataScrisa = false;            // DATAACT is written
 };
 
 /// Decides, column by column, what an edit writes over the stored act (the query's row): what

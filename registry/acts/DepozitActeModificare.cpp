@@ -235,7 +235,8 @@ ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& st
     scriere.atribuiri.emplace_back(c[i].coloana, c[i].sql);
     if (c[i].comparare == Comparare::Regim) scriere.regimuriNoi[c[i].regim] = true;
   }
-  scriere.numarSauData = scrisa("NRACT") || scrisa("DATAACT");
+  scriere.numarScris = scrisa("NRACT");
+  scriere.dataScrisa = scrisa("DATAACT");
   return scriere;
 }
 

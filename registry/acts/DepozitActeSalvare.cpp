@@ -45,7 +45,8 @@ void verificaDateleActului(std::string_view tipAct, std::string_view numar,
 
 /// What the save needs of the act row being edited, read before it changes.
 struct ActStocat {
-  bool numarSchimbat = true;
+  std::string numar;  // NRACT, trimmed
+  int an = 0;         // ANACT
   std::array<double, 4> idRegimuri{};
 };
 
@@ -169,7 +170,18 @@ struct SalvareAct {
   ActStocat stocat;
   std::vector<ValoareColoana> valori;
   depozit::ScriereModificare modificare;  // an edit: what it writes
+  // An edit: the number (trimmed) and year the row holds once written, see numarDupaModificare.
+  std::string numarRezultat;
+  int anRezultat = 0;
 };
+
+/// An edit's number and year as the row will hold them: what the edit writes, and for the rest
+/// what is stored now, another computer's change included. The number's rule (one number per
+/// year, the year's proposal) holds for that row, not for the editor's view of it.
+void numarDupaModificare(SalvareAct& s) {
+  s.numarRezultat = s.modificare.numarScris ? s.numar : s.stocat.numar;
+  s.anRezultat = s.modificare.dataScrisa ? s.an : s.stocat.an;
+}
 
 void seteazaParametri(db::Query& query, const SalvareAct& s, const std::array<double, 4>& regimuri) {
   auto& p = query.params();
@@ -232,15 +244,16 @@ ActStocat citesteActulEditat(TDBFOperatie& operatie, const SalvareAct& s,
     throw EroareRegistru("Tipul actului nu poate fi schimbat.");
   }
   ActStocat stocat;
-  stocat.numarSchimbat = act->fieldByName("ANACT").asFloat() != s.an ||
-                         CheieNumar(act->fieldByName("NRACT").asString()) != s.cheie;
+  stocat.numar = std::string(Taie(act->fieldByName("NRACT").asString()));
+  stocat.an = static_cast<int>(act->fieldByName("ANACT").asFloat());
   stocat.idRegimuri = depozit::IdRegimuri(*act);
   return stocat;
 }
 
 /// The steps under the write lock that decide whether the act may be saved, in their order: the
 /// dossier and its type, the succession of a new act (and its id) or the act being edited, the
-/// number's uniqueness in the year, the certificate and request rules, the field list.
+/// number's uniqueness in the year (for an edit, once it is known what the edit writes), the
+/// certificate and request rules, the field list.
 void verificaSubBlocare(TDBFOperatie& operatie, SalvareAct& s, const ListaCampuriAct& campuri,
                         std::unique_ptr<db::Query>& actEditat) {
   s.dosar = citesteDosarul(operatie, s.idDos);
@@ -249,10 +262,10 @@ void verificaSubBlocare(TDBFOperatie& operatie, SalvareAct& s, const ListaCampur
     s.reguli = {s.dosar.TIPDOS, s.dosar.ETAPA, CitesteActeDosar(operatie, s.idDos)};
     VerificaSuccesiune(s.reguli, {s.tipAct, s.dataAct, campuri.Valoare("NOTFAZA")});
     s.idAct = urmatorulIdAct(operatie);
+    verificaNumarUnic(operatie, s.idAct, s.an, s.numar, s.cheie);
   } else {
     s.stocat = citesteActulEditat(operatie, s, actEditat);
   }
-  verificaNumarUnic(operatie, s.idAct, s.an, s.numar, s.cheie);
   if (s.actNou) VerificaCerereCertificat(s.reguli, s.tipAct);
   VerificaCheiAcceptate(campuri);
   s.valori = ValoriColoaneAct(campuri);
@@ -276,8 +289,11 @@ void scrieActul(TDBFOperatie& operatie, SalvareAct& s, const ListaCampuriAct& ca
     }
     depozit::StergeRegimuriNefolosite(operatie, inlocuite);
   }
-  const bool numarNou = s.actNou || (s.modificare.numarSauData && s.stocat.numarSchimbat);
-  if (numarNou) depozit::ActualizeazaNumerotare(operatie, s.an, s.numar);
+  if (s.actNou) {
+    depozit::ActualizeazaNumerotare(operatie, s.an, s.numar);
+  } else if (s.anRezultat != s.stocat.an || CheieNumar(s.numarRezultat) != CheieNumar(s.stocat.numar)) {
+    depozit::ActualizeazaNumerotare(operatie, s.anRezultat, s.numarRezultat);
+  }
   if (s.actNou) {
     // The dossier's acts were read for the succession checks: with the new one they give the
     // stage without reading the act table again.
@@ -368,6 +384,8 @@ double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataD
         cerere.incarcat);
     // Nothing differs from the act as it was loaded: the act stays as it is stored.
     if (s.modificare.atribuiri.empty()) return s.idAct;
+    numarDupaModificare(s);
+    verificaNumarUnic(operatie, s.idAct, s.anRezultat, s.numarRezultat, CheieNumar(s.numarRezultat));
     sql = updateAct(s.modificare.atribuiri);
   }
 

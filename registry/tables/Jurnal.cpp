@@ -3,6 +3,7 @@
 #include "CatalogColoane.h"
 #include "Connection.h"
 #include "EroareRegistru.h"
+#include "FolderMoveMark.h"
 #include "TextRegistru.h"
 #include "Query.h"
 #include "ServiciiProgram.h"
@@ -36,6 +37,9 @@ void ServiciiProgram::Jurnal(std::string_view text) {
   if (Caractere(text) > kLungimeActiune) {
     throw EroareRegistru("Mesajul pentru jurnal depaseste limita de 120 caractere.");
   }
+  // Refused before the counter moves: a restore cut short may have moved the settings file aside,
+  // and advancing it would make a new one in its place.
+  db::refuseWhileFilesMove(foldere_.DataDir);
   MomentLocal acum = Acum();
   double id = static_cast<double>(UrmatorulIDNum("IDLOG"));
   db::Connection conexiune(foldere_.DataDir);

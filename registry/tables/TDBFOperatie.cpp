@@ -1,6 +1,7 @@
 #include "TDBFOperatie.h"
 
 #include "DbError.h"
+#include "FolderMoveMark.h"
 #include "EroareRegistru.h"
 
 namespace zav::registry {
@@ -9,6 +10,8 @@ TDBFOperatie::TDBFOperatie(const std::filesystem::path& dataDir, bool Scriere) :
   if (Scriere) {
     try {
       hLock_.emplace(dataDir_ / kFisierBlocare);
+    } catch (const db::FilesMovingError& e) {
+      throw EroareRegistru(e.what());
     } catch (const std::exception&) {
       throw EroareRegistru(
           "Datele sunt folosite de alta operatie de scriere sau nu pot fi accesate. Reincercati.");

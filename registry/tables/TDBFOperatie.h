@@ -19,8 +19,10 @@ namespace zav::registry {
 
 class TDBFOperatie {
  public:
-  /// Opens a connection on the data folder; with `Scriere`, takes the folder's write lock first
-  /// and fails at once when another writer (here or on another computer) holds it.
+  /// Opens a connection on the data folder; with `Scriere`, takes the folder's write lock first,
+  /// waiting a few seconds for another writer (here or on another computer) that holds it, and
+  /// fails when that one holds it still, or when a restore moves the folder's files now or was
+  /// cut short (the restore's own message).
   TDBFOperatie(const std::filesystem::path& dataDir, bool Scriere);
   /// Releases the table locks (last to first), rolls back an open transaction, closes the
   /// connection and lets go of the lock file, which stays on disk.

@@ -58,6 +58,16 @@ bool folderulProgramului(const fs::path& dataDir, const fs::path& progDir) {
   return fs::equivalent(dataDir, progDir / "Data", ec);
 }
 
+/// Names where the files that came into the data folder after the cut were kept; empty when none.
+std::string textPastrate(const RestaurareInCurs& restaurare) {
+  if (restaurare.Pastrate().empty()) return {};
+  std::string text =
+      "\rFisierele aparute in date dupa intreruperea restaurarii, in locul unor fisiere cu acelasi nume, au "
+      "fost pastrate ca:";
+  for (const fs::path& fisier : restaurare.Pastrate()) text += "\r" + fisier.string();
+  return text;
+}
+
 std::string textNepusLaLoc(const RestaurareInCurs& restaurare, const std::string& cauza) {
   return "Datele din salvare sunt la locul lor, dar cele inlocuite au ramas in " +
          restaurare.FolderVechi().string() + ": " + cauza;
@@ -102,16 +112,21 @@ RezultatRestaurare RestaureazaDate(const fs::path& arhiva, const fs::path& dataD
     restaurare->Termina(FolderDataBAK(progDir));
   } catch (const EroareArhiva& e) {
     if (!restaurare->PoateFiAnulata()) {
-      rezultat.avertismente.push_back(textNepusLaLoc(*restaurare, e.what()));
+      rezultat.avertismente.push_back(textNepusLaLoc(*restaurare, e.what()) + textPastrate(*restaurare));
       return rezultat;
     }
     try {
       restaurare->Anuleaza();
     } catch (const EroareArhiva& anulare) {
       throw EroareArhiva(std::string(e.what()) + "\rNici datele de dinainte nu au putut fi puse la loc: " +
-                         anulare.what() + "\rLa urmatoarea pornire programul va termina restaurarea.");
+                         anulare.what() + "\rLa urmatoarea pornire programul va termina restaurarea." +
+                         textPastrate(*restaurare));
     }
-    throw EroareArhiva(std::string(e.what()) + "\rDatele de dinainte au fost puse la loc.");
+    throw EroareArhiva(std::string(e.what()) + "\rDatele de dinainte au fost puse la loc." +
+                       textPastrate(*restaurare));
+  }
+  if (const std::string pastrate = textPastrate(*restaurare); !pastrate.empty()) {
+    rezultat.avertismente.push_back(pastrate.substr(1));
   }
   return rezultat;
 }
@@ -140,9 +155,11 @@ std::optional<std::string> TerminaRestaurareIntrerupta(const fs::path& dataDir, 
     try {
       restaurare->Termina(FolderDataBAK(progDir));
       return inceput + " si a fost terminata acum: datele sunt cele din salvare, iar cele inlocuite sunt in " +
-             FolderDataBAK(progDir).string() + ".";
+             FolderDataBAK(progDir).string() + "." + textPastrate(*restaurare);
     } catch (const EroareArhiva& e) {
-      if (!restaurare->PoateFiAnulata()) return inceput + ". " + textNepusLaLoc(*restaurare, e.what());
+      if (!restaurare->PoateFiAnulata()) {
+        return inceput + ". " + textNepusLaLoc(*restaurare, e.what()) + textPastrate(*restaurare);
+      }
       cauza = e.what();
     }
   }
@@ -151,9 +168,11 @@ std::optional<std::string> TerminaRestaurareIntrerupta(const fs::path& dataDir, 
   } catch (const EroareArhiva& e) {
     throw EroareArhiva(inceput + " si nu a putut fi nici terminata, nici anulata: " + e.what() +
                        (cauza.empty() ? "" : "\r" + cauza) + "\rFisierele ei sunt in " +
-                       restaurare->Folder().string() + ". Nu lucrati cu aceste date pana nu sunt refacute.");
+                       restaurare->Folder().string() + ". Nu lucrati cu aceste date pana nu sunt refacute." +
+                       textPastrate(*restaurare));
   }
-  return inceput + (cauza.empty() ? "" : " si nu a putut fi terminata (" + cauza + ")") + anulata;
+  return inceput + (cauza.empty() ? "" : " si nu a putut fi terminata (" + cauza + ")") + anulata +
+         textPastrate(*restaurare);
 }
 
 }  // namespace zav::shell

@@ -38,7 +38,8 @@ RezultatRestaurare RestaureazaDate(const std::filesystem::path& arhiva,
 
 /// Looks for a restore of `dataDir` that was cut short, and finishes it (the archive's files were
 /// all unpacked and checked) or undoes it (they were not, or finishing failed). Returns the
-/// message that tells the clerk which, or nothing when there was none. Throws EroareArhiva when
+/// message that tells the clerk which, and where the files that came into the data folder
+/// meanwhile were kept (see RestaurareInCurs::Pastrate), or nothing when there was none. Throws EroareArhiva when
 /// another program restores the folder now or writes in it (nothing is moved then), or when the
 /// restore can be neither finished nor undone: the folder must then not be used, and the message
 /// says where its files are.

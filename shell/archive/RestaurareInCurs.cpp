@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFisierPas = "stare";
-constexpr const char* kFisierBlocare = "blocare";
+constexpr const char* kFisierBlocare = db::kMoveHolderLock;
+// What the name of a file kept aside says of it.
+constexpr const char* kSufixAparut = "_aparut_dupa_intrerupere";
 const std::string kFisierSetari = "ZAV4.set";
 
 /// The words written in the step file.
@@ -43,6 +45,19 @@ std::chrono::milliseconds asteptareaScriitorilor = kAsteptareaScriitorilor;
 std::function<void(std::string_view)>& punctRestaurare() {
   static std::function<void(std::string_view)> punct;
   return punct;
+}
+
+/// True for the steps that move files in or out of the data folder.
+bool mutaDate(PasRestaurare pas) {
+  return pas == PasRestaurare::MutareVechi || pas == PasRestaurare::AducereNoi || pas == PasRestaurare::AnulareNoi ||
+         pas == PasRestaurare::AnulareVechi;
+}
+
+/// The name under which a file that came in after the cut is kept: the `n`-th free one.
+std::string numePastrat(const fs::path& fisier, int n) {
+  std::string nume = fisier.stem().string() + kSufixAparut;
+  if (n > 1) nume += "_" + std::to_string(n);
+  return nume + fisier.extension().string();
 }
 
 std::string_view numePas(PasRestaurare pas) {
@@ -173,12 +188,28 @@ void RestaurareInCurs::citestePas() {
                      "; nu lucrati cu aceste date pana nu sunt refacute.");
 }
 
+void RestaurareInCurs::marcheazaMutarea(bool mutare) {
+  try {
+    if (mutare) {
+      db::setFilesMovingMark(dataDir_);
+    } else {
+      db::clearFilesMovingMark(dataDir_);
+    }
+  } catch (const db::DbError& e) {
+    throw EroareArhiva(e.what());
+  }
+}
+
 void RestaurareInCurs::scriePas(PasRestaurare pas) {
+  // The mark stands before a step that moves the data folder's files is written down, and goes
+  // only once one that leaves them in place is.
+  if (mutaDate(pas)) marcheazaMutarea(true);
   FisierScrisAtomic fisier(folder_ / kFisierPas);
   fisier.Scrie(numePas(pas));
   fisier.Confirma();
   db::syncFolder(folder_);
   pas_ = pas;
+  if (!mutaDate(pas)) marcheazaMutarea(false);
   PunctRestaurare(numePas(pas));
 }
 
@@ -216,7 +247,20 @@ void RestaurareInCurs::Confirma() {
   scriePas(PasRestaurare::MutareVechi);
 }
 
-void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in) {
+void RestaurareInCurs::pastreazaAparut(const fs::path& fisier, const fs::path& pastrare) {
+  if (EsteTabel(fisier)) opresteScriitoriiTabelului(fisier);
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    const fs::path tinta = pastrare / numePastrat(fisier, n);
+    if (db::renameNoReplace(fisier, tinta, ec)) {
+      pastrate_.push_back(tinta);
+      return;
+    }
+    if (ec != std::errc::file_exists) nuPotMuta(fisier, pastrare, ec);
+  }
+}
+
+void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in, const fs::path& pastrare) {
   std::error_code ec;
   fs::create_directory(in, ec);
   if (ec) nuPotMuta(din, in, ec);
@@ -224,12 +268,30 @@ void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in) {
   for (const fs::path& fisier : ListaFisiere(din)) {
     if (EsteFisierDeBlocare(fisier)) continue;
     if (EsteTabel(fisier)) opresteScriitoriiTabelului(fisier);
-    fs::rename(fisier, in / fisier.filename(), ec);
-    if (ec) nuPotMuta(fisier, in, ec);
+    const fs::path tinta = in / fisier.filename();
+    if (!db::renameNoReplace(fisier, tinta, ec)) {
+      // A file came into the data folder after the restore was cut short: of the two files of one
+      // name, that is the data folder's, the one in the way when files move into it, the one
+      // leaving when they move out. Anything else in the way (a folder) stops the step.
+      const bool spreDate = din != dataDir_;
+      std::error_code ecTip;
+      const fs::file_status inCale = fs::symlink_status(tinta, ecTip);
+      if (ec == std::errc::file_exists && fs::is_directory(inCale)) {
+        ec = std::make_error_code(std::errc::is_a_directory);
+      }
+      if (ec != std::errc::file_exists || !fs::is_regular_file(inCale)) nuPotMuta(fisier, in, ec);
+      pastreazaAparut(spreDate ? tinta : fisier, pastrare);
+      if (spreDate && !db::renameNoReplace(fisier, tinta, ec)) nuPotMuta(fisier, in, ec);
+    }
+    // A file kept aside earlier travels on under its own name.
+    for (fs::path& pastrat : pastrate_) {
+      if (pastrat == fisier) pastrat = tinta;
+    }
     PunctRestaurare(fisier.filename().string());
   }
   db::syncFolder(din);
   db::syncFolder(in);
+  db::syncFolder(pastrare);
 }
 
 void RestaurareInCurs::pastreazaVechi(const fs::path& dataBak) {
@@ -251,6 +313,9 @@ void RestaurareInCurs::pastreazaVechi(const fs::path& dataBak) {
     db::syncFolder(dataBak);
     db::syncFolder(dataBak.parent_path());
     db::syncFolder(folder_);
+    for (fs::path& pastrat : pastrate_) {
+      if (pastrat.parent_path() == FolderVechi()) pastrat = dataBak / pastrat.filename();
+    }
   }
   scriePas(PasRestaurare::Curatare);
 }
@@ -274,14 +339,15 @@ void RestaurareInCurs::Termina(const fs::path& dataBak) {
       case PasRestaurare::Despachetare:
         throw EroareArhiva("Restaurarea nu a fost confirmata.");
       case PasRestaurare::MutareVechi:
-        mutaToate(dataDir_, FolderVechi());
+        mutaToate(dataDir_, FolderVechi(), FolderVechi());
         scriePas(PasRestaurare::AducereNoi);
         break;
       case PasRestaurare::AducereNoi:
-        mutaToate(FolderNou(), dataDir_);
+        mutaToate(FolderNou(), dataDir_, FolderVechi());
         scriePas(PasRestaurare::PastrareVechi);
         break;
       case PasRestaurare::PastrareVechi:
+        marcheazaMutarea(false);  // cut short before it went
         pastreazaVechi(dataBak);
         break;
       case PasRestaurare::Curatare:
@@ -307,12 +373,14 @@ void RestaurareInCurs::Anuleaza() {
         scriePas(PasRestaurare::AnulareNoi);
         break;
       case PasRestaurare::AnulareNoi:
-        mutaToate(dataDir_, FolderNou());
+        // A file kept aside goes with the old files, which come back next.
+        mutaToate(dataDir_, FolderNou(), FolderVechi());
         scriePas(PasRestaurare::AnulareVechi);
         break;
       case PasRestaurare::AnulareVechi:
-        // Cut short from here on, this step is run again: it finds nothing left to move.
-        mutaToate(FolderVechi(), dataDir_);
+        // Cut short from here on, this step is run again: it finds nothing left to move. A file
+        // in the way stays in the data folder, as everything does once the restore is undone.
+        mutaToate(FolderVechi(), dataDir_, dataDir_);
         stergeFolderul();
         return;
       case PasRestaurare::PastrareVechi:

@@ -9,10 +9,15 @@
 //            unpacked and checked (then nothing of the data folder was touched yet)
 //   blocare  locked by the process working on the restore, so that another program (or another
 //            computer sharing the folder) never works on it at the same time
+//   mutare   the database engine's mark (FolderMoveMark.h): it stands while the step written
+//            down moves files in or out of the data folder, so that every writer keeps out also
+//            once this process is gone, until a start finishes or undoes the restore
 // A step that was cut short is finished by running it again; the next step is written down only
 // once the moves of the previous one are on disk. No file moves while another program may write
 // the folder: the restore holds the folder's write lock and its tables' (see OpresteScriitorii).
 // Lock files never move: the locks taken on them belong to the file that stands at their name.
+// No move renames over a file: one that came into the data folder after the restore was cut short
+// (a writer that is not of this program's engine) is kept under another name, see Pastrate.
 
 #include <chrono>
 #include <filesystem>
@@ -21,15 +26,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FileLock.h"
+#include "FolderMoveMark.h"
 #include "WaitingFileLock.h"
 #include "PosixFile.h"
 
 namespace zav::shell {
 
 /// The restore's folder inside the data folder.
-inline constexpr const char* kFolderRestaurare = "ZAV4.restaurare";
+inline constexpr const char* kFolderRestaurare = db::kMoveWorkFolder;
 
 enum class PasRestaurare {
   Despachetare,   // the archive is unpacked and checked into nou/
@@ -80,13 +87,26 @@ class RestaurareInCurs {
   /// restore's folder is gone. Throws EroareArhiva when a step fails, or once the replaced files
   /// have left for DataBAK.
   void Anuleaza();
+  /// Where the files are that came into the data folder after the restore was cut short and stood
+  /// in the way of a move, kept under a name of their own ("<name>_aparut_dupa_intrerupere<ext>"):
+  /// with the replaced files (DataBAK once the restore is finished), or in the data folder when it
+  /// is undone. Only those met by this object.
+  const std::vector<std::filesystem::path>& Pastrate() const { return pastrate_; }
 
  private:
   RestaurareInCurs(std::filesystem::path dataDir, db::FileHandle blocare);
   void scriePas(PasRestaurare pas);
   void citestePas();
-  /// Moves the non-empty files of `din` into `in`, but lock files, and flushes both folders.
-  void mutaToate(const std::filesystem::path& din, const std::filesystem::path& in);
+  /// Moves the non-empty files of `din` into `in`, but lock files, and flushes both folders. A file
+  /// of the data folder that stands in the way (at the name a file leaves from or comes to) is
+  /// kept in `pastrare` under a name of its own first.
+  void mutaToate(const std::filesystem::path& din, const std::filesystem::path& in,
+                 const std::filesystem::path& pastrare);
+  /// Keeps `fisier`, which came into the data folder after the cut, in `pastrare` under a free
+  /// name of its own.
+  void pastreazaAparut(const std::filesystem::path& fisier, const std::filesystem::path& pastrare);
+  /// Puts or removes the engine's mark that keeps writers out of the data folder.
+  void marcheazaMutarea(bool mutare);
   /// Keeps writers out of the table `fisier` before it moves.
   void opresteScriitoriiTabelului(const std::filesystem::path& fisier);
   void pastreazaVechi(const std::filesystem::path& dataBak);
@@ -98,6 +118,7 @@ class RestaurareInCurs {
   std::optional<db::FolderWriteBarrier> scriitoriOpriti_;
   std::optional<os::WaitingFileLock> setariOprite_;
   PasRestaurare pas_ = PasRestaurare::Despachetare;
+  std::vector<std::filesystem::path> pastrate_;
 };
 
 /// Test seam: called at every point where a restore may be cut short (each file moved, each step

@@ -7,11 +7,13 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DepozitActe.h"
 #include "EroareRegistru.h"
 #include "ListaCampuriAct.h"
+#include "RandIncarcat.h"
 #include "RegistruTestSupport.h"
 
 namespace zav::registry::test {
@@ -77,6 +79,16 @@ class DepozitActeTest : public ::testing::Test {
                            {{"ID", idAct}});
     if (randuri.size() != 1) return "(fara act)";
     return randuri[0][0].asText();
+  }
+
+  /// The act as an editor loads it for editing: its stored row and the regime texts given.
+  ActIncarcat incarcaAct(double idAct, std::map<double, std::string> texteRegim = {}) {
+    db::Connection conexiune(date());
+    db::Query rand(conexiune);
+    rand.setSql("SELECT * FROM \"Acte.dbf\" WHERE IDACT=:ID");
+    rand.params().setFloat("ID", idAct);
+    rand.open();
+    return {RandIncarcat(rand), std::move(texteRegim)};
   }
 
   std::string coloanaDosar(double idDos, const std::string& coloana) {

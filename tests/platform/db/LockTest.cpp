@@ -1,7 +1,8 @@
-// Table write locks and the folder's lock file exclude a second writer at once, in this process
-// and in another one; readers read on. A barrier for moving a folder's files keeps every kind of
-// writer out, waiting a while for one that writes; a commit into a table moved or replaced under
-// its writer is refused.
+// Table write locks and the folder's lock file exclude a second writer, in this process and in
+// another one; readers read on. A writer waits a while for another that holds the lock, and is
+// refused once the wait is over. A barrier for moving a folder's files keeps every kind of writer
+// out, waiting a while for one that writes; a commit into a table moved or replaced under its
+// writer is refused.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,17 +15,19 @@
 #include "DbError.h"
 #include "DbfTestSupport.h"
 #include "FileLock.h"
+#include "HoldingChild.h"
 #include "Journal.h"
 #include "TestEnv.h"
+#include "WaitGuard.h"
 
 namespace zav::db {
 namespace {
 
 using test::appendRows;
 
-/// Expects `attempt` to fail with a message that contains `expected`. It fails at once: the
-/// holder keeps its lock until the test goes on, so an attempt that waited would never return.
-void expectRefusedAtOnce(const std::function<void()>& attempt, const std::string& expected) {
+/// Expects `attempt` to fail with a message that contains `expected`, once the writers' wait is
+/// over (shortened by these tests: the holder keeps its lock until the test goes on).
+void expectRefused(const std::function<void()>& attempt, const std::string& expected) {
   try {
     attempt();
     ADD_FAILURE() << "a second writer was let in";
@@ -33,47 +36,7 @@ void expectRefusedAtOnce(const std::function<void()>& attempt, const std::string
   }
 }
 
-/// A child process that runs `hold` and keeps what it took until the parent says so.
-class HoldingChild {
- public:
-  explicit HoldingChild(const std::function<void()>& hold) {
-    int ready[2], release[2];
-    if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      try {
-        hold();
-      } catch (...) {
-        _exit(3);
-      }
-      char c = 'r';
-      (void)!write(ready[1], &c, 1);
-      (void)!read(release[0], &c, 1);
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    release_ = release[1];
-    char c = 0;
-    ready_ = read(ready[0], &c, 1) == 1;
-    close(ready[0]);
-  }
-  ~HoldingChild() { finish(); }
-  bool ready() const { return ready_; }
-  void finish() {
-    if (pid_ <= 0) return;
-    char c = 'x';
-    (void)!write(release_, &c, 1);
-    close(release_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool ready_ = false;
-};
+using zav::test::HoldingChild;
 
 class LockTest : public ::testing::Test {
  protected:
@@ -83,13 +46,14 @@ class LockTest : public ::testing::Test {
     appendRows(setup, "Acte.dbf", 3);
   }
   zav::test::TempDir dir;
+  zav::test::WriterWait shortWait;
 };
 
 TEST_F(LockTest, SecondWriterInOneProcessIsRefusedAndReadersReadOn) {
   Connection first(dir.path()), second(dir.path());
   first.lockTable("Acte.dbf");
-  expectRefusedAtOnce([&] { second.lockTable("ACTE.DBF"); }, "Acte.dbf");
-  expectRefusedAtOnce([&] {
+  expectRefused([&] { second.lockTable("ACTE.DBF"); }, "Acte.dbf");
+  expectRefused([&] {
     Connection::StatementScope scope(second);
     second.writeTable("Acte.dbf");
   }, "Acte.dbf");
@@ -102,7 +66,7 @@ TEST_F(LockTest, StatementLockLastsUntilTheTransactionEnds) {
   Connection first(dir.path()), second(dir.path());
   first.startTransaction();
   first.writeTable("Acte.dbf").setValue(0, 3, Value("in lucru"));
-  expectRefusedAtOnce([&] { second.lockTable("Acte.dbf"); }, "Acte.dbf");
+  expectRefused([&] { second.lockTable("Acte.dbf"); }, "Acte.dbf");
   EXPECT_EQ(second.readTable("Acte.dbf")->value(0, 3), Value("Rândul 1 șțăîâ"));
   first.commit();
   EXPECT_NO_THROW(second.lockTable("Acte.dbf"));
@@ -113,7 +77,7 @@ TEST_F(LockTest, LockedTableStaysLockedAcrossTransactions) {
   Connection first(dir.path()), second(dir.path());
   first.lockTable("Acte.dbf");
   appendRows(first, "Acte.dbf", 1);
-  expectRefusedAtOnce([&] { second.lockTable("Acte.dbf"); }, "Acte.dbf");
+  expectRefused([&] { second.lockTable("Acte.dbf"); }, "Acte.dbf");
   EXPECT_EQ(second.readTable("Acte.dbf")->recordCount(), 4u);
 }
 
@@ -124,7 +88,7 @@ TEST_F(LockTest, WriterInAnotherProcessExcludesThisOne) {
   });
   ASSERT_TRUE(child.ready());
   Connection here(dir.path());
-  expectRefusedAtOnce([&] { here.lockTable("Acte.dbf"); }, "Acte.dbf");
+  expectRefused([&] { here.lockTable("Acte.dbf"); }, "Acte.dbf");
   EXPECT_EQ(here.readTable("Acte.dbf")->recordCount(), 3u);
   child.finish();
   EXPECT_NO_THROW(here.lockTable("Acte.dbf"));
@@ -132,17 +96,18 @@ TEST_F(LockTest, WriterInAnotherProcessExcludesThisOne) {
 
 TEST(LockFileTest, ExclusiveInThisProcessAndAnotherAndNeverDeleted) {
   zav::test::TempDir dir;
+  zav::test::WriterWait shortWait;
   const auto path = dir / "ZAV4.scriere.lock";
   {
     ExclusiveLockFile first(path);
     EXPECT_TRUE(std::filesystem::exists(path));
-    expectRefusedAtOnce([&] { ExclusiveLockFile second(path); }, "ZAV4.scriere.lock");
+    expectRefused([&] { ExclusiveLockFile second(path); }, "ZAV4.scriere.lock");
   }
   EXPECT_TRUE(std::filesystem::exists(path));
   {
     HoldingChild child([&] { static ExclusiveLockFile held(path); });
     ASSERT_TRUE(child.ready());
-    expectRefusedAtOnce([&] { ExclusiveLockFile second(path); }, "ZAV4.scriere.lock");
+    expectRefused([&] { ExclusiveLockFile second(path); }, "ZAV4.scriere.lock");
   }
   EXPECT_NO_THROW(ExclusiveLockFile again(path));
 }
@@ -189,7 +154,7 @@ TEST_F(LockTest, ABarrierKeepsEveryWriterOutHereAndInAnotherProcessWhileReadersR
     {
       FolderWriteBarrier barrier(dir / "ZAV4.scriere.lock", kShortWait);
       barrier.holdTable(dir / "Acte.dbf");
-      expectRefusedAtOnce([&] { kind.write(dir.path()); }, kind.refusal);
+      expectRefused([&] { kind.write(dir.path()); }, kind.refusal);
       const int status = test::childStatus([&] { kind.write(dir.path()); });
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "a writer of another process was let in";
       EXPECT_EQ(Connection(dir.path()).readTable("Acte.dbf")->recordCount(), 3u);
@@ -203,7 +168,7 @@ TEST_F(LockTest, ABarrierHoldsATableWhereverItIsMovedAndNotTheFileThatTakesItsNa
   FolderWriteBarrier barrier(dir / "ZAV4.scriere.lock", kShortWait);
   barrier.holdTable(dir / "Acte.dbf");
   fs::rename(dir / "Acte.dbf", elsewhere / "Acte.dbf");
-  expectRefusedAtOnce([&] {
+  expectRefused([&] {
     Connection connection(elsewhere.path());
     connection.lockTable("Acte.dbf");
   }, "Acte.dbf");
@@ -239,11 +204,15 @@ TEST_F(LockTest, ABarrierWaitsForAWriterThatEndsAndIsRefusedWhenItDoesNot) {
     SCOPED_TRACE(c.name);
     HoldingChild child(c.hold);
     ASSERT_TRUE(child.ready());
-    try {
-      takeBarrier(kShortWait);
-      ADD_FAILURE() << "the barrier was taken while a writer wrote";
-    } catch (const DbError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    {
+      zav::test::WaitGuard guard(zav::test::kWaitGuardLimit, [&] { child.finish(); });
+      try {
+        takeBarrier(kShortWait);
+        ADD_FAILURE() << "the barrier was taken while a writer wrote";
+      } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+      }
+      ASSERT_FALSE(guard.fired()) << "the barrier's wait did not end at its deadline";
     }
     std::thread release([&] {
       std::this_thread::sleep_for(kShortWait);
@@ -251,6 +220,67 @@ TEST_F(LockTest, ABarrierWaitsForAWriterThatEndsAndIsRefusedWhenItDoesNot) {
     });
     EXPECT_NO_THROW(takeBarrier(std::chrono::minutes(2))) << "the barrier did not wait for the writer to end";
     release.join();
+  }
+}
+
+// --- a writer's wait for another writer ---
+
+/// Each lock a writer takes, held by a writer of another process: while it holds it for a moment,
+/// the writer waits (the program's own wait) and takes it; while it holds it past the wait, the
+/// writer is refused once its wait is over, and not sooner.
+TEST_F(LockTest, AWriterWaitsForAnotherThatEndsWithinTheWaitAndIsRefusedAfterItOtherwise) {
+  struct Case {
+    const char* name;
+    std::function<void()> hold;  // in the child, kept until it is let go
+    std::function<void()> write;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"the folder's write lock", [&] { static ExclusiveLockFile held(dir / "ZAV4.scriere.lock"); },
+       [&] { ExclusiveLockFile lock(dir / "ZAV4.scriere.lock"); }, "ZAV4.scriere.lock"},
+      {"a table's write lock, for a statement",
+       [&] {
+         static Connection holder(dir.path());
+         holder.lockTable("Acte.dbf");
+       },
+       [&] {
+         Connection connection(dir.path());
+         appendRows(connection, "Acte.dbf", 1);
+       },
+       "Tabelul \"Acte.dbf\" este folosit de alta operatie de scriere"},
+      {"a table's write lock, kept",
+       [&] {
+         static Connection holder(dir.path());
+         holder.lockTable("Acte.dbf");
+       },
+       [&] {
+         Connection connection(dir.path());
+         connection.lockTable("Acte.dbf");
+       },
+       "Tabelul \"Acte.dbf\" este folosit de alta operatie de scriere"},
+  };
+  constexpr auto kWait = std::chrono::milliseconds(400);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      zav::test::WriterWait programsWait(std::chrono::milliseconds(0));
+      HoldingChild child(c.hold);
+      ASSERT_TRUE(child.ready());
+      std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        child.finish();
+      });
+      EXPECT_NO_THROW(c.write()) << "refused while the other writer held the lock for less than the wait";
+      release.join();
+    }
+    zav::test::WriterWait wait(kWait);
+    HoldingChild child(c.hold);
+    ASSERT_TRUE(child.ready());
+    zav::test::WaitGuard guard(zav::test::kWaitGuardLimit, [&] { child.finish(); });
+    const auto start = std::chrono::steady_clock::now();
+    expectRefused(c.write, c.refusal);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kWait) << "refused before the wait was over";
+    ASSERT_FALSE(guard.fired()) << "the writer's wait did not end at its deadline";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "DepozitActeTestSupport.h"
 #include "RandIncarcat.h"
 #include "RegimuriText.h"
+#include "WaitGuard.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ class ActIncarcatTest : public DepozitActeTest {
   }
 
   ActIncarcat incarca() {
-    zav::db::Connection conexiune(date());
-    zav::db::Query rand(conexiune);
-    rand.setSql("SELECT * FROM \"Acte.dbf\" WHERE IDACT=:ID");
-    rand.params().setFloat("ID", idAct);
-    rand.open();
-    const double idJuridic = rand.fieldByName("IDJURIDIC").asFloat();
-    return {RandIncarcat(rand), {{idJuridic, "Text juridic"}}};
+    return incarcaAct(idAct, {{std::stod(coloanaAct(idAct, "IDJURIDIC")), "Text juridic"}});
   }
 
   /// The columns an edit of the loaded act with `campuri` and `numar` names as changed; empty
@@ -201,6 +196,7 @@ TEST_F(ActIncarcatTest, WhatTheSaveDoesNotWriteMayChange) {
 // ended), the edit fails for the lock, without a comparison made, and writes nothing; once the
 // other is done, it is refused for the change.
 TEST_F(ActIncarcatTest, TheRowIsComparedOnlyUnderTheLocks) {
+  zav::test::WriterWait asteptareScurta;  // the other holds on until the refusal
   struct Caz {
     const char* cine;
     std::function<std::shared_ptr<void>()> tine;  // the other's lock, while held

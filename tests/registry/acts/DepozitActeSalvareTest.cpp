@@ -7,6 +7,7 @@
 #include "RegimuriText.h"
 #include "Tabele.h"
 #include "TDBFOperatie.h"
+#include "WaitGuard.h"
 
 namespace {
 
@@ -342,7 +343,8 @@ TEST_F(DepozitActeTest, NewActsGetConsecutiveIdsAcrossDossiers) {
   EXPECT_EQ(UltimulIdActDosar(date(), 77), 0);
 }
 
-TEST_F(DepozitActeTest, AnotherWriterMakesTheSaveFailAtOnce) {
+TEST_F(DepozitActeTest, AnotherWriterThatHoldsOnMakesTheSaveFailAndWriteNothing) {
+  zav::test::WriterWait asteptareScurta;
   double dos = dosar("Informare");
   PregatesteBazaDate(s.servicii, date());
   auto inainte = instantaneu();

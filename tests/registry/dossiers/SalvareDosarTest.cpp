@@ -12,12 +12,15 @@
 #include <set>
 #include <thread>
 
+#include "AnotherProcess.h"
+#include "DepozitActe.h"
 #include "DosareTestSupport.h"
 #include "EroareRegistru.h"
 #include "RandIncarcat.h"
 #include "SalvareDosar.h"
 #include "TDBFOperatie.h"
 #include "VerificareDosar.h"
+#include "WaitGuard.h"
 
 namespace {
 
@@ -139,6 +142,7 @@ TEST(SalvareDosar, AFailedInsertWritesNothingAndTakesNoId) {
   EXPECT_TRUE(t.jurnal().empty());
 
   {
+    zav::test::WriterWait asteptareScurta;  // the other writer holds on until the refusal
     TDBFOperatie altaScriere(t.date(), true);
     try {
       AdaugaDosar(t.servicii, t.date(), dosarValid());
@@ -201,6 +205,38 @@ TEST(SalvareDosar, AnEditIsRefusedForAGoneDossierAndATypeChangeAfterActs) {
   }
   informare.TIPDOS = " INFORMARE ";  // the same type, written otherwise
   EXPECT_NO_THROW(ModificaDosar(t.servicii, t.date(), 1, informare, {}));
+}
+
+// The clerk's dialog loaded the dossier while it had no act; meanwhile another computer changed its
+// type, which a dossier without acts may, and then, in one case, added its first act. The clerk's
+// edit leaves the type as loaded: it is saved, and the other computer's type stays. The type rule
+// holds only for an edit that writes the type.
+TEST(SalvareDosar, AnEditThatLeavesTheTypeKeepsTheTypeAnotherComputerSetAlsoOnceTheDossierHasActs) {
+  for (const bool cuAct : {false, true}) {
+    SCOPED_TRACE(cuAct ? "an act added since" : "no act since");
+    DosareDeTest t;
+    AdaugaDosar(t.servicii, t.date(), dosarValid());
+    const DosarIncarcat laIncarcare = incarcat(t, 1);
+    const auto refuz = zav::test::failureInAnotherProcess([&] {
+      DateDosar informare = dosarValid();
+      informare.TIPDOS = "Informare";
+      ModificaDosar(t.servicii, t.date(), 1, informare, incarcat(t, 1));
+      if (!cuAct) return;
+      ListaCampuriAct campuri;
+      campuri.Seteaza("NUMESOL", "POPESCU ION");
+      campuri.Seteaza("SUPIMOB", "100");
+      SalveazaAct(t.servicii, t.date(),
+                  {.tipAct = "F_CU_01", .numar = "1", .idDos = 1, .dataAct = {2024, 5, 7}, .campuri = campuri});
+    });
+    ASSERT_FALSE(refuz) << "the other computer's save: " << *refuz;
+    ASSERT_EQ(DosarulAreActe(t.date(), 1), cuAct);
+    DateDosar d = dosarValid();
+    d.TelSol = "0799000111";
+    EXPECT_NO_THROW(EXPECT_TRUE(ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare)));
+    const auto rand = randDosar(t, 1);
+    EXPECT_EQ(rand.at("TIPDOS").asText(), "Informare") << "the other computer's type is kept";
+    EXPECT_EQ(rand.at("TelSol").asText(), "0799000111");
+  }
 }
 
 TEST(SalvareDosar, AnEditOverAChangedRowIsRefusedButTheStageMayMove) {
@@ -362,6 +398,7 @@ TEST(SalvareDosar, FieldNamesInLowerCaseAreTheSameColumns) {
 // the edit fails for the lock, without a comparison made, and writes nothing; once the other is
 // done, it is refused for the change.
 TEST(SalvareDosar, TheRowIsComparedOnlyUnderTheLocks) {
+  zav::test::WriterWait asteptareScurta;  // the other holds on until the refusal
   struct Caz {
     const char* cine;
     std::function<std::shared_ptr<void>(const fs::path&)> tine;  // the other's lock, while held
@@ -413,7 +450,10 @@ TEST(SalvareDosar, TheRowIsComparedOnlyUnderTheLocks) {
   }
 }
 
-TEST(SalvareDosar, TwoProcessesAddingDossiersGetDistinctIds) {
+// Two computers adding dossiers in a loop, each save meeting the other's now and then: a save
+// waits while the other holds the folder's write lock (or the change log's table) for its moment,
+// so every save lands, each with its line in the change log, and no id is given twice.
+TEST(SalvareDosar, TwoProcessesAddingDossiersAtOnceAreAllSavedWithDistinctIds) {
   DosareDeTest t;
   constexpr int kPeProces = 15;
   pid_t copii[2];
@@ -423,33 +463,28 @@ TEST(SalvareDosar, TwoProcessesAddingDossiersGetDistinctIds) {
     if (copil != 0) continue;
     int cod = 0;
     for (int i = 0; i < kPeProces && cod == 0; ++i) {
-      for (int incercare = 0;; ++incercare) {
-        try {
-          AdaugaDosar(t.servicii, t.date(), dosarValid());
-          break;
-        } catch (const EroareRegistru&) {
-          // The other process holds the write lock: try again shortly.
-          if (incercare == 2000) {
-            cod = 1;
-            break;
-          }
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } catch (...) {
-          cod = 2;
-          break;
-        }
+      try {
+        AdaugaDosar(t.servicii, t.date(), dosarValid());
+      } catch (const EroareRegistru& e) {
+        std::fprintf(stderr, "refused: %s\n", e.what());
+        cod = 1;
+      } catch (...) {
+        cod = 2;
       }
     }
-    ::_exit(cod);
+    for (const std::string& avertisment : t.avertismente) std::fprintf(stderr, "warning: %s\n", avertisment.c_str());
+    ::_exit(cod != 0 ? cod : t.avertismente.empty() ? 0 : 3);
   }
   for (pid_t copil : copii) {
     int stare = 0;
     ASSERT_EQ(::waitpid(copil, &stare, 0), copil);
-    EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0);
+    EXPECT_TRUE(WIFEXITED(stare) && WEXITSTATUS(stare) == 0)
+        << "a save was refused (1), failed (2) or its log line was not written (3): " << WEXITSTATUS(stare);
   }
   std::vector<double> ids = t.numere("SELECT IDDOS FROM \"Dosare.dbf\"");
   EXPECT_EQ(ids.size(), 2u * kPeProces);
   EXPECT_EQ(std::set<double>(ids.begin(), ids.end()).size(), ids.size());
+  EXPECT_EQ(t.jurnal().size(), 2u * kPeProces);
 }
 
 TEST(VerificareDosar, ChecksStopAtTheFirstFailureInTheDialogsOrder) {

@@ -8,6 +8,7 @@
 #include "EroareRegistru.h"
 #include "StergereDosar.h"
 #include "TDBFOperatie.h"
+#include "WaitGuard.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ TEST(StergereDosar, NothingHappensToADossierThatIsGoneOrBusy) {
     EXPECT_STREQ(e.what(), "Dosarul nu mai exista.");
   }
   {
+    zav::test::WriterWait asteptareScurta;  // the other writer holds on until the refusal
     TDBFOperatie altScriitor(t.date(), true);
     EXPECT_THROW(StergeDosar(t.servicii, t.date(), 1), EroareRegistru);
   }

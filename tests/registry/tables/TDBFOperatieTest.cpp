@@ -3,6 +3,7 @@
 #include "EroareRegistru.h"
 #include "RegistruTestSupport.h"
 #include "TDBFOperatie.h"
+#include "WaitGuard.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ constexpr const char* kMesajBlocare =
 
 TEST(TDBFOperatie, OneWriterAtATime) {
   zav::test::TempDir dir;
+  zav::test::WriterWait asteptareScurta;  // the first writer holds on until the refusal
   auto lock = dir / "ZAV4.scriere.lock";
   {
     TDBFOperatie scriitor(dir.path(), true);
@@ -44,6 +46,7 @@ TEST(TDBFOperatie, AnUnreachableFolderGivesTheLockMessage) {
 
 TEST(TDBFOperatie, LockedTablesRefuseOtherWritersUntilTheOperationEnds) {
   zav::test::TempDir dir;
+  zav::test::WriterWait asteptareScurta;  // the operation holds on until the refusal
   zav::registry::test::executa(dir.path(), "CREATE TABLE \"Acte.dbf\" (IDACT DECIMAL(10,0))");
   auto scrieAlt = [&] {
     zav::registry::test::executa(dir.path(), "INSERT INTO \"Acte.dbf\" (IDACT) VALUES (1)");

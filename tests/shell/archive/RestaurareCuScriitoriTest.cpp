@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "IniFile.h"
 #include "DateDeTest.h"
 #include "EroareArhiva.h"
+#include "HoldingChild.h"
 #include "RestaurareDate.h"
 #include "RestaurareInCurs.h"
 #include "SalvareDate.h"
@@ -25,6 +29,7 @@
 #include "ShellTestSupport.h"
 #include "TDBFOperatie.h"
 #include "TestEnv.h"
+#include "WaitGuard.h"
 #include "WaitingFileLock.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +77,8 @@ class RestaurareCuScriitori : public ::testing::Test {
   fs::path date = prog / "Data";
   fs::path arhiva = dir / "salvare.za4";
   Instantaneu nou;  // the data folder after the restore
+  // A writer that begins while the restore keeps writers out is refused after this wait.
+  zav::test::WriterWait asteptareaScriitorilor;
 
   void SetUp() override {
     const fs::path sursa = dir / "sursa";
@@ -142,9 +149,19 @@ TEST_F(RestaurareCuScriitori, ARestoreAndAnotherWritersSaveNeverBothSucceed) {
     puneDateleVechi();
     SeteazaAsteptareaScriitorilor(caz.salvare == dupaPauza ? std::chrono::minutes(2) : kAsteptareScurta);
     std::unique_ptr<ScriitorInCopil> scriitor;
+    std::atomic<pid_t> copil{-1};
+    // A wait that outlives its deadline (the restore's for the writer, or the writer's for the
+    // restore's locks) ends when the writer is killed.
+    zav::test::WaitGuard garda(zav::test::kWaitGuardLimit, [&] {
+      if (const pid_t p = copil.load(); p > 0) ::kill(p, SIGKILL);
+    });
     auto porneste = [&] {
       scriitor = std::make_unique<ScriitorInCopil>(caz.fel, date, caz.tabel, caz.salvare);
-      if (scriitor->AInceput() && caz.salvare == imediat) scriitor->Asteapta();
+      copil = scriitor->Pid();
+      if (scriitor->AInceput() && caz.salvare == imediat) {
+        copil = -1;
+        scriitor->Asteapta();
+      }
     };
     if (caz.moment.inainte()) {
       porneste();
@@ -168,7 +185,9 @@ TEST_F(RestaurareCuScriitori, ARestoreAndAnotherWritersSaveNeverBothSucceed) {
     }
     SeteazaPunctRestaurare({});
     ASSERT_TRUE(scriitor) << "the writer never began";
+    copil = -1;
     const RezultatScriitor rezultat = scriitor->Asteapta();
+    ASSERT_FALSE(garda.fired()) << "a wait did not end at its deadline";
     const bool inDate = RanduriScriitor(date, caz.tabel) > 0;
     const bool inDataBAK = RanduriScriitor(FolderDataBAK(prog), caz.tabel) > 0;
     // Both succeed only for a save made before the files moved: it is kept with the replaced data.
@@ -191,7 +210,11 @@ TEST_F(RestaurareCuScriitori, AWriterOfTheSettingsFileKeepsTheRestoreOut) {
   SeteazaAsteptareaScriitorilor(kAsteptareScurta);
   Instantaneu dateInainte, bakInainte;
   {
-    zav::os::WaitingFileLock setari(zav::os::iniLockFile(date / "ZAV4.set"), kAsteptareScurta, "ocupat");
+    zav::test::HoldingChild setari([&] {
+      static zav::os::WaitingFileLock tinut(zav::os::iniLockFile(date / "ZAV4.set"), kAsteptareScurta, "ocupat");
+    });
+    ASSERT_TRUE(setari.ready());
+    zav::test::WaitGuard garda(zav::test::kWaitGuardLimit, [&] { setari.finish(); });
     dateInainte = instantaneu(date);
     bakInainte = instantaneu(FolderDataBAK(prog));
     try {
@@ -200,6 +223,7 @@ TEST_F(RestaurareCuScriitori, AWriterOfTheSettingsFileKeepsTheRestoreOut) {
     } catch (const EroareArhiva& e) {
       EXPECT_NE(std::string(e.what()).find("ZAV4.set"), std::string::npos) << e.what();
     }
+    ASSERT_FALSE(garda.fired()) << "the restore's wait for the settings file did not end at its deadline";
   }
   EXPECT_EQ(zav::test::diferente(instantaneu(date), dateInainte), "");
   EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), bakInainte), "");

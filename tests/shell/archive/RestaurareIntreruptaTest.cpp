@@ -26,12 +26,14 @@
 #include "Query.h"
 #include "RestaurareDate.h"
 #include "RestaurareInCurs.h"
+#include "RestaurareUcisa.h"
 #include "SalvareDate.h"
 #include "ScriitorInCopil.h"
 #include "SecventaPornire.h"
 #include "ShellTestSupport.h"
 #include "TDBFOperatie.h"
 #include "TestEnv.h"
+#include "WaitGuard.h"
 
 namespace fs = std::filesystem;
 using namespace zav::shell;
@@ -39,6 +41,11 @@ using zav::registry::TDBFOperatie;
 using zav::test::citesteFisier;
 using zav::test::Instantaneu;
 using zav::test::instantaneu;
+using zav::test::restaurareInCopil;
+using zav::test::restaurareUcisa;
+using zav::test::restaurareUcisaDupa;
+using zav::test::restaurareUcisaDupaMutare;
+using zav::test::restaurareUcisaLa;
 using zav::test::scrieFisier;
 
 namespace {
@@ -52,64 +59,6 @@ std::string octetiAmestecati(std::size_t marime) {
     c = static_cast<char>(stare >> 16);
   }
   return octeti;
-}
-
-/// Starts the restore in a child process, where `punct` sees every point it passes.
-pid_t restaurareInCopil(const std::function<void(std::string_view)>& punct, const fs::path& arhiva,
-                        const fs::path& date, const fs::path& prog) {
-  const pid_t copil = ::fork();
-  if (copil != 0) return copil;
-  SeteazaPunctRestaurare(punct);
-  try {
-    RestaureazaDate(arhiva, date, prog);
-  } catch (...) {
-    ::_exit(2);
-  }
-  ::_exit(0);
-}
-
-/// Runs the restore in a child process killed at the first point for which `ucide` says so. True
-/// when it was killed; false when the restore ended first.
-bool restaurareUcisa(std::function<bool(std::string_view)> ucide, const fs::path& arhiva, const fs::path& date,
-                     const fs::path& prog) {
-  const pid_t copil = restaurareInCopil(
-      [&](std::string_view punct) {
-        if (ucide(punct)) ::kill(::getpid(), SIGKILL);
-      },
-      arhiva, date, prog);
-  int stare = 0;
-  ::waitpid(copil, &stare, 0);
-  if (WIFEXITED(stare)) {
-    EXPECT_EQ(WEXITSTATUS(stare), 0) << "the restore failed in the child";
-  }
-  return WIFSIGNALED(stare) && WTERMSIG(stare) == SIGKILL;
-}
-
-/// Kills at the `k`-th point (from 1).
-bool restaurareUcisaLa(int k, const fs::path& arhiva, const fs::path& date, const fs::path& prog) {
-  return restaurareUcisa([k, punct = 0](std::string_view) mutable { return ++punct == k; }, arhiva, date, prog);
-}
-
-/// Kills at the point right after the first one named `dupa`.
-bool restaurareUcisaDupa(std::string_view dupa, const fs::path& arhiva, const fs::path& date, const fs::path& prog) {
-  return restaurareUcisa(
-      [dupa, vazut = false](std::string_view punct) mutable {
-        if (vazut) return true;
-        vazut = punct == dupa;
-        return false;
-      },
-      arhiva, date, prog);
-}
-
-/// Kills once the file `fisier` moved in the step `pas`.
-bool restaurareUcisaDupaMutare(std::string_view pas, std::string_view fisier, const fs::path& arhiva,
-                               const fs::path& date, const fs::path& prog) {
-  return restaurareUcisa(
-      [pas, fisier, inPas = false](std::string_view punct) mutable {
-        inPas = inPas || punct == pas;
-        return inPas && punct == fisier;
-      },
-      arhiva, date, prog);
 }
 
 /// The snapshot without the lock files, which stay in the data folder.
@@ -327,23 +276,31 @@ TEST_P(RestaurareIntrerupta, WhenDataBAKCannotBeWrittenTheRestoreSucceedsAndSays
   EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), faraBlocare(vechi)), "");
 }
 
-/// A restore cut short once the restored acts moved in, while another computer writes the folder
-/// (its unit of work holding the folder's write lock, or a connection holding the acts' table):
-/// the start neither finishes nor undoes it, and says why; once the writer is done, it finishes.
+/// A restore cut short once the restored files are all in place, the replaced ones not yet in
+/// DataBAK, while another computer writes the folder (its unit of work holding the folder's write
+/// lock, or a connection holding the acts' table; writers write again from that step on): the
+/// start neither finishes nor undoes it, and says why; once the writer is done, it finishes.
 TEST_P(RestaurareIntrerupta, TheStartFinishesARestoreCutShortOnlyOnceNoOtherWriterWrites) {
   SeteazaAsteptareaScriitorilor(std::chrono::milliseconds(300));
   for (zav::test::FelScriitor fel : {zav::test::FelScriitor::Operatie, zav::test::FelScriitor::Conexiune}) {
     SCOPED_TRACE(fel == zav::test::FelScriitor::Operatie ? "a unit of work" : "a connection");
     puneDateleVechi();
-    ASSERT_TRUE(restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog));
+    ASSERT_TRUE(restaurareUcisa([](std::string_view punct) { return punct == "pastrare_vechi"; }, arhiva, date,
+                                prog));
     const Instantaneu intrerupta = instantaneu(date);
     zav::test::ScriitorInCopil scriitor(fel, date, "Acte.dbf", zav::test::SalvareScriitor::LaComanda);
     ASSERT_TRUE(scriitor.AInceput());
-    try {
-      TerminaRestaurareIntrerupta(date, prog);
-      ADD_FAILURE() << "the restore was taken on while another writer wrote";
-    } catch (const EroareArhiva& e) {
-      EXPECT_NE(std::string(e.what()).find("nu poate fi terminata acum"), std::string::npos) << e.what();
+    {
+      zav::test::WaitGuard garda(zav::test::kWaitGuardLimit, [&] {
+        if (const pid_t p = scriitor.Pid(); p > 0) ::kill(p, SIGKILL);
+      });
+      try {
+        TerminaRestaurareIntrerupta(date, prog);
+        ADD_FAILURE() << "the restore was taken on while another writer wrote";
+      } catch (const EroareArhiva& e) {
+        EXPECT_NE(std::string(e.what()).find("nu poate fi terminata acum"), std::string::npos) << e.what();
+      }
+      ASSERT_FALSE(garda.fired()) << "the start's wait for the writer did not end at its deadline";
     }
     EXPECT_EQ(zav::test::diferente(instantaneu(date), intrerupta), "") << "files moved while another writer wrote";
     EXPECT_EQ(scriitor.Asteapta(), zav::test::RezultatScriitor::Salvat);
@@ -353,6 +310,62 @@ TEST_P(RestaurareIntrerupta, TheStartFinishesARestoreCutShortOnlyOnceNoOtherWrit
     EXPECT_NE(mesaj->find("a fost terminata acum"), std::string::npos) << *mesaj;
     EXPECT_EQ(zav::test::RanduriScriitor(date, "Acte.dbf"), 10) << "the writer's save in the restored acts";
     EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), faraBlocare(vechi)), "");
+  }
+}
+
+/// A restore cut short while its files moved, then a file that came into the data folder by a
+/// writer not of this program (another dBase program, a clerk copying a file) at the name of one
+/// that left it or is still to come; the start finishes the restore, or undoes one cut short while
+/// it was undone. No move renames over that file: it is kept under its own name, with the replaced
+/// data (in DataBAK) or in the data folder once the restore is undone, and the message says where.
+TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWhere) {
+  struct Caz {
+    const char* nume;
+    std::function<bool()> ucide;
+    const char* pasScrisApoi;  // the step the restore was undoing when cut short; none when null
+    std::string aparut;        // the name the file came in at
+    std::string pastrat;       // the name it is kept under
+    bool terminata;
+  };
+  const Caz cazuri[] = {
+      {"moved aside, then a file came in at its name",
+       [&] { return restaurareUcisaDupaMutare("mutare_vechi", "Acte.dbf", arhiva, date, prog); }, nullptr,
+       "Acte.dbf", "Acte_aparut_dupa_intrerupere.dbf", true},
+      {"about to come in, a file came in at its name",
+       [&] { return restaurareUcisa([](std::string_view p) { return p == "aducere_noi"; }, arhiva, date, prog); },
+       nullptr, "Dosare.dbf", "Dosare_aparut_dupa_intrerupere.dbf", true},
+      {"one table in, a file came in at the name of a file still to come",
+       [&] { return restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog); }, nullptr,
+       "ZAV4.set", "ZAV4_aparut_dupa_intrerupere.set", true},
+      {"undoing, a file came in at the name of one to go back out",
+       [&] { return restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog); }, "anulare_noi",
+       "ZAV4.set", "ZAV4_aparut_dupa_intrerupere.set", false},
+      {"undoing, a file came in at the name of one to come back",
+       [&] { return restaurareUcisa([](std::string_view p) { return p == "aducere_noi"; }, arhiva, date, prog); },
+       "anulare_vechi", "Acte.dbf", "Acte_aparut_dupa_intrerupere.dbf", false},
+  };
+  const std::string continut = "scris dupa intrerupere de alt program";
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(caz.nume);
+    puneDateleVechi();
+    ASSERT_TRUE(caz.ucide());
+    if (caz.pasScrisApoi) scrieFisier(date / kFolderRestaurare / "stare", caz.pasScrisApoi);
+    scrieFisier(date / caz.aparut, continut);
+    std::optional<std::string> mesaj;
+    ASSERT_NO_THROW(mesaj = TerminaRestaurareIntrerupta(date, prog));
+    ASSERT_TRUE(mesaj);
+    EXPECT_NE(mesaj->find(caz.terminata ? "a fost terminata acum" : "a fost anulata"), std::string::npos) << *mesaj;
+    const fs::path pastrat = (caz.terminata ? FolderDataBAK(prog) : date) / caz.pastrat;
+    EXPECT_NE(mesaj->find(pastrat.string()), std::string::npos) << *mesaj;
+    Instantaneu cuPastrat = caz.terminata ? faraBlocare(vechi) : vechi;
+    cuPastrat[caz.pastrat] = continut;
+    if (caz.terminata) {
+      EXPECT_EQ(zav::test::diferente(instantaneu(date), nou), "");
+      EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), cuPastrat), "")
+          << "the replaced data are whole in DataBAK, the file that came in beside them";
+    } else {
+      EXPECT_EQ(zav::test::diferente(instantaneu(date), cuPastrat), "");
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -70,13 +71,16 @@ class ScriitorInCopil {
     return *inceput_;
   }
 
+  /// Its process id while it runs; -1 once it ended.
+  pid_t Pid() const { return copil_; }
+
   /// Lets it save, and waits for the end.
   RezultatScriitor Asteapta() {
     if (copil_ > 0) {
       (void)!::send(legatura_, "s", 1, MSG_NOSIGNAL);
       int stare = 0;
-      ::waitpid(copil_, &stare, 0);
-      copil_ = -1;
+      const pid_t copil = copil_.exchange(-1);
+      ::waitpid(copil, &stare, 0);
       rezultat_ = WIFEXITED(stare) && WEXITSTATUS(stare) <= 2 ? static_cast<RezultatScriitor>(WEXITSTATUS(stare))
                                                              : RezultatScriitor::Altfel;
       ::close(legatura_);
@@ -119,7 +123,7 @@ class ScriitorInCopil {
     ::_exit(0);
   }
 
-  pid_t copil_ = -1;
+  std::atomic<pid_t> copil_{-1};  // read by a WaitGuard's watchdog
   int legatura_ = -1;
   std::optional<bool> inceput_;
   RezultatScriitor rezultat_ = RezultatScriitor::Altfel;
