@@ -23,10 +23,11 @@ LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit);
 
 /// The lines `text` takes in a cell of the font `font` that wraps its text, `linie` wide: each of
 /// its own lines ("\n", "\r" or "\r\n") on lines of its own, and every line of screen and paper
-/// holding what fits on both. A line may end after a blank, "-", "–", "—", "!", "?" and "|", after
-/// "/" and "\" other than between two digits (after "/" only when the letter after it would fit
-/// too), and before "%" other than after a digit; a word longer than a line ends it after its last
-/// letter that fits.
+/// holding what fits on both. A line may end after a blank (not before "!", ")", ",", ".", "/",
+/// ":", ";", "?", "\\", "]" or "}" after blanks), "-", "–", "—", "!", "?" and "|", after "/" and
+/// "\\" other than between two digits (after "/" only when the letter after it would fit too), and
+/// before "%" other than after a digit; a word longer than a line ends it after its last letter
+/// that fits.
 int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie);
 
 }  // namespace zav::shell

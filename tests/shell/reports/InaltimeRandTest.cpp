@@ -1,18 +1,20 @@
 // The height of a report's rows against LibreOffice's own layout of the same cells. A table of
 // texts at each line boundary of every column of both reports that the program writes texts into
 // (the longest that fits 1, 2 and 3 lines, and it with one word more; plain, with Romanian
-// letters, in capitals, of numbers, of addresses, long words such as an act number or marks
-// stuck together, and narrow letters, which take more room on paper than on screen), short rows
-// and words of digits a line may not end inside among them, is written by the program into its
-// templates, and a report is made from acts as "Creaza Raport" makes it; LibreOffice, started
-// once, computes each row's optimal height and prints the reports to PDF. Every row is at least
-// as tall as LibreOffice makes it, taller only by the lines the printed page needs more, and on
-// paper it shows every letter.
+// letters, in capitals, of numbers, of addresses, with quotation marks and brackets, long words
+// such as an act number or marks stuck together, and narrow letters, which take more room on
+// paper than on screen; hyphenated words in each), short rows, words of digits a line may not end
+// inside, and marks a line may or may not end before or after put at the end of a line among
+// them, is written by the program into its templates, and a report is made from acts as "Creaza
+// Raport" makes it; LibreOffice, started once, computes each row's optimal height and prints the
+// reports to PDF. Every row is at least as tall as LibreOffice makes it, taller only by the lines
+// the printed page needs more, and on paper it shows every letter.
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "CreareRaport.h"
@@ -49,24 +51,32 @@ struct Vocabular {
   bool hartiaDecide = false;  // its letters are wider on paper than on screen
 };
 
+// Every vocabulary holds hyphenated words, with letters and digits on either side of the hyphen.
 const std::vector<Vocabular>& Vocabulare() {
   static const std::vector<Vocabular> vocabulare = {
       {Fel::Simplu, "simplu",
-       u"construire casa de locuit si anexa gospodareasca imprejmuire teren bransament apa racord canalizare "
-       u"alee pietonala garaj pentru autoturisme magazie lemne extindere locuinta existenta"},
+       u"construire casa de locuit si anexa-magazie gospodareasca imprejmuire teren bransament apa racord "
+       u"canalizare nord-vest alee pietonala garaj pentru autoturisme magazie lemne extindere-etajare locuinta "
+       u"existenta"},
       {Fel::Romanesc, "romanesc",
-       u"locuință anexă gospodărească împrejmuire țarc înălțime șopron față Ștefănești Țânțăreni "
-       u"drum județean curte țărănească fântână ârșiță îngrădire spațiu"},
+       u"locuință anexă-șopron gospodărească împrejmuire țarc înălțime șopron față Ștefănești-Sat Țânțăreni "
+       u"drum județean curte țărănească fântână ârșiță îngrădire spațiu Brașov-Est"},
       {Fel::Majuscule, "majuscule",
-       u"CONSTRUIRE LOCUINȚĂ ANEXĂ GOSPODĂREASCĂ ÎMPREJMUIRE TEREN MAGAZIE WC BRANȘAMENT "
-       u"SC MWM CONSTRUCT SRL ȘTEFĂNEȘTI"},
-      {Fel::Numere, "numere", u"12345 2024 17 301 4589 90 1000000 68 7771 25 3 880 41273 5 6060 19"},
+       u"CONSTRUIRE LOCUINȚĂ ANEXĂ GOSPODĂREASCĂ PV-MWMWMWM ÎMPREJMUIRE TEREN MAGAZIE WC-URI BRANȘAMENT "
+       u"SC MWM CONSTRUCT-2000 SRL ȘTEFĂNEȘTI AC-301"},
+      {Fel::Numere, "numere",
+       u"12345 2024 17 301 4589 90 1000000 68 7771 25 3 880 41273 5 6060 19 2023-2024 7-9"},
       {Fel::Adrese, "adrese",
        u"Str. Morii nr. 12-14, bl. A3/2, sc. B, et. 4, ap. 17, sat Dârste, jud. Brașov, Calea București 7/B "
-       u"tronson 2-3 100% parcela 45/1/2"},
+       u"tronson 2-3 100% parcela 45/1/2 DN-1A km-12 nr. 7-bis 12-A"},
       {Fel::CuvantLung, "cuvant lung", u"1234/15.03.2024-AC/2025-0987/CU/12345/2024.A-17/001/PUZ-2023/4"},
+      {Fel::CuvantLung, "cuvant cu cratime", u"PV-MWMWMWM-12-AB-2024-CU-7-bis-301-sc-B-"},
       {Fel::CuvantLung, "semne lipite", u"zona%35\\POT%12;teren!7?CUT|2–spatii%15—lot\\"},
-      {Fel::Inguste, "litere inguste", u"fitil iilii lilii jilt filtrii tiliiti rili fiii iiti lili tilt fili", true},
+      {Fel::Simplu, "ghilimele si paranteze",
+       u"SC „Casa” SRL, (P+1E) «Ana» [lot 3] anexa: {teren} \"Proiect\" 'x' Morii; nr. 5. ap. 7! Sud-Est? "
+       u"casa-„Ana” lot-(3) 100%(net)"},
+      {Fel::Inguste, "litere inguste",
+       u"fitil iilii lilii jilt filtrii tiliiti rili fiii iiti lili tilt fili fi-lit 11-ili", true},
   };
   return vocabulare;
 }
@@ -138,6 +148,46 @@ std::u16string FaraSfarsitIntre(const ColoanaRand& coloana, const std::u16string
   return u"Casa " + cifre + stanga + dreapta + coada;
 }
 
+// Places where a line may or may not end, at the end of a line on screen: `inceput`, then
+// letters, then `inainte`, which fits the line, and `dupa`, whose first letter does not.
+struct SemneLaCapat {
+  const char* nume;
+  std::u16string inceput, inainte, dupa;
+};
+
+const SemneLaCapat kSemneLaCapat[] = {
+    // The line may not end at the blank before "/", and ends after the hyphen: "PV-" / "MW... / "
+    // / the date.
+    {"numar cu cratima si data", u"PV-", u" ", u"/ 09.01.2020"},
+    {"virgula dupa blanc", u"Casa ", u" ", u", nr. 5"},
+    {"paranteza dupa blancuri", u"Casa-", u"  ", u") anexa"},
+    {"paranteza deschisa si blanc", u"Casa ", u"( ", u"anexa)"},
+    {"ghilimele dupa cratima", u"Casa ", u"-", u"«Ana» SRL"},
+    {"cratima dupa semnul exclamarii", u"Casa ", u"!", u"-anexa"},
+    {"blancuri dupa semnul intrebarii", u"Casa ", u"?  ", u"! anexa"},
+    {"linie de pauza dupa litera", u"Casa ", u"a", u"— anexa"},
+    {"paranteza dupa punct", u"Casa ", u".", u"(P+1E) anexa"},
+};
+
+// The text of a place of the table above in a column: the letters in the middle put `inainte` at
+// the end of the line, on screen and on paper, and the first letter of `dupa` past it on screen;
+// the screen's count of lines decides the text. They are letters a little narrower on paper than
+// on screen ("n", "t", "I"), so that the paper's line ends no earlier than the screen's.
+std::u16string LaCapat(const ColoanaRand& coloana, const SemneLaCapat& semne) {
+  for (int n = 0; n < 40; ++n)
+    for (int t = 0; t < 6; ++t)
+      for (int i = 0; i < 6; ++i) {
+        const std::u16string cap = semne.inceput + std::u16string(n, u'n') + std::u16string(t, u't') +
+                                   std::u16string(i, u'I') + semne.inainte;
+        const std::u16string text = cap + semne.dupa;
+        if (LiniiIn(cap, coloana).ambele == 1 && LiniiIn(cap + semne.dupa.front(), coloana).ecran > 1 &&
+            LiniiIn(text, coloana).Decide(false))
+          return text;
+      }
+  ADD_FAILURE() << semne.nume << ": no text ends its line there";
+  return {};
+}
+
 struct RandVerificat {
   std::string descriere;
   RandRaport valori;
@@ -146,8 +196,9 @@ struct RandVerificat {
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
 // into, a short row, a line ended by a blank that does not fit, words of digits whose line may
-// end neither before "%" nor after "\", and for each vocabulary and 1, 2 and 3 lines the text
-// that fills them and the one that takes a line more, each alone in its row. The screen's count
+// end neither before "%" nor after "\", the places of kSemneLaCapat at the end of a line, and
+// for each vocabulary and 1, 2 and 3 lines the text that fills them and the one that takes a
+// line more, each alone in its row. The screen's count
 // of lines must decide both (else the vocabulary is tried from its next word), so that
 // LibreOffice's optimal height, which lays the row out on screen, is the one to match; for
 // narrow letters the paper's, larger than the screen's, so that the printed page is the one to
@@ -169,6 +220,8 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     const std::string numele = "coloana " + std::to_string(coloana);
     adauga(numele + ", procent dupa cifre", coloana, FaraSfarsitIntre(c, u"", u"%1"), true);
     adauga(numele + ", bara inversa intre cifre", coloana, FaraSfarsitIntre(c, u"\\", u"1"), true);
+    for (const SemneLaCapat& semne : kSemneLaCapat)
+      adauga(numele + ", " + semne.nume, coloana, LaCapat(c, semne), true);
     for (const Vocabular& vocabular : Vocabulare()) {
       for (int linii = 1; linii <= 3; ++linii) {
         std::pair<std::u16string, std::u16string> texte;
@@ -230,7 +283,8 @@ RaportScris ScrieTabel(const std::string& tip, const std::vector<int>& coloaneTe
 
 // A CU report made as "Creaza Raport" makes it, its rows measured on the reading thread: the
 // purpose whose last word a row too low hid, a six-line purpose, one of lines ended by CR LF, a
-// number and date that need two lines, long addresses, and a short row.
+// number and date that need two lines, a hyphenated number whose date goes to a third line (its
+// line may not end at the blank before " / "), long addresses, and a short row.
 RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
   s.servicii.CreeazaTabele();
   const fs::path& date = s.date();
@@ -253,6 +307,7 @@ RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
        {"LOCIMOB", "Săcele"},
        {"JUDIMOB", "Brașovenii"}},
       {{"NRACT", "19"}, {"NUMESOL", "Ion"}},
+      {{"NRACT", "PV-MWMWMWM"}, {"NUMESOL", "Ana"}, {"SCOPINV", "Numar cu cratima"}},
       {{"NRACT", "20"}, {"NUMESOL", "Ana"}, {"SCOPINV", "Casa\r\nGaraj\r\nMagazie"}},
   };
   double id = 0;
