@@ -365,7 +365,7 @@ struct Citit {
 TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetterOnPaper) {
   zav::registry::test::ServiciiDeTest s;
   const std::vector<RaportScris> rapoarte = {ScrieTabel("CU", {2, 3, 4, 5, 6, 7}, s.dir.path()),
-                                             ScrieTabel("AC", {2, 3, 4, 5, 6, 7, 10}, s.dir.path()),
+                                             ScrieTabel("AC", {2, 3, 4, 5, 6, 7, 8, 10}, s.dir.path()),
                                              RaportDinRegistru(s)};
   const std::string script = std::string(ZAV4_SOURCE_DIR) + "/tests/shell/reports/inaltimi_libreoffice.py";
   QStringList argumente = {QString::fromStdString(script), QString::fromStdString(s.dir.str())};
