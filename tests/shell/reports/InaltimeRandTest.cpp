@@ -416,38 +416,81 @@ TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetter
 
 namespace {
 
-// A column is measured in the font its cell names, however many fonts of the same name, in
-// other sizes or weights, were measured before it, in this workbook or in another.
-TEST(InaltimeRand, EachColumnIsMeasuredInItsOwnFont) {
+// A column is measured as its cell shows its text: in the font the cell names, however many
+// fonts of the same name, in other sizes or weights, were measured before it, in this workbook or
+// in another (a font twice as large has letters and lines twice as large, a bold one wider letters
+// than the template's regular one); a column narrower than a letter shows a letter a line; and a
+// hidden column, or one of no width, shows nothing and makes no row taller, whatever its text.
+TEST(InaltimeRand, EachColumnIsMeasuredAsItsCellShowsIt) {
+  using zav::xls::TExcelFile;
+  using zav::xls::TXlsFormat;
   zav::test::TempDir dir;
   const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
-  SablonDeschis sablon(raport, dir.path());
-  zav::xls::TExcelFile& carte = *sablon.xls.Workbook();
   const int rand = raport.primulRand, coloana = 6;
-  InaltimeRand::DinRand(carte, rand, 10);  // the template's own fonts, measured first
-  const int xf = carte.GetCellFormat(rand, coloana);
-  ASSERT_GE(xf, 0);
-  const zav::xls::TXlsFormat sablonului = carte.GetFormatList(xf);
+  const MetriciFont sablonului = [&] {  // the template's own font, measured first
+    SablonDeschis sablon(raport, dir.path());
+    return *InaltimeRand::DinRand(*sablon.xls.Workbook(), rand, 10).Coloane()[coloana - 1].font;
+  }();
+  enum class Asteptat { CaSablonul, DeDouaOriMaiMare, MaiLat, OLiteraPeLinie, Nevazut };
   struct Caz {
     const char* nume;
-    uint16_t size20;
-    uint8_t stil;
+    std::function<void(TExcelFile&, TXlsFormat&)> schimba;
+    Asteptat asteptat;
   };
   const Caz cazuri[] = {
-      {"as in the template", sablonului.Font.Size20, sablonului.Font.Style},
-      {"larger", static_cast<uint16_t>(2 * sablonului.Font.Size20), sablonului.Font.Style},
-      {"bold", sablonului.Font.Size20, static_cast<uint8_t>(static_cast<uint8_t>(zav::xls::XlsFontStyle::Bold))},
+      {"larger", [](TExcelFile&, TXlsFormat& f) { f.Font.Size20 = static_cast<uint16_t>(2 * f.Font.Size20); },
+       Asteptat::DeDouaOriMaiMare},
+      {"bold", [](TExcelFile&, TXlsFormat& f) { f.Font.Style = static_cast<uint8_t>(zav::xls::XlsFontStyle::Bold); },
+       Asteptat::MaiLat},
+      {"hidden", [&](TExcelFile& carte, TXlsFormat&) { carte.SetColumnHidden(coloana, true); }, Asteptat::Nevazut},
+      {"of no width", [&](TExcelFile& carte, TXlsFormat&) { carte.SetColumnWidth(coloana, 0); }, Asteptat::Nevazut},
+      {"narrower than a letter", [&](TExcelFile& carte, TXlsFormat&) { carte.SetColumnWidth(coloana, 1); },
+       Asteptat::OLiteraPeLinie},
+      {"as in the template, after the others", [](TExcelFile&, TXlsFormat&) {}, Asteptat::CaSablonul},
   };
+  const auto randCu = [&](const std::u16string& text) {
+    RandRaport valori(8, std::u16string());
+    valori[0] = 1.0;
+    valori[coloana - 1] = text;
+    return valori;
+  };
+  const RandRaport scurt = randCu(u"Casa");
+  const RandRaport lung = randCu(u"Construire casa de locuit P+1E, anexa gospodareasca, imprejmuire teren, "
+                                 u"bransament apa si racord canalizare");
   for (const Caz& caz : cazuri) {
-    zav::xls::TXlsFormat format = sablonului;
-    format.Font.Size20 = caz.size20;
-    format.Font.Style = caz.stil;
+    SCOPED_TRACE(caz.nume);
+    SablonDeschis sablon(raport, dir.path());
+    TExcelFile& carte = *sablon.xls.Workbook();
+    const int xf = carte.GetCellFormat(rand, coloana);
+    ASSERT_GE(xf, 0);
+    TXlsFormat format = carte.GetFormatList(xf);
+    caz.schimba(carte, format);
     carte.SetCellFormat(rand, coloana, carte.AddFormat(format));
-    const MetriciFont masurat = *InaltimeRand::DinRand(carte, rand, 10).Coloane()[coloana - 1].font;
-    const MetriciFont asteptat = MetriciFont::Masoara(format.Font);
-    EXPECT_EQ(masurat.TwipsLinie(), asteptat.TwipsLinie()) << caz.nume;
-    for (const char16_t litera : std::u16string(u"aWm0 ș"))
-      EXPECT_EQ(masurat.Litera(litera).sutimiTwip, asteptat.Litera(litera).sutimiTwip) << caz.nume;
+    const InaltimeRand inaltime = InaltimeRand::DinRand(carte, rand, 10);
+    if (caz.asteptat == Asteptat::Nevazut) {
+      EXPECT_EQ(inaltime.Masoara(lung), inaltime.Masoara(scurt));
+      continue;
+    }
+    EXPECT_GT(inaltime.Masoara(lung), inaltime.Masoara(scurt));
+    if (caz.asteptat == Asteptat::OLiteraPeLinie) {
+      EXPECT_GT(inaltime.Masoara(scurt), inaltime.Masoara(randCu(u"Cas")));
+      continue;
+    }
+    const MetriciFont& masurat = *inaltime.Coloane()[coloana - 1].font;
+    const double linie = masurat.TwipsLinie(), linieInSablon = sablonului.TwipsLinie();
+    switch (caz.asteptat) {
+      case Asteptat::CaSablonul: EXPECT_EQ(linie, linieInSablon); break;
+      case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(linie, 2 * linieInSablon, 30); break;  // whole pixels apart
+      default: EXPECT_GE(linie, linieInSablon); break;
+    }
+    for (const char16_t litera : std::u16string(u"aWm0 ș")) {
+      const int aici = masurat.Litera(litera).sutimiTwip, inSablon = sablonului.Litera(litera).sutimiTwip;
+      switch (caz.asteptat) {
+        case Asteptat::CaSablonul: EXPECT_EQ(aici, inSablon) << static_cast<int>(litera); break;
+        case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(aici, 2 * inSablon, 1) << static_cast<int>(litera); break;
+        default: EXPECT_GT(aici, inSablon) << static_cast<int>(litera); break;
+      }
+    }
   }
 }
 
