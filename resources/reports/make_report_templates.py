@@ -15,7 +15,8 @@ from xml.sax.saxutils import escape
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Per report: the title, the template row (1-based) and the columns: header, width in cm, the
-# template cell's style.
+# template cell's style. The investment value ("suma") is the text the clerk typed, aligned to the
+# right and wrapped as the other texts are.
 REPORTS = {
     "RaportAC": {
         "title": "SITUATIA AUTORIZATIILOR DE CONSTRUIRE / DESFIINTARE EMISE",
@@ -66,7 +67,6 @@ STYLES = """
  </office:styles>
  <office:automatic-styles>
   <number:number-style style:name="N0"><number:number number:decimal-places="0" number:min-integer-digits="1"/></number:number-style>
-  <number:number-style style:name="N2"><number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/></number:number-style>
   {columns}
   <style:style style:name="ro" style:family="table-row"><style:table-row-properties style:use-optimal-row-height="true"/></style:style>
   <style:style style:name="eticheta" style:family="table-cell" style:parent-style-name="Default">
@@ -105,8 +105,8 @@ STYLES = """
    <style:paragraph-properties fo:text-align="center"/>
    <style:text-properties fo:font-size="9pt"/>
   </style:style>
-  <style:style style:name="suma" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2">
-   <style:table-cell-properties fo:border="0.06pt solid #000000" style:vertical-align="top"/>
+  <style:style style:name="suma" style:family="table-cell" style:parent-style-name="Default">
+   <style:table-cell-properties fo:border="0.06pt solid #000000" fo:wrap-option="wrap" style:vertical-align="top"/>
    <style:paragraph-properties fo:text-align="end"/>
    <style:text-properties fo:font-size="9pt"/>
   </style:style>

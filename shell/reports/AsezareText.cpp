@@ -1,6 +1,7 @@
 #include "AsezareText.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zav::shell {
 
@@ -16,22 +17,77 @@ bool Cifra(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool Blanc(char16_t c) { return c == u' ' || c == u'\t'; }
 bool SfarsitDeLinie(char16_t c) { return c == u'\n' || c == u'\r'; }
 
+// The marks a line never starts with, blanks before them or not: the closing brackets, the marks
+// that end a sentence or a part of it, "/" (a number's " / " before its date) and "\".
+bool Inchide(char16_t c) {
+  switch (c) {
+    case u'!': case u')': case u',': case u'.': case u'/': case u':': case u';': case u'?': case u'\\': case u']':
+    case u'}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The quotation marks, which stay with what stands on either side of them, blanks aside.
+bool Ghilimele(char16_t c) {
+  switch (c) {
+    case u'"': case u'\'': case u'\u00AB': case u'\u00BB': case u'\u2018': case u'\u2019': case u'\u201C':
+    case u'\u201D': case u'\u2039': case u'\u203A':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The opening brackets and low quotes, which a line never ends with, the blanks after them
+// included.
+bool Deschide(char16_t c) { return c == u'(' || c == u'[' || c == u'{' || c == u'\u201A' || c == u'\u201E'; }
+
+// What a line never starts with right after the mark it may end after: the marks above, the
+// quotation marks, "-" and "–".
+bool NuIncepeDupaSemn(char16_t c) { return Inchide(c) || Ghilimele(c) || c == u'-' || c == u'\u2013'; }
+
+// The letters around the blanks text[i - 1] is one of: the last one before them and the first one
+// after them (0 at either end of the text).
+std::pair<char16_t, char16_t> InJurulBlancurilor(std::u16string_view text, size_t i) {
+  size_t inainte = i - 1, dupa = i;
+  while (inainte > 0 && Blanc(text[inainte - 1])) --inainte;
+  while (dupa < text.size() && Blanc(text[dupa])) ++dupa;
+  return {inainte > 0 ? text[inainte - 1] : u'\0', dupa < text.size() ? text[dupa] : u'\0'};
+}
+
 // Whether a line may end between text[i - 1] and text[i], where text[p] is the first letter that
-// does not fit on it: after a blank, "-", "–", "—", "!", "?" and "|"; after "/" and "\" other
-// than between two digits, and after "/" only when the letter after it fits too; before "%"
-// other than after a digit.
+// does not fit on it. Never before a blank, which stays at the end of the line it follows, nor
+// after an opening bracket or a quotation mark; else:
+// - after blanks, other than after an opening bracket or before a closing mark;
+// - after "—", and before it;
+// - after "-", "–", "!", "?" and "|", after "/" and "\" other than between two digits (and after
+//   "/" only when the letter after it fits too), other than before a closing mark, a quotation
+//   mark, "-" or "–";
+// - before an opening bracket after ".", ",", ")", ";", ":", "]", "}" and "%";
+// - before "%" other than after a digit.
 bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
   const char16_t inainte = text[i - 1], dupa = text[i];
+  if (Blanc(dupa) || Deschide(inainte) || Ghilimele(inainte)) return false;
   const bool intreCifre = i >= 2 && Cifra(text[i - 2]) && Cifra(dupa);
   switch (inainte) {
-    case u' ': case u'\t': case u'-': case u'\u2013': case u'\u2014': case u'!': case u'?': case u'|':
+    case u' ': case u'\t': {
+      const auto [primul, urmatorul] = InJurulBlancurilor(text, i);
+      return !Deschide(primul) && !Inchide(urmatorul);
+    }
+    case u'\u2014':
       return true;
+    case u'-': case u'\u2013': case u'!': case u'?': case u'|':
+      return !NuIncepeDupaSemn(dupa);
     case u'\\':
-      return !intreCifre;
+      return !intreCifre && !NuIncepeDupaSemn(dupa);
     case u'/':
-      return !intreCifre && i < p;
+      return !intreCifre && i < p && !NuIncepeDupaSemn(dupa);
+    case u'.': case u',': case u')': case u';': case u':': case u']': case u'}': case u'%':
+      return Deschide(dupa) || dupa == u'%' || dupa == u'\u2014';
     default:
-      return dupa == u'%' && !Cifra(inainte);
+      return (dupa == u'%' && !Cifra(inainte)) || dupa == u'\u2014';
   }
 }
 
@@ -45,6 +101,51 @@ size_t SfarsitRand(std::u16string_view text, size_t inceput, size_t p) {
   return std::max(p, inceput + 1);
 }
 
+// Where the line after the text's own line end at text[p] starts: "\r\n" is one line end.
+size_t DupaSfarsitDeLinie(std::u16string_view text, size_t p) {
+  return p + (text[p] == u'\r' && p + 1 < text.size() && text[p + 1] == u'\n' ? 2 : 1);
+}
+
+// The lines of a text on one medium (screen or paper), filled letter by letter: `loc` is the room
+// of a line, in the unit `latime` gives a letter's width in.
+template <class Latime>
+class Linii {
+ public:
+  Linii(std::u16string_view text, int loc, Latime latime) : text_(text), loc_(loc), latime_(latime) {}
+
+  /// Puts text[p], `latime` wide, on the line. Only when it does not fit is the place where the
+  /// line ends looked for, back from it; the letters after that place start the next line (none
+  /// when text[p] ends the line, however narrow the line).
+  void Pune(size_t p, int latime) {
+    ocupat_ += latime;
+    while (ocupat_ > loc_ && inceput_ <= p) {
+      // A blank that ends the text, or one of its lines, stands past the end of the line.
+      if (Blanc(text_[p]) && (p + 1 == text_.size() || SfarsitDeLinie(text_[p + 1]))) return;
+      ++randuri_;
+      inceput_ = SfarsitRand(text_, inceput_, p);
+      ocupat_ = 0;
+      for (size_t k = inceput_; k <= p; ++k) ocupat_ += latime_(text_[k]);
+    }
+  }
+
+  /// One of the text's own lines ends: what follows starts a line.
+  void LinieNoua(size_t dupa) {
+    ++randuri_;
+    inceput_ = dupa;
+    ocupat_ = 0;
+  }
+
+  int Randuri() const { return randuri_; }
+
+ private:
+  std::u16string_view text_;
+  int loc_;
+  Latime latime_;
+  size_t inceput_ = 0;
+  int ocupat_ = 0;
+  int randuri_ = 1;
+};
+
 }  // namespace
 
 LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit) {
@@ -56,27 +157,26 @@ LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit) {
           static_cast<int>(std::floor((twips - kTwipsMarginiHartie) * 100))};
 }
 
-// Each line is filled letter by letter until one does not fit, on screen or on paper; only then
-// is the place where it ends looked for, back from that letter.
+// Screen and paper are laid out each on its own, as the spreadsheet program lays them out, and
+// the row must hold the lines of both: the two may end their lines at different places, and the
+// one whose lines are narrower does not always take more of them. Both are filled in one pass
+// over the letters.
 int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie) {
-  int randuri = 1;
-  size_t inceput = 0;
-  for (;;) {
-    int pixeli = 0, sutimi = 0;
-    size_t p = inceput;
-    for (; p < text.size() && !SfarsitDeLinie(text[p]); ++p) {
-      const LatimeLitera litera = font.Litera(text[p]);
-      pixeli += litera.pixeli;
-      sutimi += litera.sutimiTwip;
-      if (pixeli > linie.pixeli || sutimi > linie.sutimiTwip) break;
+  Linii ecran(text, linie.pixeli, [&font](char16_t c) { return font.Litera(c).pixeli; });
+  Linii hartie(text, linie.sutimiTwip, [&font](char16_t c) { return font.Litera(c).sutimiTwip; });
+  for (size_t p = 0; p < text.size(); ++p) {
+    if (SfarsitDeLinie(text[p])) {
+      const size_t dupa = DupaSfarsitDeLinie(text, p);
+      ecran.LinieNoua(dupa);
+      hartie.LinieNoua(dupa);
+      p = dupa - 1;
+      continue;
     }
-    // A blank that ends the text, or one of its lines, stands past the end of the line.
-    if (p < text.size() && Blanc(text[p]) && (p + 1 == text.size() || SfarsitDeLinie(text[p + 1]))) ++p;
-    if (p == text.size()) return randuri;
-    ++randuri;
-    if (!SfarsitDeLinie(text[p])) inceput = SfarsitRand(text, inceput, p);
-    else inceput = p + (text[p] == u'\r' && p + 1 < text.size() && text[p + 1] == u'\n' ? 2 : 1);
+    const LatimeLitera litera = font.Litera(text[p]);
+    ecran.Pune(p, litera.pixeli);
+    hartie.Pune(p, litera.sutimiTwip);
   }
+  return std::max(ecran.Randuri(), hartie.Randuri());
 }
 
 }  // namespace zav::shell

@@ -1,8 +1,8 @@
 #pragma once
 // A cell's text laid out in lines as the spreadsheet program lays it out when the cell wraps its
 // text: word by word, a word that does not fit going to the next line, a word longer than a line
-// broken after its last letter that fits; on screen and on paper at once, so that the lines
-// counted are enough for both.
+// broken after its last letter that fits; on screen and on paper, each laid out on its own, so
+// that the lines counted are enough for both.
 
 #include <string_view>
 
@@ -22,11 +22,12 @@ struct LatimeLinie {
 LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit);
 
 /// The lines `text` takes in a cell of the font `font` that wraps its text, `linie` wide: each of
-/// its own lines ("\n", "\r" or "\r\n") on lines of its own, and every line of screen and paper
-/// holding what fits on both. A line may end after a blank, "-", "–", "—", "!", "?" and "|", after
-/// "/" and "\" other than between two digits (after "/" only when the letter after it would fit
-/// too), and before "%" other than after a digit; a word longer than a line ends it after its last
-/// letter that fits.
+/// its own lines ("\n", "\r" or "\r\n") on lines of its own, laid out on screen and on paper each
+/// on its own, the larger count taken. A line ends where the spreadsheet program may end it: after
+/// blanks, dashes, "!", "?", "|", "/" and "\", before "—", "%" and, after a closing mark, an
+/// opening bracket; never before a blank, at blanks after an opening bracket or before a closing
+/// mark, nor next to a quotation mark. A word longer than a line ends it after its last letter
+/// that fits, a letter at least.
 int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie);
 
 }  // namespace zav::shell

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "Cp1250.h"
-#include "SumaBani.h"
 #include "TextRegistru.h"
 #include "XlsUtils.h"
 
@@ -72,14 +71,6 @@ void AdaugaData(const db::Date& data, std::u16string& tinta) {
 std::u16string& TextDin(xls::XlsVariant& valoare) {
   if (!std::holds_alternative<std::u16string>(valoare)) valoare.emplace<std::u16string>();
   return std::get<std::u16string>(valoare);
-}
-
-// The investment value by the program's one rule for sums of money (the act editor's): a sum
-// it reads goes in as a number, so the column adds up; only a text it cannot read ("1.250.000",
-// "120 mii lei") stays text, as typed.
-xls::XlsVariant Suma(const std::string& text) {
-  if (const std::optional<registry::Bani> suma = registry::CitesteSuma(text)) return static_cast<double>(*suma) / 100;
-  return Wide(text);
 }
 
 }  // namespace
@@ -191,11 +182,11 @@ void LotActe::Completeaza(const DefinitieRaport& raport, int primulNumar, const 
   Adresa(STRSOL, kAdresaSolicitant, randuri, 4);
   Scop(randuri, 5);
   Adresa(STRIMOB, kAdresaImobil, randuri, 6);
-  for (size_t act = 0; act < Marime(); ++act) {
-    if (autorizatii) randuri[act][7] = Suma(Text(randuri_[act], VALOAREINV));
-    TextDin(randuri[act][autorizatii ? 8 : 7]).clear();
+  for (size_t act = 0; act < Marime(); ++act) TextDin(randuri[act][autorizatii ? 8 : 7]).clear();
+  if (autorizatii) {
+    Lat(VALOAREINV, randuri, 7);  // as the clerk typed it
+    Lat(PROIECTANT, randuri, 9);
   }
-  if (autorizatii) Lat(PROIECTANT, randuri, 9);
 }
 
 }  // namespace zav::shell

@@ -1,18 +1,20 @@
 // The height of a report's rows against LibreOffice's own layout of the same cells. A table of
 // texts at each line boundary of every column of both reports that the program writes texts into
 // (the longest that fits 1, 2 and 3 lines, and it with one word more; plain, with Romanian
-// letters, in capitals, of numbers, of addresses, long words such as an act number or marks
-// stuck together, and narrow letters, which take more room on paper than on screen), short rows
-// and words of digits a line may not end inside among them, is written by the program into its
-// templates, and a report is made from acts as "Creaza Raport" makes it; LibreOffice, started
-// once, computes each row's optimal height and prints the reports to PDF. Every row is at least
-// as tall as LibreOffice makes it, taller only by the lines the printed page needs more, and on
-// paper it shows every letter.
+// letters, in capitals, of numbers, of addresses, with quotation marks and brackets, long words
+// such as an act number or marks stuck together, and narrow letters, which take more room on
+// paper than on screen; hyphenated words in each), short rows, words of digits a line may not end
+// inside, and marks a line may or may not end before or after put at the end of a line among
+// them, is written by the program into its templates, and a report is made from acts as "Creaza
+// Raport" makes it; LibreOffice, started once, computes each row's optimal height and prints the
+// reports to PDF. Every row is at least as tall as LibreOffice makes it, taller only by the lines
+// the printed page needs more, and on paper it shows every letter.
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "CreareRaport.h"
@@ -49,24 +51,32 @@ struct Vocabular {
   bool hartiaDecide = false;  // its letters are wider on paper than on screen
 };
 
+// Every vocabulary holds hyphenated words, with letters and digits on either side of the hyphen.
 const std::vector<Vocabular>& Vocabulare() {
   static const std::vector<Vocabular> vocabulare = {
       {Fel::Simplu, "simplu",
-       u"construire casa de locuit si anexa gospodareasca imprejmuire teren bransament apa racord canalizare "
-       u"alee pietonala garaj pentru autoturisme magazie lemne extindere locuinta existenta"},
+       u"construire casa de locuit si anexa-magazie gospodareasca imprejmuire teren bransament apa racord "
+       u"canalizare nord-vest alee pietonala garaj pentru autoturisme magazie lemne extindere-etajare locuinta "
+       u"existenta"},
       {Fel::Romanesc, "romanesc",
-       u"locuință anexă gospodărească împrejmuire țarc înălțime șopron față Ștefănești Țânțăreni "
-       u"drum județean curte țărănească fântână ârșiță îngrădire spațiu"},
+       u"locuință anexă-șopron gospodărească împrejmuire țarc înălțime șopron față Ștefănești-Sat Țânțăreni "
+       u"drum județean curte țărănească fântână ârșiță îngrădire spațiu Brașov-Est"},
       {Fel::Majuscule, "majuscule",
-       u"CONSTRUIRE LOCUINȚĂ ANEXĂ GOSPODĂREASCĂ ÎMPREJMUIRE TEREN MAGAZIE WC BRANȘAMENT "
-       u"SC MWM CONSTRUCT SRL ȘTEFĂNEȘTI"},
-      {Fel::Numere, "numere", u"12345 2024 17 301 4589 90 1000000 68 7771 25 3 880 41273 5 6060 19"},
+       u"CONSTRUIRE LOCUINȚĂ ANEXĂ GOSPODĂREASCĂ PV-MWMWMWM ÎMPREJMUIRE TEREN MAGAZIE WC-URI BRANȘAMENT "
+       u"SC MWM CONSTRUCT-2000 SRL ȘTEFĂNEȘTI AC-301"},
+      {Fel::Numere, "numere",
+       u"12345 2024 17 301 4589 90 1000000 68 7771 25 3 880 41273 5 6060 19 2023-2024 7-9"},
       {Fel::Adrese, "adrese",
        u"Str. Morii nr. 12-14, bl. A3/2, sc. B, et. 4, ap. 17, sat Dârste, jud. Brașov, Calea București 7/B "
-       u"tronson 2-3 100% parcela 45/1/2"},
+       u"tronson 2-3 100% parcela 45/1/2 DN-1A km-12 nr. 7-bis 12-A"},
       {Fel::CuvantLung, "cuvant lung", u"1234/15.03.2024-AC/2025-0987/CU/12345/2024.A-17/001/PUZ-2023/4"},
+      {Fel::CuvantLung, "cuvant cu cratime", u"PV-MWMWMWM-12-AB-2024-CU-7-bis-301-sc-B-"},
       {Fel::CuvantLung, "semne lipite", u"zona%35\\POT%12;teren!7?CUT|2–spatii%15—lot\\"},
-      {Fel::Inguste, "litere inguste", u"fitil iilii lilii jilt filtrii tiliiti rili fiii iiti lili tilt fili", true},
+      {Fel::Simplu, "ghilimele si paranteze",
+       u"SC „Casa” SRL, (P+1E) «Ana» [lot 3] anexa: {teren} \"Proiect\" 'x' Morii; nr. 5. ap. 7! Sud-Est? "
+       u"casa-„Ana” lot-(3) 100%(net)"},
+      {Fel::Inguste, "litere inguste",
+       u"fitil iilii lilii jilt filtrii tiliiti rili fiii iiti lili tilt fili fi-lit 11-ili", true},
   };
   return vocabulare;
 }
@@ -138,6 +148,46 @@ std::u16string FaraSfarsitIntre(const ColoanaRand& coloana, const std::u16string
   return u"Casa " + cifre + stanga + dreapta + coada;
 }
 
+// Places where a line may or may not end, at the end of a line on screen: `inceput`, then
+// letters, then `inainte`, which fits the line, and `dupa`, whose first letter does not.
+struct SemneLaCapat {
+  const char* nume;
+  std::u16string inceput, inainte, dupa;
+};
+
+const SemneLaCapat kSemneLaCapat[] = {
+    // The line may not end at the blank before "/", and ends after the hyphen: "PV-" / "MW... / "
+    // / the date.
+    {"numar cu cratima si data", u"PV-", u" ", u"/ 09.01.2020"},
+    {"virgula dupa blanc", u"Casa ", u" ", u", nr. 5"},
+    {"paranteza dupa blancuri", u"Casa-", u"  ", u") anexa"},
+    {"paranteza deschisa si blanc", u"Casa ", u"( ", u"anexa)"},
+    {"ghilimele dupa cratima", u"Casa ", u"-", u"«Ana» SRL"},
+    {"cratima dupa semnul exclamarii", u"Casa ", u"!", u"-anexa"},
+    {"blancuri dupa semnul intrebarii", u"Casa ", u"?  ", u"! anexa"},
+    {"linie de pauza dupa litera", u"Casa ", u"a", u"— anexa"},
+    {"paranteza dupa punct", u"Casa ", u".", u"(P+1E) anexa"},
+};
+
+// The text of a place of the table above in a column: the letters in the middle put `inainte` at
+// the end of the line, on screen and on paper, and the first letter of `dupa` past it on screen;
+// the screen's count of lines decides the text. They are letters a little narrower on paper than
+// on screen ("n", "t", "I"), so that the paper's line ends no earlier than the screen's.
+std::u16string LaCapat(const ColoanaRand& coloana, const SemneLaCapat& semne) {
+  for (int n = 0; n < 40; ++n)
+    for (int t = 0; t < 6; ++t)
+      for (int i = 0; i < 6; ++i) {
+        const std::u16string cap = semne.inceput + std::u16string(n, u'n') + std::u16string(t, u't') +
+                                   std::u16string(i, u'I') + semne.inainte;
+        const std::u16string text = cap + semne.dupa;
+        if (LiniiIn(cap, coloana).ambele == 1 && LiniiIn(cap + semne.dupa.front(), coloana).ecran > 1 &&
+            LiniiIn(text, coloana).Decide(false))
+          return text;
+      }
+  ADD_FAILURE() << semne.nume << ": no text ends its line there";
+  return {};
+}
+
 struct RandVerificat {
   std::string descriere;
   RandRaport valori;
@@ -146,8 +196,9 @@ struct RandVerificat {
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
 // into, a short row, a line ended by a blank that does not fit, words of digits whose line may
-// end neither before "%" nor after "\", and for each vocabulary and 1, 2 and 3 lines the text
-// that fills them and the one that takes a line more, each alone in its row. The screen's count
+// end neither before "%" nor after "\", the places of kSemneLaCapat at the end of a line, and
+// for each vocabulary and 1, 2 and 3 lines the text that fills them and the one that takes a
+// line more, each alone in its row. The screen's count
 // of lines must decide both (else the vocabulary is tried from its next word), so that
 // LibreOffice's optimal height, which lays the row out on screen, is the one to match; for
 // narrow letters the paper's, larger than the screen's, so that the printed page is the one to
@@ -169,6 +220,8 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     const std::string numele = "coloana " + std::to_string(coloana);
     adauga(numele + ", procent dupa cifre", coloana, FaraSfarsitIntre(c, u"", u"%1"), true);
     adauga(numele + ", bara inversa intre cifre", coloana, FaraSfarsitIntre(c, u"\\", u"1"), true);
+    for (const SemneLaCapat& semne : kSemneLaCapat)
+      adauga(numele + ", " + semne.nume, coloana, LaCapat(c, semne), true);
     for (const Vocabular& vocabular : Vocabulare()) {
       for (int linii = 1; linii <= 3; ++linii) {
         std::pair<std::u16string, std::u16string> texte;
@@ -230,7 +283,8 @@ RaportScris ScrieTabel(const std::string& tip, const std::vector<int>& coloaneTe
 
 // A CU report made as "Creaza Raport" makes it, its rows measured on the reading thread: the
 // purpose whose last word a row too low hid, a six-line purpose, one of lines ended by CR LF, a
-// number and date that need two lines, long addresses, and a short row.
+// number and date that need two lines, a hyphenated number whose date goes to a third line (its
+// line may not end at the blank before " / "), long addresses, and a short row.
 RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
   s.servicii.CreeazaTabele();
   const fs::path& date = s.date();
@@ -253,6 +307,7 @@ RaportScris RaportDinRegistru(zav::registry::test::ServiciiDeTest& s) {
        {"LOCIMOB", "Săcele"},
        {"JUDIMOB", "Brașovenii"}},
       {{"NRACT", "19"}, {"NUMESOL", "Ion"}},
+      {{"NRACT", "PV-MWMWMWM"}, {"NUMESOL", "Ana"}, {"SCOPINV", "Numar cu cratima"}},
       {{"NRACT", "20"}, {"NUMESOL", "Ana"}, {"SCOPINV", "Casa\r\nGaraj\r\nMagazie"}},
   };
   double id = 0;
@@ -310,7 +365,7 @@ struct Citit {
 TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetterOnPaper) {
   zav::registry::test::ServiciiDeTest s;
   const std::vector<RaportScris> rapoarte = {ScrieTabel("CU", {2, 3, 4, 5, 6, 7}, s.dir.path()),
-                                             ScrieTabel("AC", {2, 3, 4, 5, 6, 7, 10}, s.dir.path()),
+                                             ScrieTabel("AC", {2, 3, 4, 5, 6, 7, 8, 10}, s.dir.path()),
                                              RaportDinRegistru(s)};
   const std::string script = std::string(ZAV4_SOURCE_DIR) + "/tests/shell/reports/inaltimi_libreoffice.py";
   QStringList argumente = {QString::fromStdString(script), QString::fromStdString(s.dir.str())};
@@ -361,38 +416,81 @@ TEST(InaltimeRand, RowsAreAsTallAsLibreOfficeLaysTheirTextsOutAndShowEveryLetter
 
 namespace {
 
-// A column is measured in the font its cell names, however many fonts of the same name, in
-// other sizes or weights, were measured before it, in this workbook or in another.
-TEST(InaltimeRand, EachColumnIsMeasuredInItsOwnFont) {
+// A column is measured as its cell shows its text: in the font the cell names, however many
+// fonts of the same name, in other sizes or weights, were measured before it, in this workbook or
+// in another (a font twice as large has letters and lines twice as large, a bold one wider letters
+// than the template's regular one); a column narrower than a letter shows a letter a line; and a
+// hidden column, or one of no width, shows nothing and makes no row taller, whatever its text.
+TEST(InaltimeRand, EachColumnIsMeasuredAsItsCellShowsIt) {
+  using zav::xls::TExcelFile;
+  using zav::xls::TXlsFormat;
   zav::test::TempDir dir;
   const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
-  SablonDeschis sablon(raport, dir.path());
-  zav::xls::TExcelFile& carte = *sablon.xls.Workbook();
   const int rand = raport.primulRand, coloana = 6;
-  InaltimeRand::DinRand(carte, rand, 10);  // the template's own fonts, measured first
-  const int xf = carte.GetCellFormat(rand, coloana);
-  ASSERT_GE(xf, 0);
-  const zav::xls::TXlsFormat sablonului = carte.GetFormatList(xf);
+  const MetriciFont sablonului = [&] {  // the template's own font, measured first
+    SablonDeschis sablon(raport, dir.path());
+    return *InaltimeRand::DinRand(*sablon.xls.Workbook(), rand, 10).Coloane()[coloana - 1].font;
+  }();
+  enum class Asteptat { CaSablonul, DeDouaOriMaiMare, MaiLat, OLiteraPeLinie, Nevazut };
   struct Caz {
     const char* nume;
-    uint16_t size20;
-    uint8_t stil;
+    std::function<void(TExcelFile&, TXlsFormat&)> schimba;
+    Asteptat asteptat;
   };
   const Caz cazuri[] = {
-      {"as in the template", sablonului.Font.Size20, sablonului.Font.Style},
-      {"larger", static_cast<uint16_t>(2 * sablonului.Font.Size20), sablonului.Font.Style},
-      {"bold", sablonului.Font.Size20, static_cast<uint8_t>(static_cast<uint8_t>(zav::xls::XlsFontStyle::Bold))},
+      {"larger", [](TExcelFile&, TXlsFormat& f) { f.Font.Size20 = static_cast<uint16_t>(2 * f.Font.Size20); },
+       Asteptat::DeDouaOriMaiMare},
+      {"bold", [](TExcelFile&, TXlsFormat& f) { f.Font.Style = static_cast<uint8_t>(zav::xls::XlsFontStyle::Bold); },
+       Asteptat::MaiLat},
+      {"hidden", [&](TExcelFile& carte, TXlsFormat&) { carte.SetColumnHidden(coloana, true); }, Asteptat::Nevazut},
+      {"of no width", [&](TExcelFile& carte, TXlsFormat&) { carte.SetColumnWidth(coloana, 0); }, Asteptat::Nevazut},
+      {"narrower than a letter", [&](TExcelFile& carte, TXlsFormat&) { carte.SetColumnWidth(coloana, 1); },
+       Asteptat::OLiteraPeLinie},
+      {"as in the template, after the others", [](TExcelFile&, TXlsFormat&) {}, Asteptat::CaSablonul},
   };
+  const auto randCu = [&](const std::u16string& text) {
+    RandRaport valori(8, std::u16string());
+    valori[0] = 1.0;
+    valori[coloana - 1] = text;
+    return valori;
+  };
+  const RandRaport scurt = randCu(u"Casa");
+  const RandRaport lung = randCu(u"Construire casa de locuit P+1E, anexa gospodareasca, imprejmuire teren, "
+                                 u"bransament apa si racord canalizare");
   for (const Caz& caz : cazuri) {
-    zav::xls::TXlsFormat format = sablonului;
-    format.Font.Size20 = caz.size20;
-    format.Font.Style = caz.stil;
+    SCOPED_TRACE(caz.nume);
+    SablonDeschis sablon(raport, dir.path());
+    TExcelFile& carte = *sablon.xls.Workbook();
+    const int xf = carte.GetCellFormat(rand, coloana);
+    ASSERT_GE(xf, 0);
+    TXlsFormat format = carte.GetFormatList(xf);
+    caz.schimba(carte, format);
     carte.SetCellFormat(rand, coloana, carte.AddFormat(format));
-    const MetriciFont masurat = *InaltimeRand::DinRand(carte, rand, 10).Coloane()[coloana - 1].font;
-    const MetriciFont asteptat = MetriciFont::Masoara(format.Font);
-    EXPECT_EQ(masurat.TwipsLinie(), asteptat.TwipsLinie()) << caz.nume;
-    for (const char16_t litera : std::u16string(u"aWm0 ș"))
-      EXPECT_EQ(masurat.Litera(litera).sutimiTwip, asteptat.Litera(litera).sutimiTwip) << caz.nume;
+    const InaltimeRand inaltime = InaltimeRand::DinRand(carte, rand, 10);
+    if (caz.asteptat == Asteptat::Nevazut) {
+      EXPECT_EQ(inaltime.Masoara(lung), inaltime.Masoara(scurt));
+      continue;
+    }
+    EXPECT_GT(inaltime.Masoara(lung), inaltime.Masoara(scurt));
+    if (caz.asteptat == Asteptat::OLiteraPeLinie) {
+      EXPECT_GT(inaltime.Masoara(scurt), inaltime.Masoara(randCu(u"Cas")));
+      continue;
+    }
+    const MetriciFont& masurat = *inaltime.Coloane()[coloana - 1].font;
+    const double linie = masurat.TwipsLinie(), linieInSablon = sablonului.TwipsLinie();
+    switch (caz.asteptat) {
+      case Asteptat::CaSablonul: EXPECT_EQ(linie, linieInSablon); break;
+      case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(linie, 2 * linieInSablon, 30); break;  // whole pixels apart
+      default: EXPECT_GE(linie, linieInSablon); break;
+    }
+    for (const char16_t litera : std::u16string(u"aWm0 ș")) {
+      const int aici = masurat.Litera(litera).sutimiTwip, inSablon = sablonului.Litera(litera).sutimiTwip;
+      switch (caz.asteptat) {
+        case Asteptat::CaSablonul: EXPECT_EQ(aici, inSablon) << static_cast<int>(litera); break;
+        case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(aici, 2 * inSablon, 1) << static_cast<int>(litera); break;
+        default: EXPECT_GT(aici, inSablon) << static_cast<int>(litera); break;
+      }
+    }
   }
 }
 

@@ -225,7 +225,7 @@ TEST_F(RaportActeTest, ColumnsOfAnAuthorisation) {
   EXPECT_EQ(Coloana(r, 5), Texte{"Str. Lunga nr. 5, sc. B, et. 2, ap. 7, Brasov, jud. Brasov"});
   EXPECT_EQ(Coloana(r, 6), Texte{"Casa P+1"});
   EXPECT_EQ(Coloana(r, 7), Texte{"nr. 12, sat Baciu, Sacele"});
-  EXPECT_EQ(Coloana(r, 8), Texte{"#250000.500000"});
+  EXPECT_EQ(Coloana(r, 8), Texte{"250000.5"});
   EXPECT_EQ(Coloana(r, 9), Texte{""});
   EXPECT_EQ(Coloana(r, 10), Texte{"SC Proiect SRL"});
 }
@@ -242,24 +242,19 @@ TEST_F(RaportActeTest, ColumnsOfACertificateAndThePurposeFallbacks) {
   EXPECT_EQ(Coloana(r, 8), (Texte{"", ""}));
 }
 
-TEST_F(RaportActeTest, AmountsGoInAsNumbersOnlyWhenTheirMeaningIsSure) {
+// The investment value is the text the clerk typed, trimmed, whatever it reads as.
+TEST_F(RaportActeTest, TheInvestmentValueIsTheTextAsTyped) {
   dosar(1, "Construire");
-  const std::pair<const char*, const char*> sume[] = {{"120000", "#120000.000000"}, {"99,5", "#99.500000"},
-                                                      {"1.250.000", "1.250.000"}, {"1.250", "1.250"},
+  const std::pair<const char*, const char*> sume[] = {{"120000", "120000"}, {"99,5", "99,5"}, {" 5000 ", "5000"},
+                                                      {"7", "7"},           {"1.500", "1.500"}, {"1.250.000", "1.250.000"},
                                                       {"120 mii lei", "120 mii lei"}, {"", ""}};
-  for (const auto& [suma, asteptat] : sume) act("F_A_04", 1, suma, {2024, 3, 1}, {{"VALOAREINV", suma}});
+  int numar = 10;
+  for (const auto& [suma, asteptat] : sume) act("F_A_04", 1, std::to_string(numar++), {2024, 3, 1}, {{"VALOAREINV", suma}});
   CriteriiRaport criterii = perioada({2024, 3, 1}, {2024, 3, 1});
-  criterii.dupaNumar = false;
+  criterii.dupaNumar = true;
   const std::vector<RandRaport> r = randuri("AC", criterii);
   ASSERT_EQ(r.size(), std::size(sume));
-  for (size_t i = 0; i < r.size(); ++i) {
-    const std::string numar = Text(r[i][2]);
-    for (const auto& [suma, asteptat] : sume) {
-      if (numar == std::string(suma) + " / 01.03.2024" || (!*suma && numar == "01.03.2024")) {
-        EXPECT_EQ(Text(r[i][7]), asteptat) << suma;
-      }
-    }
-  }
+  for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(Text(r[i][7]), sume[i].second) << sume[i].first;
 }
 
 // A workbook that records the cells and rows the report writes.
@@ -633,7 +628,7 @@ TEST(RapoarteDinDepozit, ListTheCertificatesAndPermitsSavedThroughTheActStore) {
   EXPECT_EQ(Text(cu[3][6]), "Str. Câmpului nr. 11, Săcele");
   const std::vector<RandRaport> ac = RanduriRaport(s.date(), DefinitieRaportDupaTip("AC"), criterii, "Primaria Brașov");
   ASSERT_EQ(ac.size(), 3u);
-  EXPECT_EQ(Coloana(ac, 8), (Texte{"#12000.500000", "1.250.000", "#450000.000000"}));
+  EXPECT_EQ(Coloana(ac, 8), (Texte{"12000,50", "1.250.000", "450000"}));
   EXPECT_EQ(Coloana(ac, 6), (Texte{"Desființare anexă", "Hală depozitare", "Locuință P+1E"}));
   criterii.scop = "Regularizare";
   EXPECT_EQ(Coloana(RanduriRaport(s.date(), DefinitieRaportDupaTip("AC"), criterii, ""), 4), Texte{"SC Construct SRL"});
@@ -694,23 +689,25 @@ for name in sys.argv[1:]:
   EXPECT_NE(citit.find("14 2:5.0|"), std::string::npos) << citit;
   EXPECT_EQ(citit.find("15 2:"), std::string::npos) << citit;
   EXPECT_NE(citit.find("last 16 Intocmit, 0\n"), std::string::npos) << citit;
-  // The permits: amounts typed as numbers where their meaning is sure.
-  EXPECT_NE(citit.find("|2:12000.5|6:|1:SC Arhitect Proiect SRL\n"), std::string::npos) << citit;
+  // The permits: the investment value as the clerk typed it.
+  EXPECT_NE(citit.find("|1:12000,50|6:|1:SC Arhitect Proiect SRL\n"), std::string::npos) << citit;
   EXPECT_NE(citit.find("|1:1.250.000|6:|1:SC Arhitect Proiect SRL\n"), std::string::npos) << citit;
   EXPECT_NE(citit.find("last 15 Intocmit, 0\n"), std::string::npos) << citit;
 
-  // LibreOffice opens them and shows the same cells.
+  // LibreOffice opens them and shows the same cells, the investment values as typed.
   QProcess office;
   zav::test::TempDir profil;
   office.start("soffice", {"-env:UserInstallation=file://" + QString::fromStdString(profil.str()), "--headless",
                            "--norestore", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,true,true",
                            "--outdir", QString::fromStdString(s.dir.str()),
-                           QString::fromStdString(rapoarte[0].string())});
+                           QString::fromStdString(rapoarte[0].string()), QString::fromStdString(rapoarte[1].string())});
   ASSERT_TRUE(office.waitForFinished(120000));
   const std::string csv = zav::test::citesteFisier(s.dir / "Rap0.csv");
   EXPECT_NE(csv.find("\n1;Primăria Municipiului Brașov;12 / 09.03.2026;Albu Ioana;"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\n;;;;;;;\n;Intocmit,;;;;Arhitect sef,;;"), std::string::npos) << csv;
   EXPECT_NE(csv.find("5;Primăria Municipiului Brașov;"), std::string::npos) << csv;
+  const std::string ac = zav::test::citesteFisier(s.dir / "Rap1.csv");
+  for (const char* valoare : {";12000,50;", ";1.250.000;", ";450000;"}) EXPECT_NE(ac.find(valoare), std::string::npos) << ac;
 }
 
 }  // namespace
@@ -733,13 +730,14 @@ class RaportInSablonTest : public RaportActeTest {
   }
 };
 
-// Every form of an investment value: what the program's rule for sums reads is a number, so the
-// column adds up; only what it cannot read stays text, as typed. Read back by python3-xlrd.
-TEST_F(RaportInSablonTest, AmountsTheRuleForSumsReadsAreNumbersTheOthersText) {
+// Every form of an investment value is written as the text the clerk typed, trimmed: a text
+// cell, whatever it reads as. Read back by python3-xlrd.
+TEST_F(RaportInSablonTest, InvestmentValuesAreTheTextsAsTyped) {
   dosar(1, "Construire");
   const std::pair<const char*, const char*> sume[] = {
-      {"450000", "2:450000.0"},       {"12000,50", "2:12000.5"},   {"12000.5", "2:12000.5"},
-      {" 99,5 ", "2:99.5"},           {",75", "2:0.75"},           {"7.", "2:7.0"},
+      {"450000", "1:450000"},         {"12000,50", "1:12000,50"},  {"12000.5", "1:12000.5"},
+      {" 99,5 ", "1:99,5"},           {",75", "1:,75"},            {"7.", "1:7."},
+      {"5000", "1:5000"},             {"7", "1:7"},                {"1.500", "1:1.500"},
       {"1.250.000", "1:1.250.000"},   {"1,250", "1:1,250"},        {"120 mii lei", "1:120 mii lei"},
       {"1250 lei", "1:1250 lei"},     {"", "0:"},
   };

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "CellRecords.h"
 #include "FormulaRecords.h"
 #include "LabelRecords.h"
+#include "LinearGrowth.h"
 #include "TestWorkbooks.h"
 #include "XlrdCheck.h"
 
@@ -245,6 +247,21 @@ TEST(CellRows, AreasWrittenBottomRowFirstMoveWithTheirRows) {
     EXPECT_EQ(WideToUtf8(s.formula(0, 1)), "=" + sheet + "A5:A1");
     EXPECT_EQ(WideToUtf8(s.formula(20, 1)), "=" + sheet + "A5:A1");
   }
+}
+
+// A row inserted above many formulas, and deleted again, files each of them again once: the time
+// grows with their number, however many rows moved before.
+TEST(CellRows, InsertingAboveManyFormulasTakesTimeInProportionToThem) {
+  const auto insertingAbove = [](std::size_t formulas) -> zav::test::TimedWork {
+    auto s = std::make_shared<Sheet>(EmptySheet());
+    for (int row = 1; row <= static_cast<int>(formulas); ++row)
+      s->cells().SetFormula(row, 1, Ref(row, 0), 0.0);  // the cell beside it, in column A
+    return [s] {
+      s->workbook->InsertAndCopyRows(0, 0, 0, 0, 1, 0, 0, 0, 0, false);
+      s->workbook->DeleteRowsAndCols(0, 0, 1, 0, 0);
+    };
+  };
+  EXPECT_TRUE(zav::test::GrowsLinearly(insertingAbove, 1600));
 }
 
 TEST(CellRows, CopiesOfFormulasOnlyWhenAsked) {

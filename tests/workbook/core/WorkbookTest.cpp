@@ -233,6 +233,41 @@ TEST(InsertingRows, MovesReferencesEverywhere) {
   EXPECT_EQ(WideToUtf8(workbook->FormulaText(1, 0, 0)), "=#REF!");
 }
 
+// A formula of sheet A that names sheet B ('B'!$A$10) moves when rows are inserted into B, however
+// it came to name B: written in its cell, or loaded as a link to a shared formula whose tokens it
+// takes once the sheet is read (it names no sheet before that).
+TEST(InsertingRows, MovesTheFormulasOfOtherSheetsThatNameTheSheet) {
+  const Bytes toB = {0x3A, 0, 0, 9, 0, 0, 0};  // 'B'!$A$10, through the first EXTERNSHEET entry
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> sheetA;  // the records of sheet A
+  };
+  const Case cases[] = {
+      {"written in the cell", {}},
+      {"loaded as a shared formula",
+       [&](Bytes& s) {
+         test::AppendRecord(s, RecordId::Formula, test::FormulaData(0, 0, Bytes{0x01, 0, 0, 0, 0}));  // the link
+         // Rows 1 and 2 of column A, used by two cells: its tokens.
+         const Bytes range = {0, 0, 1, 0, 0, 0, 0, 2};
+         test::AppendRecord(s, RecordId::ShrFmla, test::Concat({range, test::Words({static_cast<int>(toB.size())}), toB}));
+         test::AppendRecord(s, RecordId::Formula, test::FormulaData(1, 0, Bytes{0x01, 0, 0, 0, 0}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto workbook = test::Load(test::Workbook({u"A", u"B"}, {test::Worksheet(c.sheetA, true), test::Worksheet()}));
+    ASSERT_EQ(workbook->Globals().References().AddSheet(1), 0);
+    if (!c.sheetA) {
+      workbook->WorkSheet(0)->CellList().SetFormula(0, 0, toB, 0.0);
+      workbook->WorkSheet(0)->CellList().SetFormula(1, 0, toB, 0.0);
+    }
+    ASSERT_EQ(WideToUtf8(workbook->FormulaText(0, 0, 0)), "='B'!$A$10");
+    workbook->InsertAndCopyRows(1, 1, 1, 5, 1, 0, 0, 0, 0, false);  // one empty row before row 6 of B
+    EXPECT_EQ(WideToUtf8(workbook->FormulaText(0, 0, 0)), "='B'!$A$11");
+    EXPECT_EQ(WideToUtf8(workbook->FormulaText(0, 1, 0)), "='B'!$A$11");
+  }
+}
+
 // Every copy of a sheet is made from the original, with its references to itself pointed at
 // the copy; the names local to it are copied too.
 TEST(InsertingSheets, CopiesTheOriginalEachTime) {
