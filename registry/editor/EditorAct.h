@@ -81,7 +81,8 @@ class EditorAct {
   static std::string_view RegimButon(int tag);
 
   // --- preparing ---
-  /// A new act of the dossier on the query's current row (a row of Dosare.dbf).
+  /// A new act of the dossier on the query's current row (a row of Dosare.dbf, which gives its
+  /// IDDOS), from the dossier as it is stored now. Throws EroareRegistru when it is gone.
   void PregatesteActNou(const db::Query& dosar);
   /// The act of the query's current row (a row of Acte.dbf, which gives its IDACT and IDDOS),
   /// for editing, as it is stored now. Throws EroareRegistru when it is gone.
