@@ -141,6 +141,9 @@ void TAddDosar::construiesteControale() {
   QFont aldin = Etapa->font();
   aldin.setBold(true);
   Etapa->setFont(aldin);
+  // The dialog is sized before a dossier's stage shows: a long stage takes more lines, never more
+  // width, so that no field moves out of sight.
+  Etapa->setWordWrap(true);
 
   NumeSol = text("NUMESOL");
   CNPSol = text("CNPSOL", false);
