@@ -43,6 +43,11 @@ std::string TitluAct(std::string_view tipAct, std::string_view tipDos);
 /// The editor's checks in the order they run: the message, page and control of each.
 std::vector<ProblemaAct> VerificariAct();
 
+/// The most characters the control's box takes for the act the editor holds: none (0) for a text
+/// whose length the checks before saving limit with a message of their own for this act, so that
+/// a long paste is kept whole and the save says what is too long; else LimitaControl.
+int LimitaCaseta(const DescriereControl& control, const StareEditorAct& stare);
+
 /// The message the act store gives a number already taken in its year begins with this.
 inline constexpr std::string_view kMesajNumarDuplicat = "Exista deja un act cu numarul ";
 

@@ -166,10 +166,12 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
       w = e;
       break;
     }
-    case TipControl::Numeric: {
+    case TipControl::Numeric:
+    case TipControl::Cod: {
       auto* n = new widgets::TNumericF(parinte);
       n->setMaskInt(d.limita);
       n->setMaskZec(d.zecimale);
+      n->setKeepLeadingZeros(d.tip == TipControl::Cod);
       n->setMaxLength(limita);
       w = n;
       break;

@@ -166,6 +166,7 @@ void TAddDosar::construiesteControale() {
   CodSol->setObjectName("CodSol");
   CodSol->setMaskInt(lungimeColoana("CodSol"));
   CodSol->setMaskZec(0);
+  CodSol->setKeepLeadingZeros(true);
   CodSol->setMaxLength(lungimeColoana("CodSol"));
   CodSol->setText("0");
   TaraSol = new QComboBox(this);
@@ -266,6 +267,7 @@ void TAddDosar::construiesteControale() {
   connect(CNPSol, &QLineEdit::textChanged, this, &TAddDosar::CNPSolChange);
   BalonLaDataGresita(DataDos, balon_);
   BalonLaDataGresita(CIDataSol, balon_);
+  BalonLaNumarRefuzat(CodSol, balon_);
   connect(TitRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(TitRepSol); });
   connect(ImpRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(ImpRepSol); });
 }
