@@ -17,6 +17,7 @@
 #include "Connection.h"
 #include "IMesaje.h"
 #include "Judete.h"
+#include "ListWheel.h"
 #include "Query.h"
 #include "SalvareDosar.h"
 #include "ServiciiProgram.h"
@@ -177,6 +178,7 @@ void TAddDosar::construiesteControale() {
   TaraSol->addItem("ROMANIA");
   TaraSol->lineEdit()->setMaxLength(lungimeColoana("TaraSol"));
   ScrieCuMajuscule(TaraSol->lineEdit());
+  for (QComboBox* lista : {TipDos, JudSol, TaraSol}) widgets::wheelOnlyWhenFocused(lista);
   TelSol = text("TelSol");
   EmailSol = text("EmailSol", false);
   ScrieCuMinuscule(EmailSol);
