@@ -76,6 +76,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"commaWithoutDecimalsRefused", 7, 0, "405", 3, -1, 0, Qt::Key_Comma, "405", 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+/// The land surface of an act, empty: 9 integer digits, 2 decimals, at most 12 characters.
+void asSurface(TNumericF& box) {
+  box.setMaskInt(9);
+  box.setMaskZec(2);
+  box.setMaxLength(12);
+  box.setText(QString());
+}
+
 // What a clerk types, key after key, into the empty land surface of a new act (9 integer digits,
 // 2 decimals): the text the box keeps, its value and the keys refused with a beep.
 TEST(NumericTyping, RomanianDecimalsAreTakenAndTheRestRefused) {
@@ -93,10 +101,7 @@ TEST(NumericTyping, RomanianDecimalsAreTakenAndTheRestRefused) {
   };
   for (const Caz& caz : cazuri) {
     TNumericF box;
-    box.setMaskInt(9);
-    box.setMaskZec(2);
-    box.setMaxLength(12);
-    box.setText(QString());
+    asSurface(box);
     QSignalSpy beeps(&box, &TNumericF::beeped);
     for (const char* c = caz.tastat; *c; ++c) QTest::keyClicks(&box, QString(QLatin1Char(*c)));
     EXPECT_EQ(box.text(), QString::fromLatin1(caz.text)) << caz.tastat;
@@ -259,10 +264,7 @@ TEST(NumericTyping, ANumberDropsTheLeadingZeroACodeKeepsIt) {
 TEST(NumericTyping, ASecondSeparatorOrAThirdDecimalIsRefusedSayingHowANumberIsTyped) {
   zav::test::qtTestApp();
   TNumericF box;
-  box.setMaskInt(9);
-  box.setMaskZec(2);
-  box.setMaxLength(12);
-  box.setText(QString());
+  asSurface(box);
   QSignalSpy refused(&box, &TNumericF::refused);
   QSignalSpy beeps(&box, &TNumericF::beeped);
   for (QChar c : QStringLiteral("1.250,50")) QTest::keyClicks(&box, QString(c));
