@@ -42,7 +42,7 @@ class Campuri {
   }
   /// Longer than `limita` characters, as typed.
   bool lung(std::string_view c, std::size_t limita) const { return Caractere(text(c)) > limita; }
-  /// Longer than the checks allow for this act (LungimiVerificate).
+  /// Longer than the checks allow for this act (kLungimiVerificate).
   bool preaLung(std::string_view c) const;
   /// Filled, and not a sum of money as the documents read one.
   bool sumaGresita(std::string_view c) const { return !gol(c) && !CitesteSuma(text(c)); }
@@ -108,6 +108,7 @@ bool Campuri::preaLung(std::string_view c) const {
   const LungimeVerificata* l = lungimeVerificata(c, *this);
   return l != nullptr && lung(c, l->limita);
 }
+
 bool avizF06(const Campuri& c) { return c.tip(kTipAmplasare) && c.cod({"F_06"}); }
 bool raspunsPrimar(const Campuri& c) { return c.primar() && !c.cod({"F_A_05"}); }
 bool cererePrimar(const Campuri& c) { return c.primar() && c.cod({"F_A_05"}); }
