@@ -22,6 +22,7 @@
 #include "DialoguriFisiere.h"
 #include "IMesaje.h"
 #include "Judete.h"
+#include "ListWheel.h"
 #include "PrelucrareText.h"
 #include "SecventaPornire.h"
 #include "ServiciiProgram.h"
@@ -92,6 +93,7 @@ void TForm4::construiesteControale() {
   JudetC = new QComboBox(this);
   JudetC->setObjectName("JudetC");
   JudetC->addItems(JudeteLista());
+  widgets::wheelOnlyWhenFocused(JudetC);
   Localit = edit("Localit", true);
   PrimarE = edit("PrimarE", true);
   SecretarE = edit("SecretarE", true);

@@ -1,7 +1,12 @@
 #include "TNumericF.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 #include <QValidator>
 #include <charconv>
@@ -40,7 +45,7 @@ TNumericF::TNumericF(QWidget* parent) : QLineEdit(parent) {
 bool TNumericF::IsValid(const QString& candidate) const {
   if (candidate.isEmpty()) return true;
   const QString text = candidate.startsWith(kMinus) ? candidate.mid(1) : candidate;
-  if (text.startsWith(QStringLiteral("00"))) return false;
+  if (!keepLeadingZeros_ && text.startsWith(QStringLiteral("00"))) return false;
   if (maskInt_ == 0 && maskZec_ == 0) return true;
   const int integerDigits = std::abs(maskInt_);
   const qsizetype separator = text.indexOf(kSeparator);
@@ -70,9 +75,52 @@ double TNumericF::GetValue() const {
   return value;
 }
 
+QString TNumericF::howToType() const {
+  const int integerDigits = std::abs(maskInt_);
+  if (maskZec_ == 0) {
+    return integerDigits > 0 ? QStringLiteral("Se scriu numai cifre, cel mult %1.").arg(integerDigits)
+                             : QStringLiteral("Se scriu numai cifre.");
+  }
+  // The example keeps within the box's own limits.
+  const QString whole = integerDigits > 0 ? QStringLiteral("1250").left(integerDigits) : QStringLiteral("1250");
+  const QString example = whole + kVirgula + QStringLiteral("50").left(maskZec_);
+  const QString before = integerDigits > 0 ? QStringLiteral("cel mult %1 cifre").arg(integerDigits)
+                                           : QStringLiteral("cifrele");
+  return QStringLiteral("Se scriu %1 inainte de virgula si cel mult %2 dupa ea, fara puncte intre "
+                        "mii: de exemplu %3.")
+      .arg(before)
+      .arg(maskZec_)
+      .arg(example);
+}
+
 void TNumericF::beep() {
   QApplication::beep();
   emit beeped();
+}
+
+void TNumericF::refuse() {
+  beep();
+  emit refused(howToType());
+}
+
+void TNumericF::pasteChecked(const QString& pasted) {
+  // A cell copied from a spreadsheet ends in a line break; blanks around the number are no part
+  // of it.
+  QString added = pasted.trimmed();
+  added.replace(kVirgula, kSeparator);
+  if (added.isEmpty()) return;
+  QString candidate = text();
+  int at = cursorPosition();
+  if (hasSelectedText()) {
+    at = selectionStart();
+    candidate.remove(at, selectedText().size());
+  }
+  candidate.insert(at, added);
+  if (!isAcceptable(candidate)) {
+    refuse();
+    return;
+  }
+  insert(added);
 }
 
 TNumericF::KeyOutcome TNumericF::filterKey(QChar typed, EditState& s) const {
@@ -82,19 +130,19 @@ TNumericF::KeyOutcome TNumericF::filterKey(QChar typed, EditState& s) const {
   if (key == kSeparator && (maskZec_ == 0 || s.text.contains(kSeparator))) return KeyOutcome::Refused;
   if (key == kMinus && (s.text.contains(kMinus) || maskInt_ > 0)) return KeyOutcome::Refused;
   if (key == kMinus && s.caret != 0) {
-    if (s.caret == 1 && s.text.startsWith(QLatin1Char('0'))) {
+    if (s.caret == 1 && s.text.startsWith(QLatin1Char('0')) && !keepLeadingZeros_) {
       s = EditState{};
       return KeyOutcome::AppliedSilently;
     }
     return KeyOutcome::Refused;
   }
-  if (s.text == QStringLiteral("0") && (digit || key == kMinus)) {
+  if (!keepLeadingZeros_ && s.text == QStringLiteral("0") && (digit || key == kMinus)) {
     s = EditState{QString(key), 1};
     return KeyOutcome::Applied;
   }
   if (s.caret == 0 && s.text.contains(kMinus)) return KeyOutcome::Refused;
   const int c = s.caret;
-  const bool leadingZero = key == QLatin1Char('0') && c <= 1 && c < s.text.size() &&
+  const bool leadingZero = !keepLeadingZeros_ && key == QLatin1Char('0') && c <= 1 && c < s.text.size() &&
                            (c == 0 || s.text[c - 1] != kSeparator) && isDigit(s.text[c]) &&
                            s.text[c] != QLatin1Char('0') && (c == 0 || s.text[0] == kMinus);
   if (leadingZero) return KeyOutcome::Refused;
@@ -110,7 +158,7 @@ TNumericF::KeyOutcome TNumericF::filterBackspace(EditState& s, bool hadSelection
   // With a selection, Backspace removes the selection and nothing more.
   if (hadSelection) return IsValid(s.text) ? KeyOutcome::Inserted : KeyOutcome::Refused;
   if (s.caret == 0) return KeyOutcome::Inserted;
-  if (s.text.size() == 1 && s.caret == 1) {
+  if (s.text.size() == 1 && s.caret == 1 && !keepLeadingZeros_) {
     s = EditState{QStringLiteral("0"), 1};
     return KeyOutcome::Applied;
   }
@@ -124,6 +172,11 @@ TNumericF::KeyOutcome TNumericF::filterBackspace(EditState& s, bool hadSelection
 void TNumericF::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Delete) {
     event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    event->accept();
+    if (!isReadOnly()) pasteChecked(QGuiApplication::clipboard()->text());
     return;
   }
   const bool backspace = event->key() == Qt::Key_Backspace;
@@ -143,7 +196,11 @@ void TNumericF::keyPressEvent(QKeyEvent* event) {
   }
   const KeyOutcome outcome = backspace ? filterBackspace(state, hadSelection) : filterKey(typed[0], state);
   if (outcome == KeyOutcome::Refused) {
-    beep();
+    if (backspace) {
+      beep();
+    } else {
+      refuse();
+    }
     return;
   }
   setText(state.text);
@@ -154,6 +211,46 @@ void TNumericF::keyPressEvent(QKeyEvent* event) {
 void TNumericF::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+void TNumericF::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  // The menu's Paste is the entry that pastes through the edit's own slot.
+  for (QAction* action : menu->actions()) {
+    const bool paste = disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+                       disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+    if (!paste) continue;
+    connect(action, &QAction::triggered, this, [this] {
+      if (!isReadOnly()) pasteChecked(QGuiApplication::clipboard()->text());
+    });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void TNumericF::mouseReleaseEvent(QMouseEvent* event) {
+  // The window system's selection, pasted with the middle button.
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+    deselect();
+    pasteChecked(clipboard->text(QClipboard::Selection));
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void TNumericF::dropEvent(QDropEvent* event) {
+  if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  const QString before = text();
+  deselect();
+  setCursorPosition(cursorPositionAt(event->position().toPoint()));
+  pasteChecked(event->mimeData()->text());
+  if (text() != before) event->acceptProposedAction();
+  else event->ignore();
 }
 
 }  // namespace zav::widgets

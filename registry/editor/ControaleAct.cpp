@@ -125,7 +125,7 @@ const DescriereControl kControale[] = {
 {"Solicitant", "ScSol", Edit, "Scara", 16, {}, {}, "SCSOL", CaText, Mereu},
 {"Solicitant", "EtSol", Edit, "Etaj", 10, {}, {}, "ETSOL", CaText, Mereu},
 {"Solicitant", "ApSol", Edit, "Apartament", 10, {}, {}, "APSOL", CaText, Mereu},
-{"Solicitant", "CodSol", Numeric, "Cod postal", 7, {}, "0", "CODSOL", CaText, Mereu},
+{"Solicitant", "CodSol", Cod, "Cod postal", 7, {}, "0", "CODSOL", CaText, Mereu},
 {"Solicitant", "TaraSol", Combo, "Tara", 60, kTari, {}, "TARASOL", CaText, Mereu},
 {"Solicitant", "TelSol", Edit, "Telefon / Fax", 24, {}, {}, "TELSOL", CaText, Mereu, "Date de contact"},
 {"Solicitant", "EmailSol", Edit, "E-mail", 40, {}, {}, "EMAILSOL", CaText, Mereu},
@@ -142,7 +142,7 @@ const DescriereControl kControale[] = {
 {"TabSheet1", "ScImob", Edit, "Scara", 16, {}, {}, "SCIMOB", CaText, Mereu},
 {"TabSheet1", "EtImob", Edit, "Etaj", 10, {}, {}, "ETIMOB", CaText, Mereu},
 {"TabSheet1", "ApImob", Edit, "Apartament", 10, {}, {}, "APIMOB", CaText, Mereu},
-{"TabSheet1", "CodImob", Numeric, "Cod postal", 7, {}, "0", "CODIMOB", CaText, Mereu},
+{"TabSheet1", "CodImob", Cod, "Cod postal", 7, {}, "0", "CODIMOB", CaText, Mereu},
 {"TabSheet1", "NrCadImob", Edit, "Numar cadastral (daca imobilul este inscris in e-Terra)", 16, {}, {}, "NRCADIMOB", CaText, Mereu},
 {"TabSheet1", "CarteImob", Edit, "Carte funciara nr.", 40, {}, {}, "CARTEIMOB", CaText, Mereu},
 {"TabSheet1", "TipTeren", Radio, "Teren", 0, {}, "X", "TEREN", CaBifa, Mereu},
@@ -301,6 +301,7 @@ bool scrieText(const DescriereControl& d) {
   switch (d.tip) {
     case TipControl::Edit:
     case TipControl::Numeric:
+    case TipControl::Cod:
     case TipControl::Combo:
     case TipControl::Memo: return d.codare != Codare::CaRegim;
     default: return false;

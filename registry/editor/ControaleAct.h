@@ -13,6 +13,7 @@ namespace zav::registry {
 enum class TipControl : unsigned char {
   Edit,           // one line of text
   Numeric,        // a number: `limita` integer digits, `zecimale` decimals
+  Cod,            // a code of at most `limita` digits, each kept as typed (a postal code)
   Combo,          // text, with earlier values to choose from
   Lista,          // a drop-down list that accepts only its entries
   Memo,           // several lines
@@ -95,9 +96,10 @@ const DescriereControl& ControlAct(std::string_view nume);
 /// Its position in ControaleAct().
 std::size_t IndexControlAct(std::string_view nume);
 
-/// The most characters the operator can type into an edit, combo box, numeric edit or memo: the
-/// least of the control's own limit and the widths of the act columns its text goes to for any
-/// act, those the field list writes by hand included; 0 for no limit (a regime text).
+/// The most characters the text of an edit, combo box, numeric edit or memo may hold: the least of
+/// the control's own limit and the widths of the act columns its text goes to for any act, those
+/// the field list writes by hand included; 0 for no limit (a regime text). What its box takes for
+/// the act being edited is LimitaCaseta (EditorAct.h).
 int LimitaControl(const DescriereControl& control);
 
 /// Whether the field list of an act of the code, in a dossier of the type, holds the keys of

@@ -43,6 +43,11 @@ std::string TitluAct(std::string_view tipAct, std::string_view tipDos);
 /// The editor's checks in the order they run: the message, page and control of each.
 std::vector<ProblemaAct> VerificariAct();
 
+/// The most characters the control's box takes for the act the editor holds: none (0) for a text
+/// whose length the checks before saving limit with a message of their own for this act, so that
+/// a long paste is kept whole and the save says what is too long; else LimitaControl.
+int LimitaCaseta(const DescriereControl& control, const StareEditorAct& stare);
+
 /// The message the act store gives a number already taken in its year begins with this.
 inline constexpr std::string_view kMesajNumarDuplicat = "Exista deja un act cu numarul ";
 
@@ -81,7 +86,8 @@ class EditorAct {
   static std::string_view RegimButon(int tag);
 
   // --- preparing ---
-  /// A new act of the dossier on the query's current row (a row of Dosare.dbf).
+  /// A new act of the dossier on the query's current row (a row of Dosare.dbf, which gives its
+  /// IDDOS), from the dossier as it is stored now. Throws EroareRegistru when it is gone.
   void PregatesteActNou(const db::Query& dosar);
   /// The act of the query's current row (a row of Acte.dbf, which gives its IDACT and IDDOS),
   /// for editing, as it is stored now. Throws EroareRegistru when it is gone.

@@ -251,12 +251,22 @@ std::string UltimulCod(TDBFOperatie& operatie, double idDos, std::string_view co
 
 }  // namespace
 
-void EditorAct::PregatesteActNou(const db::Query& dosar) {
+void EditorAct::PregatesteActNou(const db::Query& randLista) {
   StareEditorAct& s = stare_;
   Incarcare incarcare(s);
   Pregatire p(s, azi());
   const std::filesystem::path dataDir = DataDir();
   incarcat_ = {};
+
+  // The dossier as it is stored now, not as the list read it: another computer may have changed
+  // its applicant since, and the new act copies the applicant.
+  PregatesteBazaDate(servicii_, dataDir);
+  TDBFOperatie operatie(dataDir, false);
+  auto citit = operatie.NouQuery("SELECT * FROM \"Dosare.dbf\" WHERE IDDOS=:IDDOS");
+  citit->params().setFloat("IDDOS", randLista.fieldByName("IDDOS").asFloat());
+  citit->open();
+  if (citit->isEmpty()) throw EroareRegistru("Dosarul selectat nu mai exista.");
+  const db::Query& dosar = *citit;
 
   p.ReseteazaTot();
   s.IdDos = dosar.fieldByName("IDDOS").asFloat();
@@ -282,8 +292,6 @@ void EditorAct::PregatesteActNou(const db::Query& dosar) {
   p.IncarcaIstoric(memorie_, servicii_, dataDir);
   s.TipAct = std::string(pereche.cerere);
 
-  PregatesteBazaDate(servicii_, dataDir);
-  TDBFOperatie operatie(dataDir, false);
   {
     auto cerere = operatie.NouQuery(
         "SELECT * FROM \"Acte.dbf\" WHERE IDDOS=:IDDOS AND TIPACT=:TIPACT ORDER BY IDACT DESC");

@@ -42,6 +42,8 @@ class Campuri {
   }
   /// Longer than `limita` characters, as typed.
   bool lung(std::string_view c, std::size_t limita) const { return Caractere(text(c)) > limita; }
+  /// Longer than the checks allow for this act (kLungimiVerificate).
+  bool preaLung(std::string_view c) const;
   /// Filled, and not a sum of money as the documents read one.
   bool sumaGresita(std::string_view c) const { return !gol(c) && !CitesteSuma(text(c)); }
   bool bifat(std::string_view c) const { return s_[c].bifat; }
@@ -70,6 +72,43 @@ struct RandValidare {
 };
 
 bool faraCerere(const Campuri& c) { return c.gol("NrCerere") || !c.bifat("DataCerere"); }
+
+/// The texts whose length the checks limit with a message of their own, and the acts they are
+/// checked for. Their box takes a whole paste: the save then says what is too long, instead of the
+/// box cutting the text without a word.
+struct LungimeVerificata {
+  std::string_view control;
+  std::size_t limita;
+  bool (*seVerifica)(const Campuri&);
+};
+bool esteControl(const Campuri& c) { return c.control(); }
+bool esteAmplasare(const Campuri& c) { return c.tip(kTipAmplasare); }
+bool estePrimar(const Campuri& c) { return c.primar(); }
+bool esteNotificare(const Campuri& c) { return c.tip(kTipNotificare); }
+bool cerereRegularizare(const Campuri& c) { return c.cod({"F_AR_01"}); }
+
+const LungimeVerificata kLungimiVerificate[] = {
+    {"CtrlFapta", 254, esteControl},        {"Ctrl144", 254, esteControl},
+    {"Ctrl570", 254, esteControl},          {"CtrlMeas", 254, esteControl},
+    {"LucrariReg", 254, cerereRegularizare}, {"AvizAlte", 254, esteAmplasare},
+    {"AvizVal", 80, esteAmplasare},         {"AvizPer", 100, esteAmplasare},
+    {"AvPrInst", 120, estePrimar},          {"AvPrObiect", 254, estePrimar},
+    {"AvPrMod", 254, estePrimar},           {"NotClar", 254, esteNotificare},
+    {"LucrariNot", 254, esteNotificare},
+};
+
+const LungimeVerificata* lungimeVerificata(std::string_view control, const Campuri& c) {
+  for (const LungimeVerificata& l : kLungimiVerificate) {
+    if (l.control == control && l.seVerifica(c)) return &l;
+  }
+  return nullptr;
+}
+
+bool Campuri::preaLung(std::string_view c) const {
+  const LungimeVerificata* l = lungimeVerificata(c, *this);
+  return l != nullptr && lung(c, l->limita);
+}
+
 bool avizF06(const Campuri& c) { return c.tip(kTipAmplasare) && c.cod({"F_06"}); }
 bool raspunsPrimar(const Campuri& c) { return c.primar() && !c.cod({"F_A_05"}); }
 bool cererePrimar(const Campuri& c) { return c.primar() && c.cod({"F_A_05"}); }
@@ -98,10 +137,10 @@ const RandValidare kValidare[] = {
 {[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 0) && !c.bifat("CtrlAv144") && c.gol("CtrlAm144"); }, "Pentru art. 144 selectati avertismentul sau completati amenda.", "ControlTab", "CtrlAm144"},
 {[](const Campuri& c) { return c.control() && c.sumaGresita("CtrlAm144"); }, "Amenda pentru art. 144 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm144"},
 {[](const Campuri& c) { return c.control() && c.sumaGresita("CtrlAm570"); }, "Amenda pentru art. 570 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm570"},
-{[](const Campuri& c) { return c.control() && c.lung("CtrlFapta", 254); }, "Descrierea faptei depaseste limita DBF de 254 caractere.", "ControlTab", "CtrlFapta"},
-{[](const Campuri& c) { return c.control() && c.lung("Ctrl144", 254); }, "Incadrarea art. 144 depaseste limita de 254 caractere.", "ControlTab", "Ctrl144"},
-{[](const Campuri& c) { return c.control() && c.lung("Ctrl570", 254); }, "Incadrarea art. 570 depaseste limita de 254 caractere.", "ControlTab", "Ctrl570"},
-{[](const Campuri& c) { return c.control() && c.lung("CtrlMeas", 254); }, "Masurile dispuse depasesc limita de 254 caractere.", "ControlTab", "CtrlMeas"},
+{[](const Campuri& c) { return c.preaLung("CtrlFapta"); }, "Descrierea faptei depaseste limita DBF de 254 caractere.", "ControlTab", "CtrlFapta"},
+{[](const Campuri& c) { return c.preaLung("Ctrl144"); }, "Incadrarea art. 144 depaseste limita de 254 caractere.", "ControlTab", "Ctrl144"},
+{[](const Campuri& c) { return c.preaLung("Ctrl570"); }, "Incadrarea art. 570 depaseste limita de 254 caractere.", "ControlTab", "Ctrl570"},
+{[](const Campuri& c) { return c.preaLung("CtrlMeas"); }, "Masurile dispuse depasesc limita de 254 caractere.", "ControlTab", "CtrlMeas"},
 {[](const Campuri& c) { return c.control() && c.ales("CtrlCom") && !c.bifat("CtrlDataCom"); }, "Introduceti data comunicarii procesului-verbal.", "ControlTab", "CtrlDataCom"},
 {[](const Campuri& c) { return c.control() && c.index("CtrlStad") == 1 && !c.bifat("CtrlDataCom"); }, "Marcati dosarul ca finalizat numai dupa ce procesul-verbal a fost comunicat si completati data comunicarii.", "ControlTab", "CtrlDataCom"},
 {[](const Campuri& c) { return c.cod({"F_CU_02"}) && !c.ales("Operatiune"); }, "Selectati operatiunea cadastrala.", "OperatiuneTab", "Operatiune"},
@@ -121,20 +160,20 @@ const RandValidare kValidare[] = {
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.oricareGol({"NrPAC", "DenPAC", "ProiectantReg"}); }, "Completati datele proiectului P.A.C. si elaboratorul.", "RegularizareTab", "NrPAC"},
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.gol("Expertize"); }, "Completati expertizele tehnice pentru cerintele fundamentale.", "RegularizareTab", "Expertize"},
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.gol("RaportReg"); }, "Completati raportul privind respectarea reglementarilor urbanistice.", "RegularizareTab", "RaportReg"},
-{[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.lung("LucrariReg", 254); }, "Descrierea lucrarilor depaseste limita DBF de 254 caractere.", "RegularizareTab", "LucrariReg"},
+{[](const Campuri& c) { return c.preaLung("LucrariReg"); }, "Descrierea lucrarilor depaseste limita DBF de 254 caractere.", "RegularizareTab", "LucrariReg"},
 {[](const Campuri& c) { return c.cod({"F_AR_02"}) && c.oricareGol({"LucrariReg", "NrPAC", "ProiectantReg", "ValoareReg", "DurataReg"}); }, "Completati lucrarile regularizate, proiectul, valoarea si durata.", "RegularizareTab", "LucrariReg"},
 {[](const Campuri& c) { return c.tip(kTipAmplasare) && !c.vreoBifa("AvizCat"); }, "Selectati cel putin un obiectiv permis de art. 300.", "AmplasareTab", "AvizCat"},
-{[](const Campuri& c) { return c.tip(kTipAmplasare) && c.lung("AvizAlte", 254); }, "Alte conditii depasesc limita de 254 caractere.", "AmplasareTab", "AvizAlte"},
-{[](const Campuri& c) { return c.tip(kTipAmplasare) && c.lung("AvizVal", 80); }, "Termenul de valabilitate depaseste limita de 80 caractere.", "AmplasareTab", "AvizVal"},
-{[](const Campuri& c) { return c.tip(kTipAmplasare) && c.lung("AvizPer", 100); }, "Perioada de amplasare depaseste limita de 100 caractere.", "AmplasareTab", "AvizPer"},
+{[](const Campuri& c) { return c.preaLung("AvizAlte"); }, "Alte conditii depasesc limita de 254 caractere.", "AmplasareTab", "AvizAlte"},
+{[](const Campuri& c) { return c.preaLung("AvizVal"); }, "Termenul de valabilitate depaseste limita de 80 caractere.", "AmplasareTab", "AvizVal"},
+{[](const Campuri& c) { return c.preaLung("AvizPer"); }, "Perioada de amplasare depaseste limita de 100 caractere.", "AmplasareTab", "AvizPer"},
 {[](const Campuri& c) { return avizF06(c) && c.gol("NrCerere"); }, "Avizul trebuie sa indice numarul cererii F_05.", "AmplasareTab", "ActAmplasare"},
 {[](const Campuri& c) { return avizF06(c) && !c.bifa("AvizCond", 0); }, "Avizul trebuie sa prevada evitarea congestionarii sau blocarii traficului.", "AmplasareTab", "AvizCond"},
 {[](const Campuri& c) { return avizF06(c) && c.gol("AvizVal"); }, "Completati termenul de valabilitate al avizului.", "AmplasareTab", "AvizVal"},
 {[](const Campuri& c) { return c.primar() && c.gol("AvPrInst"); }, "Completati institutia Arhitectului-Sef care solicita avizul.", "AvizPrimarTab", "AvPrInst"},
 {[](const Campuri& c) { return cererePrimar(c) && c.gol("ArhSefPrimar"); }, "Selectati sau introduceti arhitectul-sef.", "AvizPrimarTab", "ArhSefPrimar"},
-{[](const Campuri& c) { return c.primar() && c.lung("AvPrInst", 120); }, "Denumirea institutiei depaseste 120 de caractere.", "AvizPrimarTab", "AvPrInst"},
-{[](const Campuri& c) { return c.primar() && c.lung("AvPrObiect", 254); }, "Descrierea obiectivului depaseste 254 de caractere.", "AvizPrimarTab", "AvPrObiect"},
-{[](const Campuri& c) { return c.primar() && c.lung("AvPrMod", 254); }, "Conditiile / motivarea depasesc 254 de caractere.", "AvizPrimarTab", "AvPrMod"},
+{[](const Campuri& c) { return c.preaLung("AvPrInst"); }, "Denumirea institutiei depaseste 120 de caractere.", "AvizPrimarTab", "AvPrInst"},
+{[](const Campuri& c) { return c.preaLung("AvPrObiect"); }, "Descrierea obiectivului depaseste 254 de caractere.", "AvizPrimarTab", "AvPrObiect"},
+{[](const Campuri& c) { return c.preaLung("AvPrMod"); }, "Conditiile / motivarea depasesc 254 de caractere.", "AvizPrimarTab", "AvPrMod"},
 {[](const Campuri& c) { return cererePrimar(c) && !c.vreoBifa("AvPrBaza"); }, "Selectati cel putin un temei legal pentru cererea F_A_05.", "AvizPrimarTab", "AvPrBaza"},
 {[](const Campuri& c) { return cererePrimar(c) && c.gol("AvPrObiect"); }, "Completati obiectivul investitiei sau documentatia de urbanism.", "AvizPrimarTab", "AvPrObiect"},
 {[](const Campuri& c) { return cererePrimar(c) && !c.bifat("AvPrAnex"); }, "Bifati anexarea certificatului de urbanism si a planurilor-anexa.", "AvizPrimarTab", "AvPrAnex"},
@@ -152,8 +191,8 @@ const RandValidare kValidare[] = {
 {[](const Campuri& c) { return c.cod({"F_NOT_07"}) && !c.bifat("NotFinal"); }, "Introduceti data finalizarii lucrarilor.", "NotificareTab", "NotFinal"},
 {[](const Campuri& c) { return c.cod({"F_NOT_07"}) && !c.bifat("NotRecep"); }, "Introduceti data propusa pentru receptie.", "NotificareTab", "NotRecep"},
 {[](const Campuri& c) { return c.cod({"F_NOT_05"}) && !c.vreoBifa("NotReas"); }, "Selectati cel putin un motiv de respingere.", "NotificareTab", "NotReas"},
-{[](const Campuri& c) { return c.tip(kTipNotificare) && c.lung("NotClar", 254); }, "Textul clarificarilor sau al motivarii depaseste limita de 254 caractere.", "NotificareTab", "NotClar"},
-{[](const Campuri& c) { return c.tip(kTipNotificare) && c.lung("LucrariNot", 254); }, "Descrierea lucrarilor depaseste limita de 254 caractere.", "NotificareTab", "LucrariNot"},
+{[](const Campuri& c) { return c.preaLung("NotClar"); }, "Textul clarificarilor sau al motivarii depaseste limita de 254 caractere.", "NotificareTab", "NotClar"},
+{[](const Campuri& c) { return c.preaLung("LucrariNot"); }, "Descrierea lucrarilor depaseste limita de 254 caractere.", "NotificareTab", "LucrariNot"},
 };
 // clang-format on
 
@@ -161,6 +200,7 @@ bool areText(const DescriereControl& d) {
   switch (d.tip) {
     case TipControl::Edit:
     case TipControl::Numeric:
+    case TipControl::Cod:
     case TipControl::Combo:
     case TipControl::Memo: return true;
     default: return false;
@@ -204,6 +244,10 @@ std::optional<ProblemaAct> EditorAct::Valideaza() {
     }
   }
   return textNestocabil(stare_);
+}
+
+int LimitaCaseta(const DescriereControl& control, const StareEditorAct& stare) {
+  return lungimeVerificata(control.nume, Campuri(stare)) ? 0 : LimitaControl(control);
 }
 
 std::vector<ProblemaAct> VerificariAct() {

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QValidator>
 
+#include "TNumericF.h"
+#include "ValidationBalloon.h"
+
 namespace zav::registry {
 
 namespace {
@@ -44,6 +47,11 @@ class EnterFaraSelectie : public QObject {
 };
 
 }  // namespace
+
+void BalonLaNumarRefuzat(widgets::TNumericF* numar, IBalonProblema& balon) {
+  QObject::connect(numar, &widgets::TNumericF::refused, numar,
+                   [numar, &balon](const QString& cum) { balon.ArataProblema(numar, cum); });
+}
 
 void EnterTreceDinCaseta(QComboBox* caseta) {
   if (!caseta->lineEdit()) return;

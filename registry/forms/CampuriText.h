@@ -7,7 +7,17 @@ class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
+namespace zav::widgets {
+class TNumericF;
+}
+
 namespace zav::registry {
+
+class IBalonProblema;
+
+/// A key or a paste the numeric box refuses is explained in the balloon at the box: how a number
+/// is typed there.
+void BalonLaNumarRefuzat(widgets::TNumericF* numar, IBalonProblema& balon);
 
 /// Keeps the box's text in upper case as the operator types or pastes.
 void ScrieCuMajuscule(QLineEdit* camp);

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "CampuriText.h"
 #include "ControaleEditorAct.h"
 #include "EroareRegistru.h"
 #include "IMesaje.h"
@@ -172,6 +173,7 @@ void TAddAct::conecteazaControl(const DescriereControl& d, QWidget* w) {
     }
   }
   if (auto* data = qobject_cast<widgets::ZvDateEdit*>(w)) BalonLaDataGresita(data, balon_);
+  if (auto* numar = qobject_cast<widgets::TNumericF*>(w)) BalonLaNumarRefuzat(numar, balon_);
   if (d.tip == TipControl::Radio) {
     // The radio buttons that follow each other in the table exclude each other.
     const auto tabel = ControaleAct();

@@ -35,8 +35,8 @@ class TAddAct : public QDialog {
           QWidget* parent = nullptr);
 
   /// Prepares a new act of the dossier on the query's current row (the dossier list's query
-  /// over Dosare.dbf, open and positioned). Failures pass to the caller; the editor is then not
-  /// to be shown.
+  /// over Dosare.dbf, open and positioned), read again as it is stored now. Failures pass to the
+  /// caller (a dossier deleted meanwhile among them); the editor is then not to be shown.
   void PregatesteActNou(const db::Query& dosar);
   /// Loads the act on the query's current row (the dossier list's query over Acte.dbf) for
   /// editing. Throws EroareRegistru for an act that cannot be edited or whose dossier is gone.

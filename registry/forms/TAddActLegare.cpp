@@ -61,14 +61,13 @@ std::string textEdit(const QLineEdit* edit, const std::string& stare) {
   return textCamp(edit, stare, edit->text(), s(edit->text()));
 }
 
-/// Shows the text whole: the control's limit stops what the operator types, but a longer text the
+/// Shows the text whole: the box's limit stops what the operator types, but a longer text the
 /// act already holds (written before the limit, or by another program) stays as it is, so that an
-/// unchanged save keeps it.
-void arataText(QLineEdit* edit, const DescriereControl& d, const std::string& text) {
+/// unchanged save keeps it. A box without a limit takes what the line edit can hold.
+void arataText(QLineEdit* edit, int limita, const std::string& text) {
+  constexpr int kFaraLimita = 32767;
   const QString t = q(text);
-  if (const int limita = LimitaControl(d); limita > 0) {
-    edit->setMaxLength(std::max(limita, static_cast<int>(t.size())));
-  }
+  edit->setMaxLength(limita > 0 ? std::max(limita, static_cast<int>(t.size())) : kFaraLimita);
   if (edit->text() != t) edit->setText(t);
   tineMinte(edit, text, edit->text());
 }
@@ -85,7 +84,8 @@ void arataRadio(QRadioButton* radio, bool bifat) {
 void citeste(const DescriereControl& d, QWidget* w, ValoareControl& v) {
   switch (d.tip) {
     case TipControl::Edit:
-    case TipControl::Numeric: v.text = textEdit(static_cast<QLineEdit*>(w), v.text); break;
+    case TipControl::Numeric:
+    case TipControl::Cod: v.text = textEdit(static_cast<QLineEdit*>(w), v.text); break;
     case TipControl::Combo: v.text = textEdit(static_cast<QComboBox*>(w)->lineEdit(), v.text); break;
     case TipControl::Lista: v.index = static_cast<QComboBox*>(w)->currentIndex(); break;
     case TipControl::Memo: {
@@ -120,20 +120,23 @@ void arataData(widgets::ZvDateEdit* data, const DescriereControl& d, const Valoa
   data->setBlank(blanc);
 }
 
-/// One control's value and state, into its widget; `pregatire` when the editor was prepared.
-void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v, bool pregatire) {
+/// One control's value and state, into its widget; `limita` is what its box takes for the act,
+/// `pregatire` is set when the editor was prepared.
+void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v, int limita,
+           bool pregatire) {
   switch (d.tip) {
     case TipControl::Edit:
-    case TipControl::Numeric: {
+    case TipControl::Numeric:
+    case TipControl::Cod: {
       auto* edit = static_cast<QLineEdit*>(w);
-      arataText(edit, d, v.text);
+      arataText(edit, limita, v.text);
       edit->setReadOnly(v.doarCitire);
       break;
     }
     case TipControl::Combo: {
       auto* combo = static_cast<QComboBox*>(w);
       arataAlegeri(combo, v.alegeri);
-      arataText(combo->lineEdit(), d, v.text);
+      arataText(combo->lineEdit(), limita, v.text);
       break;
     }
     case TipControl::Lista: {
@@ -144,6 +147,7 @@ void arata(const DescriereControl& d, QWidget* w, const ValoareControl& v, bool 
     }
     case TipControl::Memo: {
       auto* memo = static_cast<MemoText*>(w);
+      memo->SeteazaLimita(limita);
       memo->SeteazaTextAct(v.text);
       tineMinte(memo, v.text, memo->toPlainText());
       break;
@@ -178,7 +182,7 @@ void TAddAct::arataStarea(bool pregatire) {
   const StareEditorAct& stare = editor_.Stare();
   for (std::size_t i = 0; i < tabel.size(); ++i) {
     const QSignalBlocker blocat(controale_[i]);
-    arata(tabel[i], controale_[i], stare.controale[i], pregatire);
+    arata(tabel[i], controale_[i], stare.controale[i], LimitaCaseta(tabel[i], stare), pregatire);
     if (etichete_[i]) etichete_[i]->setHidden(!stare.controale[i].vizibil);
   }
   NumeAct->setText(q(stare.NumeAct));

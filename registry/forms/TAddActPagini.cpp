@@ -18,6 +18,7 @@
 
 #include "CampuriText.h"
 #include "ControaleEditorAct.h"
+#include "ListWheel.h"
 #include "TAddAct.h"
 #include "TNumericF.h"
 #include "ZvDateEdit.h"
@@ -47,6 +48,7 @@ QComboBox* comboCuText(QWidget* parinte, bool editabil) {
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo->setMinimumContentsLength(16);
   combo->view()->setTextElideMode(Qt::ElideNone);
+  widgets::wheelOnlyWhenFocused(combo);
   return combo;
 }
 
@@ -166,10 +168,12 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
       w = e;
       break;
     }
-    case TipControl::Numeric: {
+    case TipControl::Numeric:
+    case TipControl::Cod: {
       auto* n = new widgets::TNumericF(parinte);
       n->setMaskInt(d.limita);
       n->setMaskZec(d.zecimale);
+      n->setKeepLeadingZeros(d.tip == TipControl::Cod);
       n->setMaxLength(limita);
       w = n;
       break;

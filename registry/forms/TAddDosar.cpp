@@ -17,6 +17,7 @@
 #include "Connection.h"
 #include "IMesaje.h"
 #include "Judete.h"
+#include "ListWheel.h"
 #include "Query.h"
 #include "SalvareDosar.h"
 #include "ServiciiProgram.h"
@@ -141,6 +142,9 @@ void TAddDosar::construiesteControale() {
   QFont aldin = Etapa->font();
   aldin.setBold(true);
   Etapa->setFont(aldin);
+  // The dialog is sized before a dossier's stage shows: a long stage takes more lines, never more
+  // width, so that no field moves out of sight.
+  Etapa->setWordWrap(true);
 
   NumeSol = text("NUMESOL");
   CNPSol = text("CNPSOL", false);
@@ -163,6 +167,7 @@ void TAddDosar::construiesteControale() {
   CodSol->setObjectName("CodSol");
   CodSol->setMaskInt(lungimeColoana("CodSol"));
   CodSol->setMaskZec(0);
+  CodSol->setKeepLeadingZeros(true);
   CodSol->setMaxLength(lungimeColoana("CodSol"));
   CodSol->setText("0");
   TaraSol = new QComboBox(this);
@@ -173,6 +178,7 @@ void TAddDosar::construiesteControale() {
   TaraSol->addItem("ROMANIA");
   TaraSol->lineEdit()->setMaxLength(lungimeColoana("TaraSol"));
   ScrieCuMajuscule(TaraSol->lineEdit());
+  for (QComboBox* lista : {TipDos, JudSol, TaraSol}) widgets::wheelOnlyWhenFocused(lista);
   TelSol = text("TelSol");
   EmailSol = text("EmailSol", false);
   ScrieCuMinuscule(EmailSol);
@@ -263,6 +269,7 @@ void TAddDosar::construiesteControale() {
   connect(CNPSol, &QLineEdit::textChanged, this, &TAddDosar::CNPSolChange);
   BalonLaDataGresita(DataDos, balon_);
   BalonLaDataGresita(CIDataSol, balon_);
+  BalonLaNumarRefuzat(CodSol, balon_);
   connect(TitRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(TitRepSol); });
   connect(ImpRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(ImpRepSol); });
 }

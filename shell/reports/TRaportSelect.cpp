@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "IMesaje.h"
+#include "ListWheel.h"
 #include "TExportXLSModel.h"
 #include "ValidationBalloon.h"
 #include "ZvDateEdit.h"
@@ -57,6 +58,7 @@ TRaportSelect::TRaportSelect(DependenteRaport dependente, QWidget* parent) : QDi
   Solicitant->setMinimumContentsLength(30);
   layout->addWidget(new QLabel("Solicitantul", this), 4, 0);
   layout->addWidget(Solicitant, 4, 1);
+  for (QComboBox* lista : {Scop, Solicitant}) widgets::wheelOnlyWhenFocused(lista);
   Ordonare = new QGroupBox("Ordonare dupa", this);
   Ordonare->setObjectName("Ordonare");
   auto* ordine = new QHBoxLayout(Ordonare);

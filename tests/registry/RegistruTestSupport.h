@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Connection.h"
+#include "DbfTable.h"
 #include "Query.h"
 #include "ServiciiProgram.h"
 #include "TestEnv.h"
@@ -75,6 +76,22 @@ inline std::vector<std::vector<db::Value>> citeste(const std::filesystem::path& 
     randuri.push_back(std::move(rand));
   }
   return randuri;
+}
+
+/// The bytes a column of a table file holds for the row whose `coloanaId` is `id`, as another
+/// program reads them (padded, in the tables' code page); "(fara rand)" when there is no such row.
+inline std::string coloanaBruta(const std::filesystem::path& folder, const std::string& tabel,
+                                const std::string& coloanaId, double id, const std::string& coloana) {
+  db::Connection conexiune(folder);
+  const auto fisier = conexiune.readTable(tabel);
+  const int campId = fisier->fieldIndex(coloanaId);
+  const int camp = fisier->fieldIndex(coloana);
+  for (std::uint32_t rand = 0; rand < fisier->recordCount(); ++rand) {
+    if (!fisier->isDeleted(rand) && fisier->value(rand, campId).asNumber() == id) {
+      return std::string(fisier->rawField(rand, camp));
+    }
+  }
+  return "(fara rand)";
 }
 
 }  // namespace zav::registry::test

@@ -139,7 +139,7 @@ TEST_F(EditorActCampuriTest, FieldsFilledToTheirLimitsFitTheirColumnsForEveryCod
     editor.ActualizeazaTitlu();
     for (const auto& d : ControaleAct()) {
       const int limita = LimitaControl(d);
-      if (d.tip == TipControl::Numeric) {
+      if (d.tip == TipControl::Numeric || d.tip == TipControl::Cod) {
         c(d.nume).text = std::string(static_cast<std::size_t>(limita), '7');
       } else if (d.tip == TipControl::Memo || d.tip == TipControl::Edit || d.tip == TipControl::Combo) {
         std::string text;

@@ -406,7 +406,7 @@ TEST_F(EditorActValidareTest, ATextTheTablesCannotHoldIsRefusedAtItsFieldByItsLa
     for (std::size_t i = 0; i < controale.size(); ++i) {
       const DescriereControl& d = controale[i];
       const bool text = d.tip == TipControl::Edit || d.tip == TipControl::Numeric ||
-                        d.tip == TipControl::Combo || d.tip == TipControl::Memo;
+                        d.tip == TipControl::Cod || d.tip == TipControl::Combo || d.tip == TipControl::Memo;
       const bool pastrat = d.nume == "NrAct" ||
                            (GrupScris(d.grup, a.cod, a.tip) && !st().controale[i].nesalvat);
       if (!text || !pastrat) continue;

@@ -71,7 +71,8 @@ TEST_F(TAddActTest, EveryControlOfTheTableIsMadeWithItsNameInTabOrder) {
 
 // The most characters a clerk can type into each field: the limit the procedure gives it, else
 // the width of the act column it is saved in (for the columns the procedure leaves open, the
-// widths the act table has). Regime texts (0) have none.
+// widths the act table has). Regime texts (0) have none. No act is prepared here: for an act whose
+// save checks a text's length itself, that text's box takes more (TAddActCampuriTest).
 TEST_F(TAddActTest, NoFieldTakesMoreThanItsColumnHolds) {
   const std::vector<std::pair<const char*, int>> limite{
       {"NrAct", 12},

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include "ZvDateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -379,6 +381,34 @@ TEST(TAddDosar, ABoxLeftAsLoadedKeepsItsStoredBytes) {
                                               "SC \"ALFA\"  SRL", "informare", "x", "X", "Cluj",
                                               "Romania", "", ""}));
   EXPECT_EQ(t.jurnal(), std::vector<std::string>{"Dosar modificat ID=1 tip=Informare"});
+  t.evidenta.Inchide();
+}
+
+// The applicant's postal code as the clerk types it, over what the box showed, and a paste the box
+// cannot take: the table keeps every digit typed, the refusal is said in the balloon.
+TEST(TAddDosar, APostalCodeKeepsItsLeadingZeroAndARefusedPasteIsSaid) {
+  DialogDeTest t;
+  t.evidenta.Deschide();
+  QString aratat;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    t.completeazaValid();
+    QGuiApplication::clipboard()->setText("010011 Bucuresti");
+    QTest::mouseClick(d.CodSol, Qt::LeftButton);
+    QTest::keyClick(d.CodSol, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(d.CodSol, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.CodSol, "010011");
+    aratat = d.CodSol->text();
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+    if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  t.evidenta.AddDosarBClick();
+  EXPECT_EQ(aratat, "010011");
+  ASSERT_EQ(t.baloane.probleme.size(), 1u);
+  EXPECT_EQ(t.baloane.probleme[0].control, t.d.CodSol);
+  EXPECT_EQ(t.baloane.probleme[0].mesaj, "Se scriu numai cifre, cel mult 7.");
+  const auto randuri = citeste(t.date(), "SELECT IDDOS FROM \"Dosare.dbf\"");
+  ASSERT_EQ(randuri.size(), 1u);
+  EXPECT_EQ(coloanaBruta(t.date(), "Dosare.dbf", "IDDOS", randuri[0][0].asNumber(), "CodSol"), "010011 ");
   t.evidenta.Inchide();
 }
 

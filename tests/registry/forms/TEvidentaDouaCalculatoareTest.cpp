@@ -305,8 +305,57 @@ TEST_P(DosarSchimbat, IsLoadedAsItStandsAndNeverPutBack) {
   evidenta->Inchide();
 }
 
+// "Adauga Act" after the other side changed the applicant's telephone: the new act copies the
+// dossier as it stands, not as the list read it.
+TEST_P(DosarSchimbat, ANewActTakesTheApplicantAsItStands) {
+  if (!environment(kRol).empty()) return faCaAltCalculator();
+  dosar_ = dosarCuSolicitant("Informare");
+  evidenta->Deschide();
+  ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar_)));
+
+  schimbaDosarul(GetParam(), dosar_, "0799000111");
+  QString telefon;
+  LaFereastraModala<TAddAct>([&](TAddAct& editor) {
+    telefon = edit("TelSol")->text();
+    edit("SupImob")->setText("250");
+    editor.SaveBut->click();
+    if (editor.isVisible()) editor.CloseBut->click();
+  });
+  evidenta->AddActBClick();
+  EXPECT_EQ(telefon, "0799000111");
+  EXPECT_TRUE(mesaje.apeluri.empty()) << mesaje.apeluri[0].text.toStdString();
+  ASSERT_GT(addAct->IdActSalvat(), 0);
+  EXPECT_EQ(coloanaAct(addAct->IdActSalvat(), "TELSOL"), "0799000111");
+  evidenta->Inchide();
+}
+
 INSTANTIATE_TEST_SUITE_P(DouaCalculatoare, DosarSchimbat, ::testing::Values(Alt::Calculator, Alt::Program),
                          numeAlt);
+
+// "Adauga Act" on a dossier deleted on the other side since the list read it: said, and no editor
+// opens.
+TEST_F(DouaCalculatoare, ANewActOfADossierDeletedMeanwhileIsSaidAsSuch) {
+  dosar_ = dosarCuSolicitant("Informare");
+  evidenta->Deschide();
+  ASSERT_TRUE(evidenta->Ds()->locate("IDDOS", zav::db::Value(dosar_)));
+  executa(date(), "DELETE FROM \"Dosare.dbf\" WHERE IDDOS=:ID", {{"ID", dosar_}});
+  int editoare = 0;
+  QTimer cautare;  // an editor shown is counted and closed
+  QObject::connect(&cautare, &QTimer::timeout, [&] {
+    if (auto* editor = qobject_cast<TAddAct*>(QApplication::activeModalWidget())) {
+      ++editoare;
+      editor->CloseBut->click();
+    }
+  });
+  cautare.start(10);
+  evidenta->AddActBClick();
+  EXPECT_EQ(editoare, 0);
+  ASSERT_EQ(mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare");
+  EXPECT_EQ(mesaje.apeluri[0].text, "Dosarul selectat nu mai exista.");
+  EXPECT_EQ(randuri("Acte.dbf"), 0u);
+  evidenta->Inchide();
+}
 
 TEST_F(DouaCalculatoare, AStageTheActStoreMovedDoesNotStopTheDossiersSave) {
   if (!environment(kRol).empty()) return faCaAltCalculator();

@@ -1,12 +1,17 @@
 // Every window of the program on the screen of a small laptop, 1280 x 720, and on the same screen
 // less a desktop panel of 40 (the offscreen platform is given the two screens, side by side, before
 // the application starts): each opens within the screen, and every button it shows lies on the
-// screen (one inside a scroll area: the area lies on the screen).
+// screen (one inside a scroll area: the area lies on the screen). The dossier dialog shows every
+// field across at every stage a dossier can be in.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,6 +26,7 @@
 #include "Aplicatie.h"
 #include "AlegereFisiere.h"
 #include "DialoguriFisiere.h"
+#include "DosareTestSupport.h"
 #include "Launcher.h"
 #include "MesajeInregistrate.h"
 #include "Resurse.h"
@@ -107,11 +113,11 @@ class Ferestre {
   }
 
  private:
-  test::IsolatedEnv env_;
+  zav::test::IsolatedEnv env_;
   MesajeInregistrate mesaje_;
   ProblemeInregistrate balon_;
-  test::AfisareInregistrata afisare_;
-  test::DialoguriInregistrate dialoguri_;
+  zav::test::AfisareInregistrata afisare_;
+  zav::test::DialoguriInregistrate dialoguri_;
   LauncherInregistrat launcher_;
   AlegereGoala alegere_;
   xls::TXLSAdapter adapter_;
@@ -192,6 +198,61 @@ TEST_P(EcranMic, EveryWindowOpensWithinTheScreenWithEveryButtonOnIt) {
     fereastra->hide();
   }
   EXPECT_GT(toateButoanele, 60);
+}
+
+// "Modifica Dosar" at every stage the rules give a dossier, and at a stage as long as its column
+// holds: every field shows across the dialog, none scrolled sideways out of sight, and the stage
+// shows whole.
+TEST_P(EcranMic, TheDossierDialogShowsEveryFieldAtEveryStage) {
+  registry::test::DosareDeTest date;
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate balon;
+  TAddDosar dialog(date.servicii, mesaje, balon);
+  QScreen* ecranul = QGuiApplication::screens().at(GetParam());
+  const QRect ecran = ecranul->availableGeometry();
+  dialog.setScreen(ecranul);
+  const char* etape[] = {"Dosar nou", "Cerere inregistrata", "Certificat emis", "Certificat transmis",
+                         "Cerere autorizatie inregistrata", "Autorizatie emisa",
+                         "Cerere regularizare inregistrata", "Autorizatie regularizare emisa",
+                         "Cerere aviz inregistrata", "Aviz emis", "Notificare inregistrata",
+                         "In clarificare", "Acord tacit - poate incepe dupa termen",
+                         "Necesita autorizatie", "Notificare respinsa",
+                         "Lucrari finalizate - receptie notificata", "Proces-verbal intocmit",
+                         "Proces-verbal comunicat", "Masuri in curs", "Finalizat", "Dosar inchis",
+                         // as long as the column holds, in the widest letters
+                         "WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWW"};
+  auto* derulare = dialog.findChild<QScrollArea*>("DerulareCampuri");
+  ASSERT_NE(derulare, nullptr);
+  double id = 0;
+  for (const char* etapa : etape) {
+    SCOPED_TRACE(etapa);
+    date.dosar(++id, "Lucrari prin notificare");
+    registry::test::executa(date.date(), "UPDATE \"Dosare.dbf\" SET ETAPA=:E WHERE IDDOS=:ID",
+                            {{"E", etapa}, {"ID", id}});
+    dialog.Goleste();
+    ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
+    dialog.move(ecran.topLeft() + QPoint(40, 40));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::processEvents();
+    EXPECT_TRUE(ecran.contains(dialog.frameGeometry()));
+    EXPECT_EQ(derulare->horizontalScrollBar()->maximum(), 0) << "the fields scroll sideways";
+    const int latime = derulare->viewport()->width();
+    for (QWidget* camp : derulare->widget()->findChildren<QWidget*>()) {
+      const bool areText = qobject_cast<QLineEdit*>(camp) || qobject_cast<QComboBox*>(camp) ||
+                           qobject_cast<QLabel*>(camp) || qobject_cast<QAbstractButton*>(camp);
+      if (!areText || !camp->isVisibleTo(&dialog)) continue;
+      const QRect loc(camp->mapTo(derulare->viewport(), QPoint(0, 0)), camp->size());
+      EXPECT_TRUE(loc.left() >= 0 && loc.right() < latime)
+          << camp->objectName().toStdString() << " \"" << camp->property("text").toString().toStdString()
+          << "\" lies from " << loc.left() << " to " << loc.right() << " of " << latime;
+    }
+    EXPECT_EQ(dialog.Etapa->text(), QString::fromUtf8(etapa));
+    EXPECT_GE(dialog.Etapa->height(), dialog.Etapa->heightForWidth(dialog.Etapa->width()))
+        << "the stage is cut";
+    dialog.hide();
+    dialog.Inchide();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecrane, EcranMic, ::testing::Values(0, 1),

@@ -4,6 +4,7 @@
 // program itself raises the window worked in above its other windows.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -120,6 +121,26 @@ class AducereInFataX11Test : public ::testing::Test {
         << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
   }
 
+  /// The windows the manager keeps, from the bottom to the top.
+  static QString stivaManager() {
+    QProcess xprop;
+    xprop.start(ZAV4_XPROP, {"-root", "_NET_CLIENT_LIST_STACKING"});
+    xprop.waitForFinished(5000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+  }
+
+  /// Whether the manager stacks `sus` above `jos`.
+  static bool deasupra(QWidget& sus, QWidget& jos) {
+    const QStringList stiva = stivaManager().section(QLatin1Char('#'), 1).split(QLatin1Char(','));
+    auto loc = [&stiva](QWidget& w) {
+      for (qsizetype i = 0; i < stiva.size(); ++i) {
+        if (stiva[i].trimmed().toULongLong(nullptr, 16) == w.winId()) return i;
+      }
+      return qsizetype(-1);
+    };
+    return loc(jos) >= 0 && loc(sus) > loc(jos);
+  }
+
   /// Where the pointer is and which window it is over, for a click that did not arrive.
   static std::string subMouse() {
     return xdotool({"getmouselocation", "--shell"}).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString();
@@ -211,6 +232,41 @@ TEST_F(AducereInFataX11Test, TheMinimisedModalWindowsComeBackAndTheTopOneTakesAC
   clicReal(editor.buton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return editor.clicuri == 1; }, 10000))
       << "the click reaches the editor (" << editor.fereastra.winId() << "); under the pointer: " << subMouse();
+}
+
+// A modal window in which nothing takes the focus (a progress window with only a label): it is
+// the window brought back, on top of the main window and active, though the focus never was in it.
+TEST_F(AducereInFataX11Test, AModalWindowThatTakesNoFocusComesBackOnTop) {
+  CuButon<QWidget> principala("ZAVOTA IV");
+  QDialog progres;
+  progres.setWindowTitle("Progres");
+  auto* eticheta = new QLabel("Se salveaza baza de date ...", &progres);
+  (new QVBoxLayout(&progres))->addWidget(eticheta);
+  InstantaUnica prima(InstantaUnica::NumeImplicit());
+  ASSERT_TRUE(prima.Porneste());
+  AducereInFata aducere([&] { return &principala.fereastra; });
+  QObject::connect(&prima, &InstantaUnica::AduInFata, &aducere, &AducereInFata::Adu);
+
+  principala.fereastra.setGeometry(150, 150, 500, 400);
+  progres.setGeometry(250, 250, 300, 120);
+  arataSiAsteapta(principala.fereastra);
+  principala.fereastra.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&principala.fereastra));
+  principala.buton->setFocus();
+  progres.setWindowModality(Qt::ApplicationModal);
+  arataSiAsteapta(progres);
+  progres.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&progres));
+  ASSERT_EQ(progres.focusWidget(), nullptr);
+  minimizeaza(progres);
+  minimizeaza(principala.fereastra);
+
+  aDouaPornire();
+  asteaptaRestaurata(principala.fereastra);
+  asteaptaRestaurata(progres);
+  asteaptaActivaLaManager(progres);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return deasupra(progres, principala.fereastra); }, 10000))
+      << "the progress window is under the main window: " << stivaManager().toStdString();
 }
 
 TEST_F(AducereInFataX11Test, WithoutAModalWindowTheOneLastActiveComesOnTop) {
