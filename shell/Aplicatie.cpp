@@ -7,9 +7,18 @@
 #include <QToolTip>
 #include <QTranslator>
 
+#include "ErrorReport.h"
 #include "ScreenFit.h"
 
 namespace zav::shell {
+
+bool Aplicatie::notify(QObject* receiver, QEvent* event) {
+  // An exception must not go on into Qt's event loop, which cannot pass it and ends the program.
+  bool tratat = false;
+  widgets::runGuarded(qobject_cast<QWidget*>(receiver),
+                      [&] { tratat = QApplication::notify(receiver, event); });
+  return tratat;
+}
 
 void ConfigureazaAplicatia() {
   // No display name: Qt would append it to every window title.

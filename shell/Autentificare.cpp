@@ -3,6 +3,7 @@
 #include "CodeazaStr.h"
 #include "Cp1250.h"
 #include "TextRegistru.h"
+#include "TextStocabil.h"
 
 namespace zav::shell {
 
@@ -48,6 +49,12 @@ void Autentificare::Click() {
   if (parola.isEmpty()) {
     intra();
     mesaje_.Mesaj("Bine ati venit!", "Nu aveti dreptul sa modificati datele!", ButonOK, TipAtentie);
+    return;
+  }
+  // Such a password could never be set: say which character it holds instead of comparing.
+  const std::string refuz = MesajParolaNestocabila(parola.toStdString());
+  if (!refuz.empty()) {
+    mesaje_.Mesaj("Greseala!", QString::fromStdString(refuz), ButonOK, TipEroare);
     return;
   }
   // The settings reader trims values, so compare the trimmed forms.

@@ -276,7 +276,13 @@ void TForm3::closeEvent(QCloseEvent* event) {
 
 void TForm3::reject() { close(); }
 
-void TForm3::MButAdmClick() { autentificare_->Click(); }
+void TForm3::MButAdmClick() {
+  try {
+    autentificare_->Click();
+  } catch (const std::exception& e) {
+    arataEroare("Administrare", e);
+  }
+}
 
 void TForm3::IntraAdministrare() {
   d_.servicii.Foldere().AdminMode = true;
@@ -286,20 +292,23 @@ void TForm3::IntraAdministrare() {
 }
 
 void TForm3::MBut1Click() {
-  d_.form4.CheckUnitName(MButAdm->Caption());
-  if (!evidenta_) return;
   try {
-    evidenta_->Executa();
+    d_.form4.CheckUnitName(MButAdm->Caption());
+    if (evidenta_) evidenta_->Executa();
   } catch (const std::exception& e) {
     arataEroare("Eroare", e);
   }
 }
 
 void TForm3::SaveBClick() {
-  if (d_.form6.Execute()) {
-    MBut1->setVisible(false);
-    close();
+  try {
+    if (!d_.form6.Execute()) return;
+  } catch (const std::exception& e) {
+    arataEroare("Salvare / Incarcare baza de date", e);
+    return;
   }
+  MBut1->setVisible(false);
+  close();
 }
 
 void TForm3::Istoricmodificaridate1Click() {
@@ -311,7 +320,11 @@ void TForm3::Istoricmodificaridate1Click() {
 }
 
 void TForm3::Condicadesugestii1Click() {
-  if (sugestii_ != nullptr) sugestii_->Execute();
+  try {
+    if (sugestii_ != nullptr) sugestii_->Execute();
+  } catch (const std::exception& e) {
+    arataEroare("Condica de sugestii", e);
+  }
 }
 
 void TForm3::deschideDocument(const fs::path& fisier, const char* tipFisiere) {

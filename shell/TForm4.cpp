@@ -16,6 +16,8 @@
 #include <filesystem>
 
 #include "Autentificare.h"
+#include "CaleStocabila.h"
+#include "EroareRegistru.h"
 #include "Connection.h"
 #include "CampuriText.h"
 #include "DateAutoritate.h"
@@ -27,6 +29,7 @@
 #include "SecventaPornire.h"
 #include "ServiciiProgram.h"
 #include "TNumericF.h"
+#include "TextStocabil.h"
 #include "ValidationBalloon.h"
 #include "VerificariCampuri.h"
 
@@ -45,6 +48,15 @@ std::string s(const QString& text) { return text.toStdString(); }
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QString curatat(const QLineEdit* edit) { return q(CurataText(s(edit->text()))); }
+
+bool poateFiPastrata(const QString& cale) {
+  try {
+    VerificaCaleInSetari(s(cale), "");
+    return true;
+  } catch (const EroareRegistru&) {
+    return false;
+  }
+}
 
 QString faraSeparatorFinal(QString folder) {
   while (folder.size() > 1 && (folder.endsWith('/') || folder.endsWith('\\'))) folder.chop(1);
@@ -106,16 +118,16 @@ void TForm4::construiesteControale() {
   CodFiscalE->setText("0");
   Telefon = edit("Telefon", true);
   Email = edit("Email", false);
-  formular->addRow("Denumirea unitatii", UnitateE);
-  formular->addRow("Judetul", JudetC);
-  formular->addRow("Localitatea", Localit);
-  formular->addRow("Primar", PrimarE);
-  formular->addRow("Secretar general", SecretarE);
-  formular->addRow("Adresa", Adresa);
-  formular->addRow("Operator", OperatorE);
-  formular->addRow("Cod Fiscal", CodFiscalE);
-  formular->addRow("Telefon", Telefon);
-  formular->addRow("E-mail", Email);
+  // The settings' texts in the order of the form, with the labels that name them in a refusal.
+  campuriText_ = {{UnitateE, "Denumirea unitatii"}, {Localit, "Localitatea"},
+                  {PrimarE, "Primar"},                {SecretarE, "Secretar general"},
+                  {Adresa, "Adresa"},                 {OperatorE, "Operator"},
+                  {CodFiscalE, "Cod Fiscal"},         {Telefon, "Telefon"},
+                  {Email, "E-mail"}};
+  for (const CampText& camp : campuriText_) {
+    formular->addRow(camp.eticheta, camp.edit);
+    if (camp.edit == UnitateE) formular->addRow("Judetul", JudetC);
+  }
   layout->addLayout(formular);
 
   auto rand = [this, layout](const char* eticheta, QLabel*& valoare, const char* numeValoare,
@@ -178,11 +190,8 @@ bool TForm4::Execute() {
   Edit2->clear();
   UnitateE->setFocus();
   exec();
-  if (acceptat_) {
-    SaveSettings();
-  } else {
-    LoadSettings();
-  }
+  // "&Memoreaza" stored the settings before it closed the form; abandoned edits go.
+  if (!acceptat_) LoadSettings();
   return acceptat_;
 }
 
@@ -198,7 +207,9 @@ void TForm4::LoadSettings() {
     QString implicita = CaleSalvariImplicita();
     if (QDir().mkpath(implicita)) {
       caleSalvari = implicita;
-      servicii_.ScrieSetareMasina("CALESALVARI", s(implicita));
+      // A home folder whose name the settings file cannot keep is shown, and stored only once
+      // the clerk chooses a folder it can keep.
+      if (poateFiPastrata(implicita)) servicii_.ScrieSetareMasina("CALESALVARI", s(implicita));
     } else {
       caleSalvari = "-";
     }
@@ -224,16 +235,21 @@ void TForm4::LoadSettings() {
 }
 
 void TForm4::SaveSettings() {
-  servicii_.ScrieSetare("CONST", "UNITATE", CurataText(s(UnitateE->text())));
-  servicii_.ScrieSetare("CONST", "LOCALIT", CurataText(s(Localit->text())));
-  servicii_.ScrieSetareNum("CONST", "JUDET", static_cast<NumarFix4>(JudetC->currentIndex()) * 10000);
-  servicii_.ScrieSetare("CONST", "PRIMAR", s(PrimarE->text()));
-  servicii_.ScrieSetare("CONST", "SECRETAR", s(SecretarE->text()));
-  servicii_.ScrieSetare("CONST", "CODFISCAL", s(CodFiscalE->text()));
-  servicii_.ScrieSetare("CONST", "ADRESA", s(Adresa->text()));
-  servicii_.ScrieSetare("CONST", "TELEFON", s(Telefon->text()));
-  servicii_.ScrieSetare("CONST", "EMAIL", s(Email->text()));
-  servicii_.ScrieSetareLocala("CONST", "OPERATOR", s(OperatorE->text()));
+  const auto date = [this](const char* cheie, std::string valoare) {
+    return SetareNoua{false, "CONST", cheie, std::move(valoare)};
+  };
+  servicii_.ScrieSetari({
+      date("UNITATE", CurataText(s(UnitateE->text()))),
+      date("LOCALIT", CurataText(s(Localit->text()))),
+      date("JUDET", TextNumarFix4(static_cast<NumarFix4>(JudetC->currentIndex()) * 10000)),
+      date("PRIMAR", s(PrimarE->text())),
+      date("SECRETAR", s(SecretarE->text())),
+      date("CODFISCAL", s(CodFiscalE->text())),
+      date("ADRESA", s(Adresa->text())),
+      date("TELEFON", s(Telefon->text())),
+      date("EMAIL", s(Email->text())),
+      SetareNoua{true, "CONST", "OPERATOR", s(OperatorE->text())},
+  });
 }
 
 void TForm4::SaveButClick() {
@@ -256,8 +272,33 @@ void TForm4::SaveButClick() {
     balon_.ArataProblema(Email, "E-mail incorect!");
     return;
   }
+  // Last, a text the settings file cannot keep, at its field and named by its label.
+  for (const CampText& camp : campuriText_) {
+    const std::string mesaj = MesajSetareNestocabila(camp.eticheta, s(camp.edit->text()));
+    if (!mesaj.empty()) {
+      balon_.ArataProblema(camp.edit, q(mesaj));
+      return;
+    }
+  }
+  // Stored before the form closes: a failure leaves every setting as it was and the clerk's
+  // texts in the form, to try again or abandon.
+  if (!protejat("Administrare program", [this] { SaveSettings(); })) return;
   acceptat_ = true;
   accept();
+}
+
+bool TForm4::protejat(const QString& titlu, const std::function<void()>& lucru) {
+  try {
+    lucru();
+    return true;
+  } catch (const std::exception& e) {
+    mesaje_.Mesaj(titlu, q(e.what()), ButonOK, TipEroare);
+    return false;
+  }
+}
+
+bool TForm4::folderRefuzat(const QString& folder, const QString& titlu) {
+  return !protejat(titlu, [&] { VerificaCaleInSetari(s(folder), "Folderul nu a fost ales"); });
 }
 
 void TForm4::inchideProgramul() {
@@ -269,6 +310,7 @@ void TForm4::ModiCaleBClick() {
   QString folder = dialoguri_.AlegeFolder(this, "Indicati baza de date din retea");
   if (folder.isEmpty()) return;
   folder = faraSeparatorFinal(folder);
+  if (folderRefuzat(folder, "Conectare server")) return;
   const auto& foldere = servicii_.Foldere();
   if (folder.toUpper() == q(foldere.DataDir.string()).toUpper() ||
       folder.toUpper() == q(foldere.LocalDataDir.string()).toUpper()) {
@@ -281,8 +323,8 @@ void TForm4::ModiCaleBClick() {
                   ButonOK, TipEroare);
     return;
   }
+  if (!protejat("Conectare server", [&] { servicii_.ScrieSetareMasina("SERVER", s(folder)); })) return;
   CaleServer->setText(folder);
-  servicii_.ScrieSetareMasina("SERVER", s(folder));
   mesaje_.Mesaj("Conectat la server", "Conectarea la server a reusit!\rPorniti programul din nou !",
                 ButonOK, TipInformatie);
   inchideProgramul();
@@ -297,8 +339,8 @@ void TForm4::DelCaleBClick() {
                     ButonDa | ButonNu, TipConfirmare) != RezultatDa) {
     return;
   }
+  if (!protejat("Stergere cale server", [this] { servicii_.ScrieSetareMasina("SERVER", ""); })) return;
   CaleServer->setText("  -");
-  servicii_.ScrieSetareMasina("SERVER", "");
   mesaje_.Mesaj("Deconectat de la server", "Sunteti deconectat de la server!\rPorniti programul din nou !",
                 ButonOK, TipInformatie);
   inchideProgramul();
@@ -313,6 +355,7 @@ void TForm4::ModiSaveBClick() {
   QString folder = dialoguri_.AlegeFolder(this, "Indicati calea salvarilor automate");
   if (folder.isEmpty()) return;
   folder = faraSeparatorFinal(folder);
+  if (folderRefuzat(folder, "Stabilire cale salvari")) return;
   // The write test uses a name of ours that does not exist yet, so no file of the user's is
   // ever truncated or deleted.
   QFile test(numeTestScriere(folder));
@@ -324,8 +367,10 @@ void TForm4::ModiSaveBClick() {
   }
   test.close();
   test.remove();
+  if (!protejat("Stabilire cale salvari", [&] { servicii_.ScrieSetareMasina("CALESALVARI", s(folder)); })) {
+    return;
+  }
   CaleSalvari->setText(folder);
-  servicii_.ScrieSetareMasina("CALESALVARI", s(folder));
   mesaje_.Mesaj("Salvari automate", "Calea pentru Salvari Automate este acum \r" + folder + ".",
                 ButonOK, TipInformatie);
 }
@@ -339,8 +384,10 @@ void TForm4::DelSaveBClick() {
                     ButonDa | ButonNu, TipConfirmare) != RezultatDa) {
     return;
   }
+  if (!protejat("Stergere cale salvari", [this] { servicii_.ScrieSetareMasina("CALESALVARI", "-"); })) {
+    return;
+  }
   CaleSalvari->setText("-");
-  servicii_.ScrieSetareMasina("CALESALVARI", "-");
   mesaje_.Mesaj("Salvare Automata", "Salvarea automata a fost dezactivata!", ButonOK, TipInformatie);
 }
 
@@ -352,7 +399,15 @@ void TForm4::MemoPass() {
     return;
   }
   if (!Edit1->text().isEmpty()) {
-    servicii_.ScrieSetare("INIT", "WIN", ParolaCodata(Edit1->text()));
+    const std::string refuz = MesajParolaNestocabila(s(Edit1->text()));
+    if (!refuz.empty()) {
+      mesaje_.Mesaj("Eroare la completare", q(refuz), ButonOK, TipEroare);
+      return;
+    }
+    if (!protejat("Schimbare parola",
+                  [this] { servicii_.ScrieSetare("INIT", "WIN", ParolaCodata(Edit1->text())); })) {
+      return;
+    }
     mesaje_.Mesaj("Confirmare", "Parola a fost schimbata cu succes!", ButonOK, TipInformatie);
     Edit1->clear();
     Edit2->clear();
@@ -361,7 +416,7 @@ void TForm4::MemoPass() {
   if (mesaje_.Mesaj("Eroare la completare",
                     "ATENTIE !\r\nDoriti sa dezactivati parola de administrator?",
                     ButonDa | ButonNu, TipAtentie) == RezultatDa) {
-    servicii_.ScrieSetare("INIT", "WIN", "");
+    protejat("Schimbare parola", [this] { servicii_.ScrieSetare("INIT", "WIN", ""); });
   }
 }
 

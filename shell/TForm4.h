@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 #include "LocalitateAutoritate.h"
 
@@ -35,8 +36,8 @@ class TForm4 : public QDialog {
   /// Ends the program after the server folder changed (the next start uses it).
   void SeteazaInchideProgramul(std::function<void()> inchide) { inchideProgramul_ = std::move(inchide); }
 
-  /// Shows the form modally; stores the settings when "&Memoreaza" accepted them, reloads them
-  /// otherwise. Returns whether they were stored.
+  /// Shows the form modally; "&Memoreaza" stores the settings when it accepts them, all or
+  /// none; otherwise they are reloaded. Returns whether they were stored.
   bool Execute();
   void LoadSettings();
   /// The locality and county as the form shows them now.
@@ -86,12 +87,23 @@ class TForm4 : public QDialog {
  private:
   void construiesteControale();
   void inchideProgramul();
+  /// Runs `lucru`; a failure is shown under `titlu` and gives false.
+  bool protejat(const QString& titlu, const std::function<void()>& lucru);
+  /// A chosen folder whose name the settings file cannot keep is refused with a message.
+  bool folderRefuzat(const QString& folder, const QString& titlu);
+
+  /// A text the settings keep, with the label that names it.
+  struct CampText {
+    QLineEdit* edit;
+    const char* eticheta;
+  };
 
   registry::ServiciiProgram& servicii_;
   registry::IMesaje& mesaje_;
   registry::IBalonProblema& balon_;
   registry::IDialoguriFisiere& dialoguri_;
   std::function<void()> inchideProgramul_;
+  std::vector<CampText> campuriText_;
   bool acceptat_ = false;
 };
 

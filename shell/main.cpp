@@ -42,7 +42,7 @@
 using namespace zav;
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  shell::Aplicatie app(argc, argv);
   shell::InstantaUnica instanta(shell::InstantaUnica::NumeImplicit());
   if (!instanta.Porneste()) return 0;
   shell::IncarcaResurse();

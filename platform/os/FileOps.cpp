@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "OsError.h"
@@ -93,23 +94,117 @@ std::string readFile(const fs::path& path) {
   return bytes;
 }
 
-void writeFileAtomically(const fs::path& target, std::string_view bytes, Durability durability) {
-  fs::path temporary = temporarySibling(target);
-  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (!fd.valid()) failWrite(target, errno);
-  int error = 0;
-  // The new file keeps the permissions of the one it replaces (a folder shared by several users).
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd.get(), existing.st_mode & 07777);
-  const bool onDisk = durability == Durability::OnDisk;
-  if (!writeAll(fd.get(), bytes) || (onDisk && ::fsync(fd.get()) != 0)) error = errno;
-  if (!fd.reset() && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    failWrite(target, error);
+namespace {
+
+/// New contents written beside their target and flushed, not yet in its place; the temporary
+/// file is removed unless it was moved in.
+class StagedFile {
+ public:
+  StagedFile(const fs::path& target, std::string_view bytes, Durability durability)
+      : target_(target), temporary_(temporarySibling(target)) {
+    Descriptor fd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+      const int error = errno;
+      temporary_.clear();
+      failWrite(target_, error);
+    }
+    int error = 0;
+    // The new file keeps the permissions of the one it replaces (a folder shared by several users).
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0) ::fchmod(fd.get(), existing.st_mode & 07777);
+    if (!writeAll(fd.get(), bytes) || (durability == Durability::OnDisk && ::fsync(fd.get()) != 0)) {
+      error = errno;
+    }
+    if (!fd.reset() && error == 0) error = errno;
+    if (error != 0) {
+      ::unlink(temporary_.c_str());  // a constructor that throws runs no destructor
+      failWrite(target_, error);
+    }
   }
-  if (onDisk) syncFolder(target.parent_path());
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+
+  /// Renames the new contents over the target: 0, or the error number of the failed rename.
+  int moveIntoPlace() {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return errno;
+    temporary_.clear();
+    return 0;
+  }
+
+ private:
+  fs::path target_;
+  fs::path temporary_;
+};
+
+std::function<void(const fs::path&)>& beforeReplacingHook() {
+  static std::function<void(const fs::path&)> hook;
+  return hook;
+}
+
+/// What a file held before replaceFilesTogether changed it.
+struct PreviousContents {
+  bool existed = false;
+  std::string bytes;
+};
+
+PreviousContents previousContents(const fs::path& target) {
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) != 0) {
+    if (errno == ENOENT) return {};
+    throw OsError("Nu se poate citi fisierul " + target.string() + ": " + systemErrorText(errno));
+  }
+  return {true, readFile(target)};
+}
+
+/// Puts a replaced file back as it was; the text of the failure, empty when it went back.
+std::string putBack(const fs::path& target, const PreviousContents& previous) {
+  try {
+    if (previous.existed) {
+      writeFileAtomically(target, previous.bytes);
+    } else if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
+      throw OsError("Nu se poate sterge fisierul " + target.string() + ": " + systemErrorText(errno));
+    }
+    return {};
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+}  // namespace
+
+void setBeforeReplacingHook(std::function<void(const fs::path&)> hook) {
+  beforeReplacingHook() = std::move(hook);
+}
+
+void writeFileAtomically(const fs::path& target, std::string_view bytes, Durability durability) {
+  StagedFile staged(target, bytes, durability);
+  if (int error = staged.moveIntoPlace()) failWrite(target, error);
+  if (durability == Durability::OnDisk) syncFolder(target.parent_path());
+}
+
+void replaceFilesTogether(const std::vector<FileReplacement>& files) {
+  std::vector<PreviousContents> previous;
+  for (const FileReplacement& file : files) previous.push_back(previousContents(file.target));
+  std::vector<std::unique_ptr<StagedFile>> staged;
+  for (const FileReplacement& file : files) {
+    staged.push_back(std::make_unique<StagedFile>(file.target, file.bytes, Durability::OnDisk));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (beforeReplacingHook()) beforeReplacingHook()(files[i].target);
+    const int error = staged[i]->moveIntoPlace();
+    if (error == 0) continue;
+    std::string message =
+        "Nu se poate scrie fisierul " + files[i].target.string() + ": " + systemErrorText(error);
+    for (std::size_t done = 0; done < i; ++done) {
+      const std::string failure = putBack(files[done].target, previous[done]);
+      if (!failure.empty()) message += "\r\nNici fisierul deja scris nu a putut fi refacut: " + failure;
+    }
+    throw OsError(message);
+  }
+  for (const FileReplacement& file : files) syncFolder(file.target.parent_path());
 }
 
 std::optional<TemporarySibling> temporarySiblingOf(std::string_view fileName) {

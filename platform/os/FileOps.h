@@ -3,9 +3,11 @@
 // either the old or the new contents, and moving a file without replacing one already there.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zav::os {
 
@@ -22,6 +24,22 @@ enum class Durability { OnDisk, InMemory };
 /// killed meanwhile leaves the temporary file.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          Durability durability = Durability::OnDisk);
+
+/// One file of replaceFilesTogether: its path and its new contents.
+struct FileReplacement {
+  std::filesystem::path target;
+  std::string bytes;
+};
+
+/// Replaces several files so that either all of them change or none does: every new content is
+/// first written beside its target (as writeFileAtomically does) and flushed; only then are the
+/// files renamed over their targets, and when a rename fails, the files already replaced get
+/// their previous contents back (a file that did not exist is removed again). Throws OsError.
+void replaceFilesTogether(const std::vector<FileReplacement>& files);
+
+/// Test seam: called in replaceFilesTogether with each target just before the new contents are
+/// renamed over it (a test puts something there that the rename cannot replace).
+void setBeforeReplacingHook(std::function<void(const std::filesystem::path& target)> hook);
 
 /// A temporary file of writeFileAtomically: the name of its target and the process that wrote it.
 struct TemporarySibling {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "IniDocument.h"
 
@@ -21,6 +22,20 @@ std::string readIniString(const std::filesystem::path& file, std::string_view se
 /// cannot hold is refused before anything is written.
 void writeIniString(const std::filesystem::path& file, std::string_view section,
                     std::string_view key, std::string_view value);
+
+/// One value of writeIniValues.
+struct IniValue {
+  std::filesystem::path file;
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+/// Writes several values, into one file or several, all or none: every file is locked, read,
+/// changed and encoded before the first is written, and the files are then replaced together
+/// (replaceFilesTogether). A value a file cannot hold (a line break, a character that code page
+/// 1250 lacks) is refused before anything is written.
+void writeIniValues(const std::vector<IniValue>& values);
 
 /// Reads the file, lets `change` edit it and writes it back, all under the file's lock, so a
 /// read-modify-write (a counter) is never interleaved with another writer's.

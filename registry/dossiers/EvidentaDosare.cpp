@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "Cp1250.h"
 #include "IMesaje.h"
 #include "ReguliActe.h"
 #include "TextRegistru.h"
@@ -36,6 +37,14 @@ QString textQ(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// The search text in the form the table gives its names back: the table keeps a cedilla letter
+/// and its comma-below twin as one letter and reads it back with the comma, so "ŞER" becomes
+/// "ȘER". Nothing when the text holds a character the table cannot keep: no name begins with it.
+std::optional<QString> caInTabel(std::string_view text) {
+  if (!cp1250::canEncode(text)) return std::nullopt;
+  return textQ(cp1250::toUtf8(cp1250::fromUtf8(text)));
+}
+
 }  // namespace
 
 bool EtapaFinala(std::string_view tipDos, std::string_view etapa) {
@@ -49,9 +58,11 @@ bool DosarDepasit(std::string_view tipDos, std::string_view etapa, const db::Dat
 }
 
 db::Query::Filter FiltruDosare(std::string_view cautare, bool doarActive) {
-  const QString inceput = textQ(Taie(cautare));
-  if (inceput.isEmpty() && !doarActive) return {};
-  return [inceput, doarActive](const db::RowView& rand) {
+  const std::string_view text = Taie(cautare);
+  if (text.empty() && !doarActive) return {};
+  const std::optional<QString> inceput = caInTabel(text);
+  if (!inceput) return [](const db::RowView&) { return false; };
+  return [inceput = *inceput, doarActive](const db::RowView& rand) {
     if (!inceput.isEmpty()) {
       db::Value nume = rand.value("NUMESOL");
       if (nume.isNull() || !textQ(nume.asText()).startsWith(inceput, Qt::CaseInsensitive)) {

@@ -22,7 +22,8 @@ bool DosarDepasit(std::string_view tipDos, std::string_view etapa, const db::Dat
                   const db::Date& azi);
 
 /// The rows of Dosare.dbf the list shows: with a search text (trimmed), those whose NUMESOL
-/// begins with it, ignoring letter case (the text is taken literally, quotes and stars too);
+/// begins with it, ignoring letter case (the text is taken literally, quotes and stars too) and
+/// comparing the letters as the table keeps them (a cedilla letter finds its comma-below twin);
 /// with `doarActive`, only those whose ETAPA is neither "Dosar inchis" nor "Finalizat". An empty
 /// function when every row shows.
 db::Query::Filter FiltruDosare(std::string_view cautare, bool doarActive);

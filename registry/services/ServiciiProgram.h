@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Ceas.h"
 #include "FoldereRulare.h"
@@ -17,6 +18,15 @@ namespace zav::registry {
 
 /// A number with four decimals, held in ten-thousandths (2.5 is 25000).
 using NumarFix4 = std::int64_t;
+
+/// One value of ServiciiProgram::ScrieSetari: ZAV4.set of the data folder (`locala` false) or of
+/// the local data folder (`locala` true).
+struct SetareNoua {
+  bool locala = false;
+  std::string sectiune;
+  std::string cheie;
+  std::string valoare;
+};
 
 class ServiciiProgram {
  public:
@@ -45,6 +55,9 @@ class ServiciiProgram {
   std::string CitesteSetare(std::string_view sectiune, std::string_view cheie,
                             std::string_view implicit) const;
   void ScrieSetare(std::string_view sectiune, std::string_view cheie, std::string_view valoare);
+  /// Writes several values of the two ZAV4.set files together: all of them, or, when one cannot
+  /// be written (a text the file cannot hold, a file that cannot be written), none.
+  void ScrieSetari(const std::vector<SetareNoua>& setari);
   /// A number of ZAV4.set in the current data folder; missing or unreadable reads as 0.
   NumarFix4 CitesteSetareNum(std::string_view sectiune, std::string_view cheie) const;
   void ScrieSetareNum(std::string_view sectiune, std::string_view cheie, NumarFix4 valoare);

@@ -74,6 +74,15 @@ void ServiciiProgram::ScrieSetare(std::string_view sectiune, std::string_view ch
   os::writeIniString(FisierSetariDate(), sectiune, cheie, valoare);
 }
 
+void ServiciiProgram::ScrieSetari(const std::vector<SetareNoua>& setari) {
+  std::vector<os::IniValue> valori;
+  for (const SetareNoua& setare : setari) {
+    valori.push_back({setare.locala ? foldere_.LocalDataDir / "ZAV4.set" : FisierSetariDate(),
+                      setare.sectiune, setare.cheie, setare.valoare});
+  }
+  os::writeIniValues(valori);
+}
+
 NumarFix4 ServiciiProgram::CitesteSetareNum(std::string_view sectiune,
                                             std::string_view cheie) const {
   return CitesteNumarFix4(CitesteSetare(sectiune, cheie, ""));

@@ -2,12 +2,14 @@
 // (a child process with a preloaded shim refusing such renames, and then hard links too).
 
 #include "FileOps.h"
+#include "OsError.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
 
 #include <cerrno>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -67,6 +69,36 @@ TEST(MoveNoReplace, NeverReplacesAFileAndLeavesBothAsTheyWere) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_FALSE(fs::exists(dir / "c.tmp"));
   });
+}
+
+/// The names in the folder, temporary files of writeFileAtomically included.
+std::vector<std::string> names(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Several files written together (the settings of two folders): when the rename of one fails,
+// those already replaced get their contents back and a file that was new goes again.
+TEST(ReplaceFilesTogether, AFailedRenamePutsTheFilesReplacedBeforeItBack) {
+  zav::test::TempDir dir;
+  write(dir / "a.set", "vechi");
+  const std::vector<zav::os::FileReplacement> files{
+      {dir / "a.set", "nou a"}, {dir / "b.set", "nou b"}, {dir / "c.set", "nou c"}};
+  // Another program puts a folder with a file in it where c.set goes: no rename replaces it.
+  zav::os::setBeforeReplacingHook([&](const fs::path& target) {
+    if (target == dir / "c.set") write((fs::create_directories(target), target / "x"), "");
+  });
+  EXPECT_THROW(zav::os::replaceFilesTogether(files), zav::os::OsError);
+  zav::os::setBeforeReplacingHook({});
+  EXPECT_EQ(read(dir / "a.set"), "vechi");
+  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"a.set", "c.set"}));
+
+  fs::remove_all(dir / "c.set");
+  zav::os::replaceFilesTogether(files);
+  for (const auto& file : files) EXPECT_EQ(read(file.target), file.bytes);
+  EXPECT_EQ(names(dir.path()), (std::vector<std::string>{"a.set", "b.set", "c.set"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "FileOps.h"
@@ -194,6 +195,61 @@ TEST(IniFile, AWriteKeepsTheFilePermissions) {
   std::filesystem::permissions(file, std::filesystem::perms(0664));
   zav::os::writeIniString(file, "A", "K", "2");
   EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0664));
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using zav::os::IniValue;
+
+/// What a folder holds: every name and each file's bytes, the writers' lock files left out.
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".lock") continue;
+    contents[entry.path().filename().string()] = entry.is_regular_file() ? fileBytes(entry.path()) : "<folder>";
+  }
+  return contents;
+}
+
+// The administration's settings go into the data folder's ZAV4.set and the local one: a value
+// either file cannot hold, or a file that cannot be read or written, leaves both as they were.
+TEST(IniFile, ValuesOfTwoFilesAreWrittenAllOrNone) {
+  zav::test::TempDir dir;
+  const fs::path date = dir / "date/ZAV4.set";
+  const fs::path locala = dir / "local/ZAV4.set";
+  fs::create_directories(date.parent_path());
+  fs::create_directories(locala.parent_path());
+  putBytes(date, "[CONST]\r\nUNITATE=Veche\r\nLOCALIT=Sat\r\n");
+  putBytes(locala, "[CONST]\r\nOPERATOR=ANA\r\n");
+  fs::create_directories(dir / "dosar/ZAV4.set");  // a folder where a settings file should be
+  struct Case {
+    const char* what;
+    IniValue second;
+  };
+  const Case cases[] = {
+      {"a line break in the second file's value", {locala, "CONST", "OPERATOR", "ION\nPOP"}},
+      {"a letter code page 1250 lacks", {locala, "CONST", "OPERATOR", "\xCE\xA9MEGA"}},
+      {"an emoji", {locala, "CONST", "OPERATOR", "ION \xF0\x9F\x98\x80"}},
+      {"a folder that does not exist", {dir / "lipsa/ZAV4.set", "CONST", "OPERATOR", "ION"}},
+      {"a settings file that cannot be read", {dir / "dosar/ZAV4.set", "CONST", "OPERATOR", "ION"}},
+  };
+  const auto before = std::make_pair(folderContents(date.parent_path()), folderContents(locala.parent_path()));
+  for (const Case& c : cases) {
+    EXPECT_ANY_THROW(zav::os::writeIniValues(
+        {{date, "CONST", "UNITATE", "Noua"}, {date, "CONST", "LOCALIT", "Oras"}, c.second}))
+        << c.what;
+    EXPECT_EQ(std::make_pair(folderContents(date.parent_path()), folderContents(locala.parent_path())), before)
+        << c.what;
+  }
+  // Two paths of one file are one file: neither value is lost.
+  zav::os::writeIniValues({{date, "CONST", "UNITATE", "Noua"},
+                           {locala, "CONST", "OPERATOR", "ION POP"},
+                           {dir / "date/../date/ZAV4.set", "CONST", "LOCALIT", "Oraș"}});
+  EXPECT_EQ(fileBytes(date), "[CONST]\r\nUNITATE=Noua\r\nLOCALIT=Ora\xBA\r\n");
+  EXPECT_EQ(fileBytes(locala), "[CONST]\r\nOPERATOR=ION POP\r\n");
 }
 
 }  // namespace

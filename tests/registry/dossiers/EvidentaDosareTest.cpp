@@ -4,9 +4,12 @@
 
 #include <map>
 
+#include "Connection.h"
 #include "DbError.h"
+#include "DosareTestSupport.h"
 #include "EvidentaDosare.h"
 #include "IMesaje.h"
+#include "Query.h"
 
 namespace {
 
@@ -86,6 +89,40 @@ TEST(EvidentaDosare, TheSearchMatchesTheNameFromItsStartIgnoringCase) {
   auto stea = FiltruDosare("A*", false);
   EXPECT_TRUE(stea(dosar("A* CONSTRUCT")));
   EXPECT_FALSE(stea(dosar("ABC")));
+}
+
+// The table keeps ş and ș (ţ and ț) in one place of its code page and gives the letter back with
+// the comma below: a search typed either way finds the names, however they were typed.
+TEST(EvidentaDosare, TheSearchFindsEitherSpellingOfSAndT) {
+  zav::registry::test::DosareDeTest t;
+  const std::vector<std::pair<double, const char*>> nume{
+      {1, "Șerban Ana"}, {2, "ŞTEFĂNESCU ION"}, {3, "Țuțu Maria"}, {4, "ţurcanu vasile"},
+      {5, "SERBAN DAN"}, {6, "TUDOR ŞT"}};
+  for (const auto& [id, text] : nume) {
+    zav::registry::test::executa(t.date(), "INSERT INTO \"Dosare.dbf\" (IDDOS,NUMESOL) VALUES (:ID,:NUME)",
+                                 {{"ID", id}, {"NUME", text}});
+  }
+  zav::db::Connection conexiune(t.date());
+  const auto gasite = [&](const char* cautare) {
+    zav::db::Query ds(conexiune);
+    ds.setSql("SELECT * FROM \"Dosare.dbf\" ORDER BY IDDOS");
+    ds.setFilter(FiltruDosare(cautare, false));
+    ds.setFiltered(true);
+    std::vector<double> id;
+    for (ds.open(); !ds.eof(); ds.next()) id.push_back(ds.fieldByName("IDDOS").asFloat());
+    return id;
+  };
+  struct Caz {
+    const char* cautare;
+    std::vector<double> gasite;
+  };
+  const Caz cazuri[] = {
+      {"ŞER", {1}},        {"şer", {1}},  {"ȘER", {1}},         {"șer", {1}},
+      {"ŞTEFĂ", {2}},      {"ștefă", {2}}, {"ŢU", {3, 4}},       {"țu", {3, 4}},
+      {"ţUŢU MARIA", {3}}, {"SER", {5}},  {"TUDOR ȘT", {6}},    {"TUDOR ŞT", {6}},
+      {"Ω", {}},           {"ŞΩ", {}},
+  };
+  for (const Caz& c : cazuri) EXPECT_EQ(gasite(c.cautare), c.gasite) << c.cautare;
 }
 
 TEST(EvidentaDosare, OnlyClosedAndFinishedDossiersAreInactive) {

@@ -9,6 +9,9 @@
 #include "StergereDosar.h"
 #include "Query.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,6 +30,11 @@ std::vector<std::string> caiLegate(const fs::path& dataDir, double idDosar) {
   std::vector<std::string> cai;
   for (query.open(); !query.eof(); query.next()) cai.push_back(CaleLink(query));
   return cai;
+}
+
+std::string continut(const fs::path& fisier) {
+  std::ifstream in(fisier, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 /// A file whose full path has exactly `lungime` characters, with a blank as its 254th character,
@@ -164,6 +172,33 @@ TEST(LegaturiDosar, APathIsStoredOnlyWhenItReadsBackUnchanged) {
   EXPECT_TRUE(fs::exists(sedilaDublura));
   EXPECT_TRUE(fs::exists(t.dir / "Ştefan" / "aviz.pdf"));
   EXPECT_TRUE(fs::exists(t.dir / "Ștefan" / "plan_ţarc.pdf"));
+}
+
+// The table keeps a path without its blanks at the end: "dosar.pdf " would be linked as
+// "dosar.pdf", which "Deschide" would not find and deleting the dossier would delete instead.
+TEST(LegaturiDosar, ANameEndingInABlankIsRefusedAndTheDeleteKeepsItsTwin) {
+  DosareDeTest t;
+  t.dosar(1);
+  const fs::path cuSpatiu = DosareDeTest::fisier(t.dir / "acte" / "dosar.pdf ", "cu spatiu");
+  const fs::path geaman = DosareDeTest::fisier(t.dir / "acte" / "dosar.pdf", "fara spatiu");
+  const fs::path inFolder = DosareDeTest::fisier(t.dir / "acte " / "plan.pdf");
+  try {
+    AdaugaLink(t.servicii, t.date(), cuSpatiu.string(), 1);
+    FAIL() << "a name ending in a blank was linked";
+  } catch (const EroareRegistru& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Calea se termina cu un spatiu, pe care baza de date nu il pastreaza: fisierul nu ar "
+              "mai fi gasit. Redenumiti fisierul sau folderul, fara spatiul de la sfarsit, si "
+              "reincercati. Linkul nu a fost salvat:\r\n" + cuSpatiu.string());
+  }
+  EXPECT_TRUE(caiLegate(t.date(), 1).empty());
+  // A blank at the end of a folder's name is kept: the path goes on after it.
+  EXPECT_TRUE(AdaugaLink(t.servicii, t.date(), inFolder.string(), 1));
+  EXPECT_THAT(caiLegate(t.date(), 1), ElementsAre(inFolder.string()));
+  StergeDosar(t.servicii, t.date(), 1);
+  EXPECT_FALSE(fs::exists(inFolder));
+  EXPECT_EQ(continut(cuSpatiu), "cu spatiu");
+  EXPECT_EQ(continut(geaman), "fara spatiu");
 }
 
 TEST(LegaturiDosar, RemovingALinkKeepsTheFile) {

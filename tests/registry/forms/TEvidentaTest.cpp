@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +106,37 @@ TEST(TEvidenta, TheSearchFollowsEachKeyAndTheActsFollowTheDossier) {
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   }
   EXPECT_TRUE(t.evidenta.AddDosarB->isEnabled());
+  t.evidenta.Inchide();
+}
+
+// A keyboard with the older layout types ş and ţ with a cedilla; the table keeps them as one letter
+// with ș and ț: the search finds the names whichever way either was typed, typed or pasted.
+TEST(TEvidenta, TheSearchFindsANameWithSOrTCommaBelowTypedWithACedilla) {
+  ListaDeTest t;
+  t.dosarComplet(6, {2024, 4, 2}, "Construire", "Dosar nou", "Șerban Ana");
+  t.dosarComplet(7, {2024, 4, 3}, "Construire", "Dosar nou", "ŢUŢUIANU ŞTEFAN");
+  t.evidenta.Deschide();
+  t.evidenta.show();
+  struct Caz {
+    const char* tastat;
+    bool lipit;
+    std::vector<std::string> gasite;
+  };
+  const Caz cazuri[] = {
+      {"şer", false, {"6"}},  {"ŞER", true, {"6"}},  {"șer", false, {"6"}},
+      {"ţuţ", false, {"7"}},  {"ȚUȚUIANU Ş", true, {"7"}}, {"ŢUŢUIANU ș", false, {"7"}},
+  };
+  for (const Caz& c : cazuri) {
+    t.evidenta.NumeP->clear();
+    t.evidenta.NumeP->setFocus();
+    if (c.lipit) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.tastat));
+      QTest::keyClick(t.evidenta.NumeP, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      TasteazaLitere(t.evidenta.NumeP, QString::fromUtf8(c.tastat));
+    }
+    EXPECT_THAT(t.coloana("IDDOS"), ::testing::ElementsAreArray(c.gasite)) << c.tastat;
+  }
   t.evidenta.Inchide();
 }
 

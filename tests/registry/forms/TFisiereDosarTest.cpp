@@ -10,6 +10,7 @@
 
 #include "EvidentaTestSupport.h"
 #include "LegaturiDosar.h"
+#include "StergereDosar.h"
 #include "TErori.h"
 #include "TFisiereDosar.h"
 
@@ -94,6 +95,37 @@ TEST(TFisiereDosar, AFailedAttachStopsAndKeepsTheFilesBefore) {
   EXPECT_TRUE(t.mesaje.apeluri[0].text.startsWith("Nu am putut atasa toate linkurile.\r\nFisierul nu exista: "));
   EXPECT_EQ(t.mesaje.apeluri[0].tip, TipEroare);
   t.fereastra.Inchide();
+}
+
+// A name that ends with a blank would be kept without it and name its twin: refused as a name with
+// a cedilla letter is, and the twin attached, opened and deleted with the dossier is the twin.
+TEST(TFisiereDosar, ANameEndingInABlankIsRefusedAndItsTwinIsTheOneOpenedAndDeleted) {
+  FisiereDeTest t;
+  const fs::path cuSpatiu = DosareDeTest::fisier(t.dir / "dosar.pdf ");
+  const fs::path geaman = DosareDeTest::fisier(t.dir / "dosar.pdf");
+  t.fereastra.Deschide(t.date(), "POPA VASILE", 3);
+  t.fereastra.show();
+  t.alegere.raspuns = {t.cale(cuSpatiu), t.cale(geaman)};
+  QTest::mouseClick(t.fereastra.AdaugaB, Qt::LeftButton);
+  EXPECT_TRUE(t.legate().empty());  // the first refusal stops the attaching
+  ASSERT_EQ(t.mesaje.apeluri.size(), 1u);
+  EXPECT_EQ(t.mesaje.apeluri[0].titlu, "Eroare");
+  EXPECT_EQ(t.mesaje.apeluri[0].text,
+            "Nu am putut atasa toate linkurile.\r\nCalea se termina cu un spatiu, pe care baza de date "
+            "nu il pastreaza: fisierul nu ar mai fi gasit. Redenumiti fisierul sau folderul, fara "
+            "spatiul de la sfarsit, si reincercati. Linkul nu a fost salvat:\r\n" +
+                t.cale(cuSpatiu));
+
+  t.alegere.raspuns = {t.cale(geaman)};
+  QTest::mouseClick(t.fereastra.AdaugaB, Qt::LeftButton);
+  EXPECT_THAT(t.legate(), ElementsAre(geaman.string()));
+  QTest::mouseClick(t.fereastra.DeschideB, Qt::LeftButton);
+  ASSERT_EQ(t.launcher.deschise.size(), 1u);
+  EXPECT_EQ(t.launcher.deschise[0].cale, t.cale(geaman));
+  t.fereastra.Inchide();
+  StergeDosar(t.servicii, t.date(), 3);
+  EXPECT_FALSE(fs::exists(geaman));
+  EXPECT_TRUE(fs::exists(cuSpatiu));
 }
 
 TEST(TFisiereDosar, OpeningStartsTheFilesProgramOrReportsItMissing) {

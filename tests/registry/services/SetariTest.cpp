@@ -36,6 +36,28 @@ TEST(Setari, EachAccessorReachesItsOwnFile) {
   EXPECT_EQ(s.CitesteSetareMasina("CALESALVARI", "implicit"), "implicit");
 }
 
+// The administration's settings go into the data folder's ZAV4.set and the local one together:
+// when the local one cannot be written, the data folder's keeps every value it had.
+TEST(Setari, SettingsOfTheTwoZav4FilesAreWrittenAllOrNone) {
+  ServiciiDeTest t;
+  auto& s = t.servicii;
+  const auto& f = s.Foldere();
+  s.ScrieSetare("CONST", "UNITATE", "Veche");
+  const std::vector<zav::registry::SetareNoua> setari{
+      {false, "CONST", "UNITATE", "Noua"}, {false, "CONST", "JUDET", "12"}, {true, "CONST", "OPERATOR", "Ion"}};
+  std::filesystem::create_directories(f.LocalDataDir / "ZAV4.set");  // a folder: not readable as a file
+  EXPECT_ANY_THROW(s.ScrieSetari(setari));
+  EXPECT_EQ(s.CitesteSetare("CONST", "UNITATE", ""), "Veche");
+  EXPECT_EQ(s.CitesteSetare("CONST", "JUDET", "-"), "-");
+
+  std::filesystem::remove(f.LocalDataDir / "ZAV4.set");
+  s.ScrieSetari(setari);
+  EXPECT_EQ(zav::os::readIniString(f.DataDir / "ZAV4.set", "CONST", "UNITATE", ""), "Noua");
+  EXPECT_EQ(zav::os::readIniString(f.DataDir / "ZAV4.set", "CONST", "JUDET", ""), "12");
+  EXPECT_EQ(zav::os::readIniString(f.LocalDataDir / "ZAV4.set", "CONST", "OPERATOR", ""), "Ion");
+  EXPECT_EQ(zav::os::readIniString(f.DataDir / "ZAV4.set", "CONST", "OPERATOR", "-"), "-");
+}
+
 TEST(Setari, NumbersHaveFourDecimals) {
   struct Caz {
     const char* text;

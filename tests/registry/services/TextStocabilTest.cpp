@@ -67,4 +67,39 @@ TEST(TextStocabil, ACharacterThatShowsNothingIsNamedByItsCodeAsInvisible) {
   }
 }
 
+// A settings file keeps each value on one line in code page 1250: a line break cannot be kept
+// either, while the letters the tables keep, quotes, "=", ";" and "[" can.
+TEST(TextStocabil, ASettingAlsoRefusesLineBreaks) {
+  struct Caz {
+    const char* ce;
+    std::string text;
+    std::vector<char32_t> nestocabile;
+  };
+  const std::vector<Caz> cazuri{
+      {"what the tables keep, and the INI signs", "Șerban \"Ş\" a=b; [x] #1\tfax", {}},
+      {"a line break pasted with the text", "Str. Mare\nnr. 1", {U'\n'}},
+      {"a line break of the other kind, and both", "A\r\nB\rC", {U'\r', U'\n'}},
+      {"a letter the code page lacks after a line break", "X\n\xCE\xA9", {U'\n', 0x03A9}},
+      {"a byte that is no UTF-8", "a\xFFz", {0xFFFD}},
+  };
+  for (const Caz& caz : cazuri) {
+    EXPECT_EQ(CaractereNestocabileInSetari(caz.text), caz.nestocabile) << caz.ce;
+  }
+  EXPECT_EQ(MesajSetareNestocabila("Adresa", "Str. Mare\r\nnr. 1 \xCE\xA9"),
+            "Campul \"Adresa\" contine caractere care nu pot fi pastrate in baza de date: U+000D "
+            "(invizibil), U+000A (invizibil), \"\xCE\xA9\" (U+03A9). Inlocuiti-le cu litere, cifre "
+            "sau semne obisnuite si salvati din nou.");
+  EXPECT_EQ(MesajSetareNestocabila("Adresa", "Str. Șoimului"), "");
+}
+
+TEST(TextStocabil, APasswordTheSettingsCannotKeepIsRefusedNamingTheCharacter) {
+  EXPECT_EQ(MesajParolaNestocabila("Parolă ş1 \"=;["), "");
+  EXPECT_EQ(MesajParolaNestocabila("sec\xCE\xA9ret"),
+            "Parola contine un caracter care nu poate fi pastrat in baza de date: \"\xCE\xA9\" "
+            "(U+03A9). Scrieti parola numai cu litere, cifre sau semne obisnuite.");
+  EXPECT_EQ(MesajParolaNestocabila("sec\nret"),
+            "Parola contine un caracter care nu poate fi pastrat in baza de date: U+000A "
+            "(invizibil). Scrieti parola numai cu litere, cifre sau semne obisnuite.");
+}
+
 }  // namespace
