@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "CampuriText.h"
+#include "CasetaIstoric.h"
 #include "ControaleEditorAct.h"
 #include "TAddAct.h"
 #include "TNumericF.h"
@@ -42,6 +43,7 @@ QComboBox* comboCuText(QWidget* parinte, bool editabil) {
   if (editabil) {
     combo->setInsertPolicy(QComboBox::NoInsert);
     EnterTreceDinCaseta(combo);
+    new AlegereIstoric(combo);
   }
   // Long earlier values must not widen the page; the drop-down shows them whole.
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

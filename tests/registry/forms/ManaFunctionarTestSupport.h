@@ -1,0 +1,57 @@
+#pragma once
+// A clerk's keyboard and mouse on a window: every key and click enters through the window, as the
+// windowing system hands it over, so that a list open over the window gets it first and a click
+// beside the list closes the list before it reaches the field under it.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace zav::registry::test {
+
+/// The window the keyboard writes into: the list open over the window, else the window itself.
+inline QWindow* FereastraTastaturii(QWidget* fereastra) {
+  if (QWidget* lista = QApplication::activePopupWidget()) return lista->window()->windowHandle();
+  return fereastra->window()->windowHandle();
+}
+
+/// One key pressed and let go.
+inline void Apasa(QWidget* fereastra, Qt::Key tasta, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+  QTest::keyClick(FereastraTastaturii(fereastra), tasta, mod);
+}
+
+/// Types the text one key at a time (letters, digits, blanks and the signs of a keyboard).
+inline void Scrie(QWidget* fereastra, const char* text) {
+  for (const char* c = text; *c; ++c) QTest::keyClick(FereastraTastaturii(fereastra), *c);
+}
+
+/// A click of the left button on the point of `tinta` (its middle by default), given to the
+/// window it stands in.
+inline void Clic(QWidget* tinta, QPoint punct = {-1, -1}) {
+  if (punct == QPoint(-1, -1)) punct = tinta->rect().center();
+  QWidget* fereastra = tinta->window();
+  ASSERT_NE(fereastra->windowHandle(), nullptr) << "the window is not shown";
+  const QPoint inFereastra = tinta->mapTo(fereastra, punct);
+  QWidget* lista = QApplication::activePopupWidget();
+  QTest::mouseClick(fereastra->windowHandle(), Qt::LeftButton, Qt::NoModifier, inFereastra);
+  // A click beside an open list closes it, and a windowing system that gave the list the mouse
+  // hands the click on to the field under it. The offscreen platform gives a list no mouse, and
+  // its click stops at the list: it is handed on here.
+  if (lista && lista != fereastra && !QApplication::activePopupWidget() &&
+      QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    QTest::mouseClick(fereastra->windowHandle(), Qt::LeftButton, Qt::NoModifier, inFereastra);
+  }
+}
+
+/// A click on the entry of the list that shows `text`.
+inline void ClicPeIntrare(QAbstractItemView* lista, const QString& text) {
+  const QModelIndexList gasite =
+      lista->model()->match(lista->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                            Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  ASSERT_EQ(gasite.size(), 1) << "the list does not show " << text.toStdString();
+  Clic(lista->viewport(), lista->visualRect(gasite[0]).center());
+}
+
+}  // namespace zav::registry::test
