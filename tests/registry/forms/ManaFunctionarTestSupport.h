@@ -27,10 +27,13 @@ inline void Scrie(QWidget* fereastra, const char* text) {
   for (const char* c = text; *c; ++c) QTest::keyClick(FereastraTastaturii(fereastra), *c);
 }
 
-/// A click of the left button on the point of `tinta` (its middle by default), given to the
-/// window it stands in.
+/// A click of the left button on the point of `tinta` (by default the middle of the part of it
+/// that shows), given to the window it stands in.
 inline void Clic(QWidget* tinta, QPoint punct = {-1, -1}) {
-  if (punct == QPoint(-1, -1)) punct = tinta->rect().center();
+  if (punct == QPoint(-1, -1)) {
+    const QRect vazut = tinta->visibleRegion().boundingRect();
+    punct = vazut.isEmpty() ? tinta->rect().center() : vazut.center();
+  }
   QWidget* fereastra = tinta->window();
   ASSERT_NE(fereastra->windowHandle(), nullptr) << "the window is not shown";
   const QPoint inFereastra = tinta->mapTo(fereastra, punct);
