@@ -67,7 +67,8 @@ bool AlegereIstoric::eventFilter(QObject* obiect, QEvent* event) {
 }
 
 void AlegereIstoric::alege(const QModelIndex& intrare) {
-  const auto* potriviri = qobject_cast<QAbstractProxyModel*>(caseta_->completer()->completionModel());
+  const auto* potriviri =
+      qobject_cast<QAbstractProxyModel*>(caseta_->completer()->completionModel());
   if (!potriviri) return;
   const int index = potriviri->mapToSource(intrare).row();
   if (index < 0) return;

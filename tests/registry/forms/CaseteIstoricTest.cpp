@@ -8,7 +8,6 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -112,13 +111,12 @@ class CaseteIstoricTest : public TAddActTest {
   void intraIn(QWidget* camp) {
     const DescriereControl& d = ControaleAct()[IndexControlAct(camp->objectName().toStdString())];
     if (!d.pagina.empty()) form->PageControl1->setCurrentWidget(form->Pagina(d.pagina));
-    for (QWidget* p = camp->parentWidget(); p; p = p->parentWidget()) {
-      if (auto* derulare = qobject_cast<QScrollArea*>(p)) derulare->ensureWidgetVisible(camp);
-    }
+    InVedere(camp);
     QWidget* tinta = camp;
     if (auto* caseta = qobject_cast<QComboBox*>(camp)) tinta = caseta->lineEdit();
     Clic(tinta);
-    ASSERT_TRUE(camp == QApplication::focusWidget() || camp->isAncestorOf(QApplication::focusWidget()))
+    ASSERT_TRUE(camp == QApplication::focusWidget() ||
+                camp->isAncestorOf(QApplication::focusWidget()))
         << camp->objectName().toStdString() << " has not the focus";
   }
 
@@ -139,14 +137,17 @@ class CaseteIstoricTest : public TAddActTest {
 
   bool aParasit(QComboBox* caseta) {
     QWidget* focus = QApplication::focusWidget();
-    return focus != caseta && !caseta->isAncestorOf(focus) && QApplication::activePopupWidget() == nullptr;
+    return focus != caseta && !caseta->isAncestorOf(focus) &&
+           QApplication::activePopupWidget() == nullptr;
   }
 
   /// "&Memoreaza", clicked; the saved act's column, or why there is none.
   std::string salveazaSiCiteste(const char* coloana) {
     Clic(form->SaveBut);
     if (form->isVisible()) {
-      return "(not saved: " + (balon.probleme.empty() ? std::string("?") : balon.probleme[0].mesaj.toStdString()) + ")";
+      return "(not saved: " +
+             (balon.probleme.empty() ? std::string("?") : balon.probleme[0].mesaj.toStdString()) +
+             ")";
     }
     return coloanaAct(form->IdActSalvat(), coloana);
   }
@@ -162,7 +163,8 @@ class CaseteIstoricTest : public TAddActTest {
   int acte_ = 0;
 };
 
-TEST_F(CaseteIstoricTest, TheTextTypedIsKeptHoweverItMatchesAnEarlierValueAndHoweverTheClerkLeaves) {
+TEST_F(CaseteIstoricTest,
+       TheTextTypedIsKeptHoweverItMatchesAnEarlierValueAndHoweverTheClerkLeaves) {
   for (const Caseta& c : kCasete) {
     const Texte t = texte(c.nume);
     for (const char* text : {t.prefixRecent, t.prefixVechi, t.altCaz, t.exact, t.nou}) {
@@ -196,8 +198,9 @@ struct Alegere {
   const char* ce;
   // What he does in the box, which begins empty: the entry aimed at, the text he types first, and
   // the field a click elsewhere lands on.
-  std::function<void(QComboBox*, const QString& intrare, const char* tastat, QWidget* altundeva)> fapte;
-  bool ales;  // the entry is kept; otherwise what was typed
+  std::function<void(QComboBox*, const QString& intrare, const char* tastat, QWidget* altundeva)>
+      fapte;
+  bool ales;          // the entry is kept; otherwise what was typed
   bool pasi = false;  // the arrows of the closed box, which step to another entry only
 };
 
@@ -269,11 +272,12 @@ const Alegere kAlegeri[] = {
      false},
 };
 
-TEST_F(CaseteIstoricTest, AnEarlierValueIsKeptWhenTheClerkChoosesItAndOnlyAChosenPlanBringsItsDecision) {
+TEST_F(CaseteIstoricTest,
+       AnEarlierValueIsKeptWhenTheClerkChoosesItAndOnlyAChosenPlanBringsItsDecision) {
   struct Tinta {
-    const char* tastat;   // the beginning both earlier values share
-    const char* intrare;  // the older value, aimed at
-    const char* hotarare; // the decision stored with it
+    const char* tastat;    // the beginning both earlier values share
+    const char* intrare;   // the older value, aimed at
+    const char* hotarare;  // the decision stored with it
   };
   auto tinta = [](std::string_view caseta) -> Tinta {
     if (caseta == "DocUrb") return {"PU", "PUG Dej", "HCL 1/2010"};

@@ -3,11 +3,13 @@
 // windowing system hands it over, so that a list open over the window gets it first and a click
 // beside the list closes the list before it reaches the field under it.
 
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLayout>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 namespace zav::registry::test {
 
@@ -25,6 +27,17 @@ inline void Apasa(QWidget* fereastra, Qt::Key tasta, Qt::KeyboardModifiers mod =
 /// Types the text one key at a time (letters, digits, blanks and the signs of a keyboard).
 inline void Scrie(QWidget* fereastra, const char* text) {
   for (const char* c = text; *c; ++c) QTest::keyClick(FereastraTastaturii(fereastra), *c);
+}
+
+/// Scrolls the pages that hold the field until it shows, as the clerk scrolls to it; the field.
+inline QWidget* InVedere(QWidget* camp) {
+  for (QWidget* p = camp->parentWidget(); p; p = p->parentWidget()) {
+    if (auto* derulare = qobject_cast<QScrollArea*>(p)) {
+      derulare->widget()->layout()->activate();
+      derulare->ensureWidgetVisible(camp);
+    }
+  }
+  return camp;
 }
 
 /// A click of the left button on the point of `tinta` (by default the middle of the part of it

@@ -4,10 +4,8 @@
 // code is the refusal. The columns are read back from the table as stored.
 
 #include <QComboBox>
-#include <QLayout>
-#include <QPushButton>
 #include <QLineEdit>
-#include <QScrollArea>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -51,30 +49,19 @@ class NotificareSchimbataTest : public TAddActTest {
     w<QLineEdit>("CNPSol")->setText("2850315121234");  // the request copied holds none
   }
 
-  QWidget* inVedere(const char* nume) {
-    QWidget* camp = form->Control(nume);
-    for (QWidget* p = camp->parentWidget(); p; p = p->parentWidget()) {
-      if (auto* derulare = qobject_cast<QScrollArea*>(p)) {
-        derulare->widget()->layout()->activate();
-        derulare->ensureWidgetVisible(camp);
-      }
-    }
-    return camp;
-  }
+  QWidget* inVedere(const char* nume) { return InVedere(form->Control(nume)); }
 
   /// A click on the list opens it; the arrows go to the entry and Enter takes it.
   void alegeDinLista(const char* lista, const QString& inceput) {
     auto* caseta = qobject_cast<QComboBox*>(inVedere(lista));
     Clic(caseta);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << lista << ": the click opens the list";
-    for (Qt::Key tasta : {Qt::Key_Home, Qt::Key_Down}) {
-      for (int pas = 0; pas < caseta->count() && !caseta->view()->currentIndex().data().toString().startsWith(inceput);
-           ++pas) {
-        Apasa(caseta, tasta);
-        if (tasta == Qt::Key_Home) break;
-      }
+    auto curenta = [caseta] { return caseta->view()->currentIndex().data().toString(); };
+    Apasa(caseta, Qt::Key_Home);
+    for (int pas = 0; pas < caseta->count() && !curenta().startsWith(inceput); ++pas) {
+      Apasa(caseta, Qt::Key_Down);
     }
-    ASSERT_TRUE(caseta->view()->currentIndex().data().toString().startsWith(inceput)) << lista;
+    ASSERT_TRUE(curenta().startsWith(inceput)) << lista;
     Apasa(caseta, Qt::Key_Return);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
   }
@@ -125,7 +112,8 @@ class NotificareSchimbataTest : public TAddActTest {
   int acte_ = 0;
 };
 
-TEST_F(NotificareSchimbataTest, EveryPairOfCodesSwitchedBeforeTheSaveKeepsThePageAndOnlyTheRefusalItsReasons) {
+TEST_F(NotificareSchimbataTest,
+       EveryPairOfCodesSwitchedBeforeTheSaveKeepsThePageAndOnlyTheRefusalItsReasons) {
   for (const char* inainte : kCoduri) {
     for (const char* dupa : kCoduri) {
       if (std::string_view(inainte) == dupa) continue;

@@ -49,9 +49,9 @@ const Caz kCazuri[] = {
     {"collection at the office loaded after post", "F_CU_01", {{"COMUNICARE", "1"}}, "Com1Imob",
      {{"COMUNICARE", "3"}}, "TabSheet1", "CheckBox4", Qt::Key_Tab, "Com3Imob", Qt::Key_Up,
      "Com2Imob", {{"COMUNICARE", "3"}}, {{"COMUNICARE", "2"}}},
-    {"an impossible operation loaded after a possible one", "F_CU_06", {{"REZULTAT", "0"}}, "Rezultat/0",
-     {{"REZULTAT", "2"}}, "ConditiiOpTab", "MotivRef", Qt::Key_Backtab, "Rezultat/2", Qt::Key_Up,
-     "Rezultat/1", {{"REZULTAT", "2"}}, {{"REZULTAT", "1"}}},
+    {"an impossible operation loaded after a possible one", "F_CU_06", {{"REZULTAT", "0"}},
+     "Rezultat/0", {{"REZULTAT", "2"}}, "ConditiiOpTab", "MotivRef", Qt::Key_Backtab,
+     "Rezultat/2", Qt::Key_Up, "Rezultat/1", {{"REZULTAT", "2"}}, {{"REZULTAT", "1"}}},
 };
 
 class RadioIncarcatTest : public TAddActTest {
@@ -92,7 +92,7 @@ TEST_F(RadioIncarcatTest, TabReachesTheButtonTheLoadedActCheckedSpaceKeepsItAndT
       deschide(incarcat, caz, [&] {
         Clic(form->Control(caz.anterior));
         Apasa(form.get(), caz.spreGrup);
-        EXPECT_EQ(QApplication::focusWidget(), buton(caz.bifat)) << "Tab reaches the checked button";
+        EXPECT_EQ(QApplication::focusWidget(), buton(caz.bifat)) << "Tab reaches the checked one";
         Apasa(form.get(), Qt::Key_Space);
         EXPECT_TRUE(buton(caz.bifat)->isChecked());
         if (sageata) {
