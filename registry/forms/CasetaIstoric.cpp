@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWindow>
 
 namespace zav::registry {
 
@@ -18,8 +19,10 @@ AlegereIstoric::AlegereIstoric(QComboBox* caseta) : QObject(caseta), caseta_(cas
   completare->setCompletionMode(QCompleter::PopupCompletion);
   completare->setCaseSensitivity(Qt::CaseInsensitive);
   completare->setFilterMode(Qt::MatchStartsWith);
-  // Installed after the completer's own filter, so it sees the list's keys first.
+  // Installed after the completer's own filter, so it sees the list's keys and clicks first. The
+  // click that closes the list is handed on here, the same on every windowing system.
   completare->popup()->installEventFilter(this);
+  completare->popup()->setAttribute(Qt::WA_NoMouseReplay);
   // Leaving the box would look its text up among the entries, letter case aside, write the entry
   // over what was typed and announce it as chosen.
   disconnect(caseta->lineEdit(), &QLineEdit::editingFinished, caseta, nullptr);
@@ -40,30 +43,31 @@ bool AlegereIstoric::eventFilter(QObject* obiect, QEvent* event) {
   }
   QAbstractItemView* lista = completare->popup();
   if (event->type() == QEvent::MouseButtonPress) {
-    // A press on the list's own items reaches its viewport; one here fell beside the list.
-    if (!lista->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) renunta();
-    return false;
+    const auto* clic = static_cast<QMouseEvent*>(event);
+    // A press on the list's own entries reaches its viewport; one here fell beside the list.
+    if (lista->rect().contains(clic->position().toPoint())) return false;
+    renunta();
+    lista->hide();
+    treceClicul(*clic);
+    return true;
   }
   const auto* tasta = static_cast<QKeyEvent*>(event);
   switch (tasta->key()) {
-    case Qt::Key_Escape:
-      renunta();
-      lista->hide();
-      return true;
+    case Qt::Key_Escape: renunta(); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-      const QModelIndex intrare = lista->currentIndex();
-      lista->hide();
-      if (intrare.isValid()) alege(intrare);
-      // The key then does what it does in the box without the list: Enter and Tab move on.
-      QKeyEvent acelasi(QEvent::KeyPress, tasta->key(), tasta->modifiers(), tasta->text());
-      QCoreApplication::sendEvent(caseta_, &acelasi);
-      return true;
-    }
+    case Qt::Key_Backtab:
+      if (lista->currentIndex().isValid()) alege(lista->currentIndex());
+      break;
     default: return false;
   }
+  lista->hide();
+  // The key then does what it does in the box without the list: Enter and Tab move on, Esc
+  // closes the window.
+  QKeyEvent acelasi(QEvent::KeyPress, tasta->key(), tasta->modifiers(), tasta->text());
+  QCoreApplication::sendEvent(caseta_, &acelasi);
+  return true;
 }
 
 void AlegereIstoric::alege(const QModelIndex& intrare) {
@@ -80,6 +84,28 @@ void AlegereIstoric::alege(const QModelIndex& intrare) {
 void AlegereIstoric::renunta() {
   if (!caseta_->completer()->popup()->currentIndex().isValid()) return;
   caseta_->lineEdit()->setText(caseta_->completer()->completionPrefix());
+}
+
+void AlegereIstoric::treceClicul(const QMouseEvent& clic) {
+  QWidget* fereastra = caseta_->window();
+  const QPoint global = clic.globalPosition().toPoint();
+  const QPoint loc = fereastra->mapFromGlobal(global);
+  QWidget* tinta = fereastra->childAt(loc);
+  if (tinta == nullptr || fereastra->windowHandle() == nullptr) return;
+  // The focus goes where the click fell: Qt gives it to a press that comes from the windowing
+  // system, not to one handed on.
+  for (QWidget* w = tinta; w != nullptr && w != fereastra; w = w->parentWidget()) {
+    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+      w->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+  }
+  // The press itself follows, to the window, which gives it to the widget under it; the button's
+  // release then comes from the windowing system as usual.
+  QCoreApplication::postEvent(fereastra->windowHandle(),
+                              new QMouseEvent(QEvent::MouseButtonPress, QPointF(loc), QPointF(loc),
+                                              QPointF(global), clic.button(), clic.buttons(),
+                                              clic.modifiers()));
 }
 
 }  // namespace zav::registry

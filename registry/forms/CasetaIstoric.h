@@ -2,12 +2,15 @@
 // An editable box that offers the values written before: as the clerk types, the entries that
 // begin with his text (in any letter case) are offered in a list under the box. The text stays
 // the clerk's: typing, Tab, Enter, Esc or a click elsewhere keep it as typed, and an entry takes
-// its place only when the clerk chooses it.
+// its place only when the clerk chooses it. The list takes nothing from the box's habits: Enter
+// and Tab move on, Esc closes the window and a click elsewhere lands where it falls, also while
+// the list shows.
 
 #include <QObject>
 
 class QComboBox;
 class QModelIndex;
+class QMouseEvent;
 
 namespace zav::registry {
 
@@ -35,6 +38,8 @@ class AlegereIstoric : public QObject {
   /// The offered list is left without a choice: an entry the arrows put in the box gives the
   /// typed text back.
   void renunta();
+  /// The click beside the list, which closed it, goes on to the field it fell on.
+  void treceClicul(const QMouseEvent& clic);
 
   QComboBox* caseta_;
 };

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -254,15 +255,6 @@ const Alegere kAlegeri[] = {
        Apasa(caseta, Qt::Key_Tab);
      },
      true, true},
-    {"the arrows in the list offered, then Esc and Tab",
-     [](QComboBox* caseta, const QString& intrare, const char* tastat, QWidget*) {
-       Scrie(caseta, tastat);
-       pana(caseta, caseta->completer()->popup(), intrare);
-       Apasa(caseta, Qt::Key_Escape);
-       EXPECT_TRUE(caseta->window()->isVisible()) << "Esc closes the list, not the editor";
-       Apasa(caseta, Qt::Key_Tab);
-     },
-     false},
     {"the arrows in the list offered, then a click elsewhere",
      [](QComboBox* caseta, const QString& intrare, const char* tastat, QWidget* altundeva) {
        Scrie(caseta, tastat);
@@ -308,6 +300,72 @@ TEST_F(CaseteIstoricTest,
       if (docUrb) EXPECT_EQ(hotarare, alegere.ales ? t.hotarare : kHotarareTastata);
     }
   }
+}
+
+// The click beside the offered list gives the field it fell on the focus at once, before the
+// windowing system says anything more (it gives the window back its focus as the list goes).
+TEST_F(CaseteIstoricTest, AClickBesideTheListGivesTheFocusToTheFieldAtOnce) {
+  for (const Caseta& c : kCasete) {
+    SCOPED_TRACE(c.nume);
+    pregateste(c);
+    auto* caseta = w<QComboBox>(c.nume);
+    QWidget* altundeva = form->Control(c.altundeva);
+    executa([&] {
+      tasteaza(caseta, texte(c.nume).prefixRecent);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the earlier values are offered";
+      QWindow* fereastra = form->windowHandle();
+      const QPoint punct = altundeva->mapTo(form.get(), altundeva->rect().center());
+      // The press as the windowing system hands it, with nothing else run after it.
+      static int moment = 1 << 20;
+      moment += 1000;
+      qt_handleMouseEvent(fereastra, punct, fereastra->mapToGlobal(punct), Qt::LeftButton,
+                          Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, moment);
+      EXPECT_EQ(QApplication::focusWidget(), altundeva);
+      QTest::mouseRelease(fereastra, Qt::LeftButton, Qt::NoModifier, punct);
+    });
+  }
+}
+
+// "&Memoreaza" clicked while the earlier values are offered saves at once, with the text typed.
+TEST_F(CaseteIstoricTest, OneClickOnMemoreazaWhileTheListShowsSavesTheTextTyped) {
+  for (const Caseta& c : kCasete) {
+    SCOPED_TRACE(c.nume);
+    pregateste(c);
+    auto* caseta = w<QComboBox>(c.nume);
+    const char* text = texte(c.nume).prefixRecent;
+    std::string salvat;
+    executa([&] {
+      tasteaza(caseta, text);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the earlier values are offered";
+      salvat = salveazaSiCiteste(c.coloana);
+    });
+    stergeActulSalvat();
+    EXPECT_EQ(salvat, text);
+  }
+}
+
+// Esc closes the editor without saving, as it does without the list, and leaves the box with the
+// text typed, not the entry the arrows reached.
+TEST_F(CaseteIstoricTest, EscWithTheListOfferedClosesTheEditorAsWithoutIt) {
+  for (const Caseta& c : kCasete) {
+    SCOPED_TRACE(c.nume);
+    pregateste(c);
+    auto* caseta = w<QComboBox>(c.nume);
+    QString inchis;
+    const bool salvat = executa([&] {
+      tasteaza(caseta, "");
+      Apasa(caseta, Qt::Key_Delete);
+      const Texte t = texte(c.nume);
+      Scrie(caseta, t.prefixVechi);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the earlier values are offered";
+      Apasa(caseta, Qt::Key_Down);
+      Apasa(caseta, Qt::Key_Escape);
+      inchis = form->isVisible() ? QStringLiteral("open") : caseta->currentText();
+    });
+    EXPECT_FALSE(salvat);
+    EXPECT_EQ(inchis.toStdString(), texte(c.nume).prefixVechi) << "closed, with the text typed";
+  }
+  EXPECT_EQ(coloanaAct(form->IdActSalvat(), "IDACT"), "(fara act)");
 }
 
 }  // namespace

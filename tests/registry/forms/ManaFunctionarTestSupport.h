@@ -1,7 +1,6 @@
 #pragma once
 // A clerk's keyboard and mouse on a window: every key and click enters through the window, as the
-// windowing system hands it over, so that a list open over the window gets it first and a click
-// beside the list closes the list before it reaches the field under it.
+// windowing system hands it over, so that a list open over the window gets it first.
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
@@ -50,15 +49,11 @@ inline void Clic(QWidget* tinta, QPoint punct = {-1, -1}) {
   QWidget* fereastra = tinta->window();
   ASSERT_NE(fereastra->windowHandle(), nullptr) << "the window is not shown";
   const QPoint inFereastra = tinta->mapTo(fereastra, punct);
-  QWidget* lista = QApplication::activePopupWidget();
-  QTest::mouseClick(fereastra->windowHandle(), Qt::LeftButton, Qt::NoModifier, inFereastra);
-  // A click beside an open list closes it, and a windowing system that gave the list the mouse
-  // hands the click on to the field under it. The offscreen platform gives a list no mouse, and
-  // its click stops at the list: it is handed on here.
-  if (lista && lista != fereastra && !QApplication::activePopupWidget() &&
-      QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    QTest::mouseClick(fereastra->windowHandle(), Qt::LeftButton, Qt::NoModifier, inFereastra);
-  }
+  // Pressed and let go a moment later: what the press set going is done before the release.
+  QTest::mousePress(fereastra->windowHandle(), Qt::LeftButton, Qt::NoModifier, inFereastra);
+  QCoreApplication::processEvents();
+  QTest::mouseRelease(fereastra->windowHandle(), Qt::LeftButton, Qt::NoModifier, inFereastra);
+  QCoreApplication::processEvents();
 }
 
 /// A click on the entry of the list that shows `text`.
