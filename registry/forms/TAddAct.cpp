@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "CasetaIstoric.h"
+#include "AlegereIstoric.h"
 #include "ControaleEditorAct.h"
 #include "EroareRegistru.h"
 #include "IMesaje.h"

@@ -16,8 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AlegereIstoric.h"
 #include "CampuriText.h"
-#include "CasetaIstoric.h"
 #include "ControaleEditorAct.h"
 #include "TAddAct.h"
 #include "TNumericF.h"

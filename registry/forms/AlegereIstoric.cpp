@@ -1,4 +1,4 @@
-#include "CasetaIstoric.h"
+#include "AlegereIstoric.h"
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
