@@ -77,7 +77,11 @@ void ArataPaginile(StareEditorAct& s) {
 /// The controls the code enables or shows.
 void StariControale(StareEditorAct& s) {
   const std::string& cod = s.TipAct;
-  s["NotReas"].activ = cod == "F_NOT_05";
+  // The reasons belong to a refusal: another code clears them, so that its act does not keep
+  // ticks the clerk no longer sees enabled.
+  ValoareControl& motive = s["NotReas"];
+  motive.activ = cod == "F_NOT_05";
+  if (!motive.activ) motive.bife.assign(motive.bife.size(), false);
   for (const char* nume :
        {"Operatiune", "DescrOp", "LupaDescriere", "AnexaDoc", "AnexaProp", "AnexaImputernicire"}) {
     s[nume].activ = cod == "F_CU_02";

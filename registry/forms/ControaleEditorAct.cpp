@@ -117,14 +117,26 @@ GrupRadio::GrupRadio(const QString& titlu, const std::vector<std::string>& intra
 int GrupRadio::Index() const { return grup_->checkedId(); }
 
 void GrupRadio::SeteazaIndex(int index) {
-  if (index == Index()) return;
-  if (index < 0 || index >= static_cast<int>(butoane_.size())) {
-    grup_->setExclusive(false);
-    for (QRadioButton* b : butoane_) b->setChecked(false);
-    grup_->setExclusive(true);
-    return;
+  if (index != Index()) {
+    if (index < 0 || index >= static_cast<int>(butoane_.size())) {
+      grup_->setExclusive(false);
+      for (QRadioButton* b : butoane_) b->setChecked(false);
+      grup_->setExclusive(true);
+    } else {
+      butoane_[static_cast<std::size_t>(index)]->setChecked(true);
+    }
   }
-  butoane_[static_cast<std::size_t>(index)]->setChecked(true);
+  TabLaButonulBifat(*grup_);
+}
+
+void TabLaButonulBifat(const QButtonGroup& grup) {
+  const QAbstractButton* bifat = grup.checkedButton();
+  for (QAbstractButton* buton : grup.buttons()) {
+    const int politica = buton->focusPolicy();
+    const bool oprire = bifat == nullptr || buton == bifat;
+    buton->setFocusPolicy(static_cast<Qt::FocusPolicy>(oprire ? politica | Qt::TabFocus
+                                                              : politica & ~Qt::TabFocus));
+  }
 }
 
 // --- the magnifier ---

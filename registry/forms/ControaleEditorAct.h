@@ -75,6 +75,11 @@ class GrupRadio : public QGroupBox {
   std::vector<QRadioButton*> butoane_;
 };
 
+/// Tab reaches the group's checked button, or each of its buttons while none is checked; the
+/// arrows move among them. Qt settles this only when a button of the group takes the focus, so a
+/// check the program made would leave the Tab stop on a button that is not checked.
+void TabLaButonulBifat(const QButtonGroup& grup);
+
 struct DescriereControl;
 /// The widget of a control of the act editor's table, with its limits and entries.
 QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte);

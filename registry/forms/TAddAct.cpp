@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AlegereIstoric.h"
 #include "CampuriText.h"
 #include "ControaleEditorAct.h"
 #include "EroareRegistru.h"
@@ -145,7 +146,8 @@ void TAddAct::construieste() {
 void TAddAct::conecteazaControl(const DescriereControl& d, QWidget* w) {
   const std::string nume(d.nume);
   if (nume == "DocUrb") {
-    connect(static_cast<QComboBox*>(w), &QComboBox::activated, this,
+    // Only an entry the clerk chose brings its decision, not a text typed like one.
+    connect(AlegereIstoric::A(static_cast<QComboBox*>(w)), &AlegereIstoric::ales, this,
             [this](int index) { laEveniment([this, index] { editor_.DocUrbSelect(index); }); });
   } else if (nume == "TitRepSol" || nume == "ImpRepSol") {
     connect(static_cast<QCheckBox*>(w), &QCheckBox::clicked, this,

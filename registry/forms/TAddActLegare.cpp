@@ -73,11 +73,13 @@ void arataText(QLineEdit* edit, int limita, const std::string& text) {
 }
 
 void arataRadio(QRadioButton* radio, bool bifat) {
-  if (radio->isChecked() == bifat) return;
   QButtonGroup* grup = radio->group();
-  if (!bifat && grup) grup->setExclusive(false);
-  radio->setChecked(bifat);
-  if (!bifat && grup) grup->setExclusive(true);
+  if (radio->isChecked() != bifat) {
+    if (!bifat && grup) grup->setExclusive(false);
+    radio->setChecked(bifat);
+    if (!bifat && grup) grup->setExclusive(true);
+  }
+  if (grup) TabLaButonulBifat(*grup);
 }
 
 /// One control's value, from its widget.

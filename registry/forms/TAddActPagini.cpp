@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AlegereIstoric.h"
 #include "CampuriText.h"
 #include "ControaleEditorAct.h"
 #include "ListWheel.h"
@@ -43,6 +44,7 @@ QComboBox* comboCuText(QWidget* parinte, bool editabil) {
   if (editabil) {
     combo->setInsertPolicy(QComboBox::NoInsert);
     EnterTreceDinCaseta(combo);
+    new AlegereIstoric(combo);
   }
   // Long earlier values must not widen the page; the drop-down shows them whole.
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -298,6 +298,29 @@ TEST_F(EditorActPaginiTest, ListHandlersWorkOnlyOnceTheEditorIsFilled) {
   EXPECT_TRUE(st().PaginaVizibila("CertificatTab"));
 }
 
+// The reasons of a refusal are ticked under F_NOT_05 alone: switching to another code clears them,
+// and its act writes the empty list.
+TEST_F(EditorActPaginiTest, AnotherNotificationCodeClearsTheReasonsOfARefusal) {
+  arata("F_NOT_02", "Lucrari prin notificare");
+  c("ActNotificare").alegeri = {"F_NOT_05 - Respingerea notificarii",
+                                "F_NOT_03 - Solicitare clarificari si completari"};
+  c("ActNotificare").index = 0;
+  editor.ActNotificareChange();
+  c("NotReas").bife = {false, true, false, true};
+  c("ActNotificare").index = 1;
+  editor.ActNotificareChange();
+  EXPECT_FALSE(c("NotReas").activ);
+  EXPECT_EQ(c("NotReas").bife, std::vector<bool>(4, false));
+  ListaCampuriAct lista;
+  editor.CompleteazaValori(lista);
+  EXPECT_EQ(lista.Valoare("NOTREAS"), "|");
+
+  c("ActNotificare").index = 0;
+  editor.ActNotificareChange();
+  EXPECT_TRUE(c("NotReas").activ);
+  EXPECT_EQ(c("NotReas").bife, std::vector<bool>(4, false)) << "nothing comes back by itself";
+}
+
 TEST_F(EditorActPaginiTest, AChosenRegimeTextFillsItsMemoAndOnlyItsOwnRegulation) {
   c("ActRegEconomic").text = "HCL vechi";
   c("ActRegTehnic").text = "RLU 2";
