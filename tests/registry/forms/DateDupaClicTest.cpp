@@ -170,7 +170,9 @@ TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefuses
           ASSERT_FALSE(balon.probleme.empty());
           EXPECT_TRUE(balon.probleme[0].mesaj.contains(" nu este o data: ")) << balon.probleme[0].mesaj.toStdString();
           EXPECT_EQ(balon.probleme[0].control, data);
-          if (!act.nou) EXPECT_EQ(coloanaAct(idAct_, coloana(d)), inainte);
+          if (!act.nou) {
+            EXPECT_EQ(coloanaAct(idAct_, coloana(d)), inainte);
+          }
           continue;
         }
         EXPECT_TRUE(parasit) << "Tab leaves the date";
