@@ -6,9 +6,13 @@ namespace zav::widgets {
 
 namespace {
 
-QString digits(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+QString digits(int value, int width) {
+  return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
 
-int index(DatePart part) { return static_cast<int>(part); }
+int index(DatePart part) {
+  return static_cast<int>(part);
+}
 
 }  // namespace
 
@@ -47,19 +51,23 @@ int partLength(const QString& text, DatePart part) {
 }
 
 bool isDateSeparator(QChar c) {
-  return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('-') ||
-         c == QLatin1Char(' ');
+  return c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('/') ||
+         c == QLatin1Char('-') || c == QLatin1Char(' ');
 }
 
-bool isDateDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDateDigit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 std::optional<DatePartTexts> pastedDateParts(const QString& text) {
-  static const QRegularExpression separated(
-      QStringLiteral(R"(^\s*([0-9]{1,2})\s*(?:[.,/-]|\s)\s*([0-9]{1,2})\s*(?:[.,/-]|\s)\s*([0-9]{4})\s*$)"));
-  static const QRegularExpression together(QStringLiteral(R"(^\s*([0-9]{2})([0-9]{2})([0-9]{4})\s*$)"));
+  static const QRegularExpression separated(QStringLiteral(
+      R"(^\s*([0-9]{1,2})\s*(?:[.,/-]|\s)\s*([0-9]{1,2})\s*(?:[.,/-]|\s)\s*([0-9]{4})\s*$)"));
+  static const QRegularExpression together(
+      QStringLiteral(R"(^\s*([0-9]{2})([0-9]{2})([0-9]{4})\s*$)"));
   for (const QRegularExpression* form : {&separated, &together}) {
     const QRegularExpressionMatch match = form->match(text);
-    if (match.hasMatch()) return DatePartTexts{match.captured(1), match.captured(2), match.captured(3)};
+    if (match.hasMatch())
+      return DatePartTexts{match.captured(1), match.captured(2), match.captured(3)};
   }
   return std::nullopt;
 }

@@ -16,7 +16,9 @@ constexpr QChar kLastTwoDigitStart[2] = {QLatin1Char('3'), QLatin1Char('1')};
 constexpr QChar kSeparator = QLatin1Char('.');
 constexpr QChar kErase = QLatin1Char('\b');
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int value) {
+  return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ bool TypedDate::Typing::erase() {
 
 TypedDate::TypedDate(const QDate& held) : TypedDate(partTextsOf(held), DatePart::Day) {}
 
-TypedDate::TypedDate(const DatePartTexts& shown, DatePart first) : base_(shown), first_(static_cast<int>(first)) {
+TypedDate::TypedDate(const DatePartTexts& shown, DatePart first)
+    : base_(shown), first_(static_cast<int>(first)) {
   typing_.current = typing_.last = first_;
 }
 
@@ -95,7 +98,8 @@ std::optional<TypedDate> TypedDate::erasing(const DatePartTexts& shown, int from
   for (int part = kDay; part < firstErased; ++part) entry.typing_.typed[part] = shown[part];
   const int firstStart = partStart(text, static_cast<DatePart>(firstErased));
   entry.typing_.typed[firstErased] = text.mid(firstStart, std::max(0, from - firstStart));
-  for (int part = firstErased + 1; part <= lastErased; ++part) entry.typing_.typed[part] = QString();
+  for (int part = firstErased + 1; part <= lastErased; ++part)
+    entry.typing_.typed[part] = QString();
   return entry;
 }
 
@@ -121,29 +125,46 @@ bool TypedDate::take(QChar key) {
   return true;
 }
 
-bool TypedDate::typeDigit(QChar digit) { return take(digit); }
+bool TypedDate::typeDigit(QChar digit) {
+  return take(digit);
+}
 
-bool TypedDate::typeSeparator() { return take(kSeparator); }
+bool TypedDate::typeSeparator() {
+  return take(kSeparator);
+}
 
-bool TypedDate::erase() { return take(kErase); }
+bool TypedDate::erase() {
+  return take(kErase);
+}
 
 // --- what the entry shows and names ---
 
-QString TypedDate::shown(int part) const { return typing_.typed[part].value_or(base_[part]); }
+QString TypedDate::shown(int part) const {
+  return typing_.typed[part].value_or(base_[part]);
+}
 
-int TypedDate::value(int part) const { return shown(part).toInt(); }
+int TypedDate::value(int part) const {
+  return shown(part).toInt();
+}
 
-DatePartTexts TypedDate::shownParts() const { return {shown(kDay), shown(kMonth), shown(kYear)}; }
+DatePartTexts TypedDate::shownParts() const {
+  return {shown(kDay), shown(kMonth), shown(kYear)};
+}
 
-QString TypedDate::text() const { return dateText(shownParts()); }
+QString TypedDate::text() const {
+  return dateText(shownParts());
+}
 
 int TypedDate::cursor() const {
   int position = 0;
-  for (int part = kDay; part < typing_.current; ++part) position += static_cast<int>(shown(part).size()) + 1;
+  for (int part = kDay; part < typing_.current; ++part)
+    position += static_cast<int>(shown(part).size()) + 1;
   return position + static_cast<int>(typing_.typed[typing_.current].value_or(QString()).size());
 }
 
-DatePart TypedDate::lastPart() const { return static_cast<DatePart>(typing_.last); }
+DatePart TypedDate::lastPart() const {
+  return static_cast<DatePart>(typing_.last);
+}
 
 QDate TypedDate::date() const {
   if (!problem().isEmpty()) return {};
@@ -158,10 +179,12 @@ QString TypedDate::problem() const {
   if (shown(kDay).isEmpty()) return notADate + QStringLiteral("lipseste ziua.");
   if (shown(kMonth).isEmpty()) return notADate + QStringLiteral("lipseste luna.");
   if (shown(kYear).isEmpty()) return notADate + QStringLiteral("lipseste anul.");
-  if (shown(kYear).size() < kWidth[kYear]) return notADate + QStringLiteral("anul se scrie cu patru cifre.");
+  if (shown(kYear).size() < kWidth[kYear])
+    return notADate + QStringLiteral("anul se scrie cu patru cifre.");
   if (value(kYear) == 0) return notADate + QStringLiteral("anul 0000 nu exista.");
   if (value(kYear) < kFirstYear) {
-    return notADate + QStringLiteral("anul %1 este inainte de %2.").arg(shown(kYear)).arg(kFirstYear);
+    return notADate +
+           QStringLiteral("anul %1 este inainte de %2.").arg(shown(kYear)).arg(kFirstYear);
   }
   if (value(kMonth) < 1 || value(kMonth) > 12) {
     return notADate + QStringLiteral("luna %1 nu exista.").arg(shown(kMonth));

@@ -34,8 +34,10 @@ void ZvDateEdit::openCalendar() {
   QPoint where = mapToGlobal(QPoint(0, height()));
   if (const QScreen* screen = this->screen()) {
     const QRect room = screen->availableGeometry();
-    if (where.y() + popup->height() > room.bottom()) where.setY(mapToGlobal(QPoint(0, 0)).y() - popup->height());
-    where.setX(std::clamp(where.x(), room.left(), std::max(room.left(), room.right() - popup->width())));
+    if (where.y() + popup->height() > room.bottom())
+      where.setY(mapToGlobal(QPoint(0, 0)).y() - popup->height());
+    where.setX(
+        std::clamp(where.x(), room.left(), std::max(room.left(), room.right() - popup->width())));
   }
   popup->move(where);
   popup->show();

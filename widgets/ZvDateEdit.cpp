@@ -36,27 +36,36 @@ bool isMovingKey(const QKeyEvent& event) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End: return true;
-    default: return false;
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
   }
 }
 
 /// How far Up, Down, PgUp and PgDn step; 0 for any other key.
 int stepsOf(const QKeyEvent& event) {
   switch (event.key()) {
-    case Qt::Key_Up: return 1;
-    case Qt::Key_Down: return -1;
-    case Qt::Key_PageUp: return 10;
-    case Qt::Key_PageDown: return -10;
-    default: return 0;
+    case Qt::Key_Up:
+      return 1;
+    case Qt::Key_Down:
+      return -1;
+    case Qt::Key_PageUp:
+      return 10;
+    case Qt::Key_PageDown:
+      return -10;
+    default:
+      return 0;
   }
 }
 
 /// Why a paste was refused, with as much of the text pasted as a balloon shows.
 QString pasteRefusal(const QString& pasted) {
   QString shown = pasted.simplified();
-  if (shown.size() > kMostShownOfAPaste) shown = shown.left(kMostShownOfAPaste) + QStringLiteral("...");
-  return QStringLiteral("\"%1\" nu este o data: lipiti o data intreaga, de forma zz.ll.aaaa.").arg(shown);
+  if (shown.size() > kMostShownOfAPaste)
+    shown = shown.left(kMostShownOfAPaste) + QStringLiteral("...");
+  return QStringLiteral("\"%1\" nu este o data: lipiti o data intreaga, de forma zz.ll.aaaa.")
+      .arg(shown);
 }
 
 }  // namespace
@@ -146,7 +155,9 @@ DatePart ZvDateEdit::partToType() const {
   return partAt(text(), cursorPosition());
 }
 
-DatePart ZvDateEdit::partToStep() const { return entryGoesOn() ? typing_->lastPart() : partToType(); }
+DatePart ZvDateEdit::partToStep() const {
+  return entryGoesOn() ? typing_->lastPart() : partToType();
+}
 
 DatePartTexts ZvDateEdit::shownParts() const {
   if (typing_ && !blank_) return typing_->shownParts();
@@ -289,7 +300,8 @@ void ZvDateEdit::takeFocusBack() {
 // --- events ---
 
 void ZvDateEdit::keyPressEvent(QKeyEvent* event) {
-  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  const bool plain =
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
   const QString typed = event->text();
   if (plain && typed.size() == 1 && (isDateDigit(typed[0]) || isDateSeparator(typed[0]))) {
     typeKey(typed[0]);
@@ -301,20 +313,26 @@ void ZvDateEdit::keyPressEvent(QKeyEvent* event) {
   }
   switch (event->key()) {
     case Qt::Key_Backspace:
-    case Qt::Key_Delete: erase(event->key()); return;
-    case Qt::Key_F4: openCalendar(); return;
+    case Qt::Key_Delete:
+      erase(event->key());
+      return;
+    case Qt::Key_F4:
+      openCalendar();
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // Enter moves on in the program's windows: not from a text that names no date.
       if (!refuseToLeave()) event->ignore();
       return;
-    default: break;
+    default:
+      break;
   }
   if (event->matches(QKeySequence::Paste)) {
     paste();
     return;
   }
-  if (isMovingKey(*event) || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
+  if (isMovingKey(*event) || event->matches(QKeySequence::Copy) ||
+      event->matches(QKeySequence::SelectAll)) {
     QLineEdit::keyPressEvent(event);
     return;
   }
@@ -337,7 +355,8 @@ void ZvDateEdit::focusOutEvent(QFocusEvent* event) {
   if (!problem().isEmpty()) {
     mark(true);
     // A click on another field leaves the box; it takes the focus back once the click is done.
-    if (event->reason() == Qt::MouseFocusReason) QTimer::singleShot(0, this, &ZvDateEdit::takeFocusBack);
+    if (event->reason() == Qt::MouseFocusReason)
+      QTimer::singleShot(0, this, &ZvDateEdit::takeFocusBack);
   }
   QLineEdit::focusOutEvent(event);
 }
@@ -381,6 +400,8 @@ void ZvDateEdit::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-void ZvDateEdit::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
+void ZvDateEdit::inputMethodEvent(QInputMethodEvent* event) {
+  event->ignore();
+}
 
 }  // namespace zav::widgets

@@ -4,13 +4,13 @@
 // the rows of what a clerk does in a date field, which the box's own tests and the tables of every
 // date field of the windows share.
 
+#include <gtest/gtest.h>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -105,35 +105,48 @@ inline std::vector<WayIn> waysIn() {
       {"a click on the month", [](Box& box) { clickIn(box, DatePart::Month); }, DatePart::Month},
       {"a click on the year", [](Box& box) { clickIn(box, DatePart::Year); }, DatePart::Year},
       {"a double click",
-       [](Box& box) { QTest::mouseDClick(&box, Qt::LeftButton, {}, pointIn(box, DatePart::Month)); },
+       [](Box& box) {
+         QTest::mouseDClick(&box, Qt::LeftButton, {}, pointIn(box, DatePart::Month));
+       },
        DatePart::Day},
-      {"Ctrl+A", clickThen(DatePart::Year, [] { press(Qt::Key_A, 1, Qt::ControlModifier); }), DatePart::Day},
+      {"Ctrl+A", clickThen(DatePart::Year, [] { press(Qt::Key_A, 1, Qt::ControlModifier); }),
+       DatePart::Day},
       {"a drag over the whole date", [](Box& box) { drag(box, 0, 10); }, DatePart::Day},
       {"a drag over the month", [](Box& box) { drag(box, 3, 5); }, DatePart::Month},
-      {"End, Shift+Home", clickThen(DatePart::Month, [] {
-         press(Qt::Key_End);
-         press(Qt::Key_Home, 1, Qt::ShiftModifier);
-       }),
+      {"End, Shift+Home",
+       clickThen(DatePart::Month,
+                 [] {
+                   press(Qt::Key_End);
+                   press(Qt::Key_Home, 1, Qt::ShiftModifier);
+                 }),
        DatePart::Day},
-      {"Home, Shift+End", clickThen(DatePart::Year, [] {
-         press(Qt::Key_Home);
-         press(Qt::Key_End, 1, Qt::ShiftModifier);
-       }),
+      {"Home, Shift+End",
+       clickThen(DatePart::Year,
+                 [] {
+                   press(Qt::Key_Home);
+                   press(Qt::Key_End, 1, Qt::ShiftModifier);
+                 }),
        DatePart::Day},
-      {"End, Shift+Left four times", clickThen(DatePart::Day, [] {
-         press(Qt::Key_End);
-         press(Qt::Key_Left, 4, Qt::ShiftModifier);
-       }),
+      {"End, Shift+Left four times",
+       clickThen(DatePart::Day,
+                 [] {
+                   press(Qt::Key_End);
+                   press(Qt::Key_Left, 4, Qt::ShiftModifier);
+                 }),
        DatePart::Year},
-      {"Home, Right three times", clickThen(DatePart::Year, [] {
-         press(Qt::Key_Home);
-         press(Qt::Key_Right, 3);
-       }),
+      {"Home, Right three times",
+       clickThen(DatePart::Year,
+                 [] {
+                   press(Qt::Key_Home);
+                   press(Qt::Key_Right, 3);
+                 }),
        DatePart::Month},
-      {"Home, Right twice (right after the day)", clickThen(DatePart::Year, [] {
-         press(Qt::Key_Home);
-         press(Qt::Key_Right, 2);
-       }),
+      {"Home, Right twice (right after the day)",
+       clickThen(DatePart::Year,
+                 [] {
+                   press(Qt::Key_Home);
+                   press(Qt::Key_Right, 2);
+                 }),
        DatePart::Day},
   };
 }
@@ -146,8 +159,15 @@ struct DateBoxRow {
   /// The date given, "dd.MM.yyyy"; "" for a blank date; nullptr when the box refused to be left,
   /// keeping the focus and a text that names no date.
   const char* kept;
-  /// The row begins with the box blank: only for optional boxes.
+  /// The boxes the row is for: an optional box blanks itself at Backspace, where a fixed one erases
+  /// a digit.
+  enum class For { Any, Fixed, Optional } boxes = For::Any;
+  /// The row begins with the box blank (an optional box).
   bool blankFirst = false;
+
+  bool isFor(const widgets::ZvDateEdit& box) const {
+    return boxes == For::Any || (boxes == For::Optional) == box.isOptional();
+  }
 };
 
 /// The kinds of rows, each with its variants.
@@ -170,8 +190,14 @@ inline std::function<void(widgets::ZvDateEdit&)> pasteAt(DatePart part, const ch
   };
 }
 
-/// The wheel turned three notches towards the clerk over the box; the page that holds it scrolls
-/// when it can and the box has not the focus.
+/// Tab out of the box when it has the focus (a window may open with the focus in it).
+inline void leave(widgets::ZvDateEdit& box) {
+  if (box.hasFocus()) QTest::keyClick(&box, Qt::Key_Tab);
+  ASSERT_FALSE(box.hasFocus());
+}
+
+/// The wheel turned `notches` notches over `part` of the box; the page that holds it scrolls when
+/// it can and the box has not the focus.
 inline void wheelOver(widgets::ZvDateEdit& box, DatePart part, int notches) {
   QScrollBar* page = nullptr;
   for (QWidget* p = box.parentWidget(); p && !page; p = p->parentWidget()) {
@@ -179,7 +205,8 @@ inline void wheelOver(widgets::ZvDateEdit& box, DatePart part, int notches) {
   }
   const int before = page ? page->value() : 0;
   const bool focused = box.hasFocus();
-  for (int i = 0; i < std::abs(notches); ++i) turnWheel(&box, pointIn(box, part), notches < 0 ? -1 : 1);
+  for (int i = 0; i < std::abs(notches); ++i)
+    turnWheel(&box, pointIn(box, part), notches < 0 ? -1 : 1);
   if (!focused && page && page->maximum() > before) {
     EXPECT_GT(page->value(), before) << "the page scrolls";
   }
@@ -198,12 +225,15 @@ inline DateBoxRows dateBoxRows() {
   const std::vector<WayIn> ways = waysIn();
 
   auto& whole = rows.emplace_back();
-  for (const WayIn& way : ways) whole.push_back({std::string(way.name) + ", 01122026", enterTypeTab(way, "01122026"), "01.12.2026"});
+  for (const WayIn& way : ways)
+    whole.push_back(
+        {std::string(way.name) + ", 01122026", enterTypeTab(way, "01122026"), "01.12.2026"});
 
   auto& separated = rows.emplace_back();
   for (const char* keys : {"1,12,2026", "1/12/2026", "1-12-2026", "1 12 2026", "1.12.2026"}) {
     for (const WayIn& way : {ways[1], ways[2], ways[3]}) {
-      separated.push_back({std::string(way.name) + ", " + keys, enterTypeTab(way, keys), "01.12.2026"});
+      separated.push_back(
+          {std::string(way.name) + ", " + keys, enterTypeTab(way, keys), "01.12.2026"});
     }
   }
 
@@ -228,23 +258,26 @@ inline DateBoxRows dateBoxRows() {
   auto ctrlA = [] { press(Qt::Key_A, 1, Qt::ControlModifier); };
   rows.push_back({
       {"a click on the day, 2028, Ctrl+A, 01122026", typedOver("2028", ctrlA), "01.12.2026"},
-      {"a click on the day, 15112020, Ctrl+A, 01122026", typedOver("15112020", ctrlA), "01.12.2026"},
+      {"a click on the day, 15112020, Ctrl+A, 01122026", typedOver("15112020", ctrlA),
+       "01.12.2026"},
       {"a click on the day, 2028, Shift+Home, 01122026",
        typedOver("2028", [] { press(Qt::Key_Home, 1, Qt::ShiftModifier); }), "01.12.2026"},
   });
 
   auto& pasted = rows.emplace_back();
-  const char* const pastes[] = {"01.12.2026", "1.12.2026",   "01/12/2026",    "01-12-2026",
-                                "1,12,2026",  "1 12 2026",   " 01.12.2026\n", "01122026"};
+  const char* const pastes[] = {"01.12.2026", "1.12.2026", "01/12/2026",    "01-12-2026",
+                                "1,12,2026",  "1 12 2026", " 01.12.2026\n", "01122026"};
   int n = 0;
   for (const char* text : pastes) {
     const DatePart part = static_cast<DatePart>(n++ % 3);
-    pasted.push_back({std::string("a paste of \"") + text + "\" on " + partName(part), pasteAt(part, text), "01.12.2026"});
+    pasted.push_back({std::string("a paste of \"") + text + "\" on " + partName(part),
+                      pasteAt(part, text), "01.12.2026"});
   }
 
   rows.push_back({
       {"a paste of \"12/01\" refused, Tab", pasteAt(DatePart::Month, "12/01"), "15.03.2024"},
-      {"a paste of \"2026-12-01\" refused, Tab", pasteAt(DatePart::Day, "2026-12-01"), "15.03.2024"},
+      {"a paste of \"2026-12-01\" refused, Tab", pasteAt(DatePart::Day, "2026-12-01"),
+       "15.03.2024"},
   });
 
   auto stepAfter = [](std::function<void(Box&)> enter, Qt::Key key) {
@@ -259,7 +292,8 @@ inline DateBoxRows dateBoxRows() {
       {"a click on the month, Down", stepAfter(ways[2].enter, Qt::Key_Down), "15.02.2024"},
       {"a click on the year, PgUp", stepAfter(ways[3].enter, Qt::Key_PageUp), "15.03.2034"},
       {"Tab, PgDn", stepAfter(ways[0].enter, Qt::Key_PageDown), "05.03.2024"},
-      {"a click on the day, 0112, Up", [](Box& box) {
+      {"a click on the day, 0112, Up",
+       [](Box& box) {
          // Up right after the digits steps the part they ended in, the month of 01.12.2024.
          clickIn(box, DatePart::Day);
          typeKeys("0112");
@@ -270,15 +304,25 @@ inline DateBoxRows dateBoxRows() {
   });
 
   rows.push_back({
-      {"the wheel over the year, without the focus", [](Box& box) { wheelOver(box, DatePart::Year, -3); },
+      {"the wheel over the year, without the focus",
+       [](Box& box) {
+         leave(box);
+         wheelOver(box, DatePart::Year, -3);
+       },
        "15.03.2024"},
-      {"a click on the year, the wheel away", [](Box& box) {
+      {"a click on the year, the wheel away",
+       [](Box& box) {
          clickIn(box, DatePart::Year);
          wheelOver(box, DatePart::Year, 1);
          QTest::keyClick(&box, Qt::Key_Tab);
        },
        "15.03.2025"},
-      {"blank, the wheel without the focus", [](Box& box) { wheelOver(box, DatePart::Day, -3); }, "", true},
+      {"blank, the wheel without the focus",
+       [](Box& box) {
+         leave(box);
+         wheelOver(box, DatePart::Day, -3);
+       },
+       "", DateBoxRow::For::Optional, true},
   });
 
   auto afterRefusal = [](std::function<void(Box&)> mend) {
@@ -297,24 +341,26 @@ inline DateBoxRows dateBoxRows() {
          press(Qt::Key_Backspace, 2);
          typeKeys("30");
        }),
-       "30.04.2024"},
+       "30.04.2024", DateBoxRow::For::Fixed},
       {"31042024 refused, Backspace eight times, 30042024", afterRefusal([](Box&) {
          press(Qt::Key_Backspace, 8);
          typeKeys("30042024");
        }),
-       "30.04.2024"},
+       "30.04.2024", DateBoxRow::For::Fixed},
       {"31042024 refused, Ctrl+A, Backspace, 01122026", afterRefusal([](Box&) {
          press(Qt::Key_A, 1, Qt::ControlModifier);
          press(Qt::Key_Backspace);
          typeKeys("01122026");
        }),
-       "01.12.2026"},
+       "01.12.2026", DateBoxRow::For::Fixed},
       {"31042024 refused, a click after the month, Backspace, 5", afterRefusal([](Box& box) {
          QTest::mouseClick(&box, Qt::LeftButton, {}, pointAtCaret(box, 5));
          press(Qt::Key_Backspace);
          typeKeys("5");
        }),
-       "31.05.2024"},
+       "31.05.2024", DateBoxRow::For::Fixed},
+      {"31042024 refused, Backspace blanks an optional date",
+       afterRefusal([](Box&) { press(Qt::Key_Backspace); }), "", DateBoxRow::For::Optional},
   });
 
   rows.push_back({

@@ -3,20 +3,20 @@
 // pointer, at the pointer, so that Qt finds the widget there and hands the turn on to the widgets
 // that hold it (a page in a scroll area) when the widget leaves it to them.
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QWidget>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 // Qt's own entry for the events of the window system, which its platform plugins call. Qt's GUI
 // library exports it; its header is not among those installed.
 class QWindowSystemInterface {
  public:
-  static bool handleWheelEvent(QWindow* window, const QPointF& local, const QPointF& global, QPoint pixelDelta,
-                               QPoint angleDelta, Qt::KeyboardModifiers mods, Qt::ScrollPhase phase,
-                               Qt::MouseEventSource source);
+  static bool handleWheelEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                               QPoint pixelDelta, QPoint angleDelta, Qt::KeyboardModifiers mods,
+                               Qt::ScrollPhase phase, Qt::MouseEventSource source);
   static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
 };
 
@@ -31,8 +31,9 @@ inline void turnWheel(QWidget* widget, QPoint where, int notches) {
   const QPoint global = widget->mapToGlobal(where);
   QCursor::setPos(global);
   const QPointF local = window->mapFromGlobal(global);
-  QWindowSystemInterface::handleWheelEvent(window, local, QPointF(global), QPoint(), QPoint(0, 120 * notches),
-                                           Qt::NoModifier, Qt::NoScrollPhase, Qt::MouseEventNotSynthesized);
+  QWindowSystemInterface::handleWheelEvent(window, local, QPointF(global), QPoint(),
+                                           QPoint(0, 120 * notches), Qt::NoModifier,
+                                           Qt::NoScrollPhase, Qt::MouseEventNotSynthesized);
   QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
   QCoreApplication::processEvents();
 }

@@ -13,7 +13,8 @@ TEST(DateText, ACaretRightAfterAPartsLastDigitIsInThatPart) {
   const DatePart caretAt[] = {DatePart::Day,   DatePart::Day,   DatePart::Day,  DatePart::Month,
                               DatePart::Month, DatePart::Month, DatePart::Year, DatePart::Year,
                               DatePart::Year,  DatePart::Year,  DatePart::Year};
-  for (int caret = 0; caret <= 10; ++caret) EXPECT_EQ(zav::widgets::partAt(text, caret), caretAt[caret]) << caret;
+  for (int caret = 0; caret <= 10; ++caret)
+    EXPECT_EQ(zav::widgets::partAt(text, caret), caretAt[caret]) << caret;
   // A character: the "." belongs to the part after it.
   EXPECT_EQ(zav::widgets::partOfCharacter(text, 1), DatePart::Day);
   EXPECT_EQ(zav::widgets::partOfCharacter(text, 2), DatePart::Month);
@@ -33,14 +34,14 @@ TEST(DateText, APasteIsAWholeDateWithOneSeparatorBetweenPartsOrEightDigits) {
     const char* parts;  // joined by "|"; nullptr: not a whole date
   };
   const Paste cases[] = {
-      {"01.12.2026", "01|12|2026"},   {"1.12.2026", "1|12|2026"},     {"01/12/2026", "01|12|2026"},
-      {"01-12-2026", "01|12|2026"},   {"1,12,2026", "1|12|2026"},     {"1 12 2026", "1|12|2026"},
-      {" 01.12.2026\n", "01|12|2026"}, {"01122026", "01|12|2026"},    {"01. 12. 2026", "01|12|2026"},
-      {"31.02.2027", "31|02|2027"},   {"1/2-2026", "1|2|2026"},       {"abc", nullptr},
-      {"01.12.26", nullptr},          {"12/01", nullptr},             {"2026-12-01", nullptr},
-      {"01.12.2026 10:30", nullptr},  {"0112202", nullptr},           {"011220261", nullptr},
-      {"1.12.2026.", nullptr},        {"01..12.2026", nullptr},       {"", nullptr},
-      {"001.12.2026", nullptr},       {"١.١٢.٢٠٢٦", nullptr},
+      {"01.12.2026", "01|12|2026"},    {"1.12.2026", "1|12|2026"}, {"01/12/2026", "01|12|2026"},
+      {"01-12-2026", "01|12|2026"},    {"1,12,2026", "1|12|2026"}, {"1 12 2026", "1|12|2026"},
+      {" 01.12.2026\n", "01|12|2026"}, {"01122026", "01|12|2026"}, {"01. 12. 2026", "01|12|2026"},
+      {"31.02.2027", "31|02|2027"},    {"1/2-2026", "1|2|2026"},   {"abc", nullptr},
+      {"01.12.26", nullptr},           {"12/01", nullptr},         {"2026-12-01", nullptr},
+      {"01.12.2026 10:30", nullptr},   {"0112202", nullptr},       {"011220261", nullptr},
+      {"1.12.2026.", nullptr},         {"01..12.2026", nullptr},   {"", nullptr},
+      {"001.12.2026", nullptr},        {"١.١٢.٢٠٢٦", nullptr},
   };
   for (const Paste& c : cases) {
     const auto parts = zav::widgets::pastedDateParts(QString::fromUtf8(c.text));
@@ -49,13 +50,16 @@ TEST(DateText, APasteIsAWholeDateWithOneSeparatorBetweenPartsOrEightDigits) {
       continue;
     }
     ASSERT_TRUE(parts.has_value()) << c.text;
-    EXPECT_EQ(((*parts)[0] + "|" + (*parts)[1] + "|" + (*parts)[2]).toStdString(), c.parts) << c.text;
+    EXPECT_EQ(((*parts)[0] + "|" + (*parts)[1] + "|" + (*parts)[2]).toStdString(), c.parts)
+        << c.text;
   }
 }
 
 TEST(DateText, TheSeparatorsAreThoseAClerkTypes) {
-  for (QChar c : QStringLiteral(".,/- ")) EXPECT_TRUE(zav::widgets::isDateSeparator(c)) << int(c.unicode());
-  for (QChar c : QStringLiteral("a;:_\t0")) EXPECT_FALSE(zav::widgets::isDateSeparator(c)) << int(c.unicode());
+  for (QChar c : QStringLiteral(".,/- "))
+    EXPECT_TRUE(zav::widgets::isDateSeparator(c)) << int(c.unicode());
+  for (QChar c : QStringLiteral("a;:_\t0"))
+    EXPECT_FALSE(zav::widgets::isDateSeparator(c)) << int(c.unicode());
 }
 
 }  // namespace

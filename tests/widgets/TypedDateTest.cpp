@@ -88,20 +88,13 @@ TEST(TypedDate, FromTheMonthOrTheYearThePartAloneChangesAndAWholeDateIsStillWhol
     const char* text;
   };
   const FromPart cases[] = {
-      {DatePart::Month, "12", "15.12.2024"},
-      {DatePart::Month, "7", "15.7.2024"},
-      {DatePart::Month, "122026", "15.12.2026"},
-      {DatePart::Month, "12.2026", "15.12.2026"},
-      {DatePart::Month, "01122026", "01.12.2026"},
-      {DatePart::Month, "1.12.2026", "1.12.2026"},
-      {DatePart::Month, "..2025", "15.03.2025"},
-      {DatePart::Month, "0112202655", "01.12.2026"},
-      {DatePart::Month, "0402", "15.04.02"},
-      {DatePart::Year, "2027", "15.03.2027"},
-      {DatePart::Year, "01122026", "01.12.2026"},
-      {DatePart::Year, "1.12.2026", "1.12.2026"},
-      {DatePart::Year, "1.12", "1.12.2024"},
-      {DatePart::Year, "26", "15.03.26"},
+      {DatePart::Month, "12", "15.12.2024"},       {DatePart::Month, "7", "15.7.2024"},
+      {DatePart::Month, "122026", "15.12.2026"},   {DatePart::Month, "12.2026", "15.12.2026"},
+      {DatePart::Month, "01122026", "01.12.2026"}, {DatePart::Month, "1.12.2026", "1.12.2026"},
+      {DatePart::Month, "..2025", "15.03.2025"},   {DatePart::Month, "0112202655", "01.12.2026"},
+      {DatePart::Month, "0402", "15.04.02"},       {DatePart::Year, "2027", "15.03.2027"},
+      {DatePart::Year, "01122026", "01.12.2026"},  {DatePart::Year, "1.12.2026", "1.12.2026"},
+      {DatePart::Year, "1.12", "1.12.2024"},       {DatePart::Year, "26", "15.03.26"},
       {DatePart::Day, "12", "12.03.2024"},
   };
   const DatePartTexts shown{"15", "03", "2024"};
@@ -134,12 +127,11 @@ TEST(TypedDate, TheCaretFollowsTheLastDigitTypedAndTheStepsTheirPart) {
     int cursor;
     DatePart steps;
   };
-  const Caret cases[] = {{"", 0, DatePart::Day},         {"0", 1, DatePart::Day},
-                         {"01", 3, DatePart::Day},       {"011", 4, DatePart::Month},
-                         {"0112", 6, DatePart::Month},   {"01122", 7, DatePart::Year},
-                         {"01122026", 10, DatePart::Year}, {"3.", 2, DatePart::Month},
-                         {"4", 2, DatePart::Day},        {"4.", 2, DatePart::Month},
-                         {"0112<", 4, DatePart::Month}};
+  const Caret cases[] = {
+      {"", 0, DatePart::Day},           {"0", 1, DatePart::Day},      {"01", 3, DatePart::Day},
+      {"011", 4, DatePart::Month},      {"0112", 6, DatePart::Month}, {"01122", 7, DatePart::Year},
+      {"01122026", 10, DatePart::Year}, {"3.", 2, DatePart::Month},   {"4", 2, DatePart::Day},
+      {"4.", 2, DatePart::Month},       {"0112<", 4, DatePart::Month}};
   for (const Caret& c : cases) {
     SCOPED_TRACE(c.keys);
     TypedDate entry(QDate(2026, 12, 13));
@@ -154,18 +146,15 @@ TEST(TypedDate, ErasingARangeLeavesItsPartsEmptyAndGoesOnInTheFirst) {
   struct Range {
     int from;
     int to;
-    const char* shown;   // right after erasing
+    const char* shown;  // right after erasing
     int cursor;
-    const char* typed;   // then typed
+    const char* typed;  // then typed
     const char* text;
   };
   const Range cases[] = {
-      {9, 10, "15.03.202", 9, "5", "15.03.2025"},
-      {0, 10, "..", 0, "01122026", "01.12.2026"},
-      {3, 5, "15..2024", 3, "07", "15.07.2024"},
-      {2, 5, "15..2024", 3, "1", "15.1.2024"},
-      {1, 2, "1.03.2024", 1, "8", "18.03.2024"},
-      {4, 8, "15.0.", 4, "3", "15.03."},
+      {9, 10, "15.03.202", 9, "5", "15.03.2025"}, {0, 10, "..", 0, "01122026", "01.12.2026"},
+      {3, 5, "15..2024", 3, "07", "15.07.2024"},  {2, 5, "15..2024", 3, "1", "15.1.2024"},
+      {1, 2, "1.03.2024", 1, "8", "18.03.2024"},  {4, 8, "15.0.", 4, "3", "15.03."},
       {9, 10, "15.03.202", 9, "<<<<<<<<", ".."},
   };
   const DatePartTexts shown{"15", "03", "2024"};

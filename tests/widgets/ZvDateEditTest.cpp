@@ -3,6 +3,7 @@
 // alone, each separator, a paste, and Tab; days that their month does not have and years before
 // 1900; the steps of the keys and of the wheel, the wheel over a page, Backspace, the calendar,
 // the clipboard, a blank optional date and the signal of every change.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -57,7 +57,8 @@ class ZvDateEditTest : public zav::test::QtFixture {
 
   QPoint at(DatePart part) { return zav::test::pointIn(box, part); }
 
-  /// Leaves the box as it was before a case: the date held, the focus elsewhere, the page at its top.
+  /// Leaves the box as it was before a case: the date held, the focus elsewhere, the page at its
+  /// top.
   void reset(const QDate& held, bool optional = false) {
     box.setOptional(optional);
     box.setDate(held);
@@ -99,7 +100,8 @@ TEST_F(ZvDateEditTest, AfterEnteringTheBoxAnyWayTabLeavesItWithTheDateTypedWhole
   for (const Case& c : cases) {
     for (bool optional : {false, true}) {
       for (const WayIn& way : zav::test::waysIn()) {
-        SCOPED_TRACE(std::string("\"") + c.keys + "\", " + way.name + (optional ? ", optional" : ", fixed"));
+        SCOPED_TRACE(std::string("\"") + c.keys + "\", " + way.name +
+                     (optional ? ", optional" : ", fixed"));
         reset(QDate(2026, 12, 13), optional);
         way.enter(box);
         ASSERT_EQ(QApplication::focusWidget(), &box);
@@ -170,8 +172,8 @@ TEST_F(ZvDateEditTest, AKeyThatIsNeitherADigitNorASeparatorChangesNothing) {
 }
 
 TEST_F(ZvDateEditTest, ADayItsMonthDoesNotHaveStaysAsTypedAndTheBoxIsNotLeft) {
-  const char* const impossible[] = {"31022026", "30022027", "29022027", "31042026", "00122026",
-                                    "01132026", "0112202"};
+  const char* const impossible[] = {"31022026", "30022027", "29022027", "31042026",
+                                    "00122026", "01132026", "0112202"};
   for (const char* keys : impossible) {
     for (const WayIn& way : zav::test::waysIn()) {
       SCOPED_TRACE(std::string(keys) + ", " + way.name);
@@ -260,8 +262,9 @@ TEST_F(ZvDateEditTest, AYearBefore1900IsRefusedAndTheStepsStopAtIt) {
     }
   }
   // No step, and no day of the calendar, goes before 1900.
-  for (auto [part, key] : {std::pair{DatePart::Day, Qt::Key_Down}, std::pair{DatePart::Month, Qt::Key_Down},
-                           std::pair{DatePart::Year, Qt::Key_PageDown}}) {
+  for (auto [part, key] :
+       {std::pair{DatePart::Day, Qt::Key_Down}, std::pair{DatePart::Month, Qt::Key_Down},
+        std::pair{DatePart::Year, Qt::Key_PageDown}}) {
     reset(QDate(1900, 1, 1));
     clickIn(box, part);
     QTest::keyClick(&box, key);
@@ -301,22 +304,36 @@ TEST_F(ZvDateEditTest, TheStepKeysStepThePartTheClerkIsAt) {
   for (const WayIn& way : zav::test::waysIn()) {
     cases.push_back({way.name, [this, way] { way.enter(box); }, way.typesAt, kHeld});
   }
-  cases.insert(cases.end(), {
-      {"Home, Right five times (right after the month)", homeRight(5), DatePart::Month, kHeld},
-      {"a click on the day, End", [this] { clickIn(box, DatePart::Day); press(Qt::Key_End); }, DatePart::Year, kHeld},
-      {"a click on the day, 01", clickThen(DatePart::Day, "01"), DatePart::Day, QDate(2024, 3, 1)},
-      {"a click on the day, 0112", clickThen(DatePart::Day, "0112"), DatePart::Month, typed},
-      {"a click on the day, 01122024", clickThen(DatePart::Day, "01122024"), DatePart::Year, typed},
-      {"a click on the day, 4", clickThen(DatePart::Day, "4"), DatePart::Day, QDate(2024, 3, 4)},
-      {"a click on the day, 4.", clickThen(DatePart::Day, "4."), DatePart::Month, QDate(2024, 3, 4)},
-      {"a click on the month, 12", clickThen(DatePart::Month, "12"), DatePart::Month, QDate(2024, 12, 15)},
-      {"a click on the year, 2027", clickThen(DatePart::Year, "2027"), DatePart::Year, QDate(2027, 3, 15)},
-  });
-  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Up, 1}, {Qt::Key_Down, -1}, {Qt::Key_PageUp, 10},
-                                          {Qt::Key_PageDown, -10}};
+  cases.insert(
+      cases.end(),
+      {
+          {"Home, Right five times (right after the month)", homeRight(5), DatePart::Month, kHeld},
+          {"a click on the day, End",
+           [this] {
+             clickIn(box, DatePart::Day);
+             press(Qt::Key_End);
+           },
+           DatePart::Year, kHeld},
+          {"a click on the day, 01", clickThen(DatePart::Day, "01"), DatePart::Day,
+           QDate(2024, 3, 1)},
+          {"a click on the day, 0112", clickThen(DatePart::Day, "0112"), DatePart::Month, typed},
+          {"a click on the day, 01122024", clickThen(DatePart::Day, "01122024"), DatePart::Year,
+           typed},
+          {"a click on the day, 4", clickThen(DatePart::Day, "4"), DatePart::Day,
+           QDate(2024, 3, 4)},
+          {"a click on the day, 4.", clickThen(DatePart::Day, "4."), DatePart::Month,
+           QDate(2024, 3, 4)},
+          {"a click on the month, 12", clickThen(DatePart::Month, "12"), DatePart::Month,
+           QDate(2024, 12, 15)},
+          {"a click on the year, 2027", clickThen(DatePart::Year, "2027"), DatePart::Year,
+           QDate(2027, 3, 15)},
+      });
+  const std::pair<Qt::Key, int> keys[] = {
+      {Qt::Key_Up, 1}, {Qt::Key_Down, -1}, {Qt::Key_PageUp, 10}, {Qt::Key_PageDown, -10}};
   auto stepped = [](const QDate& from, DatePart part, int steps) {
-    return part == DatePart::Day ? from.addDays(steps) : part == DatePart::Month ? from.addMonths(steps)
-                                                                                 : from.addYears(steps);
+    return part == DatePart::Day     ? from.addDays(steps)
+           : part == DatePart::Month ? from.addMonths(steps)
+                                     : from.addYears(steps);
   };
   for (const Case& c : cases) {
     for (auto [key, steps] : keys) {
@@ -395,7 +412,8 @@ TEST_F(ZvDateEditTest, TheWheelStepsTheDateOfABoxWithTheFocusAndScrollsThePageOf
   // Without the focus the page scrolls.
   reset(kHeld);
   zav::test::turnWheel(&box, at(DatePart::Year), -1);
-  EXPECT_GT(page.verticalScrollBar()->value(), 0) << "the page scrolls under a box without the focus";
+  EXPECT_GT(page.verticalScrollBar()->value(), 0)
+      << "the page scrolls under a box without the focus";
   EXPECT_EQ(box.date(), kHeld);
   // With the focus the box takes the wheel and the page stays.
   reset(kHeld);
@@ -415,8 +433,8 @@ TEST_F(ZvDateEditTest, BackspaceErasesTheDigitBeforeTheCaretOrTheSelectionAlsoAf
   struct Case {
     std::string what;
     std::function<void()> act;
-    const char* shown;       // the text right after the erasing
-    const char* then;        // typed next, then Tab
+    const char* shown;  // the text right after the erasing
+    const char* then;   // typed next, then Tab
     std::optional<QDate> kept;
   };
   auto refusedThen = [this](std::function<void()> act) {
@@ -428,32 +446,92 @@ TEST_F(ZvDateEditTest, BackspaceErasesTheDigitBeforeTheCaretOrTheSelectionAlsoAf
       act();
     };
   };
-  auto clickAt = [this](int caret) { QTest::mouseClick(&box, Qt::LeftButton, {}, pointAtCaret(box, caret)); };
+  auto clickAt = [this](int caret) {
+    QTest::mouseClick(&box, Qt::LeftButton, {}, pointAtCaret(box, caret));
+  };
   const Case cases[] = {
-      {"a click at the end", [&] { clickAt(10); press(Qt::Key_Backspace); }, "15.03.202", "5", QDate(2025, 3, 15)},
-      {"a click at the end, Tab", [&] { clickAt(10); press(Qt::Key_Backspace); }, "15.03.202", "", std::nullopt},
-      {"a click right after the day", [&] { clickAt(2); press(Qt::Key_Backspace); }, "1.03.2024", "", QDate(2024, 3, 1)},
-      {"a click right after a dot", [&] { clickAt(3); press(Qt::Key_Backspace); }, "1.03.2024", "8", QDate(2024, 3, 18)},
-      {"a click at the start", [&] { clickAt(0); press(Qt::Key_Backspace); }, "15.03.2024", "", kHeld},
-      {"Ctrl+A", [&] { clickAt(4); press(Qt::Key_A, 1, Qt::ControlModifier); press(Qt::Key_Backspace); }, "..",
-       "01122026", QDate(2026, 12, 1)},
-      {"Ctrl+A, Tab", [&] { clickAt(4); press(Qt::Key_A, 1, Qt::ControlModifier); press(Qt::Key_Backspace); }, "..",
-       "", std::nullopt},
-      {"a drag over the month", [&] { zav::test::drag(box, 3, 5); press(Qt::Key_Backspace); }, "15..2024", "07",
-       QDate(2024, 7, 15)},
-      {"a drag over the month, Delete", [&] { zav::test::drag(box, 3, 5); press(Qt::Key_Delete); }, "15..2024", "",
-       std::nullopt},
-      {"Delete without a selection", [&] { clickAt(4); press(Qt::Key_Delete); }, "15.03.2024", "", kHeld},
-      {"31042024 refused, Backspace", refusedThen([] { press(Qt::Key_Backspace); }), "31.04.202", "3", std::nullopt},
-      {"31042024 refused, Backspace eight times", refusedThen([] { press(Qt::Key_Backspace, 8); }), "..",
-       "30042024", QDate(2024, 4, 30)},
-      {"31042024 refused, a click after the day, Backspace twice",
-       refusedThen([&] { clickAt(2); press(Qt::Key_Backspace, 2); }), ".04.2024", "30", QDate(2024, 4, 30)},
-      {"31042024 refused, a click after the month, Backspace",
-       refusedThen([&] { clickAt(5); press(Qt::Key_Backspace); }), "31.0.2024", "5", QDate(2024, 5, 31)},
-      {"31042024 refused, a click on the year, Ctrl+A, Backspace",
-       refusedThen([&] { clickAt(8); press(Qt::Key_A, 1, Qt::ControlModifier); press(Qt::Key_Backspace); }), "..",
-       "1.5.2024", QDate(2024, 5, 1)},
+      {"a click at the end",
+       [&] {
+         clickAt(10);
+         press(Qt::Key_Backspace);
+       },
+       "15.03.202", "5", QDate(2025, 3, 15)},
+      {"a click at the end, Tab",
+       [&] {
+         clickAt(10);
+         press(Qt::Key_Backspace);
+       },
+       "15.03.202", "", std::nullopt},
+      {"a click right after the day",
+       [&] {
+         clickAt(2);
+         press(Qt::Key_Backspace);
+       },
+       "1.03.2024", "", QDate(2024, 3, 1)},
+      {"a click right after a dot",
+       [&] {
+         clickAt(3);
+         press(Qt::Key_Backspace);
+       },
+       "1.03.2024", "8", QDate(2024, 3, 18)},
+      {"a click at the start",
+       [&] {
+         clickAt(0);
+         press(Qt::Key_Backspace);
+       },
+       "15.03.2024", "", kHeld},
+      {"Ctrl+A",
+       [&] {
+         clickAt(4);
+         press(Qt::Key_A, 1, Qt::ControlModifier);
+         press(Qt::Key_Backspace);
+       },
+       "..", "01122026", QDate(2026, 12, 1)},
+      {"Ctrl+A, Tab",
+       [&] {
+         clickAt(4);
+         press(Qt::Key_A, 1, Qt::ControlModifier);
+         press(Qt::Key_Backspace);
+       },
+       "..", "", std::nullopt},
+      {"a drag over the month",
+       [&] {
+         zav::test::drag(box, 3, 5);
+         press(Qt::Key_Backspace);
+       },
+       "15..2024", "07", QDate(2024, 7, 15)},
+      {"a drag over the month, Delete",
+       [&] {
+         zav::test::drag(box, 3, 5);
+         press(Qt::Key_Delete);
+       },
+       "15..2024", "", std::nullopt},
+      {"Delete without a selection",
+       [&] {
+         clickAt(4);
+         press(Qt::Key_Delete);
+       },
+       "15.03.2024", "", kHeld},
+      {"31042024 refused, Backspace", refusedThen([] { press(Qt::Key_Backspace); }), "31.04.202",
+       "3", std::nullopt},
+      {"31042024 refused, Backspace eight times", refusedThen([] { press(Qt::Key_Backspace, 8); }),
+       "..", "30042024", QDate(2024, 4, 30)},
+      {"31042024 refused, a click after the day, Backspace twice", refusedThen([&] {
+         clickAt(2);
+         press(Qt::Key_Backspace, 2);
+       }),
+       ".04.2024", "30", QDate(2024, 4, 30)},
+      {"31042024 refused, a click after the month, Backspace", refusedThen([&] {
+         clickAt(5);
+         press(Qt::Key_Backspace);
+       }),
+       "31.0.2024", "5", QDate(2024, 5, 31)},
+      {"31042024 refused, a click on the year, Ctrl+A, Backspace", refusedThen([&] {
+         clickAt(8);
+         press(Qt::Key_A, 1, Qt::ControlModifier);
+         press(Qt::Key_Backspace);
+       }),
+       "..", "1.5.2024", QDate(2024, 5, 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -567,14 +645,17 @@ TEST_F(ZvDateEditTest, APastedDateIsTypedAndNothingElseEditsTheText) {
 // A paste is a whole date, taken whole over whatever was typed or selected, or refused whole: the
 // box says why and keeps what it showed.
 TEST_F(ZvDateEditTest, APasteIsTakenWholeOrRefusedWhole) {
-  const char* const taken[] = {"01.12.2026", "1.12.2026",   "01/12/2026", "01-12-2026", "1,12,2026",
-                               "1 12 2026",  " 01.12.2026\n", "01122026", "01. 12. 2026", "1/12/2026\r\n"};
-  const char* const refused[] = {"abc", "01.12.26", "12/01", "2026-12-01", "01.12.2026 10:30", "0112202",
-                                 "1.12.2026.", "01..12.2026", "1\n12\n2026\n7"};
+  const char* const taken[] = {"01.12.2026",   "1.12.2026",    "01/12/2026",    "01-12-2026",
+                               "1,12,2026",    "1 12 2026",    " 01.12.2026\n", "01122026",
+                               "01. 12. 2026", "1/12/2026\r\n"};
+  const char* const refused[] = {"abc",        "01.12.26",         "12/01",
+                                 "2026-12-01", "01.12.2026 10:30", "0112202",
+                                 "1.12.2026.", "01..12.2026",      "1\n12\n2026\n7"};
   for (const WayIn& way : zav::test::waysIn()) {
     for (const char* text : taken) {
       for (bool shiftInsert : {false, true}) {
-        SCOPED_TRACE(std::string(way.name) + ", \"" + text + "\"" + (shiftInsert ? ", Shift+Insert" : ", Ctrl+V"));
+        SCOPED_TRACE(std::string(way.name) + ", \"" + text + "\"" +
+                     (shiftInsert ? ", Shift+Insert" : ", Ctrl+V"));
         reset(kHeld);
         way.enter(box);
         type("2");  // something begun, which the paste replaces
@@ -597,7 +678,8 @@ TEST_F(ZvDateEditTest, APasteIsTakenWholeOrRefusedWhole) {
       press(Qt::Key_V, 1, Qt::ControlModifier);
       EXPECT_EQ(box.text(), "15.03.2024");
       ASSERT_EQ(said.size(), 1);
-      EXPECT_TRUE(said[0][0].toString().contains("nu este o data: lipiti o data intreaga, de forma zz.ll.aaaa."))
+      EXPECT_TRUE(said[0][0].toString().contains(
+          "nu este o data: lipiti o data intreaga, de forma zz.ll.aaaa."))
           << said[0][0].toString().toStdString();
       QTest::keyClick(&box, Qt::Key_Tab);
       expectTabGave(kHeld);
@@ -612,19 +694,40 @@ TEST_F(ZvDateEditTest, EveryChangeOfTheDateIsSignalled) {
     QDate after;
   };
   const Case cases[] = {
-      {"typed", [this] { clickIn(box, DatePart::Day); type("01122026"); QTest::keyClick(&box, Qt::Key_Tab); },
+      {"typed",
+       [this] {
+         clickIn(box, DatePart::Day);
+         type("01122026");
+         QTest::keyClick(&box, Qt::Key_Tab);
+       },
        QDate(2026, 12, 1)},
-      {"the year alone", [this] { clickIn(box, DatePart::Year); type("2025"); }, QDate(2025, 3, 15)},
-      {"pasted", [this] {
+      {"the year alone",
+       [this] {
+         clickIn(box, DatePart::Year);
+         type("2025");
+       },
+       QDate(2025, 3, 15)},
+      {"pasted",
+       [this] {
          clickIn(box, DatePart::Day);
          QGuiApplication::clipboard()->setText("1/12/2026");
          press(Qt::Key_V, 1, Qt::ControlModifier);
        },
        QDate(2026, 12, 1)},
-      {"stepped", [this] { zav::test::tabInto(box); press(Qt::Key_Up); }, QDate(2024, 3, 16)},
-      {"the wheel", [this] { clickIn(box, DatePart::Month); zav::test::turnWheel(&box, at(DatePart::Month), 1); },
+      {"stepped",
+       [this] {
+         zav::test::tabInto(box);
+         press(Qt::Key_Up);
+       },
+       QDate(2024, 3, 16)},
+      {"the wheel",
+       [this] {
+         clickIn(box, DatePart::Month);
+         zav::test::turnWheel(&box, at(DatePart::Month), 1);
+       },
        QDate(2024, 4, 15)},
-      {"the calendar", [this] {
+      {"the calendar",
+       [this] {
          zav::test::tabInto(box);
          press(Qt::Key_F4);
          box.calendar()->setSelectedDate(QDate(2024, 3, 20));
@@ -659,19 +762,22 @@ TEST_F(ZvDateEditTest, EveryChangeOfTheDateIsSignalled) {
 TEST_F(ZvDateEditTest, EveryRowOfTheWindowsTablesGivesTheDateMeant) {
   for (const auto& kind : zav::test::dateBoxRows()) {
     for (const zav::test::DateBoxRow& row : kind) {
-      SCOPED_TRACE(row.what);
-      reset(kHeld, row.blankFirst);
-      if (row.blankFirst) box.setBlank(true);
-      row.act(box);
-      if (!row.kept) {
-        expectTabGave(std::nullopt);
-      } else if (*row.kept == '\0') {
-        EXPECT_TRUE(box.isBlank());
-      } else {
-        EXPECT_NE(QApplication::focusWidget(), &box);
-        EXPECT_FALSE(box.isBlank());
-        EXPECT_EQ(box.date().toString("dd.MM.yyyy").toStdString(), row.kept);
-        EXPECT_TRUE(box.problem().isEmpty());
+      for (bool optional : {false, true}) {
+        reset(kHeld, optional);
+        if (!row.isFor(box)) continue;
+        SCOPED_TRACE(row.what + (optional ? ", optional" : ", fixed"));
+        if (row.blankFirst) box.setBlank(true);
+        row.act(box);
+        if (!row.kept) {
+          expectTabGave(std::nullopt);
+        } else if (*row.kept == '\0') {
+          EXPECT_TRUE(box.isBlank());
+        } else {
+          EXPECT_NE(QApplication::focusWidget(), &box);
+          EXPECT_FALSE(box.isBlank());
+          EXPECT_EQ(box.date().toString("dd.MM.yyyy").toStdString(), row.kept);
+          EXPECT_TRUE(box.problem().isEmpty());
+        }
       }
     }
   }

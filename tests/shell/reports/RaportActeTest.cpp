@@ -476,6 +476,49 @@ TEST_F(RaportSelectTest, ThePeriodTypedAfterAClickIsThePeriodOfTheReport) {
   }
 }
 
+// Every row of the date box's table, in either end of the period: the period of the report is the
+// date the clerk meant, and a date refused at its field makes no report.
+TEST_F(RaportSelectTest, EveryWayOfTypingEitherEndIsThePeriodOfTheReport) {
+  zav::test::scrieFisier(s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportAC.xls", "sablon");
+  for (bool inceput : {true, false}) {
+    for (const auto& tip : zav::test::dateBoxRows()) {
+      for (const zav::test::DateBoxRow& rand : tip) {
+        SCOPED_TRACE(std::string(inceput ? "DeLaData, " : "PanaLaData, ") + rand.what);
+        adapter.apeluri.clear();
+        baloane.probleme.clear();
+        dialog.Pregateste("AC");
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        zav::widgets::ZvDateEdit* data = inceput ? dialog.DeLaData : dialog.PanaLaData;
+        zav::widgets::ZvDateEdit* celalalt = inceput ? dialog.PanaLaData : dialog.DeLaData;
+        if (!rand.isFor(*data)) continue;
+        celalalt->setDate(inceput ? QDate(2099, 12, 31) : QDate(1900, 1, 1));
+        data->setDate(QDate(2024, 3, 15));
+        rand.act(*data);
+        const bool refuzat = rand.kept == nullptr;
+        EXPECT_EQ(QApplication::focusWidget() == data, refuzat) << "Tab leaves a date, not a text that is none";
+        QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+        if (refuzat) {
+          EXPECT_TRUE(dialog.isVisible());
+          EXPECT_TRUE(adapter.apeluri.empty());
+          ASSERT_FALSE(baloane.probleme.empty());
+          EXPECT_EQ(baloane.probleme.back().control, data);
+          EXPECT_TRUE(baloane.probleme.back().mesaj.contains(" nu este o data: "));
+          dialog.reject();
+          continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const std::string perioada = inceput ? std::string("in perioada ") + rand.kept + " - 31.12.2099"
+                                             : std::string("in perioada 01.01.1900 - ") + rand.kept;
+        EXPECT_NE(std::find(adapter.apeluri.begin(), adapter.apeluri.end(), "6,1=" + perioada), adapter.apeluri.end())
+            << perioada;
+        if (dialog.isVisible()) dialog.reject();
+      }
+    }
+  }
+}
+
 // What the engine says of a file it refuses, in its own words.
 std::string TextulMotorului(const std::string& fisier) {
   try {
