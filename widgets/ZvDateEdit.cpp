@@ -216,19 +216,9 @@ void ZvDateEdit::erase(int key) {
     }
     return;
   }
-  int from = selectionStart();
-  int to = from + static_cast<int>(selectedText().size());
-  if (!hasSelectedText()) {
-    // Backspace erases the digit before the caret; right after a "." the one before it.
-    to = cursorPosition();
-    if (key != Qt::Key_Backspace || to == 0) {
-      QApplication::beep();
-      return;
-    }
-    if (text()[to - 1] == QLatin1Char('.')) --to;
-    from = to - 1;
-  }
-  std::optional<TypedDate> erased = TypedDate::erasing(shownParts(), from, to);
+  const std::optional<std::pair<int, int>> range = rangeToErase(key);
+  std::optional<TypedDate> erased;
+  if (range) erased = TypedDate::erasing(shownParts(), range->first, range->second);
   if (!erased) {
     QApplication::beep();
     return;
@@ -236,6 +226,17 @@ void ZvDateEdit::erase(int key) {
   typing_ = std::move(erased);
   entryOpen_ = true;
   showTyping();
+}
+
+std::optional<std::pair<int, int>> ZvDateEdit::rangeToErase(int key) const {
+  if (hasSelectedText()) {
+    return std::pair{selectionStart(), selectionStart() + static_cast<int>(selectedText().size())};
+  }
+  // Backspace erases the digit before the caret; right after a "." the one before it.
+  int to = cursorPosition();
+  if (key != Qt::Key_Backspace || to == 0) return std::nullopt;
+  if (text()[to - 1] == QLatin1Char('.')) --to;
+  return std::pair{to - 1, to};
 }
 
 void ZvDateEdit::endTyping() {
@@ -380,7 +381,10 @@ void ZvDateEdit::mouseReleaseEvent(QMouseEvent* event) {
 void ZvDateEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   // A double click selects the whole date, which the keys that follow type over; a text box would
   // select only the part under the pointer.
-  if (event->button() != Qt::LeftButton) return QLineEdit::mouseDoubleClickEvent(event);
+  if (event->button() != Qt::LeftButton) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    return;
+  }
   entryOpen_ = false;
   selectAll();
   event->accept();

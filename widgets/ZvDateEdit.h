@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <optional>
+#include <utility>
 
 #include "TypedDate.h"
 
@@ -78,6 +79,8 @@ class ZvDateEdit : public QLineEdit {
   void typeKey(QChar key);
   void paste();
   void erase(int key);
+  /// The text positions Backspace or Delete erase: the selection, or the digit before the caret.
+  std::optional<std::pair<int, int>> rangeToErase(int key) const;
   /// Steps `part` of the date by `steps`.
   void step(int steps, DatePart part);
   /// True while the keys go on with the entry being typed: the caret stands where the last key
