@@ -353,12 +353,19 @@ inline DateBoxRows dateBoxRows() {
          typeKeys("01122026");
        }),
        "01.12.2026", DateBoxRow::For::Fixed},
-      {"31042024 refused, a click after the month, Backspace, 5", afterRefusal([](Box& box) {
-         QTest::mouseClick(&box, Qt::LeftButton, {}, pointAtCaret(box, 5));
+      {"31042024 refused, a click after the day, Backspace, 0", afterRefusal([](Box& box) {
+         QTest::mouseClick(&box, Qt::LeftButton, {}, pointAtCaret(box, 2));
          press(Qt::Key_Backspace);
-         typeKeys("5");
+         typeKeys("0");
        }),
-       "31.05.2024", DateBoxRow::For::Fixed},
+       "30.04.2024", DateBoxRow::For::Fixed},
+      {"a drag over the month, Backspace, Tab",
+       [](Box& box) {
+         drag(box, 3, 5);
+         press(Qt::Key_Backspace);
+         QTest::keyClick(&box, Qt::Key_Tab);
+       },
+       nullptr, DateBoxRow::For::Fixed},
       {"31042024 refused, Backspace blanks an optional date",
        afterRefusal([](Box&) { press(Qt::Key_Backspace); }), "", DateBoxRow::For::Optional},
   });
