@@ -409,6 +409,7 @@ TEST(TPerSelect, EveryWayOfTypingEitherDateIsThePeriodTaken) {
         (deLa ? forma.Data1 : forma.Data0)->setDate(deLa ? QDate(2099, 12, 31) : QDate(1900, 1, 1));
         data->setDate(QDate(2024, 3, 15));
         rand.act(*data);
+        EXPECT_EQ(baloane.probleme.size(), static_cast<std::size_t>(rand.refusals)) << "the balloons at the field";
         QTest::mouseClick(forma.MemoBut, Qt::LeftButton);
         if (!rand.kept) {
           EXPECT_FALSE(forma.Acceptat());

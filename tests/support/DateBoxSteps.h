@@ -164,6 +164,8 @@ struct DateBoxRow {
   enum class For { Any, Fixed, Optional } boxes = For::Any;
   /// The row begins with the box blank (an optional box).
   bool blankFirst = false;
+  /// How many times the box says why it refused something (the balloon of the windows).
+  int refusals = 0;
 
   bool isFor(const widgets::ZvDateEdit& box) const {
     return boxes == For::Any || (boxes == For::Optional) == box.isOptional();
@@ -274,6 +276,7 @@ inline DateBoxRows dateBoxRows() {
                       pasteAt(part, text), "01.12.2026"});
   }
 
+  const std::size_t pasteRefused = rows.size();
   rows.push_back({
       {"a paste of \"12/01\" refused, Tab", pasteAt(DatePart::Month, "12/01"), "15.03.2024"},
       {"a paste of \"2026-12-01\" refused, Tab", pasteAt(DatePart::Day, "2026-12-01"),
@@ -335,6 +338,7 @@ inline DateBoxRows dateBoxRows() {
       QTest::keyClick(&box, Qt::Key_Tab);
     };
   };
+  const std::size_t mended = rows.size();
   rows.push_back({
       {"31042024 refused, a click after the day, Backspace twice, 30", afterRefusal([](Box& box) {
          QTest::mouseClick(&box, Qt::LeftButton, {}, pointAtCaret(box, 2));
@@ -375,6 +379,16 @@ inline DateBoxRows dateBoxRows() {
       {"a click on the month, 01011899", enterTypeTab(ways[2], "01011899"), nullptr},
       {"a click on the year, 01011900", enterTypeTab(ways[3], "01011900"), "01.01.1900"},
   });
+  // Each refusal is said once: a paste refused, a date refused at Tab (which the Backspace rows
+  // then mend), a text that stays refused.
+  for (std::size_t kind : {pasteRefused, mended}) {
+    for (DateBoxRow& row : rows[kind]) row.refusals = 1;
+  }
+  for (std::vector<DateBoxRow>& kind : rows) {
+    for (DateBoxRow& row : kind) {
+      if (!row.kept) row.refusals = 1;
+    }
+  }
   return rows;
 }
 

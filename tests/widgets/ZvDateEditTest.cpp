@@ -767,7 +767,9 @@ TEST_F(ZvDateEditTest, EveryRowOfTheWindowsTablesGivesTheDateMeant) {
         if (!row.isFor(box)) continue;
         SCOPED_TRACE(row.what + (optional ? ", optional" : ", fixed"));
         if (row.blankFirst) box.setBlank(true);
+        QSignalSpy said(&box, &ZvDateEdit::refused);
         row.act(box);
+        EXPECT_EQ(said.size(), row.refusals) << "what the box refused, said once each";
         if (!row.kept) {
           expectTabGave(std::nullopt);
         } else if (*row.kept == '\0') {

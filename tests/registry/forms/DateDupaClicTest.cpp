@@ -45,6 +45,7 @@ struct Caz {
   std::string ce;
   std::function<void(ZvDateEdit*)> fapte;
   const char* asteptat;  // "" a blank date; nullptr: the save is refused and the table keeps what it held
+  std::size_t baloane = 0;  // the balloons the field showed before the save
 };
 
 /// A click on `parte`, then `taste` and Tab.
@@ -75,7 +76,7 @@ void adaugaRanduri(std::vector<Caz>& cazuri, std::size_t camp, bool optionala, b
                           if (rand.blankFirst) data->setBlank(true);
                           rand.act(*data);
                         },
-                        rand.kept});
+                        rand.kept, static_cast<std::size_t>(rand.refusals)});
     }
   }
 }
@@ -185,11 +186,13 @@ TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefuses
         bool parasit = false;
         bool refuzatLaSalvare = false;
         bool blanc = false;
+        std::size_t baloane = 0;
         const bool salvat = executa([&] {
           arata(d, data);
           caz.fapte(data);
           parasit = QApplication::focusWidget() != data;
           blanc = data->isBlank();
+          baloane = balon.probleme.size();
           if (!caz.asteptat) {
             // Tab said why and kept the field; the save says it again at the field.
             EXPECT_EQ(balon.probleme.size(), 1u);
@@ -213,6 +216,7 @@ TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefuses
           continue;
         }
         EXPECT_TRUE(parasit) << "Tab leaves the date";
+        EXPECT_EQ(baloane, caz.baloane) << "the balloons before the save";
         EXPECT_EQ(blanc, *caz.asteptat == '\0');
         if (blanc && !salvat && !balon.probleme.empty() &&
             !balon.probleme.back().mesaj.contains(" nu este o data: ")) {
@@ -363,6 +367,7 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
       ASSERT_TRUE(t.evidenta.Ds()->locate("IDDOS", zav::db::Value(1.0)));
       const std::string inainte = t.coloanaDosar(c.coloana);
       bool parasit = false, deschisDupaSalvare = false;
+      std::size_t baloane = 0;
       LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -370,6 +375,7 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
         ASSERT_NE(data, nullptr);
         caz.fapte(data);
         parasit = QApplication::focusWidget() != data;
+        baloane = t.baloane.probleme.size();
         QTest::mouseClick(d.MemoBut, Qt::LeftButton);
         deschisDupaSalvare = d.isVisible();
         if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
@@ -377,6 +383,7 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
       t.evidenta.EditDosarBClick();
       if (caz.asteptat) {
         EXPECT_TRUE(parasit);
+        EXPECT_EQ(baloane, caz.baloane) << "the balloons before the save";
         EXPECT_FALSE(deschisDupaSalvare);
         EXPECT_EQ(t.coloanaDosar(c.coloana), zav::test::rawDate(caz.asteptat));
       } else {

@@ -497,6 +497,7 @@ TEST_F(RaportSelectTest, EveryWayOfTypingEitherEndIsThePeriodOfTheReport) {
         data->setDate(QDate(2024, 3, 15));
         rand.act(*data);
         const bool refuzat = rand.kept == nullptr;
+        EXPECT_EQ(baloane.probleme.size(), static_cast<std::size_t>(rand.refusals)) << "the balloons at the field";
         EXPECT_EQ(QApplication::focusWidget() == data, refuzat) << "Tab leaves a date, not a text that is none";
         QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
         if (refuzat) {
