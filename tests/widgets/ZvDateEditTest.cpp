@@ -449,37 +449,18 @@ TEST_F(ZvDateEditTest, BackspaceErasesTheDigitBeforeTheCaretOrTheSelectionAlsoAf
   auto clickAt = [this](int caret) {
     QTest::mouseClick(&box, Qt::LeftButton, {}, pointAtCaret(box, caret));
   };
+  auto backspaceAt = [&](int caret) {
+    return [&, caret] {
+      clickAt(caret);
+      press(Qt::Key_Backspace);
+    };
+  };
   const Case cases[] = {
-      {"a click at the end",
-       [&] {
-         clickAt(10);
-         press(Qt::Key_Backspace);
-       },
-       "15.03.202", "5", QDate(2025, 3, 15)},
-      {"a click at the end, Tab",
-       [&] {
-         clickAt(10);
-         press(Qt::Key_Backspace);
-       },
-       "15.03.202", "", std::nullopt},
-      {"a click right after the day",
-       [&] {
-         clickAt(2);
-         press(Qt::Key_Backspace);
-       },
-       "1.03.2024", "", QDate(2024, 3, 1)},
-      {"a click right after a dot",
-       [&] {
-         clickAt(3);
-         press(Qt::Key_Backspace);
-       },
-       "1.03.2024", "8", QDate(2024, 3, 18)},
-      {"a click at the start",
-       [&] {
-         clickAt(0);
-         press(Qt::Key_Backspace);
-       },
-       "15.03.2024", "", kHeld},
+      {"a click at the end", backspaceAt(10), "15.03.202", "5", QDate(2025, 3, 15)},
+      {"a click at the end, Tab", backspaceAt(10), "15.03.202", "", std::nullopt},
+      {"a click right after the day", backspaceAt(2), "1.03.2024", "", QDate(2024, 3, 1)},
+      {"a click right after a dot", backspaceAt(3), "1.03.2024", "8", QDate(2024, 3, 18)},
+      {"a click at the start", backspaceAt(0), "15.03.2024", "", kHeld},
       {"Ctrl+A",
        [&] {
          clickAt(4);
@@ -521,10 +502,7 @@ TEST_F(ZvDateEditTest, BackspaceErasesTheDigitBeforeTheCaretOrTheSelectionAlsoAf
          press(Qt::Key_Backspace, 2);
        }),
        ".04.2024", "30", QDate(2024, 4, 30)},
-      {"31042024 refused, a click after the month, Backspace", refusedThen([&] {
-         clickAt(5);
-         press(Qt::Key_Backspace);
-       }),
+      {"31042024 refused, a click after the month, Backspace", refusedThen(backspaceAt(5)),
        "31.0.2024", "5", QDate(2024, 5, 31)},
       {"31042024 refused, a click on the year, Ctrl+A, Backspace", refusedThen([&] {
          clickAt(8);

@@ -371,6 +371,16 @@ class RaportSelectTest : public RaportActeTest {
     return {f.ProgDir, f.DataDir, s.dir / "cache" / "TEMP", "Primaria Test", "Brasov"};
   }
   TRaportSelect dialog{{mesaje, baloane, adapter, launcher, [this] { return mediu(); }}};
+
+  /// Shows the dialog of the AC report, active, with nothing said and nothing written yet.
+  void deschideDialogAC() {
+    adapter.apeluri.clear();
+    baloane.probleme.clear();
+    dialog.Pregateste("AC");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  }
 };
 
 TEST_F(RaportSelectTest, PreparesTheKindsCaptionPeriodAndLists) {
@@ -444,12 +454,7 @@ TEST_F(RaportSelectTest, ThePeriodTypedAfterAClickIsThePeriodOfTheReport) {
   };
   for (const Caz& c : cazuri) {
     SCOPED_TRACE(std::string(c.dela) + " - " + c.pana);
-    adapter.apeluri.clear();
-    baloane.probleme.clear();
-    dialog.Pregateste("AC");
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    deschideDialogAC();
     for (auto [data, taste] : {std::pair{dialog.DeLaData, c.dela}, std::pair{dialog.PanaLaData, c.pana}}) {
       zav::test::clickIn(*data, c.parte);
       zav::test::typeKeys(taste);
@@ -484,12 +489,7 @@ TEST_F(RaportSelectTest, EveryWayOfTypingEitherEndIsThePeriodOfTheReport) {
     for (const auto& tip : zav::test::dateBoxRows()) {
       for (const zav::test::DateBoxRow& rand : tip) {
         SCOPED_TRACE(std::string(inceput ? "DeLaData, " : "PanaLaData, ") + rand.what);
-        adapter.apeluri.clear();
-        baloane.probleme.clear();
-        dialog.Pregateste("AC");
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        deschideDialogAC();
         zav::widgets::ZvDateEdit* data = inceput ? dialog.DeLaData : dialog.PanaLaData;
         zav::widgets::ZvDateEdit* celalalt = inceput ? dialog.PanaLaData : dialog.DeLaData;
         if (!rand.isFor(*data)) continue;
