@@ -2,16 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QClipboard>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QScreen>
 #include <QStyleOption>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace zav::widgets {
 
@@ -19,6 +15,8 @@ namespace {
 
 const QString kFormat = QStringLiteral("dd.MM.yyyy");
 const QString kBlank = QStringLiteral(" ");
+constexpr int kNotch = 120;  // the wheel's turn for one step
+constexpr int kMostShownOfAPaste = 30;
 
 /// The down arrow of the button that opens the calendar, drawn by the style.
 QIcon arrowIcon(const QWidget& box) {
@@ -32,32 +30,52 @@ QIcon arrowIcon(const QWidget& box) {
   return QIcon(arrow);
 }
 
-bool isDigitKey(const QKeyEvent& event) {
-  return event.text().size() == 1 && event.text()[0].isDigit();
-}
-
 /// Keys that only move the caret or the selection.
 bool isMovingKey(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End: return true;
-    default: return false;
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
   }
 }
 
-/// The part of "dd.MM.yyyy" at text position `position`: 0 the day, 1 the month, 2 the year.
-int partAt(const QString& text, int position) {
-  return std::min<int>(2, text.left(position).count(QLatin1Char('.')));
+/// How far Up, Down, PgUp and PgDn step; 0 for any other key.
+int stepsOf(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Up:
+      return 1;
+    case Qt::Key_Down:
+      return -1;
+    case Qt::Key_PageUp:
+      return 10;
+    case Qt::Key_PageDown:
+      return -10;
+    default:
+      return 0;
+  }
+}
+
+/// Why a paste was refused, with as much of the text pasted as a balloon shows.
+QString pasteRefusal(const QString& pasted) {
+  QString shown = pasted.simplified();
+  if (shown.size() > kMostShownOfAPaste)
+    shown = shown.left(kMostShownOfAPaste) + QStringLiteral("...");
+  return QStringLiteral("\"%1\" nu este o data: lipiti o data intreaga, de forma zz.ll.aaaa.")
+      .arg(shown);
 }
 
 }  // namespace
 
 ZvDateEdit::ZvDateEdit(QWidget* parent) : QLineEdit(parent), date_(QDate::currentDate()) {
-  setFocusPolicy(Qt::WheelFocus);
+  // Not the wheel's focus: the wheel over a box without the focus scrolls the page.
+  setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
+  setDragEnabled(false);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   QAction* button = addAction(arrowIcon(*this), QLineEdit::TrailingPosition);
   connect(button, &QAction::triggered, this, &ZvDateEdit::openCalendar);
@@ -72,7 +90,7 @@ void ZvDateEdit::setOptional(bool optional) {
 
 void ZvDateEdit::setDate(const QDate& date) {
   typing_.reset();
-  fresh_ = true;
+  entryOpen_ = false;
   blank_ = false;
   mark(false);
   holdDate(date);
@@ -82,7 +100,7 @@ void ZvDateEdit::setDate(const QDate& date) {
 void ZvDateEdit::setBlank(bool blank) {
   if (blank && !optional_) return;
   typing_.reset();
-  fresh_ = true;
+  entryOpen_ = false;
   blank_ = blank;
   mark(false);
   showText();
@@ -104,7 +122,13 @@ void ZvDateEdit::showText() {
     setCursorPosition(typing_->cursor());
   } else {
     setText(blank_ ? kBlank : date_.toString(kFormat));
+    setCursorPosition(0);  // at the day
   }
+}
+
+void ZvDateEdit::selectPart(DatePart part) {
+  const QString shown = text();
+  setSelection(partStart(shown, part), partLength(shown, part));
 }
 
 void ZvDateEdit::mark(bool notADate) {
@@ -119,13 +143,28 @@ void ZvDateEdit::mark(bool notADate) {
   setPalette(red);
 }
 
-// --- typing ---
+// --- where the keys go ---
 
-void ZvDateEdit::beginTyping() {
-  if (!fresh_ && typing_) return;
-  typing_.emplace(date_);
-  fresh_ = false;
+bool ZvDateEdit::entryGoesOn() const {
+  return typing_ && entryOpen_ && !hasSelectedText() && cursorPosition() == typing_->cursor();
 }
+
+DatePart ZvDateEdit::partToType() const {
+  if (blank_) return DatePart::Day;
+  if (hasSelectedText()) return partOfCharacter(text(), selectionStart());
+  return partAt(text(), cursorPosition());
+}
+
+DatePart ZvDateEdit::partToStep() const {
+  return entryGoesOn() ? typing_->lastPart() : partToType();
+}
+
+DatePartTexts ZvDateEdit::shownParts() const {
+  if (typing_ && !blank_) return typing_->shownParts();
+  return partTextsOf(date_);
+}
+
+// --- typing ---
 
 void ZvDateEdit::showTyping() {
   mark(false);
@@ -133,41 +172,35 @@ void ZvDateEdit::showTyping() {
   holdDate(typing_->date());
 }
 
-void ZvDateEdit::typeDigit(QChar digit) {
+void ZvDateEdit::typeKey(QChar key) {
+  const bool separator = isDateSeparator(key);
+  if (separator && blank_) {
+    QApplication::beep();  // a blank date has no part to end
+    return;
+  }
+  if (!entryGoesOn()) typing_.emplace(shownParts(), partToType());
+  entryOpen_ = true;
+  if (!(separator ? typing_->typeSeparator() : typing_->typeDigit(key))) {
+    QApplication::beep();
+    return;
+  }
   blank_ = false;
-  beginTyping();
-  if (!typing_->typeDigit(digit)) {
-    QApplication::beep();
-    return;
-  }
   showTyping();
 }
 
-void ZvDateEdit::typeSeparator() {
-  if (blank_) {
+void ZvDateEdit::paste() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString pasted = data && data->hasText() ? data->text() : QString();
+  const std::optional<DatePartTexts> parts = pastedDateParts(pasted);
+  if (!parts) {
     QApplication::beep();
+    if (!pasted.trimmed().isEmpty()) emit refused(pasteRefusal(pasted));
     return;
   }
-  beginTyping();
-  if (!typing_->typeSeparator()) {
-    QApplication::beep();
-    return;
-  }
+  blank_ = false;
+  typing_ = TypedDate::pasted(*parts);
+  entryOpen_ = true;
   showTyping();
-}
-
-void ZvDateEdit::typeText(const QString& text) {
-  fresh_ = true;
-  for (QChar c : text.trimmed()) {
-    if (c.isDigit()) {
-      typeDigit(c);
-    } else if (c == QLatin1Char('.')) {
-      typeSeparator();
-    } else {
-      QApplication::beep();
-      return;
-    }
-  }
 }
 
 void ZvDateEdit::erase(int key) {
@@ -175,11 +208,35 @@ void ZvDateEdit::erase(int key) {
     setBlank(true);
     return;
   }
-  if (key == Qt::Key_Backspace && typing_ && !fresh_ && typing_->erase()) {
-    showTyping();
+  if (key == Qt::Key_Backspace && entryGoesOn()) {
+    if (typing_->erase()) {
+      showTyping();
+    } else {
+      QApplication::beep();
+    }
     return;
   }
-  QApplication::beep();
+  const std::optional<std::pair<int, int>> range = rangeToErase(key);
+  std::optional<TypedDate> erased;
+  if (range) erased = TypedDate::erasing(shownParts(), range->first, range->second);
+  if (!erased) {
+    QApplication::beep();
+    return;
+  }
+  typing_ = std::move(erased);
+  entryOpen_ = true;
+  showTyping();
+}
+
+std::optional<std::pair<int, int>> ZvDateEdit::rangeToErase(int key) const {
+  if (hasSelectedText()) {
+    return std::pair{selectionStart(), selectionStart() + static_cast<int>(selectedText().size())};
+  }
+  // Backspace erases the digit before the caret; right after a "." the one before it.
+  int to = cursorPosition();
+  if (key != Qt::Key_Backspace || to == 0) return std::nullopt;
+  if (text()[to - 1] == QLatin1Char('.')) --to;
+  return std::pair{to - 1, to};
 }
 
 void ZvDateEdit::endTyping() {
@@ -189,12 +246,13 @@ void ZvDateEdit::endTyping() {
   }
 }
 
-// --- steps and the calendar ---
+// --- steps ---
 
-void ZvDateEdit::step(int steps, int position) {
+void ZvDateEdit::step(int steps, DatePart part) {
   if (blank_) {
     // A blank date steps to the date it holds, not one step past it.
     setBlank(false);
+    selectPart(part);
     return;
   }
   endTyping();
@@ -202,45 +260,16 @@ void ZvDateEdit::step(int steps, int position) {
     QApplication::beep();  // a text that names no date has no date to step from
     return;
   }
-  const int part = partAt(text(), position);
-  const QDate next = part == 0 ? date_.addDays(steps) : part == 1 ? date_.addMonths(steps)
-                                                                   : date_.addYears(steps);
+  const QDate next = part == DatePart::Day     ? date_.addDays(steps)
+                     : part == DatePart::Month ? date_.addMonths(steps)
+                                               : date_.addYears(steps);
+  if (!next.isValid() || next.year() < kFirstYear) {
+    QApplication::beep();
+    return;
+  }
   holdDate(next);
   showText();
-  setCursorPosition(position);
-  fresh_ = true;
-}
-
-void ZvDateEdit::openCalendar() {
-  endTyping();
-  if (!calendar_) {
-    auto* popup = new QFrame(this, Qt::Popup);
-    popup->setFrameStyle(QFrame::Box | QFrame::Plain);
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    calendar_ = new QCalendarWidget(popup);
-    calendar_->setObjectName(QStringLiteral("calendar"));
-    calendar_->setFirstDayOfWeek(Qt::Monday);
-    layout->addWidget(calendar_);
-    auto choose = [this, popup](const QDate& day) {
-      popup->hide();
-      setDate(day);
-    };
-    connect(calendar_, &QCalendarWidget::clicked, this, choose);
-    connect(calendar_, &QCalendarWidget::activated, this, choose);
-  }
-  QWidget* popup = calendar_->parentWidget();
-  calendar_->setSelectedDate(date_);
-  popup->adjustSize();
-  QPoint where = mapToGlobal(QPoint(0, height()));
-  if (const QScreen* screen = this->screen()) {
-    const QRect room = screen->availableGeometry();
-    if (where.y() + popup->height() > room.bottom()) where.setY(mapToGlobal(QPoint(0, 0)).y() - popup->height());
-    where.setX(std::clamp(where.x(), room.left(), std::max(room.left(), room.right() - popup->width())));
-  }
-  popup->move(where);
-  popup->show();
-  calendar_->setFocus(Qt::PopupFocusReason);
+  selectPart(part);
 }
 
 // --- leaving the box ---
@@ -250,7 +279,7 @@ bool ZvDateEdit::refuseToLeave() {
   const QString why = problem();
   if (why.isEmpty()) return false;
   mark(true);
-  emit leaveRefused(why);
+  emit refused(why);
   return true;
 }
 
@@ -266,59 +295,59 @@ void ZvDateEdit::takeFocusBack() {
   }
   setFocus(Qt::OtherFocusReason);
   mark(true);
-  emit leaveRefused(problem());
+  emit refused(problem());
 }
 
 // --- events ---
 
 void ZvDateEdit::keyPressEvent(QKeyEvent* event) {
-  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-  if (plain && isDigitKey(*event)) {
-    typeDigit(event->text()[0]);
+  const bool plain =
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  const QString typed = event->text();
+  if (plain && typed.size() == 1 && (isDateDigit(typed[0]) || isDateSeparator(typed[0]))) {
+    typeKey(typed[0]);
     return;
   }
-  if (plain && event->text() == QLatin1String(".")) {
-    typeSeparator();
+  if (const int steps = stepsOf(*event)) {
+    step(steps, partToStep());
     return;
   }
   switch (event->key()) {
     case Qt::Key_Backspace:
-    case Qt::Key_Delete: erase(event->key()); return;
-    case Qt::Key_Up: step(1, cursorPosition()); return;
-    case Qt::Key_Down: step(-1, cursorPosition()); return;
-    case Qt::Key_PageUp: step(10, cursorPosition()); return;
-    case Qt::Key_PageDown: step(-10, cursorPosition()); return;
-    case Qt::Key_F4: openCalendar(); return;
+    case Qt::Key_Delete:
+      erase(event->key());
+      return;
+    case Qt::Key_F4:
+      openCalendar();
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // Enter moves on in the program's windows: not from a text that names no date.
       if (!refuseToLeave()) event->ignore();
       return;
-    default: break;
+    default:
+      break;
   }
   if (event->matches(QKeySequence::Paste)) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasText()) typeText(data->text());
+    paste();
     return;
   }
-  if (isMovingKey(*event)) {
-    endTyping();
-    fresh_ = true;
+  if (isMovingKey(*event) || event->matches(QKeySequence::Copy) ||
+      event->matches(QKeySequence::SelectAll)) {
     QLineEdit::keyPressEvent(event);
     return;
   }
-  if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
-    QLineEdit::keyPressEvent(event);
+  // Nothing else edits the date. A key that would type is refused; one with Ctrl or Alt, or one
+  // that types nothing, may be the window's.
+  if (plain && !typed.isEmpty() && typed[0].isPrint()) {
+    QApplication::beep();
     return;
   }
-  // Nothing else edits the date; a key with Ctrl or Alt, or one that types nothing, may be the
-  // window's.
-  const bool types = plain && !event->text().isEmpty() && event->text()[0].isPrint();
-  if (!types) event->ignore();
+  event->ignore();
 }
 
 void ZvDateEdit::focusInEvent(QFocusEvent* event) {
-  fresh_ = true;
+  entryOpen_ = false;
   QLineEdit::focusInEvent(event);
 }
 
@@ -327,16 +356,16 @@ void ZvDateEdit::focusOutEvent(QFocusEvent* event) {
   if (!problem().isEmpty()) {
     mark(true);
     // A click on another field leaves the box; it takes the focus back once the click is done.
-    if (event->reason() == Qt::MouseFocusReason) QTimer::singleShot(0, this, &ZvDateEdit::takeFocusBack);
+    if (event->reason() == Qt::MouseFocusReason)
+      QTimer::singleShot(0, this, &ZvDateEdit::takeFocusBack);
   }
   QLineEdit::focusOutEvent(event);
 }
 
 void ZvDateEdit::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    endTyping();
-    fresh_ = true;
-  }
+  // A click begins a new entry where it puts the caret; the text stays as it is, so that the
+  // click lands on the part it was aimed at.
+  if (event->button() == Qt::LeftButton) entryOpen_ = false;
   QLineEdit::mousePressEvent(event);
 }
 
@@ -349,12 +378,34 @@ void ZvDateEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
 }
 
-void ZvDateEdit::wheelEvent(QWheelEvent* event) {
-  const int notches = event->angleDelta().y() / 120;
-  if (notches != 0) step(notches, cursorPositionAt(event->position().toPoint()));
+void ZvDateEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click selects the whole date, which the keys that follow type over; a text box would
+  // select only the part under the pointer.
+  if (event->button() != Qt::LeftButton) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    return;
+  }
+  entryOpen_ = false;
+  selectAll();
   event->accept();
 }
 
-void ZvDateEdit::inputMethodEvent(QInputMethodEvent* event) { event->ignore(); }
+void ZvDateEdit::wheelEvent(QWheelEvent* event) {
+  const int turned = event->angleDelta().y();
+  if (!hasFocus() || turned == 0) {
+    wheelAngle_ = 0;
+    event->ignore();
+    return;
+  }
+  wheelAngle_ += turned;
+  const int notches = wheelAngle_ / kNotch;
+  wheelAngle_ %= kNotch;
+  if (notches != 0) step(notches, partAt(text(), cursorPositionAt(event->position().toPoint())));
+  event->accept();
+}
+
+void ZvDateEdit::inputMethodEvent(QInputMethodEvent* event) {
+  event->ignore();
+}
 
 }  // namespace zav::widgets

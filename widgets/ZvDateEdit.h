@@ -1,14 +1,21 @@
 #pragma once
 // The program's date box, one for every date a clerk types: the act's dates, the dossier's and a
-// report's period. It shows "dd.MM.yyyy". The first digit typed after the box is entered (by Tab,
-// by a click anywhere in it, by a double click) begins the date at its day, so that a date typed
-// whole ("01122026") is the date kept, and Tab then leaves the box.
+// report's period. It shows "dd.MM.yyyy".
 //
-// A day that its month does not have ("31022026") is kept as typed, never changed into another
-// date: the box is not left (Tab, Enter or a click elsewhere keep it, drawn in red) and says why
-// through leaveRefused; its window asks problem() before it saves. Up, Down, PgUp, PgDn and the
-// wheel step the part of the date under the caret; F4 and the button at its right open a
-// calendar.
+// Digits go into the part the caret or the selection is in (after Tab the whole date is selected:
+// the day), so that "12" typed after a click on the month changes the month alone; a date typed
+// whole (eight digits, or with separators) after a click anywhere is the whole date. Whatever
+// selects the text is typed over. ".", ",", "/", "-" and the blank end a part; any other key is
+// refused with a beep. A paste is a whole date, or is refused whole. Backspace erases the digit
+// before the caret, or the selection.
+//
+// A text that names no date (a day that its month does not have, a year before 1900) is kept as
+// typed, never changed into another date: the box is not left (Tab, Enter or a click elsewhere keep
+// it, drawn in red) and says why through `refused`; its window asks problem() before it saves.
+// Up, Down, PgUp and PgDn step the part the clerk is at: the day after Tab, the part clicked, the
+// part of the digits typed last. The wheel steps the part under the pointer of a box that has the
+// focus; a box without the focus leaves the wheel to the page, which scrolls. F4 and the button at
+// its right open a calendar.
 //
 // An optional box may also be blank: it shows a single blank and gives no date. A digit typed
 // into it, a step or a day chosen in the calendar sets it; Backspace and Delete blank it.
@@ -16,6 +23,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <optional>
+#include <utility>
 
 #include "TypedDate.h"
 
@@ -50,10 +58,11 @@ class ZvDateEdit : public QLineEdit {
   void openCalendar();
 
  signals:
-  /// The date held changed: typed, stepped, chosen or set.
+  /// The date held changed: typed, pasted, stepped, chosen or set.
   void dateChanged(const QDate& date);
-  /// The clerk tried to leave the box while its text names no date; the box kept the focus.
-  void leaveRefused(const QString& problem);
+  /// The box refused what the clerk did, and says why: leaving it while its text names no date,
+  /// or pasting a text that is not a whole date.
+  void refused(const QString& why);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -61,20 +70,29 @@ class ZvDateEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
  private:
-  void typeDigit(QChar digit);
-  void typeSeparator();
-  void typeText(const QString& text);
+  void typeKey(QChar key);
+  void paste();
   void erase(int key);
-  /// Steps the part of the date at text position `position`.
-  void step(int steps, int position);
-  /// Begins an entry when the next key is the first since the box was entered.
-  void beginTyping();
-  /// After a key typed: the text, and the date when the text names a new one.
+  /// The text positions Backspace or Delete erase: the selection, or the digit before the caret.
+  std::optional<std::pair<int, int>> rangeToErase(int key) const;
+  /// Steps `part` of the date by `steps`.
+  void step(int steps, DatePart part);
+  /// True while the keys go on with the entry being typed: the caret stands where the last key
+  /// left it and nothing is selected.
+  bool entryGoesOn() const;
+  /// The part a new entry begins at: the one the selection or the caret is in.
+  DatePart partToType() const;
+  /// The part the keys step: that of the digits typed last, or the one to type.
+  DatePart partToStep() const;
+  /// The parts shown, which a new entry types over.
+  DatePartTexts shownParts() const;
+  /// After a key taken: the text, and the date when the text names a new one.
   void showTyping();
   /// Ends the entry when its text names a date; a text that names none stays.
   void endTyping();
@@ -83,14 +101,16 @@ class ZvDateEdit : public QLineEdit {
   void takeFocusBack();
   void holdDate(const QDate& date);
   void showText();
+  void selectPart(DatePart part);
   void mark(bool notADate);
 
   QDate date_;
   bool optional_ = false;
   bool blank_ = false;
   std::optional<TypedDate> typing_;
-  bool fresh_ = true;  // the next digit begins the date at its day
+  bool entryOpen_ = false;  // the next key may go on with typing_
   bool marked_ = false;
+  int wheelAngle_ = 0;  // what the wheel turned short of a notch
   QCalendarWidget* calendar_ = nullptr;
 };
 

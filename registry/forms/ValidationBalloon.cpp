@@ -38,7 +38,7 @@ void ComutaLaPagina(QWidget* control) {
 }
 
 void BalonLaDataGresita(widgets::ZvDateEdit* data, IBalonProblema& balon) {
-  QObject::connect(data, &widgets::ZvDateEdit::leaveRefused, data,
+  QObject::connect(data, &widgets::ZvDateEdit::refused, data,
                    [data, &balon](const QString& problema) { balon.ArataProblema(data, problema); });
 }
 

@@ -28,8 +28,8 @@ class IBalonProblema {
 /// Brings every tab or stacked page that holds `control` to the front, outermost first.
 void ComutaLaPagina(QWidget* control);
 
-/// The balloon says why, each time the clerk tries to leave the date box while its text names no
-/// date.
+/// The balloon says why, each time the date box refuses what the clerk did: leaving it while its
+/// text names no date, or pasting a text that is not a whole date.
 void BalonLaDataGresita(widgets::ZvDateEdit* data, IBalonProblema& balon);
 /// Puts the focus on the first of `date` whose text names no date and says why in the balloon;
 /// false when every one names a date.

@@ -392,6 +392,39 @@ TEST(TPerSelect, ADateThatIsNotOneIsRefusedAtTheFieldAndThePeriodTypedIsKept) {
   EXPECT_EQ(forma.Data1->date(), QDate(2026, 4, 30));
 }
 
+// Every row of the date box's table, in either date: "&Am ales" takes the period the clerk meant,
+// and a date refused at its field is refused again there.
+TEST(TPerSelect, EveryWayOfTypingEitherDateIsThePeriodTaken) {
+  for (bool deLa : {true, false}) {
+    for (const auto& tip : zav::test::dateBoxRows()) {
+      for (const zav::test::DateBoxRow& rand : tip) {
+        SCOPED_TRACE(std::string(deLa ? "Data0, " : "Data1, ") + rand.what);
+        ProblemeInregistrate baloane;
+        TPerSelect forma(baloane);
+        forma.show();
+        forma.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+        zav::widgets::ZvDateEdit* data = deLa ? forma.Data0 : forma.Data1;
+        if (!rand.isFor(*data)) continue;
+        (deLa ? forma.Data1 : forma.Data0)->setDate(deLa ? QDate(2099, 12, 31) : QDate(1900, 1, 1));
+        data->setDate(QDate(2024, 3, 15));
+        rand.act(*data);
+        EXPECT_EQ(baloane.probleme.size(), static_cast<std::size_t>(rand.refusals)) << "the balloons at the field";
+        QTest::mouseClick(forma.MemoBut, Qt::LeftButton);
+        if (!rand.kept) {
+          EXPECT_FALSE(forma.Acceptat());
+          ASSERT_FALSE(baloane.probleme.empty());
+          EXPECT_EQ(baloane.probleme.back().control, data);
+          EXPECT_TRUE(baloane.probleme.back().mesaj.contains(" nu este o data: "));
+          continue;
+        }
+        EXPECT_TRUE(forma.Acceptat());
+        EXPECT_EQ(data->date().toString("dd.MM.yyyy").toStdString(), rand.kept);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

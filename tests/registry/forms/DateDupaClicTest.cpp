@@ -1,15 +1,19 @@
 // Every date field of the act editor, for every act code, and of the dossier dialog, driven as a
-// clerk drives it: a click on the day, the month or the year, the date typed whole, Tab, then
-// "&Memoreaza"; the date is read back from the table. A day its month does not have is refused
-// at Tab and at the save, and the table keeps what it held; the leap day and the calendar are
-// dates like any other.
+// clerk drives it: every way into the field (Tab, a click on each part, whatever selects the text,
+// the caret moved with the keys), a whole date, a part alone, each separator, a paste, the step
+// keys, the wheel with and without the focus, Backspace after a refusal, then "&Memoreaza"; the
+// date is read back from the bytes of the table. A day its month does not have, or a year before
+// 1900, is refused at Tab and at the save, and the table keeps what it held; the leap day and the
+// calendar are dates like any other.
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +22,7 @@
 
 #include "ControaleEditorAct.h"
 #include "DateBoxSteps.h"
+#include "DbfRawColumn.h"
 #include "EvidentaTestSupport.h"
 #include "TAddActTestSupport.h"
 #include "ZvDateEdit.h"
@@ -39,7 +44,8 @@ const char* const kImposibile[] = {"31022026", "30022027", "29022027", "31042026
 struct Caz {
   std::string ce;
   std::function<void(ZvDateEdit*)> fapte;
-  const char* asteptat;  // nullptr: the save is refused and the table keeps what it held
+  const char* asteptat;  // "" a blank date; nullptr: the save is refused and the table keeps what it held
+  std::size_t baloane = 0;  // the balloons the field showed before the save
 };
 
 /// A click on `parte`, then `taste` and Tab.
@@ -52,7 +58,30 @@ std::function<void(ZvDateEdit*)> clicSiTaste(DatePart parte, const char* taste) 
   };
 }
 
-std::vector<Caz> cazuriPentru(std::size_t camp) {
+/// The rows of the date box's own table, each from the field showing 15.03.2024 (or blank): of
+/// each kind the variant that `camp` picks, or all of them.
+void adaugaRanduri(std::vector<Caz>& cazuri, std::size_t camp, bool optionala, bool toate) {
+  const zav::test::DateBoxRows tipuri = zav::test::dateBoxRows();
+  for (std::size_t tip = 0; tip < tipuri.size(); ++tip) {
+    std::vector<zav::test::DateBoxRow> variante;
+    for (const auto& rand : tipuri[tip]) {
+      const auto pentru = zav::test::DateBoxRow::For::Optional;
+      if (rand.boxes == zav::test::DateBoxRow::For::Any || (rand.boxes == pentru) == optionala) variante.push_back(rand);
+    }
+    if (variante.empty()) continue;
+    if (!toate) variante = {variante[(camp + tip) % variante.size()]};
+    for (const auto& rand : variante) {
+      cazuri.push_back({rand.what, [rand](ZvDateEdit* data) {
+                          data->setDate(QDate(2024, 3, 15));
+                          if (rand.blankFirst) data->setBlank(true);
+                          rand.act(*data);
+                        },
+                        rand.kept, static_cast<std::size_t>(rand.refusals)});
+    }
+  }
+}
+
+std::vector<Caz> cazuriPentru(std::size_t camp, bool optionala, bool toate) {
   std::vector<Caz> cazuri;
   for (DatePart parte : kParti) {
     cazuri.push_back({std::string("a click on ") + partName(parte) + ", 01122026",
@@ -71,6 +100,7 @@ std::vector<Caz> cazuriPentru(std::size_t camp) {
                       QTest::keyClick(data, Qt::Key_Tab);
                     },
                     "30.11.2026"});
+  adaugaRanduri(cazuri, camp, optionala, toate);
   return cazuri;
 }
 
@@ -118,6 +148,12 @@ class DateDupaClicTest : public TAddActTest {
     return d.nume == "DataAct" ? "DATAACT" : std::string(d.cheie);
   }
 
+  /// The bytes of the act's column in Acte.dbf.
+  std::string octeti(double idAct, const std::string& coloana) {
+    return zav::test::rawColumn(date() / "Acte.dbf", "IDACT", QString::number(idAct, 'f', 0).toStdString(), coloana)
+        .value_or("(fara act)");
+  }
+
   /// Brings the field's page to the front and the field into view.
   void arata(const DescriereControl& d, ZvDateEdit* data) {
     if (!d.pagina.empty()) form->PageControl1->setCurrentWidget(form->Pagina(d.pagina));
@@ -139,20 +175,24 @@ TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefuses
     EXPECT_GE(campuri.size(), 2u) << act.cod << ": the act's date and the applicant's card";
     for (std::size_t camp : campuri) {
       const DescriereControl& d = tabel[camp];
-      for (const Caz& caz : cazuriPentru(camp)) {
+      for (const Caz& caz : cazuriPentru(camp, d.tip == TipControl::DataOptionala, false)) {
         const std::string ce = std::string(act.cod) + " " + std::string(d.nume) + ", " + caz.ce;
         SCOPED_TRACE(ce);
         pregateste(act);
         auto* data = qobject_cast<ZvDateEdit*>(form->Control(d.nume));
         ASSERT_NE(data, nullptr);
-        const std::string inainte = act.nou ? "" : coloanaAct(idAct_, coloana(d));
+        const std::string inainte = act.nou ? "" : octeti(idAct_, coloana(d));
         balon.probleme.clear();
         bool parasit = false;
         bool refuzatLaSalvare = false;
+        bool blanc = false;
+        std::size_t baloane = 0;
         const bool salvat = executa([&] {
           arata(d, data);
           caz.fapte(data);
           parasit = QApplication::focusWidget() != data;
+          blanc = data->isBlank();
+          baloane = balon.probleme.size();
           if (!caz.asteptat) {
             // Tab said why and kept the field; the save says it again at the field.
             EXPECT_EQ(balon.probleme.size(), 1u);
@@ -160,7 +200,7 @@ TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefuses
             refuzatLaSalvare = form->isVisible() && balon.probleme.size() == 2 &&
                                balon.probleme.back().control == data;
           } else {
-            form->SaveBut->click();
+            QTest::mouseClick(form->SaveBut, Qt::LeftButton);
           }
         });
         if (!caz.asteptat) {
@@ -170,12 +210,20 @@ TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefuses
           ASSERT_FALSE(balon.probleme.empty());
           EXPECT_TRUE(balon.probleme[0].mesaj.contains(" nu este o data: ")) << balon.probleme[0].mesaj.toStdString();
           EXPECT_EQ(balon.probleme[0].control, data);
-          if (!act.nou) EXPECT_EQ(coloanaAct(idAct_, coloana(d)), inainte);
+          if (!act.nou) {
+            EXPECT_EQ(octeti(idAct_, coloana(d)), inainte);
+          }
           continue;
         }
         EXPECT_TRUE(parasit) << "Tab leaves the date";
+        EXPECT_EQ(baloane, caz.baloane) << "the balloons before the save";
+        EXPECT_EQ(blanc, *caz.asteptat == '\0');
+        if (blanc && !salvat && !balon.probleme.empty() &&
+            !balon.probleme.back().mesaj.contains(" nu este o data: ")) {
+          continue;  // a check of the act wants this date: a blank one is not saved
+        }
         ASSERT_TRUE(salvat) << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString());
-        EXPECT_EQ(coloanaAct(form->IdActSalvat(), coloana(d)), caz.asteptat);
+        EXPECT_EQ(octeti(form->IdActSalvat(), coloana(d)), zav::test::rawDate(caz.asteptat));
       }
       ++campuriIncercate;
     }
@@ -183,14 +231,124 @@ TEST_F(DateDupaClicTest, EveryDateOfEveryActTakesADateTypedAfterAClickAndRefuses
   EXPECT_GE(campuriIncercate, 17);
 }
 
+// A new act's number is the one proposed for the year of its date: however the clerk changes the
+// date, the number follows it, and the act is stored with both.
+TEST_F(DateDupaClicTest, TheNumberProposedForANewActFollowsTheYearOfTheDateHoweverItIsChanged) {
+  using zav::test::DatePart;
+  salveaza("F_CU_01", "30", dosarCuSolicitant("Informare"), campuriAct(), zav::db::Date{2023, 6, 1});
+  struct Schimbare {
+    const char* ce;
+    std::function<void(ZvDateEdit&)> fapte;
+    const char* data;
+    const char* numar;
+  };
+  // Each act saved in 2023 takes its number: the next one proposed is one more.
+  const Schimbare schimbari[] = {
+      {"a click on the year, 2023", [](ZvDateEdit& d) {
+         clickIn(d, DatePart::Year);
+         typeKeys("2023");
+         QTest::keyClick(&d, Qt::Key_Tab);
+       },
+       "06.05.2023", "31"},
+      {"a click on the month, 01122023", [](ZvDateEdit& d) {
+         clickIn(d, DatePart::Month);
+         typeKeys("01122023");
+         QTest::keyClick(&d, Qt::Key_Tab);
+       },
+       "01.12.2023", "32"},
+      {"Tab, a paste of 1/12/2023", [](ZvDateEdit& d) {
+         zav::test::tabInto(d);
+         QGuiApplication::clipboard()->setText("1/12/2023");
+         QTest::keyClick(&d, Qt::Key_V, Qt::ControlModifier);
+         QTest::keyClick(&d, Qt::Key_Tab);
+       },
+       "01.12.2023", "33"},
+      {"a click on the year, Down", [](ZvDateEdit& d) {
+         clickIn(d, DatePart::Year);
+         QTest::keyClick(&d, Qt::Key_Down);
+         QTest::keyClick(&d, Qt::Key_Tab);
+       },
+       "06.05.2023", "34"},
+      {"a click on the year, the wheel", [](ZvDateEdit& d) {
+         clickIn(d, DatePart::Year);
+         zav::test::turnWheel(&d, zav::test::pointIn(d, DatePart::Year), -1);
+         QTest::keyClick(&d, Qt::Key_Tab);
+       },
+       "06.05.2023", "35"},
+      {"the calendar", [](ZvDateEdit& d) {
+         clickIn(d, DatePart::Day);
+         QTest::keyClick(&d, Qt::Key_F4);
+         d.calendar()->setSelectedDate(QDate(2023, 12, 1));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       "01.12.2023", "36"},
+      {"2023, then 2024 again", [](ZvDateEdit& d) {
+         clickIn(d, DatePart::Year);
+         typeKeys("2023");
+         clickIn(d, DatePart::Year);
+         typeKeys("2024");
+         QTest::keyClick(&d, Qt::Key_Tab);
+       },
+       "06.05.2024", "1"},
+  };
+  for (const Schimbare& s : schimbari) {
+    SCOPED_TRACE(s.ce);
+    actNouValid();
+    auto* data = w<ZvDateEdit>("DataAct");
+    ASSERT_EQ(w<QLineEdit>("NrAct")->text(), "1");
+    const bool salvat = executa([&] {
+      s.fapte(*data);
+      EXPECT_EQ(w<QLineEdit>("NrAct")->text().toStdString(), s.numar) << "the number follows the date";
+      QTest::mouseClick(form->SaveBut, Qt::LeftButton);
+    });
+    ASSERT_TRUE(salvat) << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString());
+    EXPECT_EQ(octeti(form->IdActSalvat(), "DATAACT"), zav::test::rawDate(s.data));
+    EXPECT_EQ(zav::test::trimmed(octeti(form->IdActSalvat(), "NRACT")), s.numar);
+  }
+}
+
+// The wheel over a date of an act's page that the clerk is not in scrolls the page: the date, and
+// the act saved, stay as they were.
+TEST_F(DateDupaClicTest, TheWheelOverADateWithoutTheFocusScrollsThePageAndChangesNoDate) {
+  using zav::test::DatePart;
+  const double id = actComplet(actEditabil("F_CU_05"), {{"DATACHIT", "01.02.2023"}, {"CIDATASOL", ""}});
+  form->PregatesteModificare(randAct(id));
+  form->resize(900, 420);  // a low screen: the pages scroll
+  const bool salvat = executa([&] {
+    for (const char* nume : {"DataChit", "CIDataSol"}) {
+      SCOPED_TRACE(nume);
+      auto* data = w<ZvDateEdit>(nume);
+      form->PageControl1->setCurrentWidget(form->Pagina(ControlAct(nume).pagina));
+      QScrollArea* pagina = nullptr;
+      for (QWidget* p = data->parentWidget(); p && !pagina; p = p->parentWidget()) {
+        pagina = qobject_cast<QScrollArea*>(p);
+      }
+      ASSERT_NE(pagina, nullptr);
+      ASSERT_GT(pagina->verticalScrollBar()->maximum(), 0) << "the page scrolls";
+      pagina->ensureWidgetVisible(data);
+      const int inainte = pagina->verticalScrollBar()->value();
+      ASSERT_FALSE(data->hasFocus());
+      // Down the page, or up where the page ends.
+      const int sens = inainte < pagina->verticalScrollBar()->maximum() ? -1 : 1;
+      zav::test::turnWheel(data, zav::test::pointIn(*data, DatePart::Year), sens);
+      EXPECT_NE(pagina->verticalScrollBar()->value(), inainte) << "the page scrolled";
+      EXPECT_FALSE(data->hasFocus());
+    }
+    QTest::mouseClick(form->SaveBut, Qt::LeftButton);
+  });
+  ASSERT_TRUE(salvat) << (balon.probleme.empty() ? "" : balon.probleme[0].mesaj.toStdString());
+  EXPECT_EQ(octeti(id, "DATACHIT"), "20230201");
+  EXPECT_EQ(octeti(id, "CIDATASOL"), "        ") << "a blank date stays blank";
+}
+
 // The dossier dialog's two dates, through the dossier list that writes the row.
 struct DosarDeTest : EvidentaDeTest {
   DosarDeTest() {
     dosarComplet(1, {2024, 3, 1}, "Informare", "Dosar nou", "POPESCU ION", "1800101221144");
   }
+  /// The bytes of the dossier's column in Dosare.dbf.
   std::string coloanaDosar(const char* coloana) {
-    auto randuri = citeste(date(), std::string("SELECT ") + coloana + " FROM \"Dosare.dbf\" WHERE IDDOS=1");
-    return randuri.size() == 1 ? randuri[0][0].asText() : "(fara dosar)";
+    return zav::test::rawColumn(date() / "Dosare.dbf", "IDDOS", "1", coloana).value_or("(fara dosar)");
   }
 };
 
@@ -202,13 +360,14 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
   const Camp campuri[] = {{"DataDos", "DATADOS"}, {"CIDataSol", "CIDATASOL"}};
   int camp = 0;
   for (const Camp& c : campuri) {
-    for (const Caz& caz : cazuriPentru(static_cast<std::size_t>(camp++))) {
+    for (const Caz& caz : cazuriPentru(static_cast<std::size_t>(camp++), false, true)) {
       SCOPED_TRACE(std::string(c.nume) + ", " + caz.ce);
       DosarDeTest t;
       t.evidenta.Deschide();
       ASSERT_TRUE(t.evidenta.Ds()->locate("IDDOS", zav::db::Value(1.0)));
       const std::string inainte = t.coloanaDosar(c.coloana);
       bool parasit = false, deschisDupaSalvare = false;
+      std::size_t baloane = 0;
       LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -216,6 +375,7 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
         ASSERT_NE(data, nullptr);
         caz.fapte(data);
         parasit = QApplication::focusWidget() != data;
+        baloane = t.baloane.probleme.size();
         QTest::mouseClick(d.MemoBut, Qt::LeftButton);
         deschisDupaSalvare = d.isVisible();
         if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
@@ -223,8 +383,9 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
       t.evidenta.EditDosarBClick();
       if (caz.asteptat) {
         EXPECT_TRUE(parasit);
+        EXPECT_EQ(baloane, caz.baloane) << "the balloons before the save";
         EXPECT_FALSE(deschisDupaSalvare);
-        EXPECT_EQ(t.coloanaDosar(c.coloana), caz.asteptat);
+        EXPECT_EQ(t.coloanaDosar(c.coloana), zav::test::rawDate(caz.asteptat));
       } else {
         EXPECT_FALSE(parasit);
         EXPECT_TRUE(deschisDupaSalvare);
@@ -236,6 +397,41 @@ TEST(DateDosarDupaClic, BothDatesOfTheDossierTakeADateTypedAfterAClickAndRefuseA
       t.evidenta.Inchide();
     }
   }
+}
+
+// On a low screen the dossier dialog's fields scroll: the wheel over a date the clerk is not in
+// scrolls them, and the dates saved are those the dialog showed.
+TEST(DateDosarDupaClic, TheWheelOverADateWithoutTheFocusScrollsTheFieldsAndChangesNoDate) {
+  DosarDeTest t;
+  executa(t.date(), "UPDATE \"Dosare.dbf\" SET CIDATASOL=:D WHERE IDDOS=1", {{"D", zav::db::Date{2019, 4, 3}}});
+  t.evidenta.Deschide();
+  ASSERT_TRUE(t.evidenta.Ds()->locate("IDDOS", zav::db::Value(1.0)));
+  bool derulat = false;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.resize(d.width(), 260);
+    auto* data = d.findChild<ZvDateEdit*>("CIDataSol");
+    QScrollArea* campuri = nullptr;
+    for (QWidget* p = data->parentWidget(); p && !campuri; p = p->parentWidget()) {
+      campuri = qobject_cast<QScrollArea*>(p);
+    }
+    ASSERT_NE(campuri, nullptr);
+    campuri->ensureWidgetVisible(data);
+    QScrollBar* bara = campuri->verticalScrollBar();
+    ASSERT_GT(bara->maximum(), 0) << "the fields scroll";
+    const int inainte = bara->value();
+    ASSERT_FALSE(data->hasFocus());
+    zav::test::turnWheel(data, zav::test::pointIn(*data, DatePart::Year), inainte < bara->maximum() ? -1 : 1);
+    derulat = bara->value() != inainte;
+    EXPECT_EQ(data->date(), QDate(2019, 4, 3));
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+  });
+  t.evidenta.EditDosarBClick();
+  EXPECT_TRUE(derulat) << "the fields scrolled";
+  EXPECT_EQ(t.coloanaDosar("CIDATASOL"), "20190403");
+  EXPECT_EQ(t.coloanaDosar("DATADOS"), "20240301");
+  t.evidenta.Inchide();
 }
 
 }  // namespace

@@ -366,6 +366,16 @@ class RaportSelectTest : public RaportActeTest {
     return {f.ProgDir, f.DataDir, s.dir / "cache" / "TEMP", "Primaria Test", "Brasov"};
   }
   TRaportSelect dialog{{mesaje, baloane, adapter, launcher, [this] { return mediu(); }}};
+
+  /// Shows the dialog of the AC report, active, with nothing said and nothing written yet.
+  void deschideDialogAC() {
+    adapter.apeluri.clear();
+    baloane.probleme.clear();
+    dialog.Pregateste("AC");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  }
 };
 
 TEST_F(RaportSelectTest, PreparesTheKindsCaptionPeriodAndLists) {
@@ -439,12 +449,7 @@ TEST_F(RaportSelectTest, ThePeriodTypedAfterAClickIsThePeriodOfTheReport) {
   };
   for (const Caz& c : cazuri) {
     SCOPED_TRACE(std::string(c.dela) + " - " + c.pana);
-    adapter.apeluri.clear();
-    baloane.probleme.clear();
-    dialog.Pregateste("AC");
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    deschideDialogAC();
     for (auto [data, taste] : {std::pair{dialog.DeLaData, c.dela}, std::pair{dialog.PanaLaData, c.pana}}) {
       zav::test::clickIn(*data, c.parte);
       zav::test::typeKeys(taste);
@@ -468,6 +473,45 @@ TEST_F(RaportSelectTest, ThePeriodTypedAfterAClickIsThePeriodOfTheReport) {
     EXPECT_EQ(std::count_if(adapter.apeluri.begin(), adapter.apeluri.end(),
                             [](const std::string& a) { return a.starts_with("Insert "); }),
               1);
+  }
+}
+
+// Every row of the date box's table, in either end of the period: the period of the report is the
+// date the clerk meant, and a date refused at its field makes no report.
+TEST_F(RaportSelectTest, EveryWayOfTypingEitherEndIsThePeriodOfTheReport) {
+  zav::test::scrieFisier(s.servicii.Foldere().ProgDir / "Poze/Rapoarte/RaportAC.xls", "sablon");
+  for (bool inceput : {true, false}) {
+    for (const auto& tip : zav::test::dateBoxRows()) {
+      for (const zav::test::DateBoxRow& rand : tip) {
+        SCOPED_TRACE(std::string(inceput ? "DeLaData, " : "PanaLaData, ") + rand.what);
+        deschideDialogAC();
+        zav::widgets::ZvDateEdit* data = inceput ? dialog.DeLaData : dialog.PanaLaData;
+        zav::widgets::ZvDateEdit* celalalt = inceput ? dialog.PanaLaData : dialog.DeLaData;
+        if (!rand.isFor(*data)) continue;
+        celalalt->setDate(inceput ? QDate(2099, 12, 31) : QDate(1900, 1, 1));
+        data->setDate(QDate(2024, 3, 15));
+        rand.act(*data);
+        const bool refuzat = rand.kept == nullptr;
+        EXPECT_EQ(baloane.probleme.size(), static_cast<std::size_t>(rand.refusals)) << "the balloons at the field";
+        EXPECT_EQ(QApplication::focusWidget() == data, refuzat) << "Tab leaves a date, not a text that is none";
+        QTest::mouseClick(dialog.CreazaB, Qt::LeftButton);
+        if (refuzat) {
+          EXPECT_TRUE(dialog.isVisible());
+          EXPECT_TRUE(adapter.apeluri.empty());
+          ASSERT_FALSE(baloane.probleme.empty());
+          EXPECT_EQ(baloane.probleme.back().control, data);
+          EXPECT_TRUE(baloane.probleme.back().mesaj.contains(" nu este o data: "));
+          dialog.reject();
+          continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const std::string perioada = inceput ? std::string("in perioada ") + rand.kept + " - 31.12.2099"
+                                             : std::string("in perioada 01.01.1900 - ") + rand.kept;
+        EXPECT_NE(std::find(adapter.apeluri.begin(), adapter.apeluri.end(), "6,1=" + perioada), adapter.apeluri.end())
+            << perioada;
+        if (dialog.isVisible()) dialog.reject();
+      }
+    }
   }
 }
 
