@@ -30,6 +30,7 @@
 #include "TNumericF.h"
 #include "TZvHintBalloon.h"
 #include "ValidationBalloon.h"
+#include "WaitGuard.h"
 #include "ZvDateEdit.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -316,6 +317,7 @@ TEST_F(TAddActTest, ATakenNumberPointsAtTheNumberAndOtherRefusalsComeInTheMessag
 
     w<QLineEdit>("NrAct")->setText("2");
     TDBFOperatie altCalculator(date(), true);  // another writer holds the data folder
+    zav::test::WriterWait asteptareScurta;     // and holds on until the refusal
     form->SaveBut->click();
     ASSERT_EQ(mesaje.apeluri.size(), 1u);
     EXPECT_EQ(mesaje.apeluri[0].titlu, "Eroare la salvarea actului");
@@ -520,6 +522,7 @@ TEST_F(TAddActTest, TheRealBalloonAndMessageBoxShowTheProblems) {
       erori->BE4->click();
     });
     TDBFOperatie altCalculator(date(), true);
+    zav::test::WriterWait asteptareScurta;  // the other writer holds on until the refusal
     dialog.SaveBut->click();
     dialog.reject();
   });

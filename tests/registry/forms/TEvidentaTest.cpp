@@ -20,6 +20,7 @@
 #include "TastareTestSupport.h"
 #include "TZvDBColumn.h"
 #include "TZvDBGrid.h"
+#include "WaitGuard.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ TEST(TEvidenta, AFailedSaveKeepsTheDialogWithWhatWasTypedAndTakesNoNumber) {
   QString balon;
   int mesajeInainte = -1;
   auto altaScriere = std::make_unique<zav::registry::TDBFOperatie>(t.date(), true);
+  zav::test::WriterWait asteptareScurta;  // the other writer holds on until the refusal
   LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
     numarAfisat = d.NrD->text();
     d.TipDos->setCurrentText("Informare");
@@ -328,6 +330,7 @@ TEST(TEvidenta, AFailedEditIsShownAndTheDialogStays) {
   bool deschis = false;
   {
     zav::registry::TDBFOperatie altaScriere(t.date(), true);
+    zav::test::WriterWait asteptareScurta;  // the other writer holds on until the refusal
     LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
       d.StrSol->setText("HOREA");
       QTest::mouseClick(d.MemoBut, Qt::LeftButton);
