@@ -318,6 +318,8 @@ TEST_P(RestaurareIntrerupta, TheStartFinishesARestoreCutShortOnlyOnceNoOtherWrit
 /// that left it or is still to come; the start finishes the restore, or undoes one cut short while
 /// it was undone. No move renames over that file: it is kept under its own name, with the replaced
 /// data (in DataBAK) or in the data folder once the restore is undone, and the message says where.
+/// Undoing takes back out of the data folder only the archive's files: one at a name the archive
+/// does not have stays where it came in.
 TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWhere) {
   struct Caz {
     const char* nume;
@@ -343,6 +345,9 @@ TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWh
       {"undoing, a file came in at the name of one to come back",
        [&] { return restaurareUcisa([](std::string_view p) { return p == "aducere_noi"; }, arhiva, date, prog); },
        "anulare_vechi", "Acte.dbf", "Acte_aparut_dupa_intrerupere.dbf", false},
+      {"undoing, a file came in at a name the archive does not have",
+       [&] { return restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog); }, "anulare_noi",
+       "Act_9_F_CU_01.docx", "Act_9_F_CU_01.docx", false},
   };
   const std::string continut = "scris dupa intrerupere de alt program";
   for (const Caz& caz : cazuri) {
@@ -356,7 +361,9 @@ TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWh
     ASSERT_TRUE(mesaj);
     EXPECT_NE(mesaj->find(caz.terminata ? "a fost terminata acum" : "a fost anulata"), std::string::npos) << *mesaj;
     const fs::path pastrat = (caz.terminata ? FolderDataBAK(prog) : date) / caz.pastrat;
-    EXPECT_NE(mesaj->find(pastrat.string()), std::string::npos) << *mesaj;
+    if (caz.pastrat != caz.aparut) {
+      EXPECT_NE(mesaj->find(pastrat.string()), std::string::npos) << *mesaj;
+    }
     Instantaneu cuPastrat = caz.terminata ? faraBlocare(vechi) : vechi;
     cuPastrat[caz.pastrat] = continut;
     if (caz.terminata) {
@@ -493,6 +500,7 @@ TEST_F(PornireDupaRestaurare, AStepFileThatCannotBeReadStopsTheStartAndKeepsTheM
          fs::remove(pas);
          fs::create_directory(pas);
        }},
+      {"gone (removed by hand)", [](const fs::path& pas) { fs::remove(pas); }},
   };
   const fs::path copie = env.dir() / "copie";
   fs::copy(date, copie, fs::copy_options::recursive);
