@@ -1,6 +1,8 @@
 #include "RestaurareInCurs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <set>
@@ -91,6 +93,25 @@ bool iaBlocarea(const fs::path& fisier, db::FileHandle& blocare) {
 [[noreturn]] void nuPotMuta(const fs::path& fisier, const fs::path& in, const std::error_code& ec) {
   throw EroareArhiva("Nu pot muta " + fisier.filename().string() + " in " + in.string() + ": " +
                      db::systemReason(ec) + ".");
+}
+
+/// True when `a` and `b` are one file under two names: where renames cannot refuse to replace, a
+/// file moves by a second name made and the first removed, and a move cut short between the two
+/// leaves both.
+bool acelasiFisier(const fs::path& a, const fs::path& b) {
+  struct stat sa{}, sb{};
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+/// True for a file that did not move to `tinta` only because an earlier move of it was cut short
+/// there: that move is finished, its first name removed.
+bool mutareTerminata(const fs::path& fisier, const fs::path& tinta, const std::error_code& ec) {
+  if (ec != std::errc::file_exists || !acelasiFisier(fisier, tinta)) return false;
+  if (::unlink(fisier.c_str()) != 0) {
+    nuPotMuta(fisier, tinta.parent_path(), std::error_code(errno, std::generic_category()));
+  }
+  return true;
 }
 
 /// Copies a file and flushes the copy to disk.
@@ -305,7 +326,7 @@ void RestaurareInCurs::pastreazaAparut(const fs::path& fisier, const fs::path& p
   std::error_code ec;
   for (int n = 1;; ++n) {
     const fs::path tinta = pastrare / numePastrat(fisier, n);
-    if (db::renameNoReplace(fisier, tinta, ec)) {
+    if (db::renameNoReplace(fisier, tinta, ec) || mutareTerminata(fisier, tinta, ec)) {
       pastrate_.push_back(tinta);
       return;
     }
@@ -324,7 +345,7 @@ void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in, const 
     if (doar && !doar->count(fisier.filename().string())) continue;
     if (EsteTabel(fisier)) opresteScriitoriiTabelului(fisier);
     const fs::path tinta = in / fisier.filename();
-    if (!db::renameNoReplace(fisier, tinta, ec)) {
+    if (!db::renameNoReplace(fisier, tinta, ec) && !mutareTerminata(fisier, tinta, ec)) {
       // A file came into the data folder after the restore was cut short: of the two files of one
       // name, that is the data folder's, the one in the way when files move into it, the one
       // leaving when they move out. Anything else in the way (a folder) stops the step.

@@ -20,7 +20,9 @@
 // the folder: the restore holds the folder's write lock and its tables' (see OpresteScriitorii).
 // Lock files never move: the locks taken on them belong to the file that stands at their name.
 // No move renames over a file: one that came into the data folder after the restore was cut short
-// (a writer that is not of this program's engine) is kept under another name, see Pastrate.
+// (a writer that is not of this program's engine) is kept under another name, see Pastrate. Where
+// renames cannot refuse to replace (NFS), a file moves by a second name made and the first one
+// removed; a move cut short between the two is finished, not taken for a file that came in.
 
 #include <chrono>
 #include <filesystem>
