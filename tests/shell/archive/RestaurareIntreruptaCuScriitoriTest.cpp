@@ -2,7 +2,7 @@
 // written, each file moved aside, the new files about to come, each one come in, all of them in
 // place), then another computer's save through the program's own routines (an act saved, a
 // dossier added, a dossier edited, a change-log line, the authority's data and the administrator's
-// password in the settings), then the start that finishes the restore.
+// password in the settings, a copy of the data folder), then the start that finishes the restore.
 // While the files are on the move every save is refused, saying that the restore was cut short;
 // once they are all in place, saves go into the restored data. Afterwards a save that was made is
 // in the data folder, the data folder is the archive's besides it, and the replaced data are whole
@@ -104,6 +104,9 @@ long inSetari(const fs::path& folder, const char* sectiune, const char* cheie, c
   return zav::os::readIniString(folder / "ZAV4.set", sectiune, cheie, "") == valoare ? 1 : 0;
 }
 
+/// Where another computer keeps its copy of the data folder `date` (a save made by hand).
+fs::path copiaAltuiCalculator(const fs::path& date) { return date.parent_path().parent_path() / "copie.za4"; }
+
 /// What another computer saves, and how its save is found in a folder afterwards.
 struct Salvare {
   const char* nume;
@@ -148,6 +151,12 @@ std::vector<Salvare> salvari() {
       {"a new administrator password",
        [](ServiciiProgram& s, const fs::path&) { s.ScrieSetare("INIT", "WIN", "PAROLA NOUA"); },
        [](const fs::path& f) { return inSetari(f, "INIT", "WIN", "PAROLA NOUA"); }},
+      {"a copy of the data folder, which holds no whole data while the files are on the move",
+       [](ServiciiProgram& s, const fs::path& date) {
+         fs::remove(copiaAltuiCalculator(date));
+         SalveazaDate(date, s.Foldere().TempDir, copiaAltuiCalculator(date));
+       },
+       [](const fs::path& f) { return fs::exists(copiaAltuiCalculator(f)) ? 1L : 0L; }},
   };
 }
 
