@@ -1,6 +1,7 @@
 // The id counters of ServiciiProgram: key INDEX of a section of the data folder's ZAV4.set, the
 // next id to hand out. Advancing is a read and a write under the settings file's lock, so two
-// computers sharing the data folder never receive the same id.
+// computers sharing the data folder never receive the same id, and none moves while a restore
+// of the folder lies cut short.
 
 #include "IniFile.h"
 #include "ServiciiProgram.h"
@@ -21,7 +22,7 @@ std::int64_t idDinValoare(NumarFix4 valoare) {
 
 std::int64_t ServiciiProgram::UrmatorulIDNum(std::string_view sectiune) {
   std::int64_t id = 0;
-  os::modifyIniFile(FisierSetariDate(), [&](os::IniDocument& setari) {
+  ModificaSetariDate(FisierSetariDate(), [&](os::IniDocument& setari) {
     id = idDinValoare(CitesteNumarFix4(setari.value(sectiune, kCheieIndex).value_or("")));
     setari.setValue(sectiune, kCheieIndex, std::to_string(id + 1));
   });

@@ -14,6 +14,10 @@
 #include "Ceas.h"
 #include "FoldereRulare.h"
 
+namespace zav::os {
+class IniDocument;
+}
+
 namespace zav::registry {
 
 /// A number with four decimals, held in ten-thousandths (2.5 is 25000).
@@ -41,7 +45,9 @@ class ServiciiProgram {
   const FoldereRulare& Foldere() const { return foldere_; }
   MomentLocal Acum() const { return ceas_(); }
 
-  // Settings files. Every call opens the file, reads or writes one value and closes it.
+  // Settings files. Every call opens the file, reads or writes one value and closes it. ZAV4.set
+  // of a data folder whose files a restore moves, or left half moved, is not written: the write
+  // is refused with the restore's message.
   /// Local.set in the program folder.
   std::string CitesteLocalSet(std::string_view sectiune, std::string_view cheie,
                               std::string_view implicit) const;
@@ -104,6 +110,11 @@ class ServiciiProgram {
   void Avertizeaza(const std::string& text) const;
 
  private:
+  /// Changes ZAV4.set of a data folder under the file's lock, which a restore holds while it
+  /// moves the folder's files; refused when a restore of that folder was cut short.
+  void ModificaSetariDate(const std::filesystem::path& fisier,
+                          const std::function<void(os::IniDocument&)>& schimbare);
+
   FoldereRulare foldere_;
   Ceas ceas_;
   Avertizor avertizor_;

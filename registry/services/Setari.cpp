@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "EroareRegistru.h"
+#include "FolderMoveMark.h"
 #include "IniFile.h"
 #include "ServiciiProgram.h"
 
@@ -12,6 +14,16 @@ namespace zav::registry {
 namespace {
 
 constexpr std::string_view kSectiuneMasina = "107";
+
+/// Refuses a write into the settings of a data folder whose files a restore moves or left half
+/// moved: the file at that name may be the replaced data's, the archive's, or none.
+void refuzaInTimpulRestaurarii(const std::filesystem::path& fisier) {
+  try {
+    db::refuseWhileFilesMove(fisier.parent_path());
+  } catch (const db::FilesMovingError& e) {
+    throw EroareRegistru(e.what());
+  }
+}
 
 std::string_view faraSpatii(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -61,7 +73,8 @@ std::string ServiciiProgram::CitesteSetareLocala(std::string_view sectiune,
 
 void ServiciiProgram::ScrieSetareLocala(std::string_view sectiune, std::string_view cheie,
                                         std::string_view valoare) {
-  os::writeIniString(foldere_.LocalDataDir / "ZAV4.set", sectiune, cheie, valoare);
+  ModificaSetariDate(foldere_.LocalDataDir / "ZAV4.set",
+                     [&](os::IniDocument& setari) { setari.setValue(sectiune, cheie, valoare); });
 }
 
 std::string ServiciiProgram::CitesteSetare(std::string_view sectiune, std::string_view cheie,
@@ -71,7 +84,8 @@ std::string ServiciiProgram::CitesteSetare(std::string_view sectiune, std::strin
 
 void ServiciiProgram::ScrieSetare(std::string_view sectiune, std::string_view cheie,
                                   std::string_view valoare) {
-  os::writeIniString(FisierSetariDate(), sectiune, cheie, valoare);
+  ModificaSetariDate(FisierSetariDate(),
+                     [&](os::IniDocument& setari) { setari.setValue(sectiune, cheie, valoare); });
 }
 
 void ServiciiProgram::ScrieSetari(const std::vector<SetareNoua>& setari) {
@@ -80,7 +94,16 @@ void ServiciiProgram::ScrieSetari(const std::vector<SetareNoua>& setari) {
     valori.push_back({setare.locala ? foldere_.LocalDataDir / "ZAV4.set" : FisierSetariDate(),
                       setare.sectiune, setare.cheie, setare.valoare});
   }
+  for (const os::IniValue& valoare : valori) refuzaInTimpulRestaurarii(valoare.file);
   os::writeIniValues(valori);
+}
+
+void ServiciiProgram::ModificaSetariDate(const std::filesystem::path& fisier,
+                                         const std::function<void(os::IniDocument&)>& schimbare) {
+  os::modifyIniFile(fisier, [&](os::IniDocument& setari) {
+    refuzaInTimpulRestaurarii(fisier);
+    schimbare(setari);
+  });
 }
 
 NumarFix4 ServiciiProgram::CitesteSetareNum(std::string_view sectiune,

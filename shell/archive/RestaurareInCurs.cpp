@@ -1,8 +1,11 @@
 #include "RestaurareInCurs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -22,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFisierPas = "stare";
+constexpr const char* kFisierNumeNoi = "nume_noi";
 constexpr const char* kFisierBlocare = db::kMoveHolderLock;
 // What the name of a file kept aside says of it.
 constexpr const char* kSufixAparut = "_aparut_dupa_intrerupere";
@@ -60,6 +64,14 @@ std::string numePastrat(const fs::path& fisier, int n) {
   return nume + fisier.extension().string();
 }
 
+/// True when `folder` holds anything, or cannot be looked into.
+bool areContinut(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return ec != std::errc::no_such_file_or_directory;
+  return it != fs::directory_iterator();
+}
+
 std::string_view numePas(PasRestaurare pas) {
   for (const auto& [p, nume] : kNumePasi) {
     if (p == pas) return nume;
@@ -81,6 +93,25 @@ bool iaBlocarea(const fs::path& fisier, db::FileHandle& blocare) {
 [[noreturn]] void nuPotMuta(const fs::path& fisier, const fs::path& in, const std::error_code& ec) {
   throw EroareArhiva("Nu pot muta " + fisier.filename().string() + " in " + in.string() + ": " +
                      db::systemReason(ec) + ".");
+}
+
+/// True when `a` and `b` are one file under two names: where renames cannot refuse to replace, a
+/// file moves by a second name made and the first removed, and a move cut short between the two
+/// leaves both.
+bool acelasiFisier(const fs::path& a, const fs::path& b) {
+  struct stat sa{}, sb{};
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+/// True for a file that did not move to `tinta` only because an earlier move of it was cut short
+/// there: that move is finished, its first name removed.
+bool mutareTerminata(const fs::path& fisier, const fs::path& tinta, const std::error_code& ec) {
+  if (ec != std::errc::file_exists || !acelasiFisier(fisier, tinta)) return false;
+  if (::unlink(fisier.c_str()) != 0) {
+    nuPotMuta(fisier, tinta.parent_path(), std::error_code(errno, std::generic_category()));
+  }
+  return true;
 }
 
 /// Copies a file and flushes the copy to disk.
@@ -166,19 +197,26 @@ bool RestaurareInCurs::PoateFiAnulata() const {
 void RestaurareInCurs::citestePas() {
   const fs::path fisier = folder_ / kFisierPas;
   std::error_code ec;
-  if (!fs::exists(fisier, ec) && !ec) {
-    pas_ = PasRestaurare::Despachetare;
-    return;
-  }
   std::string text, cauza;
-  try {
-    text = db::readWholeFile(fisier);
-  } catch (const db::DbError& e) {
-    cauza = std::string(" ") + e.what();
+  if (!fs::exists(fisier, ec) && !ec) {
+    // Only a restore that moved nothing yet has no step. Undone as one, a restore whose replaced
+    // files lie aside (its step lost by hand) would delete them.
+    if (!areContinut(FolderVechi())) {
+      pas_ = PasRestaurare::Despachetare;
+      return;
+    }
+    cauza = " Fisierul lipseste, dar datele de dinainte au fost deja mutate in " + FolderVechi().string() + ".";
+  } else {
+    try {
+      text = db::readWholeFile(fisier);
+    } catch (const db::DbError& e) {
+      cauza = std::string(" ") + e.what();
+    }
   }
   for (const auto& [pas, nume] : kNumePasi) {
     if (cauza.empty() && text == nume) {
       pas_ = pas;
+      citesteNumeleNoi();
       return;
     }
   }
@@ -186,6 +224,41 @@ void RestaurareInCurs::citestePas() {
   throw EroareArhiva("Pasul restaurarii din " + fisier.string() + " nu poate fi citit." + cauza +
                      " Fisierele restaurarii, datele de dinainte si cele din salvare, sunt in " + folder_.string() +
                      "; nu lucrati cu aceste date pana nu sunt refacute.");
+}
+
+void RestaurareInCurs::scrieNumeleNoi() {
+  std::set<std::string> nume;
+  std::string text;
+  for (const fs::path& fisier : ListaFisiere(FolderNou())) {
+    nume.insert(fisier.filename().string());
+    text += fisier.filename().string();
+    text.push_back('\0');  // no file name holds it
+  }
+  FisierScrisAtomic fisier(folder_ / kFisierNumeNoi);
+  fisier.Scrie(text);
+  fisier.Confirma();
+  db::syncFolder(folder_);
+  numeNoi_ = std::move(nume);
+}
+
+void RestaurareInCurs::citesteNumeleNoi() {
+  const fs::path fisier = folder_ / kFisierNumeNoi;
+  std::error_code ec;
+  if (!fs::exists(fisier, ec) && !ec) return;  // a restore of an earlier version: not known
+  std::string text;
+  try {
+    text = db::readWholeFile(fisier);
+  } catch (const db::DbError& e) {
+    throw EroareArhiva("Lista fisierelor din salvare, " + fisier.string() + ", nu poate fi citita. " + e.what() +
+                       " Fisierele restaurarii, datele de dinainte si cele din salvare, sunt in " +
+                       folder_.string() + "; nu lucrati cu aceste date pana nu sunt refacute.");
+  }
+  std::set<std::string> nume;
+  for (std::size_t inceput = 0, sfarsit; (sfarsit = text.find('\0', inceput)) != std::string::npos;
+       inceput = sfarsit + 1) {
+    nume.insert(text.substr(inceput, sfarsit - inceput));
+  }
+  numeNoi_ = std::move(nume);
 }
 
 void RestaurareInCurs::marcheazaMutarea(bool mutare) {
@@ -244,6 +317,7 @@ void RestaurareInCurs::opresteScriitoriiTabelului(const fs::path& fisier) {
 void RestaurareInCurs::Confirma() {
   if (pas_ != PasRestaurare::Despachetare) return;
   db::syncFolder(FolderNou());
+  scrieNumeleNoi();
   scriePas(PasRestaurare::MutareVechi);
 }
 
@@ -252,7 +326,7 @@ void RestaurareInCurs::pastreazaAparut(const fs::path& fisier, const fs::path& p
   std::error_code ec;
   for (int n = 1;; ++n) {
     const fs::path tinta = pastrare / numePastrat(fisier, n);
-    if (db::renameNoReplace(fisier, tinta, ec)) {
+    if (db::renameNoReplace(fisier, tinta, ec) || mutareTerminata(fisier, tinta, ec)) {
       pastrate_.push_back(tinta);
       return;
     }
@@ -260,16 +334,18 @@ void RestaurareInCurs::pastreazaAparut(const fs::path& fisier, const fs::path& p
   }
 }
 
-void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in, const fs::path& pastrare) {
+void RestaurareInCurs::mutaToate(const fs::path& din, const fs::path& in, const fs::path& pastrare,
+                                 const std::set<std::string>* doar) {
   std::error_code ec;
   fs::create_directory(in, ec);
   if (ec) nuPotMuta(din, in, ec);
   OpresteScriitorii();
   for (const fs::path& fisier : ListaFisiere(din)) {
     if (EsteFisierDeBlocare(fisier)) continue;
+    if (doar && !doar->count(fisier.filename().string())) continue;
     if (EsteTabel(fisier)) opresteScriitoriiTabelului(fisier);
     const fs::path tinta = in / fisier.filename();
-    if (!db::renameNoReplace(fisier, tinta, ec)) {
+    if (!db::renameNoReplace(fisier, tinta, ec) && !mutareTerminata(fisier, tinta, ec)) {
       // A file came into the data folder after the restore was cut short: of the two files of one
       // name, that is the data folder's, the one in the way when files move into it, the one
       // leaving when they move out. Anything else in the way (a folder) stops the step.
@@ -325,6 +401,9 @@ void RestaurareInCurs::stergeFolderul() {
   // anything left to do.
   std::error_code ec;
   fs::remove_all(FolderVechi(), ec);
+  // Replaced files left aside keep their step: without it they would pass for a restore that
+  // moved nothing yet. The next start takes the step on again.
+  if (areContinut(FolderVechi())) return;
   fs::remove_all(FolderNou(), ec);
   fs::remove(folder_ / kFisierPas, ec);
   db::syncFolder(folder_);
@@ -373,8 +452,10 @@ void RestaurareInCurs::Anuleaza() {
         scriePas(PasRestaurare::AnulareNoi);
         break;
       case PasRestaurare::AnulareNoi:
-        // A file kept aside goes with the old files, which come back next.
-        mutaToate(dataDir_, FolderNou(), FolderVechi());
+        // Only the archive's files go back out: one that came into the data folder after the cut
+        // stays, or is kept aside with the old files, which come back next, when its name is the
+        // archive's.
+        mutaToate(dataDir_, FolderNou(), FolderVechi(), numeNoi_ ? &*numeNoi_ : nullptr);
         scriePas(PasRestaurare::AnulareVechi);
         break;
       case PasRestaurare::AnulareVechi:

@@ -5,6 +5,9 @@
 // move is a rename within one file system, also on a server folder:
 //   nou/     the archive's files, unpacked, flushed and checked
 //   vechi/   the data folder's files, moved aside while the new ones come in
+//   nume_noi the names of the archive's files, written once they are checked: undoing moves
+//            only these back out of the data folder (absent in restores of earlier versions,
+//            whose undoing moves every file out)
 //   stare    the step reached, written beside and renamed over; absent while the archive is
 //            unpacked and checked (then nothing of the data folder was touched yet)
 //   blocare  locked by the process working on the restore, so that another program (or another
@@ -17,13 +20,16 @@
 // the folder: the restore holds the folder's write lock and its tables' (see OpresteScriitorii).
 // Lock files never move: the locks taken on them belong to the file that stands at their name.
 // No move renames over a file: one that came into the data folder after the restore was cut short
-// (a writer that is not of this program's engine) is kept under another name, see Pastrate.
+// (a writer that is not of this program's engine) is kept under another name, see Pastrate. Where
+// renames cannot refuse to replace (NFS), a file moves by a second name made and the first one
+// removed; a move cut short between the two is finished, not taken for a file that came in.
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,12 +102,18 @@ class RestaurareInCurs {
  private:
   RestaurareInCurs(std::filesystem::path dataDir, db::FileHandle blocare);
   void scriePas(PasRestaurare pas);
+  /// Reads the step reached, and the names of the archive's files once they were written down.
+  /// Throws EroareArhiva when the step cannot be read, or is missing while the replaced files
+  /// lie aside.
   void citestePas();
-  /// Moves the non-empty files of `din` into `in`, but lock files, and flushes both folders. A file
-  /// of the data folder that stands in the way (at the name a file leaves from or comes to) is
-  /// kept in `pastrare` under a name of its own first.
+  void scrieNumeleNoi();
+  void citesteNumeleNoi();
+  /// Moves the non-empty files of `din` into `in`, but lock files, and flushes both folders; only
+  /// the files named in `doar` when it is given. A file of the data folder that stands in the way
+  /// (at the name a file leaves from or comes to) is kept in `pastrare` under a name of its own
+  /// first.
   void mutaToate(const std::filesystem::path& din, const std::filesystem::path& in,
-                 const std::filesystem::path& pastrare);
+                 const std::filesystem::path& pastrare, const std::set<std::string>* doar = nullptr);
   /// Keeps `fisier`, which came into the data folder after the cut, in `pastrare` under a free
   /// name of its own.
   void pastreazaAparut(const std::filesystem::path& fisier, const std::filesystem::path& pastrare);
@@ -119,6 +131,7 @@ class RestaurareInCurs {
   std::optional<os::WaitingFileLock> setariOprite_;
   PasRestaurare pas_ = PasRestaurare::Despachetare;
   std::vector<std::filesystem::path> pastrate_;
+  std::optional<std::set<std::string>> numeNoi_;  // the archive's files, once written down
 };
 
 /// Test seam: called at every point where a restore may be cut short (each file moved, each step

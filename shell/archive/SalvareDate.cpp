@@ -6,6 +6,7 @@
 
 #include "DbError.h"
 #include "EroareArhiva.h"
+#include "FolderMoveMark.h"
 #include "FisiereDate.h"
 #include "FolderDeLucru.h"
 #include "StergereFisiere.h"
@@ -48,18 +49,31 @@ RezultatSalvare copiazaTabele(const std::vector<fs::path>& tabele, const fs::pat
   return rezultat;
 }
 
+/// A data folder whose files a restore moves, or left half moved, holds no whole state of the
+/// data: a copy of it would lack tables or mix the replaced data with the archive's.
+void refuzaInTimpulRestaurarii(const fs::path& dataDir) {
+  try {
+    db::refuseWhileFilesMove(dataDir);
+  } catch (const db::FilesMovingError& e) {
+    throw EroareArhiva(std::string("Datele nu au fost salvate. ") + e.what());
+  }
+}
+
 }  // namespace
 
 RezultatSalvare SalveazaDate(const fs::path& dataDir, const fs::path& folderTemp,
                              const fs::path& tinta, const ProgresArhiva& progres) {
   std::vector<fs::path> fisiere = FisiereDeDate(dataDir);
   FolderDeLucru copie(folderTemp, "SaveRA");
-  if (fisiere.empty() || copie.Cale().empty()) throw EroareArhiva("Nu pot scrie pe harddisk!!");
+  if (copie.Cale().empty()) throw EroareArhiva("Nu pot scrie pe harddisk!!");
   std::vector<fs::path> tabele, altele;
   for (const fs::path& fisier : fisiere) (EsteTabel(fisier) ? tabele : altele).push_back(fisier);
   for (const fs::path& fisier : altele) CopiazaDacaExista(fisier, copie.Cale() / fisier.filename());
   // After the other files: the bytes of a table torn now replace a marked copy of earlier ones.
   RezultatSalvare rezultat = copiazaTabele(tabele, copie.Cale());
+  // Looked for once the files are copied: a restore that began to move them meanwhile stands
+  // marked until they are all in place, as does one cut short.
+  refuzaInTimpulRestaurarii(dataDir);
   // The index files were deleted beside their copied tables, and a file emptied meanwhile has
   // nothing to keep: pack what is there with at least one byte.
   std::vector<fs::path> deImpachetat = ListaFisiere(copie.Cale());

@@ -25,7 +25,8 @@ struct RezultatSalvare {
 /// `folderTemp` (the tables as one committed state of all of them, waiting for commits in
 /// progress; the database engine's working files and lock files left out; a file that comes or
 /// goes meanwhile does not fail the save), clears the index flag of the copied tables and packs
-/// the copy. A torn table does not stop the save: see RezultatSalvare. The archive is written
+/// the copy. A torn table does not stop the save: see RezultatSalvare. A data folder whose files a
+/// restore moves, or left half moved when cut short, is not saved. The archive is written
 /// beside `tinta` and renamed over it, so a failure leaves the old archive whole.
 /// Throws EroareArhiva ("Nu pot scrie pe harddisk!!" when the folder holds no file to save).
 RezultatSalvare SalveazaDate(const std::filesystem::path& dataDir,

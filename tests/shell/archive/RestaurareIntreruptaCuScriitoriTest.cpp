@@ -1,7 +1,8 @@
 // A restore killed at each point where the data folder's files are on the move (the step file
 // written, each file moved aside, the new files about to come, each one come in, all of them in
 // place), then another computer's save through the program's own routines (an act saved, a
-// dossier added, a dossier edited, a change-log line), then the start that finishes the restore.
+// dossier added, a dossier edited, a change-log line, the authority's data and the administrator's
+// password in the settings, a copy of the data folder), then the start that finishes the restore.
 // While the files are on the move every save is refused, saying that the restore was cut short;
 // once they are all in place, saves go into the restored data. Afterwards a save that was made is
 // in the data folder, the data folder is the archive's besides it, and the replaced data are whole
@@ -20,6 +21,7 @@
 #include "DateDeTest.h"
 #include "DepozitActe.h"
 #include "EroareArhiva.h"
+#include "IniFile.h"
 #include "RestaurareDate.h"
 #include "RestaurareInCurs.h"
 #include "RestaurareUcisa.h"
@@ -83,11 +85,33 @@ void dateDeProgram(const fs::path& radacina, const std::string& fel) {
   zav::registry::UitaBazaPregatita();
 }
 
+/// How many times a COUNT(*) AS N query finds a save in `folder` (read with the engine alone); 0
+/// when the table is not there.
+long numarate(const fs::path& folder, const std::string& cautare) {
+  try {
+    zav::db::Connection conexiune(folder);
+    zav::db::Query q(conexiune);
+    q.setSql(cautare);
+    q.open();
+    return static_cast<long>(q.fieldByName("N").asFloat());
+  } catch (const zav::db::DbError&) {
+    return 0;
+  }
+}
+
+/// 1 when ZAV4.set of `folder` holds the value, read with the settings reader alone.
+long inSetari(const fs::path& folder, const char* sectiune, const char* cheie, const std::string& valoare) {
+  return zav::os::readIniString(folder / "ZAV4.set", sectiune, cheie, "") == valoare ? 1 : 0;
+}
+
+/// Where another computer keeps its copy of the data folder `date` (a save made by hand).
+fs::path copiaAltuiCalculator(const fs::path& date) { return date.parent_path().parent_path() / "copie.za4"; }
+
 /// What another computer saves, and how its save is found in a folder afterwards.
 struct Salvare {
   const char* nume;
   std::function<void(ServiciiProgram&, const fs::path& date)> salveaza;
-  std::string cautare;  // a COUNT(*) AS N query that is 1 where the save is
+  std::function<long(const fs::path& folder)> gasita;  // 1 where the save is
 };
 
 std::vector<Salvare> salvari() {
@@ -98,35 +122,42 @@ std::vector<Salvare> salvari() {
                                     {.tipAct = "F_CU_01", .numar = "777", .idDos = 1, .dataAct = {2024, 5, 6},
                                      .campuri = campuriAct()});
        },
-       "SELECT COUNT(*) AS N FROM \"Acte.dbf\" WHERE NRACT='777'"},
+       [](const fs::path& f) { return numarate(f, "SELECT COUNT(*) AS N FROM \"Acte.dbf\" WHERE NRACT='777'"); }},
       {"a dossier added",
        [](ServiciiProgram& s, const fs::path& date) {
          zav::registry::AdaugaDosar(s, date, dosarul("DE PE ALT CALCULATOR"));
        },
-       "SELECT COUNT(*) AS N FROM \"Dosare.dbf\" WHERE NUMESOL='DE PE ALT CALCULATOR'"},
+       [](const fs::path& f) {
+         return numarate(f, "SELECT COUNT(*) AS N FROM \"Dosare.dbf\" WHERE NUMESOL='DE PE ALT CALCULATOR'");
+       }},
       {"a dossier edited",
        [](ServiciiProgram& s, const fs::path& date) {
          zav::registry::DateDosar d = dosarul("SOLICITANT MODIFICAT");
          zav::registry::ModificaDosar(s, date, 1, d, {});
        },
-       "SELECT COUNT(*) AS N FROM \"Dosare.dbf\" WHERE NUMESOL='SOLICITANT MODIFICAT'"},
+       [](const fs::path& f) {
+         return numarate(f, "SELECT COUNT(*) AS N FROM \"Dosare.dbf\" WHERE NUMESOL='SOLICITANT MODIFICAT'");
+       }},
       {"a change-log line", [](ServiciiProgram& s, const fs::path&) { s.Jurnal("Linie de pe alt calculator"); },
-       "SELECT COUNT(*) AS N FROM \"Log.dbf\" WHERE ACTIUNE='Linie de pe alt calculator'"},
+       [](const fs::path& f) {
+         return numarate(f, "SELECT COUNT(*) AS N FROM \"Log.dbf\" WHERE ACTIUNE='Linie de pe alt calculator'");
+       }},
+      {"the authority's data",
+       [](ServiciiProgram& s, const fs::path&) {
+         s.ScrieSetari({{false, "CONST", "UNITATE", "PRIMARIA DE PE ALT CALCULATOR"},
+                        {false, "CONST", "LOCALIT", "MORENI"}});
+       },
+       [](const fs::path& f) { return inSetari(f, "CONST", "UNITATE", "PRIMARIA DE PE ALT CALCULATOR"); }},
+      {"a new administrator password",
+       [](ServiciiProgram& s, const fs::path&) { s.ScrieSetare("INIT", "WIN", "PAROLA NOUA"); },
+       [](const fs::path& f) { return inSetari(f, "INIT", "WIN", "PAROLA NOUA"); }},
+      {"a copy of the data folder, which holds no whole data while the files are on the move",
+       [](ServiciiProgram& s, const fs::path& date) {
+         fs::remove(copiaAltuiCalculator(date));
+         SalveazaDate(date, s.Foldere().TempDir, copiaAltuiCalculator(date));
+       },
+       [](const fs::path& f) { return fs::exists(copiaAltuiCalculator(f)) ? 1L : 0L; }},
   };
-}
-
-/// How many times the save is in `folder` (read with the engine alone); 0 when the table is not
-/// there.
-long gasita(const fs::path& folder, const Salvare& salvare) {
-  try {
-    zav::db::Connection conexiune(folder);
-    zav::db::Query q(conexiune);
-    q.setSql(salvare.cautare);
-    q.open();
-    return static_cast<long>(q.fieldByName("N").asFloat());
-  } catch (const zav::db::DbError&) {
-    return 0;
-  }
 }
 
 /// The snapshot without lock files, which stay in the data folder whatever happens.
@@ -215,7 +246,7 @@ TEST_F(RestaurareIntreruptaCuScriitori, ASaveWhileARestoreLiesCutShortIsRefusedO
       EXPECT_NE(mesaj->find("a fost terminata acum"), std::string::npos) << *mesaj;
       EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), vechi), "")
           << "the replaced data are whole in DataBAK";
-      EXPECT_EQ(gasita(date, salvare), refuz ? 0 : 1) << "a save made is in the data folder";
+      EXPECT_EQ(salvare.gasita(date), refuz ? 0 : 1) << "a save made is in the data folder";
       if (refuz) {
         EXPECT_EQ(zav::test::diferente(faraBlocari(instantaneu(date)), nou), "");
       }

@@ -318,6 +318,9 @@ TEST_P(RestaurareIntrerupta, TheStartFinishesARestoreCutShortOnlyOnceNoOtherWrit
 /// that left it or is still to come; the start finishes the restore, or undoes one cut short while
 /// it was undone. No move renames over that file: it is kept under its own name, with the replaced
 /// data (in DataBAK) or in the data folder once the restore is undone, and the message says where.
+/// Undoing takes back out of the data folder only the archive's files: one at a name the archive
+/// does not have stays where it came in. A start cut short while it kept the file aside, between
+/// its two names (see AMoveCutShortBetweenItsTwoNamesIsFinishedByTheStart), is finished.
 TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWhere) {
   struct Caz {
     const char* nume;
@@ -326,23 +329,30 @@ TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWh
     std::string aparut;        // the name the file came in at
     std::string pastrat;       // the name it is kept under
     bool terminata;
+    bool pastrareIntrerupta;   // a start that kept it aside was cut short between its two names
   };
   const Caz cazuri[] = {
       {"moved aside, then a file came in at its name",
        [&] { return restaurareUcisaDupaMutare("mutare_vechi", "Acte.dbf", arhiva, date, prog); }, nullptr,
-       "Acte.dbf", "Acte_aparut_dupa_intrerupere.dbf", true},
+       "Acte.dbf", "Acte_aparut_dupa_intrerupere.dbf", true, false},
       {"about to come in, a file came in at its name",
        [&] { return restaurareUcisa([](std::string_view p) { return p == "aducere_noi"; }, arhiva, date, prog); },
-       nullptr, "Dosare.dbf", "Dosare_aparut_dupa_intrerupere.dbf", true},
+       nullptr, "Dosare.dbf", "Dosare_aparut_dupa_intrerupere.dbf", true, false},
+      {"about to come in, a file came in at its name, and a start keeping it aside was cut short",
+       [&] { return restaurareUcisa([](std::string_view p) { return p == "aducere_noi"; }, arhiva, date, prog); },
+       nullptr, "Dosare.dbf", "Dosare_aparut_dupa_intrerupere.dbf", true, true},
       {"one table in, a file came in at the name of a file still to come",
        [&] { return restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog); }, nullptr,
-       "ZAV4.set", "ZAV4_aparut_dupa_intrerupere.set", true},
+       "ZAV4.set", "ZAV4_aparut_dupa_intrerupere.set", true, false},
       {"undoing, a file came in at the name of one to go back out",
        [&] { return restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog); }, "anulare_noi",
-       "ZAV4.set", "ZAV4_aparut_dupa_intrerupere.set", false},
+       "ZAV4.set", "ZAV4_aparut_dupa_intrerupere.set", false, false},
       {"undoing, a file came in at the name of one to come back",
        [&] { return restaurareUcisa([](std::string_view p) { return p == "aducere_noi"; }, arhiva, date, prog); },
-       "anulare_vechi", "Acte.dbf", "Acte_aparut_dupa_intrerupere.dbf", false},
+       "anulare_vechi", "Acte.dbf", "Acte_aparut_dupa_intrerupere.dbf", false, false},
+      {"undoing, a file came in at a name the archive does not have",
+       [&] { return restaurareUcisaDupaMutare("aducere_noi", "Acte.dbf", arhiva, date, prog); }, "anulare_noi",
+       "Act_9_F_CU_01.docx", "Act_9_F_CU_01.docx", false, false},
   };
   const std::string continut = "scris dupa intrerupere de alt program";
   for (const Caz& caz : cazuri) {
@@ -351,12 +361,17 @@ TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWh
     ASSERT_TRUE(caz.ucide());
     if (caz.pasScrisApoi) scrieFisier(date / kFolderRestaurare / "stare", caz.pasScrisApoi);
     scrieFisier(date / caz.aparut, continut);
+    if (caz.pastrareIntrerupta) {
+      fs::create_hard_link(date / caz.aparut, date / kFolderRestaurare / "vechi" / caz.pastrat);
+    }
     std::optional<std::string> mesaj;
     ASSERT_NO_THROW(mesaj = TerminaRestaurareIntrerupta(date, prog));
     ASSERT_TRUE(mesaj);
     EXPECT_NE(mesaj->find(caz.terminata ? "a fost terminata acum" : "a fost anulata"), std::string::npos) << *mesaj;
     const fs::path pastrat = (caz.terminata ? FolderDataBAK(prog) : date) / caz.pastrat;
-    EXPECT_NE(mesaj->find(pastrat.string()), std::string::npos) << *mesaj;
+    if (caz.pastrat != caz.aparut) {
+      EXPECT_NE(mesaj->find(pastrat.string()), std::string::npos) << *mesaj;
+    }
     Instantaneu cuPastrat = caz.terminata ? faraBlocare(vechi) : vechi;
     cuPastrat[caz.pastrat] = continut;
     if (caz.terminata) {
@@ -365,6 +380,46 @@ TEST_P(RestaurareIntrerupta, AFileThatCameInAfterTheCutIsKeptAndTheMessageSaysWh
           << "the replaced data are whole in DataBAK, the file that came in beside them";
     } else {
       EXPECT_EQ(zav::test::diferente(instantaneu(date), cuPastrat), "");
+    }
+  }
+}
+
+/// Where renames cannot refuse to replace (a folder over NFS), a file moves in two steps: a second
+/// name made, the first one removed. A restore cut short between the two leaves one file under both
+/// names, in the folder it leaves and the one it comes to; the start finishes that move, in each
+/// step that moves files, and keeps nothing aside as if it had come in after the cut.
+TEST_P(RestaurareIntrerupta, AMoveCutShortBetweenItsTwoNamesIsFinishedByTheStart) {
+  struct Caz {
+    const char* pas;           // the step the restore was in; killed as it began
+    const char* pasScrisApoi;  // the step written afterwards (an undo); none when null
+    bool aduseseTabelul;       // the archive's table had come in before that
+    const char* din;           // the folders the file leaves and comes to, "" for the data folder
+    const char* in;
+    bool terminata;
+  };
+  const Caz cazuri[] = {
+      {"mutare_vechi", nullptr, false, "", "vechi", true},
+      {"aducere_noi", nullptr, false, "nou", "", true},
+      {"aducere_noi", "anulare_noi", true, "", "nou", false},
+      {"aducere_noi", "anulare_vechi", false, "vechi", "", false},
+  };
+  auto folder = [&](const char* nume) { return *nume ? date / kFolderRestaurare / nume : date; };
+  for (const Caz& caz : cazuri) {
+    SCOPED_TRACE(std::string(caz.pas) + (caz.pasScrisApoi ? std::string(", then ") + caz.pasScrisApoi : ""));
+    puneDateleVechi();
+    ASSERT_TRUE(restaurareUcisa([&](std::string_view p) { return p == caz.pas; }, arhiva, date, prog));
+    const fs::path restaurare = date / kFolderRestaurare;
+    if (caz.aduseseTabelul) fs::rename(restaurare / "nou" / "Acte.dbf", date / "Acte.dbf");
+    if (caz.pasScrisApoi) scrieFisier(restaurare / "stare", caz.pasScrisApoi);
+    fs::create_directories(folder(caz.in));
+    fs::create_hard_link(folder(caz.din) / "Acte.dbf", folder(caz.in) / "Acte.dbf");
+    std::optional<std::string> mesaj;
+    ASSERT_NO_THROW(mesaj = TerminaRestaurareIntrerupta(date, prog));
+    ASSERT_TRUE(mesaj);
+    EXPECT_EQ(mesaj->find("aparut"), std::string::npos) << *mesaj;
+    EXPECT_EQ(zav::test::diferente(instantaneu(date), caz.terminata ? nou : vechi), "");
+    if (caz.terminata) {
+      EXPECT_EQ(zav::test::diferente(instantaneu(FolderDataBAK(prog)), faraBlocare(vechi)), "");
     }
   }
 }
@@ -493,6 +548,7 @@ TEST_F(PornireDupaRestaurare, AStepFileThatCannotBeReadStopsTheStartAndKeepsTheM
          fs::remove(pas);
          fs::create_directory(pas);
        }},
+      {"gone (removed by hand)", [](const fs::path& pas) { fs::remove(pas); }},
   };
   const fs::path copie = env.dir() / "copie";
   fs::copy(date, copie, fs::copy_options::recursive);
