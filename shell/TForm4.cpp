@@ -116,6 +116,7 @@ void TForm4::construiesteControale() {
   CodFiscalE->setMaskInt(9);
   CodFiscalE->setMaskZec(0);
   CodFiscalE->setText("0");
+  registry::BalonLaNumarRefuzat(CodFiscalE, balon_);
   Telefon = edit("Telefon", true);
   Email = edit("Email", false);
   // The settings' texts in the order of the form, with the labels that name them in a refusal.

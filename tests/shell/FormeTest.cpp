@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -255,6 +256,31 @@ TEST_F(FormeTest, AdministrationChecksInOrder) {
     }
   }
   EXPECT_EQ(form4.UnitateE->text(), "PRIMARIA X");
+}
+
+// The fiscal code as the clerk enters it: a letter typed, or a text pasted that is no code, is
+// refused at the box with the balloon saying how the code is typed; the code pasted is stored.
+TEST_F(FormeTest, TheFiscalCodeSaysAtTheBoxWhatItRefusesAndStoresTheCodePasted) {
+  form4.UnitateE->setText("PRIMARIA X");
+  form4.Localit->setText("X");
+  form4.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form4));
+  QTest::mouseClick(form4.CodFiscalE, Qt::LeftButton);
+  form4.CodFiscalE->selectAll();
+  QTest::keyClicks(form4.CodFiscalE, "R");
+  QGuiApplication::clipboard()->setText("RO18547290");
+  QTest::keyClick(form4.CodFiscalE, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(form4.CodFiscalE, Qt::Key_Insert, Qt::ShiftModifier);
+  QGuiApplication::clipboard()->setText("18547290");
+  QTest::keyClick(form4.CodFiscalE, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(baloane.probleme.size(), 3u) << "the letter and the two pastes";
+  for (const auto& problema : baloane.probleme) {
+    EXPECT_EQ(problema.control, form4.CodFiscalE);
+    EXPECT_EQ(problema.mesaj, "Se scriu numai cifre, cel mult 9.");
+  }
+  QTest::mouseClick(form4.SaveBut, Qt::LeftButton);
+  EXPECT_EQ(baloane.probleme.size(), 3u);
+  EXPECT_NE(zav::test::citesteFisier(date() / "ZAV4.set").find("CODFISCAL=18547290\r\n"), std::string::npos);
 }
 
 TEST_F(FormeTest, AdministrationRefusesTheDataFolderAsServer) {

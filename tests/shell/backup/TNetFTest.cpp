@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,42 @@ TEST_F(TNetFTest, ANewAccountIsConfirmedThenACopyIsUploadedListedAndDeleted) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   // Nothing of the exchanges stays in the temporary folder.
   EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
+}
+
+// The code of a new account as the clerk enters it from the e-mail: a letter typed, or a text
+// pasted that is no code, is refused at the box with the balloon saying how the code is typed; the
+// code pasted as the e-mail writes it, zeros first, confirms the account.
+TEST_F(TNetFTest, TheAccountCodeIsPastedAsTheEmailWritesItAndWhatIsNoCodeIsSaidAtTheBox) {
+  server->CuCont([](ContFictiv& c) {
+    c.confirmat = false;
+    c.cod = 4512;
+  });
+  QString aratat;
+  zav::test::InFereastra(netF.get(), [&] {
+    Autentificare();
+    ASSERT_TRUE(netF->CodConf->isVisible());
+    QTest::mouseClick(netF->CodConf, Qt::LeftButton);
+    QTest::keyClicks(netF->CodConf, "c");
+    QGuiApplication::clipboard()->setText("cod 004512");
+    QTest::keyClick(netF->CodConf, Qt::Key_Insert, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText("004512\n");
+    netF->CodConf->selectAll();
+    QTest::keyClick(netF->CodConf, Qt::Key_V, Qt::ControlModifier);
+    aratat = netF->CodConf->text();
+    netF->CheckCodB->click();
+    EXPECT_TRUE(netF->Panel5->isVisible()) << "the account is confirmed";
+  });
+  netF->Execute();
+  EXPECT_EQ(aratat, "4512");
+  ASSERT_EQ(baloane.probleme.size(), 2u) << "the letter and the text pasted";
+  for (const auto& problema : baloane.probleme) {
+    EXPECT_EQ(problema.control, netF->CodConf);
+    EXPECT_EQ(problema.mesaj, "Se scriu numai cifre, cel mult 8.");
+  }
+  const auto conexiuni = server->Conexiuni();
+  ASSERT_GE(conexiuni.size(), 2u);
+  EXPECT_EQ(conexiuni[1].comanda.linii, (std::vector<std::string>{"/CHECKCOD 004512", "/INFO"}));
+  server->CuCont([](ContFictiv& c) { EXPECT_TRUE(c.confirmat); });
 }
 
 TEST_F(TNetFTest, AfterAPasswordChangeTheWindowGoesOnWithTheNewPassword) {
