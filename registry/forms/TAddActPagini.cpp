@@ -167,6 +167,7 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
     case TipControl::Edit: {
       auto* e = new QLineEdit(parinte);
       if (limita > 0) e->setMaxLength(limita);
+      TextPeOLinie(e);
       w = e;
       break;
     }

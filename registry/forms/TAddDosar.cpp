@@ -123,7 +123,7 @@ void TAddDosar::construiesteControale() {
     auto* camp = new QLineEdit(this);
     camp->setObjectName(nume);
     camp->setMaxLength(lungimeColoana(nume));
-    if (majuscule) ScrieCuMajuscule(camp);
+    TextPeOLinie(camp, majuscule ? Litere::Mari : Litere::CaTastate);
     return camp;
   };
 
@@ -181,7 +181,7 @@ void TAddDosar::construiesteControale() {
   for (QComboBox* lista : {TipDos, JudSol, TaraSol}) widgets::wheelOnlyWhenFocused(lista);
   TelSol = text("TelSol");
   EmailSol = text("EmailSol", false);
-  ScrieCuMinuscule(EmailSol);
+  TextPeOLinie(EmailSol, Litere::Mici);
   ReprezSol = text("ReprezSol", false);
   CUISol = text("CUISol", false);
   TitRepSol = new QCheckBox("Titular al dreptului de proprietate", this);

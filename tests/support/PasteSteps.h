@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -34,6 +35,19 @@ bool PasteByMenu(QPlainTextEdit* box, Before before, Meanwhile meanwhile) {
   if (paste == nullptr || !paste->isEnabled()) return false;
   paste->trigger();
   return true;
+}
+
+/// Clicks the Paste entry of a one-line box's context menu (Qt's own text: tests load no
+/// translation), with what the clipboard holds.
+inline bool PasteByMenu(QLineEdit* box) {
+  std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QStringLiteral("&Paste")) && action->isEnabled()) {
+      action->trigger();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace zav::test

@@ -132,6 +132,31 @@ TEST_F(TAddActCampuriTest, ANumberTheSurfaceCannotTakeIsRefusedSayingHowANumberI
   }
 }
 
+// An address or a land-book entry copied with its line breaks or tabs: the one-line boxes show
+// them as blanks, and the act table keeps the text as the box showed it, on one line.
+TEST_F(TAddActCampuriTest, ALineBreakOrATabPastedIsStoredAsTheBlankTheBoxShows) {
+  struct Caz {
+    const char* control;
+    const char* coloana;
+    const char* lipit;
+    const char* stocat;
+  };
+  const Caz cazuri[] = {
+      {"StrSol", "STRSOL", "Str. Lunga nr. 5\r\nBl. 3", "Str. Lunga nr. 5 Bl. 3"},
+      {"StrImob", "STRIMOB", "Calea Victoriei\n12", "Calea Victoriei 12"},
+      {"CarteImob", "CARTEIMOB", "CF 50123\tUAT Pascani\n", "CF 50123 UAT Pascani"},
+  };
+  actNouValid();
+  EXPECT_TRUE(executa([&] {
+    for (const Caz& caz : cazuri) lipeste(caz.control, QString::fromUtf8(caz.lipit));
+    form->SaveBut->click();
+  }));
+  for (const Caz& caz : cazuri) {
+    const std::string stocat = bruta(caz.coloana);
+    EXPECT_EQ(stocat.substr(0, stocat.find_last_not_of(' ') + 1), caz.stocat) << caz.control;
+  }
+}
+
 /// An act of the code that passes every check, loaded in the editor.
 struct ActDeLipit {
   const char* cod;  // an editable code, or F_NOT_01 (a new notification)

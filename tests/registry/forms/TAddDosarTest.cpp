@@ -14,6 +14,7 @@
 
 #include "CatalogColoane.h"
 #include "EvidentaTestSupport.h"
+#include "PasteSteps.h"
 #include "Judete.h"
 #include "TErori.h"
 #include "TNumericF.h"
@@ -409,6 +410,52 @@ TEST(TAddDosar, APostalCodeKeepsItsLeadingZeroAndARefusedPasteIsSaid) {
   const auto randuri = citeste(t.date(), "SELECT IDDOS FROM \"Dosare.dbf\"");
   ASSERT_EQ(randuri.size(), 1u);
   EXPECT_EQ(coloanaBruta(t.date(), "Dosare.dbf", "IDDOS", randuri[0][0].asNumber(), "CodSol"), "010011 ");
+  t.evidenta.Inchide();
+}
+
+// An address copied from a letter, a name copied from a spreadsheet's cell, two cells of a row:
+// the one-line boxes show the line breaks and tabs as blanks, and the table keeps the text as
+// the box showed it, on one line; a line break at either end goes. Pasted by Ctrl+V, Shift+Insert
+// and the box's menu.
+TEST(TAddDosar, ALineBreakOrATabPastedIsStoredAsTheBlankTheBoxShows) {
+  DialogDeTest t;
+  enum class Cum { CtrlV, ShiftInsert, Meniu };
+  struct Caz {
+    QLineEdit* camp;
+    const char* coloana;
+    Cum cum;
+    const char* lipit;
+    const char* stocat;
+  };
+  const Caz cazuri[] = {
+      {t.d.CNPSol, "CNPSOL", Cum::CtrlV, "2800101221146\r\n", "2800101221146"},
+      {t.d.StrSol, "StrSol", Cum::CtrlV, "Str. Lunga nr. 5\r\nBl. 3, sc. A", "STR. LUNGA NR. 5 BL. 3, SC. A"},
+      {t.d.NumeSol, "NUMESOL", Cum::Meniu, "Ionescu Ana\n", "IONESCU ANA"},
+      {t.d.ReprezSol, "ReprezSol", Cum::ShiftInsert, "SC ALFA\tSRL", "SC ALFA SRL"},
+      {t.d.EmailSol, "EmailSol", Cum::Meniu, "\nAna.Ionescu@Primarie.ro\n", "ana.ionescu@primarie.ro"},
+  };
+  t.evidenta.Deschide();
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    d.TipDos->setCurrentText("Informare");
+    for (const Caz& caz : cazuri) {
+      caz.camp->setFocus();
+      caz.camp->selectAll();
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(caz.lipit));
+      if (caz.cum == Cum::CtrlV) QTest::keyClick(caz.camp, Qt::Key_V, Qt::ControlModifier);
+      if (caz.cum == Cum::ShiftInsert) QTest::keyClick(caz.camp, Qt::Key_Insert, Qt::ShiftModifier);
+      if (caz.cum == Cum::Meniu) EXPECT_TRUE(zav::test::PasteByMenu(caz.camp)) << caz.coloana;
+    }
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+    if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  t.evidenta.AddDosarBClick();
+  EXPECT_TRUE(t.baloane.probleme.empty()) << t.baloane.probleme.front().mesaj.toStdString();
+  const auto randuri = citeste(t.date(), "SELECT IDDOS FROM \"Dosare.dbf\"");
+  ASSERT_EQ(randuri.size(), 1u);
+  for (const Caz& caz : cazuri) {
+    const std::string bruta = coloanaBruta(t.date(), "Dosare.dbf", "IDDOS", randuri[0][0].asNumber(), caz.coloana);
+    EXPECT_EQ(bruta.substr(0, bruta.find_last_not_of(' ') + 1), caz.stocat) << caz.coloana;
+  }
   t.evidenta.Inchide();
 }
 
