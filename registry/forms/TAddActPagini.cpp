@@ -184,6 +184,7 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
     case TipControl::Combo: {
       auto* c = comboCuText(parinte, true);
       if (limita > 0) c->lineEdit()->setMaxLength(limita);
+      TextPeOLinie(c->lineEdit());
       w = c;
       break;
     }

@@ -145,6 +145,7 @@ TEST_F(TAddActCampuriTest, ALineBreakOrATabPastedIsStoredAsTheBlankTheBoxShows) 
       {"StrSol", "STRSOL", "Str. Lunga nr. 5\r\nBl. 3", "Str. Lunga nr. 5 Bl. 3"},
       {"StrImob", "STRIMOB", "Calea Victoriei\n12", "Calea Victoriei 12"},
       {"CarteImob", "CARTEIMOB", "CF 50123\tUAT Pascani\n", "CF 50123 UAT Pascani"},
+      {"TaraSol", "TARASOL", "Republica\r\nMoldova\r\n", "Republica Moldova"},
   };
   actNouValid();
   EXPECT_TRUE(executa([&] {
