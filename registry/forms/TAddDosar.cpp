@@ -17,6 +17,7 @@
 #include "Connection.h"
 #include "IMesaje.h"
 #include "Judete.h"
+#include "LipireTaiata.h"
 #include "ListWheel.h"
 #include "Query.h"
 #include "SalvareDosar.h"
@@ -270,6 +271,11 @@ void TAddDosar::construiesteControale() {
   BalonLaDataGresita(DataDos, balon_);
   BalonLaDataGresita(CIDataSol, balon_);
   BalonLaNumarRefuzat(CodSol, balon_);
+  for (QLineEdit* camp : findChildren<QLineEdit*>()) {
+    const bool faraText = qobject_cast<widgets::TNumericF*>(camp) || qobject_cast<widgets::ZvDateEdit*>(camp);
+    if (!faraText && camp != TaraSol->lineEdit()) BalonLaLipireTaiata(camp, balon_);
+  }
+  BalonLaLipireTaiata(TaraSol, balon_);
   connect(TitRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(TitRepSol); });
   connect(ImpRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(ImpRepSol); });
 }

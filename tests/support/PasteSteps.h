@@ -3,6 +3,8 @@
 // own context menu.
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -37,17 +39,24 @@ bool PasteByMenu(QPlainTextEdit* box, Before before, Meanwhile meanwhile) {
   return true;
 }
 
-/// Clicks the Paste entry of a one-line box's context menu (Qt's own text: tests load no
-/// translation), with what the clipboard holds.
+/// Opens a one-line box's context menu as a right click does and clicks its Paste entry (Qt's own
+/// text: tests load no translation), with what the clipboard holds. False when the menu had no
+/// enabled Paste entry.
 inline bool PasteByMenu(QLineEdit* box) {
-  std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+  const QPoint at = box->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+  QApplication::sendEvent(box, &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return false;
+  bool pasted = false;
   for (QAction* action : menu->actions()) {
     if (action->text().startsWith(QStringLiteral("&Paste")) && action->isEnabled()) {
       action->trigger();
-      return true;
+      pasted = true;
     }
   }
-  return false;
+  menu->close();
+  return pasted;
 }
 
 }  // namespace zav::test

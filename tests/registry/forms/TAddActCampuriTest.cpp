@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ControaleEditorAct.h"
+#include "LipireTaiata.h"
 #include "TAddActTestSupport.h"
 #include "TNumericF.h"
 
@@ -169,7 +170,8 @@ struct ActDeLipit {
 
 // Pasted longer than the table holds: a text whose length the save checks takes the whole paste
 // and the save names the problem at the field, nothing written; pasted again as long as the
-// column holds, it is saved whole. A text limited in its box keeps the limit.
+// column holds, it is saved whole. A text limited in its box keeps the limit, and the balloon says
+// how much of the paste it kept.
 TEST_F(TAddActCampuriTest, ALongPasteIsKeptWholeUntilTheSaveSaysWhatIsTooLong) {
   const ActDeLipit cazuri[] = {
       {"F_AR_01", "LucrariReg", "SCOPINV", 254, "Descrierea lucrarilor depaseste limita DBF de 254 caractere."},
@@ -190,6 +192,8 @@ TEST_F(TAddActCampuriTest, ALongPasteIsKeptWholeUntilTheSaveSaysWhatIsTooLong) {
       {"F_CU_04", "ScopInv", "SCOPINV", 254, ""},
       {"F_AR_02", "LucrariReg", "SCOPINV", 254, ""},
       {"F_03", "CtrlObiec", "CTRLOBIEC", 254, ""},
+      {"F_CU_05", "Taxa", "TAXA", 24, ""},
+      {"F_CU_05", "ArhSef", "ARHSEF", 80, ""},
   };
   // 287 characters, Romanian letters among them: each one character, as the tables hold it.
   const QString lung = QStringLiteral("Extinderea anexei și a garajului existent, ").repeated(7).left(287);
@@ -221,6 +225,10 @@ TEST_F(TAddActCampuriTest, ALongPasteIsKeptWholeUntilTheSaveSaysWhatIsTooLong) {
       EXPECT_EQ(balon.probleme.front().mesaj, caz.mesaj);
       EXPECT_EQ(balon.probleme.front().control, form->Control(caz.control));
       EXPECT_EQ(dupaRefuz, lung) << "the refused text stays for the clerk to shorten";
+    } else {
+      ASSERT_FALSE(balon.probleme.empty()) << "cut without a word";
+      EXPECT_EQ(balon.probleme.front().mesaj, MesajLipireTaiata(caz.limita, caz.limita));
+      EXPECT_EQ(balon.probleme.front().control, form->Control(caz.control));
     }
     const std::string salvat = lung.left(caz.limita).toStdString();
     EXPECT_EQ(coloanaAct(form->IdActSalvat(), caz.coloana), salvat);
