@@ -283,6 +283,30 @@ TEST_F(FormeTest, TheFiscalCodeSaysAtTheBoxWhatItRefusesAndStoresTheCodePasted) 
   EXPECT_NE(zav::test::citesteFisier(date() / "ZAV4.set").find("CODFISCAL=18547290\r\n"), std::string::npos);
 }
 
+// A folder of the automatic saves chosen deep in the disk, and a long server folder: the window
+// stays within the screen, its buttons beside the paths and below them showing; the paths stay the
+// labels' texts and show whole as their tooltips.
+TEST_F(FormeTest, AdministrationWithLongFolderPathsStaysWithinTheScreen) {
+  const QString adanc = QStringLiteral("/media/functionar/STICK/Salvari automate ale primariei/arhiva anului "
+                                       "2026 cu toate copiile de siguranta/decembrie/copii facute la "
+                                       "inchiderea programului de catre functionarii biroului de urbanism");
+  const QString server = QStringLiteral("/mnt/server-primarie/").repeated(9) + QStringLiteral("Date");
+  servicii.ScrieSetareMasina("CALESALVARI", adanc.toStdString());
+  servicii.ScrieSetareMasina("SERVER", server.toStdString());
+  form4.LoadSettings();
+  form4.adjustSize();
+  EXPECT_LE(form4.width(), 1280 / 2) << "as wide as its fields, not as its paths";
+  EXPECT_EQ(form4.CaleSalvari->text(), adanc);
+  EXPECT_EQ(form4.CaleServer->text(), server);
+  form4.grab();
+  EXPECT_EQ(form4.CaleSalvari->toolTip(), adanc);
+  EXPECT_EQ(form4.CaleServer->toolTip(), server);
+  for (QWidget* buton : {static_cast<QWidget*>(form4.ModiSaveB), static_cast<QWidget*>(form4.DelCaleB),
+                         static_cast<QWidget*>(form4.SaveBut)}) {
+    EXPECT_TRUE(form4.rect().contains(buton->geometry())) << buton->objectName().toStdString();
+  }
+}
+
 TEST_F(FormeTest, AdministrationRefusesTheDataFolderAsServer) {
   dialoguri.folder = QString::fromStdString(date().string()) + "/";
   form4.ModiCaleBClick();
