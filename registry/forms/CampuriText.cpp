@@ -28,19 +28,14 @@ class ValidatorMajuscule : public QValidator {
   }
 };
 
-/// Keeps a one-line box's text on one line: the line breaks and tabs of a paste, which the box
-/// shows as blanks, become blanks; at either end of the text they go. The letters keep the case
-/// asked for.
+/// Keeps a one-line box's text on one line (TextPeUnRand). The letters keep the case asked for.
 class ValidatorOLinie : public QValidator {
  public:
   ValidatorOLinie(Litere litere, QObject* parinte) : QValidator(parinte), litere_(litere) {}
   State validate(QString& text, int& pozitie) const override {
-    static const QRegularExpression rupturi(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}]+"));
-    static const QRegularExpression laCapete(
-        QStringLiteral("^[\\r\\n\\t\\x{2028}\\x{2029}]+|[\\r\\n\\t\\x{2028}\\x{2029}]+$"));
-    if (text.contains(rupturi)) {
+    if (AreMaiMulteRanduri(text)) {
       const qsizetype inainte = text.size();
-      text.remove(laCapete).replace(rupturi, QStringLiteral(" "));
+      text = TextPeUnRand(text);
       pozitie = std::clamp(pozitie - static_cast<int>(inainte - text.size()), 0, static_cast<int>(text.size()));
     }
     if (litere_ == Litere::Mari) text = text.toUpper();
@@ -69,7 +64,20 @@ class EnterFaraSelectie : public QObject {
   QComboBox* caseta_;
 };
 
+const QRegularExpression& rupturi() {
+  static const QRegularExpression rupturi(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}]+"));
+  return rupturi;
+}
+
 }  // namespace
+
+bool AreMaiMulteRanduri(const QString& text) { return text.contains(rupturi()); }
+
+QString TextPeUnRand(QString text) {
+  static const QRegularExpression laCapete(
+      QStringLiteral("^[\\r\\n\\t\\x{2028}\\x{2029}]+|[\\r\\n\\t\\x{2028}\\x{2029}]+$"));
+  return text.remove(laCapete).replace(rupturi(), QStringLiteral(" "));
+}
 
 void BalonLaNumarRefuzat(widgets::TNumericF* numar, IBalonProblema& balon) {
   QObject::connect(numar, &widgets::TNumericF::refused, numar,

@@ -5,6 +5,7 @@ class QComboBox;
 class QDialog;
 class QKeyEvent;
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace zav::widgets {
@@ -18,6 +19,11 @@ class IBalonProblema;
 /// A key or a paste the numeric box refuses is explained in the balloon at the box: how a number
 /// is typed there.
 void BalonLaNumarRefuzat(widgets::TNumericF* numar, IBalonProblema& balon);
+
+/// Whether `text` holds a line break or a tab, which a one-line box shows as a blank.
+bool AreMaiMulteRanduri(const QString& text);
+/// `text` on one line: each run of line breaks and tabs becomes a blank, at either end it goes.
+QString TextPeUnRand(QString text);
 
 /// The letters a text box keeps.
 enum class Litere { CaTastate, Mari, Mici };

@@ -451,7 +451,8 @@ bool TNetF::trimiteSalvarea() {
   if (fisierDeTrimis_.empty()) {
     QString text;
     if (!CereObservatii(text)) text.clear();
-    text = curatat(text);
+    // A remark pasted over several lines is one line to the server, as the box showed it.
+    text = curatat(TextPeUnRand(text));
     if (text.isEmpty()) text = "***";
     observatii = s(text.left(kLungimeObservatii));
   } else {

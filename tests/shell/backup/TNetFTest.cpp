@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -211,6 +212,36 @@ TEST_F(TNetFTest, TheAccountCodeIsPastedAsTheEmailWritesItAndWhatIsNoCodeIsSaidA
   ASSERT_GE(conexiuni.size(), 2u);
   EXPECT_EQ(conexiuni[1].comanda.linii, (std::vector<std::string>{"/CHECKCOD 004512", "/INFO"}));
   server->CuCont([](ContFictiv& c) { EXPECT_TRUE(c.confirmat); });
+}
+
+// A remark pasted over several lines goes to the server as the one line its box showed; a new
+// password pasted over several lines is refused at its box, and the server keeps the old one.
+TEST_F(TNetFTest, ARemarkOrAPasswordPastedOverSeveralLinesNeverBreaksTheCommand) {
+  netF->CereObservatii = [](QString& text) {
+    text = "Copie lunara\r\nDecembrie\r\n";
+    return true;
+  };
+  zav::test::InFereastra(netF.get(), [&] {
+    Autentificare();
+    netF->SaveBut->click();
+    zav::test::InFereastra(&editPass, [&] {
+      QGuiApplication::clipboard()->setText("noua\nparola");
+      QTest::keyClick(editPass.PassN, Qt::Key_V, Qt::ControlModifier);
+      editPass.MemoBut->click();
+      EXPECT_TRUE(editPass.isVisible()) << "a password over two lines was taken";
+    });
+    netF->PassChangeB->click();
+  });
+  netF->Execute();
+  ASSERT_FALSE(baloane.probleme.empty());
+  EXPECT_EQ(baloane.probleme.back().control, editPass.PassN);
+  EXPECT_EQ(baloane.probleme.back().mesaj, "Parola nu poate avea mai multe randuri: scrieti-o pe un singur rand.");
+  std::vector<std::vector<std::string>> comenzi;
+  for (const auto& conexiune : server->Conexiuni()) comenzi.push_back(conexiune.comanda.linii);
+  EXPECT_NE(std::find(comenzi.begin(), comenzi.end(), std::vector<std::string>{"/PUT_FILE Copie lunara Decembrie"}),
+            comenzi.end());
+  for (const auto& linii : comenzi) EXPECT_NE(linii.front().rfind("/SET_PASS", 0), 0u) << linii.front();
+  server->CuCont([](ContFictiv& c) { EXPECT_EQ(c.parola, "PAROLA1"); });
 }
 
 TEST_F(TNetFTest, AfterAPasswordChangeTheWindowGoesOnWithTheNewPassword) {
