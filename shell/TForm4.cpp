@@ -25,6 +25,7 @@
 #include "IMesaje.h"
 #include "Judete.h"
 #include "ListWheel.h"
+#include "PathLabel.h"
 #include "PrelucrareText.h"
 #include "SecventaPornire.h"
 #include "ServiciiProgram.h"
@@ -116,6 +117,7 @@ void TForm4::construiesteControale() {
   CodFiscalE->setMaskInt(9);
   CodFiscalE->setMaskZec(0);
   CodFiscalE->setText("0");
+  registry::BalonLaNumarRefuzat(CodFiscalE, balon_);
   Telefon = edit("Telefon", true);
   Email = edit("Email", false);
   // The settings' texts in the order of the form, with the labels that name them in a refusal.
@@ -135,7 +137,7 @@ void TForm4::construiesteControale() {
                              QPushButton*& sterge, const char* numeSterge) {
     auto* r = new QHBoxLayout;
     r->addWidget(new QLabel(eticheta, this));
-    valoare = new QLabel(" -   ", this);
+    valoare = new widgets::PathLabel(" -   ", this);
     valoare->setObjectName(numeValoare);
     r->addWidget(valoare, 1);
     modifica = new QPushButton("Modifica", this);

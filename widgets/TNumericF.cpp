@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -19,6 +20,18 @@ namespace {
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 const QChar kMinus = QLatin1Char('-');
+
+/// How many zeros stand before the first digit that counts in `text` (after a leading "-"): "007"
+/// has two, "0.5" and "0" none.
+int leadingZeros(const QString& text) {
+  const int sign = text.startsWith(kMinus) ? 1 : 0;
+  int zeros = 0;
+  while (sign + zeros + 1 < text.size() && text[sign + zeros] == QLatin1Char('0') &&
+         isDigit(text[sign + zeros + 1])) {
+    ++zeros;
+  }
+  return zeros;
+}
 
 /// Checks text that arrives other than by typing (paste, drop, cut, undo).
 class NumericValidator : public QValidator {
@@ -116,11 +129,21 @@ void TNumericF::pasteChecked(const QString& pasted) {
     candidate.remove(at, selectedText().size());
   }
   candidate.insert(at, added);
+  // A number pasted is the number: the zeros before it go, as they do when it is typed ("004512"
+  // copied from a message is 4512). A code keeps them.
+  const int zeros = keepLeadingZeros_ ? 0 : leadingZeros(candidate);
+  if (zeros > 0) candidate.remove(candidate.startsWith(kMinus) ? 1 : 0, zeros);
   if (!isAcceptable(candidate)) {
     refuse();
     return;
   }
-  insert(added);
+  if (zeros == 0) {
+    insert(added);
+    return;
+  }
+  selectAll();
+  insert(candidate);
+  setCursorPosition(std::max(0, at + static_cast<int>(added.size()) - zeros));
 }
 
 TNumericF::KeyOutcome TNumericF::filterKey(QChar typed, EditState& s) const {

@@ -4,9 +4,10 @@
 // the same way, so the text is always a number the limits allow. Romanians write decimals after a
 // comma: "," typed or pasted is taken as the decimal separator, and the text keeps the separator.
 // A key or a paste the box cannot take is refused with a beep and `refused`, which says how a
-// number is typed here: a paste is taken whole or not at all.
+// number is typed here: a paste is taken whole or not at all; the zeros before a number pasted
+// go, as they do when it is typed.
 //
-// A box for a code (a postal code) keeps every digit typed, a leading zero included.
+// A box for a code (a postal code) keeps every digit typed or pasted, a leading zero included.
 
 #include <QLineEdit>
 

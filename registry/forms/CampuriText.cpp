@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QValidator>
+#include <algorithm>
 
 #include "TNumericF.h"
 #include "ValidationBalloon.h"
@@ -16,17 +18,33 @@ namespace zav::registry {
 
 namespace {
 
-/// Accepts any text and turns it into one letter case as it is typed or pasted.
-class ValidatorCaz : public QValidator {
+/// Accepts any text and turns it into upper case as it is typed or pasted.
+class ValidatorMajuscule : public QValidator {
  public:
-  ValidatorCaz(bool majuscule, QObject* parinte) : QValidator(parinte), majuscule_(majuscule) {}
+  using QValidator::QValidator;
   State validate(QString& text, int&) const override {
-    text = majuscule_ ? text.toUpper() : text.toLower();
+    text = text.toUpper();
+    return Acceptable;
+  }
+};
+
+/// Keeps a one-line box's text on one line (TextPeUnRand). The letters keep the case asked for.
+class ValidatorOLinie : public QValidator {
+ public:
+  ValidatorOLinie(Litere litere, QObject* parinte) : QValidator(parinte), litere_(litere) {}
+  State validate(QString& text, int& pozitie) const override {
+    if (AreMaiMulteRanduri(text)) {
+      const qsizetype inainte = text.size();
+      text = TextPeUnRand(text);
+      pozitie = std::clamp(pozitie - static_cast<int>(inainte - text.size()), 0, static_cast<int>(text.size()));
+    }
+    if (litere_ == Litere::Mari) text = text.toUpper();
+    if (litere_ == Litere::Mici) text = text.toLower();
     return Acceptable;
   }
 
  private:
-  bool majuscule_;
+  Litere litere_;
 };
 
 /// Clears the selection of an editable box's text before the box sees Enter.
@@ -46,7 +64,20 @@ class EnterFaraSelectie : public QObject {
   QComboBox* caseta_;
 };
 
+const QRegularExpression& rupturi() {
+  static const QRegularExpression rupturi(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}]+"));
+  return rupturi;
+}
+
 }  // namespace
+
+bool AreMaiMulteRanduri(const QString& text) { return text.contains(rupturi()); }
+
+QString TextPeUnRand(QString text) {
+  static const QRegularExpression laCapete(
+      QStringLiteral("^[\\r\\n\\t\\x{2028}\\x{2029}]+|[\\r\\n\\t\\x{2028}\\x{2029}]+$"));
+  return text.remove(laCapete).replace(rupturi(), QStringLiteral(" "));
+}
 
 void BalonLaNumarRefuzat(widgets::TNumericF* numar, IBalonProblema& balon) {
   QObject::connect(numar, &widgets::TNumericF::refused, numar,
@@ -60,8 +91,8 @@ void EnterTreceDinCaseta(QComboBox* caseta) {
   caseta->lineEdit()->installEventFilter(filtru);
 }
 
-void ScrieCuMajuscule(QLineEdit* camp) { camp->setValidator(new ValidatorCaz(true, camp)); }
-void ScrieCuMinuscule(QLineEdit* camp) { camp->setValidator(new ValidatorCaz(false, camp)); }
+void ScrieCuMajuscule(QLineEdit* camp) { camp->setValidator(new ValidatorMajuscule(camp)); }
+void TextPeOLinie(QLineEdit* camp, Litere litere) { camp->setValidator(new ValidatorOLinie(litere, camp)); }
 
 bool EnterDeTrecere(const QDialog& dialog, const QKeyEvent* tasta) {
   const bool enter = tasta->key() == Qt::Key_Return || tasta->key() == Qt::Key_Enter;

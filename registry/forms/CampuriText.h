@@ -5,6 +5,7 @@ class QComboBox;
 class QDialog;
 class QKeyEvent;
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace zav::widgets {
@@ -19,10 +20,21 @@ class IBalonProblema;
 /// is typed there.
 void BalonLaNumarRefuzat(widgets::TNumericF* numar, IBalonProblema& balon);
 
+/// Whether `text` holds a line break or a tab, which a one-line box shows as a blank.
+bool AreMaiMulteRanduri(const QString& text);
+/// `text` on one line: each run of line breaks and tabs becomes a blank, at either end it goes.
+QString TextPeUnRand(QString text);
+
+/// The letters a text box keeps.
+enum class Litere { CaTastate, Mari, Mici };
+
+/// A one-line box of a dossier or an act: a line break or a tab pasted into it becomes the blank
+/// the box shows it as (at either end of the text it goes), so that the table keeps the text on
+/// one line, as the clerk saw it; the letters as `litere` says.
+void TextPeOLinie(QLineEdit* camp, Litere litere = Litere::CaTastate);
+
 /// Keeps the box's text in upper case as the operator types or pastes.
 void ScrieCuMajuscule(QLineEdit* camp);
-/// Keeps the box's text in lower case as the operator types or pastes.
-void ScrieCuMinuscule(QLineEdit* camp);
 
 /// True for Enter pressed on one of the dialog's entry fields: the dialog then moves the focus
 /// to the next control in tab order instead of pressing a button.

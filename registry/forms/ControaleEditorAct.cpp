@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "LipireTaiata.h"
+
 namespace zav::registry {
 
 // --- MemoText ---
@@ -55,7 +57,10 @@ void MemoText::insertFromMimeData(const QMimeData* source) {
   QString text = source->text();
   if (limita_ > 0) {
     while (!text.isEmpty() && lungimeDupa(text) > limita_) text.chop(1);
-    if (text.size() < source->text().size()) QApplication::beep();
+    if (text.size() < source->text().size()) {
+      QApplication::beep();
+      emit lipireTaiata(MesajLipireTaiata(static_cast<int>(text.size()), limita_));
+    }
   }
   insertPlainText(text);
 }

@@ -30,6 +30,10 @@ class MemoText : public widgets::ZvTextEdit {
   /// Shows a text whose lines end in CR LF (or LF).
   void SeteazaTextAct(const std::string& text);
 
+ signals:
+  /// Only the beginning of a paste fit the limit; `mesaj` says how much was kept.
+  void lipireTaiata(const QString& mesaj);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;

@@ -26,6 +26,7 @@
 #include "IMesaje.h"
 #include "TAlegeRegim.h"
 #include "TGradientPanel.h"
+#include "LipireTaiata.h"
 #include "TNumericF.h"
 #include "ValidationBalloon.h"
 #include "ZvDateEdit.h"
@@ -176,6 +177,12 @@ void TAddAct::conecteazaControl(const DescriereControl& d, QWidget* w) {
   }
   if (auto* data = qobject_cast<widgets::ZvDateEdit*>(w)) BalonLaDataGresita(data, balon_);
   if (auto* numar = qobject_cast<widgets::TNumericF*>(w)) BalonLaNumarRefuzat(numar, balon_);
+  if (d.tip == TipControl::Edit) BalonLaLipireTaiata(static_cast<QLineEdit*>(w), balon_);
+  if (d.tip == TipControl::Combo) BalonLaLipireTaiata(static_cast<QComboBox*>(w), balon_);
+  if (d.tip == TipControl::Memo) {
+    connect(static_cast<MemoText*>(w), &MemoText::lipireTaiata, this,
+            [this, w](const QString& mesaj) { balon_.ArataProblema(w, mesaj); });
+  }
   if (d.tip == TipControl::Radio) {
     // The radio buttons that follow each other in the table exclude each other.
     const auto tabel = ControaleAct();

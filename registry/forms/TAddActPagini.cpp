@@ -167,6 +167,7 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
     case TipControl::Edit: {
       auto* e = new QLineEdit(parinte);
       if (limita > 0) e->setMaxLength(limita);
+      TextPeOLinie(e);
       w = e;
       break;
     }
@@ -183,6 +184,7 @@ QWidget* CreeazaControlAct(const DescriereControl& d, QWidget* parinte) {
     case TipControl::Combo: {
       auto* c = comboCuText(parinte, true);
       if (limita > 0) c->lineEdit()->setMaxLength(limita);
+      TextPeOLinie(c->lineEdit());
       w = c;
       break;
     }

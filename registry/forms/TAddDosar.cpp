@@ -17,6 +17,7 @@
 #include "Connection.h"
 #include "IMesaje.h"
 #include "Judete.h"
+#include "LipireTaiata.h"
 #include "ListWheel.h"
 #include "Query.h"
 #include "SalvareDosar.h"
@@ -123,7 +124,7 @@ void TAddDosar::construiesteControale() {
     auto* camp = new QLineEdit(this);
     camp->setObjectName(nume);
     camp->setMaxLength(lungimeColoana(nume));
-    if (majuscule) ScrieCuMajuscule(camp);
+    TextPeOLinie(camp, majuscule ? Litere::Mari : Litere::CaTastate);
     return camp;
   };
 
@@ -181,7 +182,7 @@ void TAddDosar::construiesteControale() {
   for (QComboBox* lista : {TipDos, JudSol, TaraSol}) widgets::wheelOnlyWhenFocused(lista);
   TelSol = text("TelSol");
   EmailSol = text("EmailSol", false);
-  ScrieCuMinuscule(EmailSol);
+  TextPeOLinie(EmailSol, Litere::Mici);
   ReprezSol = text("ReprezSol", false);
   CUISol = text("CUISol", false);
   TitRepSol = new QCheckBox("Titular al dreptului de proprietate", this);
@@ -270,6 +271,11 @@ void TAddDosar::construiesteControale() {
   BalonLaDataGresita(DataDos, balon_);
   BalonLaDataGresita(CIDataSol, balon_);
   BalonLaNumarRefuzat(CodSol, balon_);
+  for (QLineEdit* camp : findChildren<QLineEdit*>()) {
+    const bool faraText = qobject_cast<widgets::TNumericF*>(camp) || qobject_cast<widgets::ZvDateEdit*>(camp);
+    if (!faraText && camp != TaraSol->lineEdit()) BalonLaLipireTaiata(camp, balon_);
+  }
+  BalonLaLipireTaiata(TaraSol, balon_);
   connect(TitRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(TitRepSol); });
   connect(ImpRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(ImpRepSol); });
 }

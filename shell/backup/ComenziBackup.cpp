@@ -129,7 +129,10 @@ std::int64_t VerificaMarimeSalvare(const fs::path& arhiva) {
 void ScrieFisierComanda(const fs::path& fisier, const std::vector<std::string>& linii,
                         const std::vector<fs::path>& atasamente) {
   std::string text;
-  for (const std::string& linie : linii) text += cp1250::fromUtf8(linie) + "\r\n";
+  for (const std::string& linie : linii) {
+    if (linie.find_first_of("\r\n") != std::string::npos) throw EroareBackup(kComandaPeMaiMulteRanduri);
+    text += cp1250::fromUtf8(linie) + "\r\n";
+  }
   std::int64_t marimeAtasamente = 0;
   for (const fs::path& atasament : atasamente) {
     const std::int64_t marime = VerificaMarimeSalvare(atasament);

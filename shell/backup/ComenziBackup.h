@@ -23,6 +23,9 @@ class EroareBackup : public std::runtime_error {
 
 /// The text of a transfer that broke off or of a reply that does not keep to the protocol.
 inline constexpr const char* kEroareTransmisie = "Eroare la transmisie.";
+/// A text for the server that would break its command into two lines.
+inline constexpr const char* kComandaPeMaiMulteRanduri =
+    "Textul trimis serverului nu poate avea mai multe randuri: scrieti-l pe un singur rand.";
 
 /// The longest value a reply line may give (characters); longer values are cut.
 inline constexpr std::size_t kLungimeMaximaValoare = 1000;
@@ -64,7 +67,8 @@ std::int64_t VerificaMarimeSalvare(const std::filesystem::path& arhiva);
 
 /// Writes the command file `fisier`: the lines (UTF-8, stored in code page 1250), the
 /// attachment lines, "/END" and the attachments' bytes. Throws EroareBackup (also for a file
-/// over the size of one stream, before writing anything), or the code page's error for a
+/// over the size of one stream, and for a line that holds a line break, which the server would
+/// read as a command of its own, before writing anything), or the code page's error for a
 /// character it cannot hold; no partial file is left.
 void ScrieFisierComanda(const std::filesystem::path& fisier, const std::vector<std::string>& linii,
                         const std::vector<std::filesystem::path>& atasamente);

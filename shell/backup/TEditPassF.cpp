@@ -51,6 +51,11 @@ void TEditPassF::MemoButClick() {
     balon_.ArataProblema(PassN, "Nu ati scris nicio parola!");
     return;
   }
+  // Pasted over several lines it could not be typed at the login, and would break the command.
+  if (registry::AreMaiMulteRanduri(PassN->text())) {
+    balon_.ArataProblema(PassN, "Parola nu poate avea mai multe randuri: scrieti-o pe un singur rand.");
+    return;
+  }
   accept();
 }
 

@@ -140,6 +140,7 @@ void TNetF::construiesteControale() {
   CodConf->setObjectName("CodConf");
   CodConf->setMaskInt(8);
   CodConf->setMaskZec(0);
+  BalonLaNumarRefuzat(CodConf, d_.balon);
   CheckCodB = butonNou(Panel1, "CheckCodB", "Verifica Codul din e-mail");
   cod->addWidget(textCod, 0, 0, 1, 2);
   cod->addWidget(new QLabel("Cod:", Panel1), 1, 0);
@@ -450,7 +451,8 @@ bool TNetF::trimiteSalvarea() {
   if (fisierDeTrimis_.empty()) {
     QString text;
     if (!CereObservatii(text)) text.clear();
-    text = curatat(text);
+    // A remark pasted over several lines is one line to the server, as the box showed it.
+    text = curatat(TextPeUnRand(text));
     if (text.isEmpty()) text = "***";
     observatii = s(text.left(kLungimeObservatii));
   } else {

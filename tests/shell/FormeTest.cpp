@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -255,6 +256,55 @@ TEST_F(FormeTest, AdministrationChecksInOrder) {
     }
   }
   EXPECT_EQ(form4.UnitateE->text(), "PRIMARIA X");
+}
+
+// The fiscal code as the clerk enters it: a letter typed, or a text pasted that is no code, is
+// refused at the box with the balloon saying how the code is typed; the code pasted is stored.
+TEST_F(FormeTest, TheFiscalCodeSaysAtTheBoxWhatItRefusesAndStoresTheCodePasted) {
+  form4.UnitateE->setText("PRIMARIA X");
+  form4.Localit->setText("X");
+  form4.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form4));
+  QTest::mouseClick(form4.CodFiscalE, Qt::LeftButton);
+  form4.CodFiscalE->selectAll();
+  QTest::keyClicks(form4.CodFiscalE, "R");
+  QGuiApplication::clipboard()->setText("RO18547290");
+  QTest::keyClick(form4.CodFiscalE, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(form4.CodFiscalE, Qt::Key_Insert, Qt::ShiftModifier);
+  QGuiApplication::clipboard()->setText("18547290");
+  QTest::keyClick(form4.CodFiscalE, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(baloane.probleme.size(), 3u) << "the letter and the two pastes";
+  for (const auto& problema : baloane.probleme) {
+    EXPECT_EQ(problema.control, form4.CodFiscalE);
+    EXPECT_EQ(problema.mesaj, "Se scriu numai cifre, cel mult 9.");
+  }
+  QTest::mouseClick(form4.SaveBut, Qt::LeftButton);
+  EXPECT_EQ(baloane.probleme.size(), 3u);
+  EXPECT_NE(zav::test::citesteFisier(date() / "ZAV4.set").find("CODFISCAL=18547290\r\n"), std::string::npos);
+}
+
+// A folder of the automatic saves chosen deep in the disk, and a long server folder: the window
+// stays within the screen, its buttons beside the paths and below them showing; the paths stay the
+// labels' texts and show whole as their tooltips.
+TEST_F(FormeTest, AdministrationWithLongFolderPathsStaysWithinTheScreen) {
+  const QString adanc = QStringLiteral("/media/functionar/STICK/Salvari automate ale primariei/arhiva anului "
+                                       "2026 cu toate copiile de siguranta/decembrie/copii facute la "
+                                       "inchiderea programului de catre functionarii biroului de urbanism");
+  const QString server = QStringLiteral("/mnt/server-primarie/").repeated(9) + QStringLiteral("Date");
+  servicii.ScrieSetareMasina("CALESALVARI", adanc.toStdString());
+  servicii.ScrieSetareMasina("SERVER", server.toStdString());
+  form4.LoadSettings();
+  form4.adjustSize();
+  EXPECT_LE(form4.width(), 1280 / 2) << "as wide as its fields, not as its paths";
+  EXPECT_EQ(form4.CaleSalvari->text(), adanc);
+  EXPECT_EQ(form4.CaleServer->text(), server);
+  form4.grab();
+  EXPECT_EQ(form4.CaleSalvari->toolTip(), adanc);
+  EXPECT_EQ(form4.CaleServer->toolTip(), server);
+  for (QWidget* buton : {static_cast<QWidget*>(form4.ModiSaveB), static_cast<QWidget*>(form4.DelCaleB),
+                         static_cast<QWidget*>(form4.SaveBut)}) {
+    EXPECT_TRUE(form4.rect().contains(buton->geometry())) << buton->objectName().toStdString();
+  }
 }
 
 TEST_F(FormeTest, AdministrationRefusesTheDataFolderAsServer) {

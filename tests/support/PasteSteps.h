@@ -3,8 +3,11 @@
 // own context menu.
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -34,6 +37,26 @@ bool PasteByMenu(QPlainTextEdit* box, Before before, Meanwhile meanwhile) {
   if (paste == nullptr || !paste->isEnabled()) return false;
   paste->trigger();
   return true;
+}
+
+/// Opens a one-line box's context menu as a right click does and clicks its Paste entry (Qt's own
+/// text: tests load no translation), with what the clipboard holds. False when the menu had no
+/// enabled Paste entry.
+inline bool PasteByMenu(QLineEdit* box) {
+  const QPoint at = box->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+  QApplication::sendEvent(box, &event);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return false;
+  bool pasted = false;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QStringLiteral("&Paste")) && action->isEnabled()) {
+      action->trigger();
+      pasted = true;
+    }
+  }
+  menu->close();
+  return pasted;
 }
 
 }  // namespace zav::test

@@ -389,6 +389,10 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"surfaceWithAComma", 9, 2, 12, false, "450", "250,50", "250.50", false},
         PasteCase{"surfaceCopiedFromACell", 9, 2, 12, false, "450", " 250,50\n", "250.50", false},
         PasteCase{"surfaceTooLong", 9, 2, 12, false, "450", "1234567890", "450", true},
+        PasteCase{"surfaceWithLeadingZeros", 9, 2, 12, false, "450", "007,5", "7.5", false},
+        // The code of a new backup account, six digits as the e-mail writes it.
+        PasteCase{"confirmationCodeWithTwoLeadingZeros", 8, 0, 10, false, "0", "004512", "4512", false},
+        PasteCase{"confirmationCodeAllZeros", 8, 0, 10, false, "0", "000000", "0", false},
         // A postal code: 7 digits kept as typed.
         PasteCase{"postalCodeOfBucharest", 7, 0, 7, true, "", "010011", "010011", false},
         PasteCase{"postalCodeTooLongIsNotCut", 7, 0, 7, true, "405200", "01001122", "405200", true},

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ControaleEditorAct.h"
+#include "LipireTaiata.h"
 #include "TAddActTestSupport.h"
 #include "TNumericF.h"
 
@@ -132,6 +133,32 @@ TEST_F(TAddActCampuriTest, ANumberTheSurfaceCannotTakeIsRefusedSayingHowANumberI
   }
 }
 
+// An address or a land-book entry copied with its line breaks or tabs: the one-line boxes show
+// them as blanks, and the act table keeps the text as the box showed it, on one line.
+TEST_F(TAddActCampuriTest, ALineBreakOrATabPastedIsStoredAsTheBlankTheBoxShows) {
+  struct Caz {
+    const char* control;
+    const char* coloana;
+    const char* lipit;
+    const char* stocat;
+  };
+  const Caz cazuri[] = {
+      {"StrSol", "STRSOL", "Str. Lunga nr. 5\r\nBl. 3", "Str. Lunga nr. 5 Bl. 3"},
+      {"StrImob", "STRIMOB", "Calea Victoriei\n12", "Calea Victoriei 12"},
+      {"CarteImob", "CARTEIMOB", "CF 50123\tUAT Pascani\n", "CF 50123 UAT Pascani"},
+      {"TaraSol", "TARASOL", "Republica\r\nMoldova\r\n", "Republica Moldova"},
+  };
+  actNouValid();
+  EXPECT_TRUE(executa([&] {
+    for (const Caz& caz : cazuri) lipeste(caz.control, QString::fromUtf8(caz.lipit));
+    form->SaveBut->click();
+  }));
+  for (const Caz& caz : cazuri) {
+    const std::string stocat = bruta(caz.coloana);
+    EXPECT_EQ(stocat.substr(0, stocat.find_last_not_of(' ') + 1), caz.stocat) << caz.control;
+  }
+}
+
 /// An act of the code that passes every check, loaded in the editor.
 struct ActDeLipit {
   const char* cod;  // an editable code, or F_NOT_01 (a new notification)
@@ -143,7 +170,8 @@ struct ActDeLipit {
 
 // Pasted longer than the table holds: a text whose length the save checks takes the whole paste
 // and the save names the problem at the field, nothing written; pasted again as long as the
-// column holds, it is saved whole. A text limited in its box keeps the limit.
+// column holds, it is saved whole. A text limited in its box keeps the limit, and the balloon says
+// how much of the paste it kept.
 TEST_F(TAddActCampuriTest, ALongPasteIsKeptWholeUntilTheSaveSaysWhatIsTooLong) {
   const ActDeLipit cazuri[] = {
       {"F_AR_01", "LucrariReg", "SCOPINV", 254, "Descrierea lucrarilor depaseste limita DBF de 254 caractere."},
@@ -164,6 +192,8 @@ TEST_F(TAddActCampuriTest, ALongPasteIsKeptWholeUntilTheSaveSaysWhatIsTooLong) {
       {"F_CU_04", "ScopInv", "SCOPINV", 254, ""},
       {"F_AR_02", "LucrariReg", "SCOPINV", 254, ""},
       {"F_03", "CtrlObiec", "CTRLOBIEC", 254, ""},
+      {"F_CU_05", "Taxa", "TAXA", 24, ""},
+      {"F_CU_05", "ArhSef", "ARHSEF", 80, ""},
   };
   // 287 characters, Romanian letters among them: each one character, as the tables hold it.
   const QString lung = QStringLiteral("Extinderea anexei și a garajului existent, ").repeated(7).left(287);
@@ -195,6 +225,10 @@ TEST_F(TAddActCampuriTest, ALongPasteIsKeptWholeUntilTheSaveSaysWhatIsTooLong) {
       EXPECT_EQ(balon.probleme.front().mesaj, caz.mesaj);
       EXPECT_EQ(balon.probleme.front().control, form->Control(caz.control));
       EXPECT_EQ(dupaRefuz, lung) << "the refused text stays for the clerk to shorten";
+    } else {
+      ASSERT_FALSE(balon.probleme.empty()) << "cut without a word";
+      EXPECT_EQ(balon.probleme.front().mesaj, MesajLipireTaiata(caz.limita, caz.limita));
+      EXPECT_EQ(balon.probleme.front().control, form->Control(caz.control));
     }
     const std::string salvat = lung.left(caz.limita).toStdString();
     EXPECT_EQ(coloanaAct(form->IdActSalvat(), caz.coloana), salvat);

@@ -2,6 +2,7 @@
 // shown in the balloon, the limits of its boxes and its keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,11 +10,13 @@
 #include "ZvDateEdit.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
 #include "CatalogColoane.h"
 #include "EvidentaTestSupport.h"
+#include "PasteSteps.h"
 #include "Judete.h"
 #include "TErori.h"
 #include "TNumericF.h"
@@ -409,6 +412,127 @@ TEST(TAddDosar, APostalCodeKeepsItsLeadingZeroAndARefusedPasteIsSaid) {
   const auto randuri = citeste(t.date(), "SELECT IDDOS FROM \"Dosare.dbf\"");
   ASSERT_EQ(randuri.size(), 1u);
   EXPECT_EQ(coloanaBruta(t.date(), "Dosare.dbf", "IDDOS", randuri[0][0].asNumber(), "CodSol"), "010011 ");
+  t.evidenta.Inchide();
+}
+
+// An address copied from a letter, a name copied from a spreadsheet's cell, two cells of a row:
+// the one-line boxes show the line breaks and tabs as blanks, and the table keeps the text as
+// the box showed it, on one line; a line break at either end goes. Pasted by Ctrl+V, Shift+Insert
+// and the box's menu.
+TEST(TAddDosar, ALineBreakOrATabPastedIsStoredAsTheBlankTheBoxShows) {
+  DialogDeTest t;
+  enum class Cum { CtrlV, ShiftInsert, Meniu };
+  struct Caz {
+    QLineEdit* camp;
+    const char* coloana;
+    Cum cum;
+    const char* lipit;
+    const char* stocat;
+  };
+  const Caz cazuri[] = {
+      {t.d.CNPSol, "CNPSOL", Cum::CtrlV, "2800101221146\r\n", "2800101221146"},
+      {t.d.StrSol, "StrSol", Cum::CtrlV, "Str. Lunga nr. 5\r\nBl. 3, sc. A", "STR. LUNGA NR. 5 BL. 3, SC. A"},
+      {t.d.NumeSol, "NUMESOL", Cum::Meniu, "Ionescu Ana\n", "IONESCU ANA"},
+      {t.d.ReprezSol, "ReprezSol", Cum::ShiftInsert, "SC ALFA\tSRL", "SC ALFA SRL"},
+      {t.d.EmailSol, "EmailSol", Cum::Meniu, "\nAna.Ionescu@Primarie.ro\n", "ana.ionescu@primarie.ro"},
+  };
+  t.evidenta.Deschide();
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    d.TipDos->setCurrentText("Informare");
+    for (const Caz& caz : cazuri) {
+      caz.camp->setFocus();
+      caz.camp->selectAll();
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(caz.lipit));
+      if (caz.cum == Cum::CtrlV) QTest::keyClick(caz.camp, Qt::Key_V, Qt::ControlModifier);
+      if (caz.cum == Cum::ShiftInsert) QTest::keyClick(caz.camp, Qt::Key_Insert, Qt::ShiftModifier);
+      if (caz.cum == Cum::Meniu) EXPECT_TRUE(zav::test::PasteByMenu(caz.camp)) << caz.coloana;
+    }
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+    if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  t.evidenta.AddDosarBClick();
+  EXPECT_TRUE(t.baloane.probleme.empty()) << t.baloane.probleme.front().mesaj.toStdString();
+  const auto randuri = citeste(t.date(), "SELECT IDDOS FROM \"Dosare.dbf\"");
+  ASSERT_EQ(randuri.size(), 1u);
+  for (const Caz& caz : cazuri) {
+    const std::string bruta = coloanaBruta(t.date(), "Dosare.dbf", "IDDOS", randuri[0][0].asNumber(), caz.coloana);
+    EXPECT_EQ(bruta.substr(0, bruta.find_last_not_of(' ') + 1), caz.stocat) << caz.coloana;
+  }
+  t.evidenta.Inchide();
+}
+
+// A name, a street or an identity card number pasted longer than its box: the box keeps what
+// fits and the balloon at it says how much; the table holds what the box showed. A paste that fits
+// says nothing. By Ctrl+V, Shift+Insert, the box's menu and dropped.
+TEST(TAddDosar, APasteCutAtTheBoxsLimitIsSaidInTheBalloon) {
+  DialogDeTest t;
+  enum class Cum { CtrlV, ShiftInsert, Meniu, Tras };
+  struct Caz {
+    QWidget* camp;
+    const char* coloana;
+    Cum cum;
+    QString lipit;
+    const char* mesaj;  // empty: it fits
+  };
+  const QString nume = QStringLiteral("SOCIETATEA COMERCIALA DE CONSTRUCTII SI AMENAJARI TERITORIALE MUNTENIA NORD SRL");
+  const Caz cazuri[] = {
+      {t.d.NumeSol, "NUMESOL", Cum::CtrlV, nume + QStringLiteral(" BUZAU"),
+       "Din textul lipit au incaput numai primele 80 caractere; aici se scriu cel mult 80."},
+      {t.d.StrSol, "StrSol", Cum::ShiftInsert, QStringLiteral("STR. MARESAL ALEXANDRU AVERESCU NR. 12"),
+       "Din textul lipit au incaput numai primele 32 caractere; aici se scriu cel mult 32."},
+      {t.d.CINrSol, "CINrSol", Cum::Meniu, QStringLiteral("123456 seria RX"),
+       "Din textul lipit au incaput numai primele 10 caractere; aici se scriu cel mult 10."},
+      {t.d.CIPolSol, "CIPolSol", Cum::Tras, QStringLiteral("POLITIA MUNICIPIULUI BUCURESTI SECTIA 5"),
+       "Din textul lipit au incaput numai primele 32 caractere; aici se scriu cel mult 32."},
+      {t.d.TaraSol, "TaraSol", Cum::CtrlV, QStringLiteral("REPUBLICA MOLDOVA"), ""},
+      {t.d.CNPSol, "CNPSOL", Cum::CtrlV, QStringLiteral("2800101221146"), ""},
+  };
+  t.evidenta.Deschide();
+  std::vector<QString> aratat;
+  LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+    d.TipDos->setCurrentText("Informare");
+    for (const Caz& caz : cazuri) {
+      auto* text = qobject_cast<QComboBox*>(caz.camp) ? static_cast<QComboBox*>(caz.camp)->lineEdit()
+                                                      : static_cast<QLineEdit*>(caz.camp);
+      caz.camp->setFocus();
+      text->selectAll();
+      QGuiApplication::clipboard()->setText(caz.lipit);
+      if (caz.cum == Cum::CtrlV) QTest::keyClick(caz.camp, Qt::Key_V, Qt::ControlModifier);
+      if (caz.cum == Cum::ShiftInsert) QTest::keyClick(caz.camp, Qt::Key_Insert, Qt::ShiftModifier);
+      if (caz.cum == Cum::Meniu) EXPECT_TRUE(zav::test::PasteByMenu(text)) << caz.coloana;
+      if (caz.cum == Cum::Tras) {
+        text->clear();
+        QMimeData tras;
+        tras.setText(caz.lipit);
+        const QPoint la = text->rect().center();
+        QDragEnterEvent intra(la, Qt::CopyAction, &tras, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text, &intra);
+        QDropEvent lasat(QPointF(la), Qt::CopyAction, &tras, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(text, &lasat);
+      }
+      aratat.push_back(text->text().trimmed());
+    }
+    QTest::mouseClick(d.MemoBut, Qt::LeftButton);
+    if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  t.evidenta.AddDosarBClick();
+  std::vector<std::pair<std::string, std::string>> spuse;
+  for (const auto& problema : t.baloane.probleme) {
+    spuse.emplace_back(problema.control ? problema.control->objectName().toStdString() : "",
+                       problema.mesaj.toStdString());
+  }
+  std::vector<std::pair<std::string, std::string>> asteptate;
+  for (const Caz& caz : cazuri) {
+    if (*caz.mesaj != '\0') asteptate.emplace_back(caz.camp->objectName().toStdString(), caz.mesaj);
+  }
+  EXPECT_EQ(spuse, asteptate);
+  const auto randuri = citeste(t.date(), "SELECT IDDOS FROM \"Dosare.dbf\"");
+  ASSERT_EQ(randuri.size(), 1u);
+  for (std::size_t i = 0; i < std::size(cazuri); ++i) {
+    const std::string bruta =
+        coloanaBruta(t.date(), "Dosare.dbf", "IDDOS", randuri[0][0].asNumber(), cazuri[i].coloana);
+    EXPECT_EQ(bruta.substr(0, bruta.find_last_not_of(' ') + 1), aratat[i].toStdString()) << cazuri[i].coloana;
+  }
   t.evidenta.Inchide();
 }
 

@@ -405,6 +405,25 @@ TEST_F(SesiuneBackupTest, ADownloadOfAnIdThatIsNotAPlainNameIsRefusedBeforeAnyEx
   EXPECT_EQ(continut(temp), std::vector<std::string>{});
 }
 
+// A new password or a remark that holds a line break would reach the server as two lines, the
+// second read as a command of its own ("/DEL 7" deleting a stored copy): it is refused before
+// anything is written or sent.
+TEST_F(SesiuneBackupTest, ATextOverSeveralLinesIsRefusedBeforeAnyExchange) {
+  zav::test::scrieFisier(dir / "Srv", "arhiva");
+  const QStringList operatii[] = {{"schimba-parola", "NOUA\r\n/DEL 7"},
+                                  {"schimba-parola", "NOUA\n/DEL 7"},
+                                  {"trimite", QString::fromStdString((dir / "Srv").string()), "Copie\r/DEL 7"}};
+  for (const QStringList& operatie : operatii) {
+    SCOPED_TRACE(operatie.join(' ').toStdString());
+    Iesire iesire = Client(operatie);
+    EXPECT_EQ(iesire.cod, 1);
+    EXPECT_EQ(iesire.text, std::string("Transmitere date: ") + kComandaPeMaiMulteRanduri + "\n");
+  }
+  EXPECT_TRUE(server->Conexiuni().empty());
+  EXPECT_EQ(continut(temp), std::vector<std::string>{});
+  server->CuCont([](zav::test::ContFictiv& c) { EXPECT_EQ(c.parola, "PAROLA1"); });
+}
+
 TEST_F(SesiuneBackupTest, AnArchiveOver2GiBIsRefusedBeforeAnythingIsSent) {
   // Sparse files: their sizes without the disk space.
   const fs::path arhive = dir / "arhive";

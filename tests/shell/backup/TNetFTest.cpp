@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -174,6 +176,72 @@ TEST_F(TNetFTest, ANewAccountIsConfirmedThenACopyIsUploadedListedAndDeleted) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   // Nothing of the exchanges stays in the temporary folder.
   EXPECT_TRUE(fs::is_empty(servicii.Foldere().TempDir));
+}
+
+// The code of a new account as the clerk enters it from the e-mail: a letter typed, or a text
+// pasted that is no code, is refused at the box with the balloon saying how the code is typed; the
+// code pasted as the e-mail writes it, zeros first, confirms the account.
+TEST_F(TNetFTest, TheAccountCodeIsPastedAsTheEmailWritesItAndWhatIsNoCodeIsSaidAtTheBox) {
+  server->CuCont([](ContFictiv& c) {
+    c.confirmat = false;
+    c.cod = 4512;
+  });
+  QString aratat;
+  zav::test::InFereastra(netF.get(), [&] {
+    Autentificare();
+    ASSERT_TRUE(netF->CodConf->isVisible());
+    QTest::mouseClick(netF->CodConf, Qt::LeftButton);
+    QTest::keyClicks(netF->CodConf, "c");
+    QGuiApplication::clipboard()->setText("cod 004512");
+    QTest::keyClick(netF->CodConf, Qt::Key_Insert, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText("004512\n");
+    netF->CodConf->selectAll();
+    QTest::keyClick(netF->CodConf, Qt::Key_V, Qt::ControlModifier);
+    aratat = netF->CodConf->text();
+    netF->CheckCodB->click();
+    EXPECT_TRUE(netF->Panel5->isVisible()) << "the account is confirmed";
+  });
+  netF->Execute();
+  EXPECT_EQ(aratat, "4512");
+  ASSERT_EQ(baloane.probleme.size(), 2u) << "the letter and the text pasted";
+  for (const auto& problema : baloane.probleme) {
+    EXPECT_EQ(problema.control, netF->CodConf);
+    EXPECT_EQ(problema.mesaj, "Se scriu numai cifre, cel mult 8.");
+  }
+  const auto conexiuni = server->Conexiuni();
+  ASSERT_GE(conexiuni.size(), 2u);
+  EXPECT_EQ(conexiuni[1].comanda.linii, (std::vector<std::string>{"/CHECKCOD 004512", "/INFO"}));
+  server->CuCont([](ContFictiv& c) { EXPECT_TRUE(c.confirmat); });
+}
+
+// A remark pasted over several lines goes to the server as the one line its box showed; a new
+// password pasted over several lines is refused at its box, and the server keeps the old one.
+TEST_F(TNetFTest, ARemarkOrAPasswordPastedOverSeveralLinesNeverBreaksTheCommand) {
+  netF->CereObservatii = [](QString& text) {
+    text = "Copie lunara\r\nDecembrie\r\n";
+    return true;
+  };
+  zav::test::InFereastra(netF.get(), [&] {
+    Autentificare();
+    netF->SaveBut->click();
+    zav::test::InFereastra(&editPass, [&] {
+      QGuiApplication::clipboard()->setText("noua\nparola");
+      QTest::keyClick(editPass.PassN, Qt::Key_V, Qt::ControlModifier);
+      editPass.MemoBut->click();
+      EXPECT_TRUE(editPass.isVisible()) << "a password over two lines was taken";
+    });
+    netF->PassChangeB->click();
+  });
+  netF->Execute();
+  ASSERT_FALSE(baloane.probleme.empty());
+  EXPECT_EQ(baloane.probleme.back().control, editPass.PassN);
+  EXPECT_EQ(baloane.probleme.back().mesaj, "Parola nu poate avea mai multe randuri: scrieti-o pe un singur rand.");
+  std::vector<std::vector<std::string>> comenzi;
+  for (const auto& conexiune : server->Conexiuni()) comenzi.push_back(conexiune.comanda.linii);
+  EXPECT_NE(std::find(comenzi.begin(), comenzi.end(), std::vector<std::string>{"/PUT_FILE Copie lunara Decembrie"}),
+            comenzi.end());
+  for (const auto& linii : comenzi) EXPECT_NE(linii.front().rfind("/SET_PASS", 0), 0u) << linii.front();
+  server->CuCont([](ContFictiv& c) { EXPECT_EQ(c.parola, "PAROLA1"); });
 }
 
 TEST_F(TNetFTest, AfterAPasswordChangeTheWindowGoesOnWithTheNewPassword) {

@@ -3,11 +3,15 @@
 // state in which a plain text edit of this Qt ends the whole program.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "FerestreCuText.h"
+#include "LipireTaiata.h"
 #include "PasteSteps.h"
+#include "ValidationBalloon.h"
 
 namespace {
 
@@ -56,6 +60,25 @@ TEST_F(LipireX11Test, TextStillPastesOnceTheClipboardHoldsSome) {
     EXPECT_TRUE(PasteByMenu(f.text, [] {}, [] {}));
     EXPECT_EQ(f.text->toPlainText(), dupa + copiat);
   }
+}
+
+// The middle button pastes the window system's selection: a text longer than the box holds is
+// cut at its limit, and the balloon at the box says how much of it was kept.
+TEST(LipireX11, TheMiddleButtonsPasteCutAtTheLimitIsSaid) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
+  zav::registry::ProblemeInregistrate balon;
+  QLineEdit camp;
+  camp.setMaxLength(10);
+  zav::registry::BalonLaLipireTaiata(&camp, balon);
+  camp.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&camp));
+  QGuiApplication::clipboard()->setText(QStringLiteral("CI RX 123456 emis 2020"), QClipboard::Selection);
+  QTest::mouseClick(&camp, Qt::MiddleButton);
+  EXPECT_EQ(camp.text(), QStringLiteral("CI RX 1234"));
+  ASSERT_EQ(balon.probleme.size(), 1u);
+  EXPECT_EQ(balon.probleme[0].control, &camp);
+  EXPECT_EQ(balon.probleme[0].mesaj, zav::registry::MesajLipireTaiata(10, 10));
 }
 
 }  // namespace
