@@ -331,7 +331,9 @@ void TForm4::ModiCaleBClick() {
 }
 
 void TForm4::DelCaleBClick() {
-  if (CaleServer->text().size() < 7) {
+  // No server is shown as "-"; a server folder's name may be as short as "/srv/z".
+  const QString aratat = CaleServer->text().trimmed();
+  if (aratat.isEmpty() || aratat == QStringLiteral("-")) {
     balon_.ArataProblema(CaleServer, "Nu aveti ce sterge.");
     return;
   }
