@@ -93,6 +93,8 @@ TForm4::TForm4(ServiciiProgram& servicii, IMesaje& mesaje, IBalonProblema& balon
   construiesteControale();
 }
 
+TForm4::~TForm4() = default;
+
 void TForm4::construiesteControale() {
   auto* layout = new QVBoxLayout(this);
   auto* formular = new QFormLayout;
@@ -234,13 +236,14 @@ void TForm4::LoadSettings() {
   Telefon->setText(q(servicii_.CitesteSetare("CONST", "TELEFON", "")));
   Email->setText(q(servicii_.CitesteSetare("CONST", "EMAIL", "")));
   OperatorE->setText(q(servicii_.CitesteSetareLocala("CONST", "OPERATOR", "")));
+  incarcate_ = setariAratate();
 }
 
-void TForm4::SaveSettings() {
-  const auto date = [this](const char* cheie, std::string valoare) {
+std::vector<SetareNoua> TForm4::setariAratate() const {
+  const auto date = [](const char* cheie, std::string valoare) {
     return SetareNoua{false, "CONST", cheie, std::move(valoare)};
   };
-  servicii_.ScrieSetari({
+  return {
       date("UNITATE", CurataText(s(UnitateE->text()))),
       date("LOCALIT", CurataText(s(Localit->text()))),
       date("JUDET", TextNumarFix4(static_cast<NumarFix4>(JudetC->currentIndex()) * 10000)),
@@ -251,7 +254,21 @@ void TForm4::SaveSettings() {
       date("TELEFON", s(Telefon->text())),
       date("EMAIL", s(Email->text())),
       SetareNoua{true, "CONST", "OPERATOR", s(OperatorE->text())},
-  });
+  };
+}
+
+void TForm4::SaveSettings() {
+  // Only what the administrator changed since the settings were loaded: another computer may
+  // have stored the others meanwhile.
+  std::vector<SetareNoua> schimbate;
+  const std::vector<SetareNoua> aratate = setariAratate();
+  for (std::size_t i = 0; i < aratate.size(); ++i) {
+    if (i >= incarcate_.size() || aratate[i].valoare != incarcate_[i].valoare) {
+      schimbate.push_back(aratate[i]);
+    }
+  }
+  if (!schimbate.empty()) servicii_.ScrieSetari(schimbate);
+  LoadSettings();
 }
 
 void TForm4::SaveButClick() {
@@ -333,7 +350,9 @@ void TForm4::ModiCaleBClick() {
 }
 
 void TForm4::DelCaleBClick() {
-  if (CaleServer->text().size() < 7) {
+  // No server is shown as "-"; a server folder's name may be as short as "/srv/z".
+  const QString aratat = CaleServer->text().trimmed();
+  if (aratat.isEmpty() || aratat == QStringLiteral("-")) {
     balon_.ArataProblema(CaleServer, "Nu aveti ce sterge.");
     return;
   }

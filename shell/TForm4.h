@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace zav::registry {
+struct SetareNoua;
 class IBalonProblema;
 class IDialoguriFisiere;
 class IMesaje;
@@ -32,6 +33,7 @@ class TForm4 : public QDialog {
  public:
   TForm4(registry::ServiciiProgram& servicii, registry::IMesaje& mesaje,
          registry::IBalonProblema& balon, registry::IDialoguriFisiere& dialoguri, QWidget* parent = nullptr);
+  ~TForm4() override;
 
   /// Ends the program after the server folder changed (the next start uses it).
   void SeteazaInchideProgramul(std::function<void()> inchide) { inchideProgramul_ = std::move(inchide); }
@@ -42,6 +44,8 @@ class TForm4 : public QDialog {
   void LoadSettings();
   /// The locality and county as the form shows them now.
   LocalitateAutoritate LocalitateSiJudet() const;
+  /// Stores the settings the administrator changed since they were loaded (all or none), then
+  /// loads them again, with what another computer stored meanwhile.
   void SaveSettings();
   /// Offers to complete the authority's name when it is missing.
   void CheckUnitName(const QString& captionAdministrare);
@@ -89,6 +93,8 @@ class TForm4 : public QDialog {
   void inchideProgramul();
   /// Runs `lucru`; a failure is shown under `titlu` and gives false.
   bool protejat(const QString& titlu, const std::function<void()>& lucru);
+  /// The settings as the form shows them, in the form they are stored.
+  std::vector<registry::SetareNoua> setariAratate() const;
   /// A chosen folder whose name the settings file cannot keep is refused with a message.
   bool folderRefuzat(const QString& folder, const QString& titlu);
 
@@ -104,6 +110,7 @@ class TForm4 : public QDialog {
   registry::IDialoguriFisiere& dialoguri_;
   std::function<void()> inchideProgramul_;
   std::vector<CampText> campuriText_;
+  std::vector<registry::SetareNoua> incarcate_;  // setariAratate() when last loaded
   bool acceptat_ = false;
 };
 

@@ -29,6 +29,11 @@ std::string busyMessage(const fs::path& file) {
   return "Fisierul de setari " + file.string() + " este folosit de alt program. Reincercati.";
 }
 
+/// A settings file whose folder is gone or may not be written: waiting would not help.
+std::string unreachableMessage(const fs::path& file) {
+  return "Fisierul de setari " + file.string() + " nu poate fi scris.";
+}
+
 }  // namespace
 
 fs::path iniLockFile(const fs::path& file) {
@@ -48,7 +53,7 @@ std::string readIniString(const fs::path& file, std::string_view section, std::s
 }
 
 void modifyIniFile(const fs::path& file, const std::function<void(IniDocument&)>& change) {
-  WaitingFileLock lock(iniLockFile(file), kLockWait, busyMessage(file));
+  WaitingFileLock lock(iniLockFile(file), kLockWait, busyMessage(file), unreachableMessage(file));
   IniDocument document = loadIniFile(file);
   change(document);
   writeFileAtomically(file, cp1250::fromUtf8(document.text()));
@@ -80,7 +85,8 @@ void writeIniValues(const std::vector<IniValue>& values) {
   std::vector<FileReplacement> replacements;
   for (const FileChange& change : changes) {
     locks.push_back(std::make_unique<WaitingFileLock>(iniLockFile(change.file), kLockWait,
-                                                      busyMessage(change.file)));
+                                                      busyMessage(change.file),
+                                                      unreachableMessage(change.file)));
     IniDocument document = loadIniFile(change.file);
     for (const IniValue* value : change.values) document.setValue(value->section, value->key, value->value);
     replacements.push_back({change.file, cp1250::fromUtf8(document.text())});

@@ -25,9 +25,13 @@ bool tryLock(int fd) {
 
 WaitingFileLock::WaitingFileLock(const std::filesystem::path& lockFile,
                                  std::chrono::milliseconds maxWait,
-                                 const std::string& busyMessage) {
+                                 const std::string& busyMessage,
+                                 const std::string& unreachableMessage) {
   fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw OsError(busyMessage + " (" + systemErrorText(errno) + ")");
+  if (fd_ < 0) {
+    throw OsError((unreachableMessage.empty() ? busyMessage : unreachableMessage) + " (" +
+                  systemErrorText(errno) + ")");
+  }
   // Polling with a short sleep bounds the wait; F_OFD_SETLKW alone would wait for ever.
   auto deadline = std::chrono::steady_clock::now() + maxWait;
   auto pause = std::chrono::microseconds(200);

@@ -12,9 +12,10 @@ namespace zav::os {
 class WaitingFileLock {
  public:
   /// Opens (creating it when missing) and locks `lockFile`, waiting at most `maxWait`. Throws
-  /// OsError with `busyMessage` when the wait runs out or the file cannot be opened.
+  /// OsError with `busyMessage` when the wait runs out, and with `unreachableMessage` (by default
+  /// `busyMessage`) and the system's reason when the file cannot be opened.
   WaitingFileLock(const std::filesystem::path& lockFile, std::chrono::milliseconds maxWait,
-                  const std::string& busyMessage);
+                  const std::string& busyMessage, const std::string& unreachableMessage = {});
   ~WaitingFileLock();  // releases the lock; the file stays on disk
   WaitingFileLock(const WaitingFileLock&) = delete;
   WaitingFileLock& operator=(const WaitingFileLock&) = delete;

@@ -203,7 +203,9 @@ void EditorAct::DocUrbSelect(int index) {
   if (stare_.Incarcare) return;
   stare_["DocUrb"].index = index;
   if (index >= 0 && index < static_cast<int>(stare_.ListaHotarari.size())) {
-    stare_["Hotarare"].text = stare_.ListaHotarari[static_cast<std::size_t>(index)];
+    // A plan stored only without a decision has none to bring: the one typed stays.
+    const std::string& hotarare = stare_.ListaHotarari[static_cast<std::size_t>(index)];
+    if (!hotarare.empty()) stare_["Hotarare"].text = hotarare;
   }
 }
 

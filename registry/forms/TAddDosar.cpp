@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "AlegereIstoric.h"
 #include "CampuriText.h"
 #include "CatalogColoane.h"
 #include "Connection.h"
@@ -176,9 +177,11 @@ void TAddDosar::construiesteControale() {
   TaraSol->setEditable(true);
   TaraSol->setInsertPolicy(QComboBox::NoInsert);
   EnterTreceDinCaseta(TaraSol);
+  // A free text: the value offered is kept only when the clerk chooses it.
+  new AlegereIstoric(TaraSol);
   TaraSol->addItem("ROMANIA");
   TaraSol->lineEdit()->setMaxLength(lungimeColoana("TaraSol"));
-  ScrieCuMajuscule(TaraSol->lineEdit());
+  TextPeOLinie(TaraSol->lineEdit(), Litere::Mari);
   for (QComboBox* lista : {TipDos, JudSol, TaraSol}) widgets::wheelOnlyWhenFocused(lista);
   TelSol = text("TelSol");
   EmailSol = text("EmailSol", false);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Ceas.h"
@@ -70,6 +71,8 @@ class ServiciiProgram {
   /// GMT.dII in the computer's settings folder, section "107".
   std::string CitesteSetareMasina(std::string_view cheie, std::string_view implicit) const;
   void ScrieSetareMasina(std::string_view cheie, std::string_view valoare);
+  /// Writes several keys of GMT.dII, section "107", together: all of them or none.
+  void ScrieSetariMasina(const std::vector<std::pair<std::string, std::string>>& cheiSiValori);
 
   // Id counters: key INDEX of a section of ZAV4.set in the current data folder.
   /// The id to use now; advances the counter. Callers on several computers get distinct ids.

@@ -125,4 +125,13 @@ void ServiciiProgram::ScrieSetareMasina(std::string_view cheie, std::string_view
   os::writeIniString(foldere_.WinDir / "GMT.dII", kSectiuneMasina, cheie, valoare);
 }
 
+void ServiciiProgram::ScrieSetariMasina(
+    const std::vector<std::pair<std::string, std::string>>& cheiSiValori) {
+  std::vector<os::IniValue> valori;
+  for (const auto& [cheie, valoare] : cheiSiValori) {
+    valori.push_back({foldere_.WinDir / "GMT.dII", std::string(kSectiuneMasina), cheie, valoare});
+  }
+  os::writeIniValues(valori);
+}
+
 }  // namespace zav::registry

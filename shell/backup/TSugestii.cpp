@@ -122,10 +122,10 @@ bool TSugestii::Execute() {
   if (!incercat_) return false;
   if (trimis_) {
     try {
-      servicii_.ScrieSetareMasina("SugestieNume", s(nume->text()));
-      servicii_.ScrieSetareMasina("SugestieComuna", s(comuna->text()));
-      servicii_.ScrieSetareMasina("telefon_fax", s(telefon_fax->text()));
-      servicii_.ScrieSetareMasina("mail", s(mail->text()));
+      servicii_.ScrieSetariMasina({{"SugestieNume", s(nume->text())},
+                                   {"SugestieComuna", s(comuna->text())},
+                                   {"telefon_fax", s(telefon_fax->text())},
+                                   {"mail", s(mail->text())}});
     } catch (const std::exception& e) {
       servicii_.Avertizeaza(e.what());
     }

@@ -315,6 +315,53 @@ TEST_F(FormeTest, AdministrationRefusesTheDataFolderAsServer) {
   EXPECT_EQ(servicii.CitesteSetareMasina("SERVER", ""), "");
 }
 
+// "Sterge" beside a folder: with none shown it says so and writes nothing; with one shown,
+// however short its name, it asks and, on "Da", switches it off.
+TEST_F(FormeTest, StergeRemovesAnyFolderShownAndOnlyWhenOneIs) {
+  struct Caz {
+    const char* cheie;  // the GMT.dII key the row shows
+    const char* stocat;
+    const char* balon;     // the refusal; nullptr: asked and removed
+    const char* dupa;      // what GMT.dII holds afterwards
+  };
+  const Caz cazuri[] = {
+      {"SERVER", "", "Nu aveti ce sterge.", ""},
+      {"SERVER", "/srv/z", nullptr, ""},
+      {"SERVER", "/mnt/server/registru", nullptr, ""},
+      {"CALESALVARI", "-", "Salvarea automata este deja dezactivata.", "-"},
+      {"CALESALVARI", "/s", nullptr, "-"},
+      {"CALESALVARI", "/home/ana/Salvari_Date", nullptr, "-"},
+  };
+  int inchideri = 0;
+  form4.SeteazaInchideProgramul([&] { ++inchideri; });
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(std::string(c.cheie) + "=" + c.stocat);
+    const bool server = std::string_view(c.cheie) == "SERVER";
+    servicii.ScrieSetareMasina(c.cheie, c.stocat);
+    form4.LoadSettings();
+    mesaje.apeluri.clear();
+    baloane.probleme.clear();
+    const int inchideriInainte = inchideri;
+    if (server) {
+      form4.DelCaleBClick();
+    } else {
+      form4.DelSaveBClick();
+    }
+    EXPECT_EQ(servicii.CitesteSetareMasina(c.cheie, "?"), c.dupa);
+    if (c.balon != nullptr) {
+      ASSERT_EQ(baloane.probleme.size(), 1u);
+      EXPECT_EQ(baloane.probleme[0].mesaj, c.balon);
+      EXPECT_TRUE(mesaje.apeluri.empty());
+      EXPECT_EQ(inchideri, inchideriInainte);
+    } else {
+      EXPECT_TRUE(baloane.probleme.empty());
+      ASSERT_EQ(mesaje.apeluri.size(), 2u) << "asked, then told";
+      EXPECT_EQ(mesaje.apeluri[0].tip, TipConfirmare);
+      EXPECT_EQ(inchideri, inchideriInainte + (server ? 1 : 0)) << "a server removed ends the program";
+    }
+  }
+}
+
 TEST_F(FormeTest, AuthorityTitleUsesTheGenitive) {
   const std::pair<const char*, const char*> cazuri[] = {
       {"COMUNA VALEA", "PRIMARIA COMUNEI VALEA"},

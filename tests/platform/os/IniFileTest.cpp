@@ -133,7 +133,17 @@ TEST(IniFile, AWriteIntoAMissingFolderFailsWithAMessage) {
     zav::os::writeIniString(dir / "absent" / "ZAV4.set", "A", "K", "v");
     FAIL() << "expected a failure";
   } catch (const zav::os::OsError& error) {
-    EXPECT_NE(std::string(error.what()).find("ZAV4.set"), std::string::npos) << error.what();
+    const std::string mesaj = error.what();
+    EXPECT_NE(mesaj.find("ZAV4.set nu poate fi scris"), std::string::npos) << mesaj;
+    // Nobody else holds it: the clerk is not sent to wait for another program.
+    EXPECT_EQ(mesaj.find("folosit de alt program"), std::string::npos) << mesaj;
+  }
+  try {
+    zav::os::writeIniValues({{dir / "absent" / "GMT.dII", "107", "K", "v"}});
+    FAIL() << "expected a failure";
+  } catch (const zav::os::OsError& error) {
+    EXPECT_NE(std::string(error.what()).find("GMT.dII nu poate fi scris"), std::string::npos)
+        << error.what();
   }
 }
 

@@ -271,6 +271,11 @@ TEST_F(EditorActPaginiTest, ListHandlersWorkOnlyOnceTheEditorIsFilled) {
   c("DocUrb").alegeri.push_back("PUD fara hotarare");
   editor.DocUrbSelect(2);
   EXPECT_EQ(c("Hotarare").text, "HCL 2/2015") << "an entry beyond the decisions changes nothing";
+  // A plan stored only without a decision brings none: the decision typed stays.
+  st().ListaHotarari.push_back("");
+  c("Hotarare").text = "HCL 77/2026";
+  editor.DocUrbSelect(2);
+  EXPECT_EQ(c("Hotarare").text, "HCL 77/2026") << "a plan without a decision erased the one typed";
 
   c("TitRepSol").bifat = true;
   c("ImpRepSol").bifat = true;

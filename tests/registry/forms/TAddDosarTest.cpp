@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "CatalogColoane.h"
 #include "EvidentaTestSupport.h"
@@ -21,6 +22,7 @@
 #include "TErori.h"
 #include "TNumericF.h"
 #include "TZvHintBalloon.h"
+#include "ManaFunctionarTestSupport.h"
 
 namespace {
 
@@ -435,6 +437,7 @@ TEST(TAddDosar, ALineBreakOrATabPastedIsStoredAsTheBlankTheBoxShows) {
       {t.d.NumeSol, "NUMESOL", Cum::Meniu, "Ionescu Ana\n", "IONESCU ANA"},
       {t.d.ReprezSol, "ReprezSol", Cum::ShiftInsert, "SC ALFA\tSRL", "SC ALFA SRL"},
       {t.d.EmailSol, "EmailSol", Cum::Meniu, "\nAna.Ionescu@Primarie.ro\n", "ana.ionescu@primarie.ro"},
+      {t.d.TaraSol->lineEdit(), "TaraSol", Cum::CtrlV, "Republica\r\nMoldova\n", "REPUBLICA MOLDOVA"},
   };
   t.evidenta.Deschide();
   LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
@@ -534,6 +537,83 @@ TEST(TAddDosar, APasteCutAtTheBoxsLimitIsSaidInTheBalloon) {
     EXPECT_EQ(bruta.substr(0, bruta.find_last_not_of(' ') + 1), aratat[i].toStdString()) << cazuri[i].coloana;
   }
   t.evidenta.Inchide();
+}
+
+/// What the clerk does in the country box after typing, and what the dossier keeps.
+struct FaptaTara {
+  const char* ce;
+  const char* tastat;
+  std::function<void(TAddDosar&)> apoi;
+  const char* pastrat;
+};
+
+void laTab(TAddDosar& d) { Apasa(&d, Qt::Key_Tab); }
+void laEnter(TAddDosar& d) { Apasa(&d, Qt::Key_Return); }
+void clicAltundeva(TAddDosar& d) { Clic(d.TelSol); }
+void jos(TAddDosar& d) {
+  Apasa(&d, Qt::Key_Down);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the earlier value is offered";
+}
+
+const FaptaTara kFapteTara[] = {
+    {"the beginning of the value offered, then Tab", "r", laTab, "R"},
+    {"the beginning of the value offered, then Enter", "rom", laEnter, "ROM"},
+    {"the beginning of the value offered, then a click elsewhere", "ROMA", clicAltundeva, "ROMA"},
+    {"the value offered typed whole, then Tab", "romania", laTab, "ROMANIA"},
+    {"another country, then Enter", "MOLDOVA", laEnter, "MOLDOVA"},
+    {"the value offered chosen with the arrow and Enter", "R",
+     [](TAddDosar& d) {
+       jos(d);
+       Apasa(&d, Qt::Key_Return);
+     },
+     "ROMANIA"},
+    {"the value offered reached with the arrow, then a click elsewhere", "R",
+     [](TAddDosar& d) {
+       jos(d);
+       Clic(d.TelSol);
+     },
+     "R"},
+    {"the value offered reached with the arrow, then Esc: the dialog closes", "R",
+     [](TAddDosar& d) {
+       jos(d);
+       Apasa(&d, Qt::Key_Escape);
+     },
+     nullptr},
+};
+
+// The country is a free text: what the clerk types is what the dossier keeps; the value offered
+// is kept only when he chooses it.
+TEST(TAddDosar, TheCountryTypedIsKeptAndTheValueOfferedOnlyWhenChosen) {
+  for (const FaptaTara& fapta : kFapteTara) {
+    SCOPED_TRACE(fapta.ce);
+    DialogDeTest t;
+    t.evidenta.Deschide();
+    QString aratat;
+    LaFereastraModala<TAddDosar>([&](TAddDosar& d) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+      t.completeazaValid();
+      Clic(InVedere(d.TaraSol->lineEdit()));
+      Apasa(&d, Qt::Key_A, Qt::ControlModifier);
+      Scrie(&d, fapta.tastat);
+      fapta.apoi(d);
+      if (!d.isVisible()) return;
+      EXPECT_FALSE(d.TaraSol->isAncestorOf(QApplication::focusWidget())) << "the box is left";
+      aratat = d.TaraSol->currentText();
+      Clic(d.MemoBut);
+      if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    t.evidenta.AddDosarBClick();
+    const auto randuri = citeste(t.date(), "SELECT IDDOS FROM \"Dosare.dbf\"");
+    if (fapta.pastrat == nullptr) {
+      EXPECT_TRUE(randuri.empty()) << "a dossier was saved";
+    } else {
+      EXPECT_EQ(aratat.toStdString(), fapta.pastrat) << "the box shows";
+      ASSERT_EQ(randuri.size(), 1u) << "the dossier was not saved";
+      EXPECT_EQ(coloanaBruta(t.date(), "Dosare.dbf", "IDDOS", randuri[0][0].asNumber(), "TaraSol"),
+                std::string(fapta.pastrat).append(60 - std::string(fapta.pastrat).size(), ' '));
+    }
+    t.evidenta.Inchide();
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -204,6 +207,37 @@ TEST_F(FormeOnlineTest, AFailedSuggestionIsReportedAndNotRemembered) {
   EXPECT_EQ(mesaje.apeluri[0].tip, TipEroare);
   EXPECT_TRUE(mesaje.apeluri[0].text.startsWith("Mesajul nu poate fi transmis!"));
   EXPECT_EQ(servicii.CitesteSetareMasina("SugestieNume", ""), "");
+}
+
+// The four fields are remembered together: when GMT.dII cannot keep one of them (a line break
+// pasted into the locality), none is written and the clerk is told, the suggestion sent.
+TEST_F(FormeOnlineTest, TheFieldsAreRememberedAllOrNone) {
+  web.Seteaza("/sugestii.php", {200, "SUCCES"});
+  const std::pair<const char*, const char*> inainte[] = {{"SugestieNume", "Vechi Nume"},
+                                                         {"SugestieComuna", "DEJ / CLUJ"},
+                                                         {"Telefon_fax", "0744000111"},
+                                                         {"Mail", "vechi@primarie.ro"}};
+  for (const auto& [cheie, valoare] : inainte) servicii.ScrieSetareMasina(cheie, valoare);
+  const std::string gmt = zav::test::citesteFisier(servicii.Foldere().WinDir / "GMT.dII");
+  std::vector<std::string> avertismente;
+  servicii.SeteazaAvertizor([&](const std::string& text) { avertismente.push_back(text); });
+  zav::test::InFereastra(&sugestii, [&] {
+    sugestii.nume->setText("Ion Popescu");
+    sugestii.comuna->clear();
+    QGuiApplication::clipboard()->setText("PASCANI\nIASI");
+    sugestii.comuna->setFocus();
+    QTest::keyClick(sugestii.comuna, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(sugestii.comuna->text().contains('\n')) << "the line break was not pasted";
+    sugestii.produs->setPlainText("Un program bun");
+    sugestii.MemoBut->click();
+  });
+  EXPECT_TRUE(sugestii.Execute());
+  EXPECT_EQ(web.Cereri().size(), 1u);
+  EXPECT_TRUE(zav::test::citesteFisier(servicii.Foldere().WinDir / "GMT.dII") == gmt)
+      << "GMT.dII changed";
+  EXPECT_EQ(servicii.CitesteSetareMasina("SugestieNume", ""), "Vechi Nume");
+  ASSERT_EQ(avertismente.size(), 1u);
+  EXPECT_NE(avertismente[0].find("sfarsit de linie"), std::string::npos) << avertismente[0];
 }
 
 TEST_F(FormeOnlineTest, TheMainWindowOpensTheSuggestionForm) {
