@@ -91,13 +91,28 @@ bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
   }
 }
 
+// Whether a blank (not a tab) comes before text[k] on its own line of the text.
+bool BlancInainte(std::u16string_view text, size_t k) {
+  for (size_t i = k; i > 0 && !SfarsitDeLinie(text[i - 1]); --i)
+    if (text[i - 1] == u' ') return true;
+  return false;
+}
+
 // Where the line that starts at `inceput` ends, text[p] being the first letter that does not fit
 // on it: at the last place a line may end, a blank that does not fit standing past the end; a
-// word longer than a line ends it after its last letter that fits, a letter at least.
+// word longer than a line ends it after its last letter that fits, a letter at least. In a word
+// after a blank, a "/" a line may end after, with the letter after it on the line, takes away
+// every place before it in the word: "Casa 12-B/C1" ends at the blank, not after "-" or "/"
+// ("AC-45/2024" still ends after "-"); at the text's start, or after a line end, it does not.
 size_t SfarsitRand(std::u16string_view text, size_t inceput, size_t p) {
   if (Blanc(text[p])) return p + 1;
-  for (size_t i = p; i > inceput; --i)
-    if (PoateRupe(text, i, p)) return i;
+  bool inainteDeBara = false;  // text[i - 1] lies before such a "/" of its word
+  for (size_t i = p; i > inceput; --i) {
+    if (text[i - 1] == u' ') inainteDeBara = false;
+    else if (text[i - 1] == u'/' && i < p && !inainteDeBara)
+      inainteDeBara = PoateRupe(text, i, p) && BlancInainte(text, i - 1);
+    if (!inainteDeBara && PoateRupe(text, i, p)) return i;
+  }
   return std::max(p, inceput + 1);
 }
 

@@ -133,12 +133,12 @@ std::u16string BlancLaCapatDeLinie(const ColoanaRand& coloana) {
   return text + u" \nCasa";
 }
 
-// A word of digits that fills the rest of a line after "Casa ", up to a place where a line may
-// not end (`stanga` ends the line, `dreapta` is the first letter that does not fit), and digits
-// after it until the word is longer than a line: the line ends at the blank, the word's last
-// letters take a third line. Were the line ended at that place, the word's end would fit the
-// second.
-std::u16string FaraSfarsitIntre(const ColoanaRand& coloana, const std::u16string& stanga,
+// A word of digits that fills the rest of a line after "Casa ", up to a place (`stanga` ends the
+// line, `dreapta` is the first letter that does not fit), and digits after it until the word is
+// longer than a line: where the line ends decides the count. Ended at the blank, the word's last
+// letters take a third line; ended inside the word, at that place or before it, the word's end
+// fits the second.
+std::u16string CuvantPesteLinie(const ColoanaRand& coloana, const std::u16string& stanga,
                                 const std::u16string& dreapta) {
   const auto incape = [&](const std::u16string& text) { return LiniiIn(text, coloana).ambele == 1; };
   std::u16string cifre;
@@ -147,6 +147,23 @@ std::u16string FaraSfarsitIntre(const ColoanaRand& coloana, const std::u16string
   while (incape(cifre + stanga + dreapta + coada)) coada += u'1';
   return u"Casa " + cifre + stanga + dreapta + coada;
 }
+
+// The places of CuvantPesteLinie, and where the line ends.
+struct CuvantLaCapat {
+  const char* nume;
+  std::u16string stanga, dreapta;
+};
+
+const CuvantLaCapat kCuvinteLaCapat[] = {
+    // At the blank: not before "%" after a digit, nor after "\" between digits.
+    {"procent dupa cifre", u"", u"%1"},
+    {"bara inversa intre cifre", u"\\", u"1"},
+    // At the blank: a word after a blank is not ended before the letter after its "/", when that
+    // letter fits ("Casa 1111-B/C" + "1..."), neither after the "/" nor after the hyphen.
+    {"cratima si bara intre litere", u"-B/C", u"1"},
+    // After the hyphen: a "/" between digits ends no line, and leaves the hyphen's place alone.
+    {"cratima si bara intre cifre", u"-B12/3", u"1"},
+};
 
 // Places where a line may or may not end, at the end of a line on screen: `inceput`, then
 // letters, then `inainte`, which fits the line, and `dupa`, whose first letter does not.
@@ -195,8 +212,8 @@ struct RandVerificat {
 };
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
-// into, a short row, a line ended by a blank that does not fit, words of digits whose line may
-// end neither before "%" nor after "\", the places of kSemneLaCapat at the end of a line, and
+// into, a short row, a line ended by a blank that does not fit, the words of kCuvinteLaCapat
+// longer than a line, the places of kSemneLaCapat at the end of a line, and
 // for each vocabulary and 1, 2 and 3 lines the text that fills them and the one that takes a
 // line more, each alone in its row. The screen's count
 // of lines must decide both (else the vocabulary is tried from its next word), so that
@@ -218,8 +235,8 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
     adauga("coloana " + std::to_string(coloana) + ", blanc la capat de linie", coloana, BlancLaCapatDeLinie(c), true);
     const std::string numele = "coloana " + std::to_string(coloana);
-    adauga(numele + ", procent dupa cifre", coloana, FaraSfarsitIntre(c, u"", u"%1"), true);
-    adauga(numele + ", bara inversa intre cifre", coloana, FaraSfarsitIntre(c, u"\\", u"1"), true);
+    for (const CuvantLaCapat& cuvant : kCuvinteLaCapat)
+      adauga(numele + ", " + cuvant.nume, coloana, CuvantPesteLinie(c, cuvant.stanga, cuvant.dreapta), true);
     for (const SemneLaCapat& semne : kSemneLaCapat)
       adauga(numele + ", " + semne.nume, coloana, LaCapat(c, semne), true);
     for (const Vocabular& vocabular : Vocabulare()) {
