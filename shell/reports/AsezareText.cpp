@@ -61,10 +61,10 @@ std::pair<char16_t, char16_t> InJurulBlancurilor(std::u16string_view text, size_
 // does not fit on it. Never before a blank, which stays at the end of the line it follows, nor
 // after an opening bracket or a quotation mark; else:
 // - after blanks, other than after an opening bracket or before a closing mark;
-// - after "—", and before it;
-// - after "-", "–", "!", "?" and "|", after "/" and "\" other than between two digits (and after
-//   "/" only when the letter after it fits too), other than before a closing mark, a quotation
-//   mark, "-" or "–";
+// - before "—";
+// - after "—", "-", "–", "!", "?" and "|", after "/" and "\" other than between two digits (and
+//   after "/" only when the letter after it fits too), other than before a closing mark, a
+//   quotation mark, "-" or "–";
 // - before an opening bracket after ".", ",", ")", ";", ":", "]", "}" and "%";
 // - before "%" other than after a digit.
 bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
@@ -76,9 +76,7 @@ bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
       const auto [primul, urmatorul] = InJurulBlancurilor(text, i);
       return !Deschide(primul) && !Inchide(urmatorul);
     }
-    case u'\u2014':
-      return true;
-    case u'-': case u'\u2013': case u'!': case u'?': case u'|':
+    case u'\u2014': case u'-': case u'\u2013': case u'!': case u'?': case u'|':
       return !NuIncepeDupaSemn(dupa);
     case u'\\':
       return !intreCifre && !NuIncepeDupaSemn(dupa);
@@ -101,15 +99,17 @@ bool BlancInainte(std::u16string_view text, size_t k) {
 // Where the line that starts at `inceput` ends, text[p] being the first letter that does not fit
 // on it: at the last place a line may end, a blank that does not fit standing past the end; a
 // word longer than a line ends it after its last letter that fits, a letter at least. In a word
-// after a blank, a "/" a line may end after, with the letter after it on the line, takes away
-// every place before it in the word: "Casa 12-B/C1" ends at the blank, not after "-" or "/"
-// ("AC-45/2024" still ends after "-"); at the text's start, or after a line end, it does not.
+// after a blank, a "/" a line may end after, with the letter after it on the line, moves the end
+// to the blank before the word, whatever stands around that blank: "Casa 12-B/C1" ends at the
+// blank, not after "-" or "/" ("AC-45/2024" still ends after "-"), and so does "Casa ,B/C1"; at
+// the text's start, or after a line end, it does not.
 size_t SfarsitRand(std::u16string_view text, size_t inceput, size_t p) {
   if (Blanc(text[p])) return p + 1;
   bool inainteDeBara = false;  // text[i - 1] lies before such a "/" of its word
   for (size_t i = p; i > inceput; --i) {
-    if (text[i - 1] == u' ') inainteDeBara = false;
-    else if (text[i - 1] == u'/' && i < p && !inainteDeBara)
+    if (text[i - 1] == u' ') {
+      if (inainteDeBara) return i;
+    } else if (text[i - 1] == u'/' && i < p && !inainteDeBara)
       inainteDeBara = PoateRupe(text, i, p) && BlancInainte(text, i - 1);
     if (!inainteDeBara && PoateRupe(text, i, p)) return i;
   }

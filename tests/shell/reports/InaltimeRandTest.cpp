@@ -163,6 +163,11 @@ const CuvantLaCapat kCuvinteLaCapat[] = {
     {"cratima si bara intre litere", u"-B/C", u"1"},
     // After the hyphen: a "/" between digits ends no line, and leaves the hyphen's place alone.
     {"cratima si bara intre cifre", u"-B12/3", u"1"},
+    // At the blank: not after "—" before a closing mark, nor before "—" after an opening bracket.
+    {"linie de pauza intre paranteza si virgula", u"(—", u",1"},
+    // At the blank before ",B/C1...": the "/" moves the end there, though a closing mark follows
+    // it; the word's end fits the second line.
+    {"bara intr-un cuvant dupa blanc si virgula", u" ,B/C", u"1"},
 };
 
 // Places where a line may or may not end, at the end of a line on screen: `inceput`, then
