@@ -8,9 +8,9 @@ namespace zav::shell {
 namespace {
 
 // What the spreadsheet program takes from a column's width for the cell's margins: 3 pixels on
-// each side on screen; 0.71 mm on each side on paper, counted here as 0.75 mm.
+// each side on screen; 0.71 mm on each side on paper.
 constexpr int kPixeliMargini = 6;
-constexpr double kTwipsMarginiHartie = 2 * 0.75 / 25.4 * 1440;
+constexpr double kTwipsMarginiHartie = 2 * 0.71 / 25.4 * 1440;
 constexpr double kTwipsPePixel = 1440.0 / 96.0;
 
 bool Cifra(char16_t c) { return c >= u'0' && c <= u'9'; }

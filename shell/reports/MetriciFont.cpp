@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace zav::shell {
@@ -22,10 +23,14 @@ constexpr double kTwipsPePixel = 1440.0 / 96.0;
 // What the spreadsheet program sets against each other to stretch its screen's pixels.
 const QString kAlfabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01234567890123456789");
 
-QFont FontMasurat(const xls::TXlsFont& font) {
+// On paper the spreadsheet program gives each letter the width the font has, hinted, at 720 dots
+// per inch: a whole number of dots of two twips each, at ten dots a point.
+constexpr double kSutimiTwipPePunctHartie = 200;
+
+QFont FontMasurat(const xls::TXlsFont& font, int pixeli, QFont::HintingPreference hinting) {
   QFont qfont(QString::fromStdU16String(font.Name));
-  qfont.setPixelSize(kPixeliMasurare);
-  qfont.setHintingPreference(QFont::PreferNoHinting);
+  qfont.setPixelSize(pixeli);
+  qfont.setHintingPreference(hinting);
   // Kerning draws some pairs of letters closer: leaving it out keeps every width on the safe side.
   qfont.setKerning(false);
   qfont.setBold(font.Has(xls::XlsFontStyle::Bold));
@@ -33,17 +38,27 @@ QFont FontMasurat(const xls::TXlsFont& font) {
   return qfont;
 }
 
-// The font's widths at its size: in points, and in pixels of the screen, as many as the
-// spreadsheet program gives it (it rounds each letter's width to a whole pixel).
+// The font as it lies on paper, at as many dots as its size has: none for a size of no whole
+// number of dots (an odd number of twentieths of a point), whose letters are measured at their
+// own width.
+std::optional<QFontMetricsF> MetriciHartie(const xls::TXlsFont& font) {
+  if (font.Size20 == 0 || font.Size20 % 2 != 0) return std::nullopt;
+  return QFontMetricsF(FontMasurat(font, font.Size20 / 2, QFont::PreferFullHinting));
+}
+
+// The font's widths at its size: in points, in pixels of the screen, as many as the spreadsheet
+// program gives it (it rounds each letter's width to a whole pixel), and on paper.
 class Scara {
  public:
-  Scara(const QFontMetricsF& metrici, double puncte) : metrici_(metrici), puncte_(puncte) {}
+  Scara(const QFontMetricsF& metrici, const std::optional<QFontMetricsF>& hartie, double puncte)
+      : metrici_(metrici), hartie_(hartie), puncte_(puncte) {}
 
   double Puncte(QChar litera) const { return metrici_.horizontalAdvance(litera) * puncte_ / kPixeliMasurare; }
   double Pixeli(QChar litera) const { return Puncte(litera) * kPixeliPePunct; }
   LatimeLitera Litera(QChar litera) const {
-    return {static_cast<int>(std::lround(Pixeli(litera))),
-            static_cast<int>(std::lround(Puncte(litera) * kTwipsPePunct * 100))};
+    const double sutimiTwip = hartie_ ? hartie_->horizontalAdvance(litera) * kSutimiTwipPePunctHartie
+                                      : Puncte(litera) * kTwipsPePunct * 100;
+    return {static_cast<int>(std::lround(Pixeli(litera))), static_cast<int>(std::lround(sutimiTwip))};
   }
 
   // A line on screen is as high as the font's rise and fall, each in whole pixels of the whole
@@ -68,6 +83,7 @@ class Scara {
 
  private:
   const QFontMetricsF& metrici_;
+  const std::optional<QFontMetricsF>& hartie_;
   double puncte_;
 };
 
@@ -80,8 +96,9 @@ LatimeLitera MaiLata(LatimeLitera a, LatimeLitera b) {
 MetriciFont MetriciFont::Masoara(const xls::TXlsFont& font) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     throw std::logic_error("Literele raportului nu pot fi masurate fara interfata grafica a programului.");
-  const QFontMetricsF metrici(FontMasurat(font));
-  const Scara scara(metrici, font.Size20 / kTwipsPePunct);
+  const QFontMetricsF metrici(FontMasurat(font, kPixeliMasurare, QFont::PreferNoHinting));
+  const std::optional<QFontMetricsF> hartie = MetriciHartie(font);
+  const Scara scara(metrici, hartie, font.Size20 / kTwipsPePunct);
   MetriciFont m;
   for (char16_t litera = 0; litera < kLitereLatine; ++litera) m.latine_[litera] = scara.Litera(QChar(litera));
   for (char16_t i = 0; i < kPunctuatie; ++i) m.punctuatie_[i] = scara.Litera(QChar(kPrimaPunctuatie + i));

@@ -1,9 +1,10 @@
 #pragma once
 // The widths of a font's letters and the height of its lines, as the spreadsheet program lays a
 // cell's text out: on a screen of 96 dots per inch it places each letter on a whole pixel, on
-// paper at the font's own width. A font is measured once, with the font the desktop has under its
-// name, on the thread that may use the desktop's fonts (the calling one); what was measured is
-// read afterwards from any thread.
+// paper on a whole dot of 720 dots per inch, as wide as the font is hinted to be at that many
+// dots (unhinted at a size of no whole number of dots). A font is measured once, with the font
+// the desktop has under its name, on the thread that may use the desktop's fonts (the calling
+// one); what was measured is read afterwards from any thread.
 
 #include <array>
 #include <cstdint>

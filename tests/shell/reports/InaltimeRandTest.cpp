@@ -133,6 +133,19 @@ std::u16string BlancLaCapatDeLinie(const ColoanaRand& coloana) {
   return text + u" \nCasa";
 }
 
+// Two words of apostrophes, "I" and "l", each as long as a line holds on paper, where they are
+// wider than on screen: LibreOffice prints these letters on whole dots of its own, wider than the
+// font draws them. Were the words measured at the font's widths, the first would be a letter too
+// long: LibreOffice would end its line before that letter, and the second word would take a
+// third line.
+std::u16string CuvintePlinePeHartie(const ColoanaRand& coloana) {
+  const std::u16string litere = u"'I'l";
+  std::u16string cuvant;
+  while (LiniiIn(cuvant + litere[cuvant.size() % litere.size()], coloana).hartie == 1)
+    cuvant += litere[cuvant.size() % litere.size()];
+  return cuvant + u" " + cuvant;
+}
+
 // A word of digits that fills the rest of a line after "Casa ", up to a place (`stanga` ends the
 // line, `dreapta` is the first letter that does not fit), and digits after it until the word is
 // longer than a line: where the line ends decides the count. Ended at the blank, the word's last
@@ -217,8 +230,9 @@ struct RandVerificat {
 };
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
-// into, a short row, a line ended by a blank that does not fit, the words of kCuvinteLaCapat
-// longer than a line, the places of kSemneLaCapat at the end of a line, and
+// into, a short row, a line ended by a blank that does not fit, two words that fill a line each
+// on paper, the words of kCuvinteLaCapat longer than a line, the places of kSemneLaCapat at the
+// end of a line, and
 // for each vocabulary and 1, 2 and 3 lines the text that fills them and the one that takes a
 // line more, each alone in its row. The screen's count
 // of lines must decide both (else the vocabulary is tried from its next word), so that
@@ -240,6 +254,8 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
     adauga("coloana " + std::to_string(coloana) + ", blanc la capat de linie", coloana, BlancLaCapatDeLinie(c), true);
     const std::string numele = "coloana " + std::to_string(coloana);
+    const std::u16string pline = CuvintePlinePeHartie(c);
+    adauga(numele + ", cuvinte pline pe hartie", coloana, pline, LiniiIn(pline, c).Decide(true));
     for (const CuvantLaCapat& cuvant : kCuvinteLaCapat)
       adauga(numele + ", " + cuvant.nume, coloana, CuvantPesteLinie(c, cuvant.stanga, cuvant.dreapta), true);
     for (const SemneLaCapat& semne : kSemneLaCapat)
@@ -509,7 +525,8 @@ TEST(InaltimeRand, EachColumnIsMeasuredAsItsCellShowsIt) {
       const int aici = masurat.Litera(litera).sutimiTwip, inSablon = sablonului.Litera(litera).sutimiTwip;
       switch (caz.asteptat) {
         case Asteptat::CaSablonul: EXPECT_EQ(aici, inSablon) << static_cast<int>(litera); break;
-        case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(aici, 2 * inSablon, 1) << static_cast<int>(litera); break;
+        // On paper each size is hinted on whole dots of two twips: two dots apart at most.
+        case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(aici, 2 * inSablon, 400) << static_cast<int>(litera); break;
         default: EXPECT_GT(aici, inSablon) << static_cast<int>(litera); break;
       }
     }
