@@ -122,7 +122,7 @@ size_t DupaSfarsitDeLinie(std::u16string_view text, size_t p) {
 }
 
 // The lines of a text on one medium (screen or paper), filled letter by letter: `loc` is the room
-// of a line, in the unit `latime` gives a letter's width in.
+// of a line, in the unit `latime` gives the width of text[k] in.
 template <class Latime>
 class Linii {
  public:
@@ -139,7 +139,7 @@ class Linii {
       ++randuri_;
       inceput_ = SfarsitRand(text_, inceput_, p);
       ocupat_ = 0;
-      for (size_t k = inceput_; k <= p; ++k) ocupat_ += latime_(text_[k]);
+      for (size_t k = inceput_; k <= p; ++k) ocupat_ += latime_(k);
     }
   }
 
@@ -177,8 +177,9 @@ LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit) {
 // one whose lines are narrower does not always take more of them. Both are filled in one pass
 // over the letters.
 int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie) {
-  Linii ecran(text, linie.pixeli, [&font](char16_t c) { return font.Litera(c).pixeli; });
-  Linii hartie(text, linie.sutimiTwip, [&font](char16_t c) { return font.Litera(c).sutimiTwip; });
+  const auto litera = [&](size_t k) { return font.Litera(k > 0 ? text[k - 1] : u'\0', text[k]); };
+  Linii ecran(text, linie.pixeli, [&](size_t k) { return litera(k).pixeli; });
+  Linii hartie(text, linie.sutimiTwip, [&](size_t k) { return litera(k).sutimiTwip; });
   for (size_t p = 0; p < text.size(); ++p) {
     if (SfarsitDeLinie(text[p])) {
       const size_t dupa = DupaSfarsitDeLinie(text, p);
@@ -187,9 +188,9 @@ int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeL
       p = dupa - 1;
       continue;
     }
-    const LatimeLitera litera = font.Litera(text[p]);
-    ecran.Pune(p, litera.pixeli);
-    hartie.Pune(p, litera.sutimiTwip);
+    const LatimeLitera latime = litera(p);
+    ecran.Pune(p, latime.pixeli);
+    hartie.Pune(p, latime.sutimiTwip);
   }
   return std::max(ecran.Randuri(), hartie.Randuri());
 }

@@ -46,12 +46,19 @@ std::optional<QFontMetricsF> MetriciHartie(const xls::TXlsFont& font) {
   return QFontMetricsF(FontMasurat(font, font.Size20 / 2, QFont::PreferFullHinting));
 }
 
+// The font on screen as the desktop hints it, at its whole number of pixels.
+QFontMetricsF MetriciEcran(const xls::TXlsFont& font) {
+  const int pixeli = static_cast<int>(std::lround(font.Size20 / kTwipsPePunct * kPixeliPePunct));
+  return QFontMetricsF(FontMasurat(font, std::max(pixeli, 1), QFont::PreferFullHinting));
+}
+
 // The font's widths at its size: in points, in pixels of the screen, as many as the spreadsheet
 // program gives it (it rounds each letter's width to a whole pixel), and on paper.
 class Scara {
  public:
-  Scara(const QFontMetricsF& metrici, const std::optional<QFontMetricsF>& hartie, double puncte)
-      : metrici_(metrici), hartie_(hartie), puncte_(puncte) {}
+  Scara(const QFontMetricsF& metrici, const QFontMetricsF& ecran, const std::optional<QFontMetricsF>& hartie,
+        double puncte)
+      : metrici_(metrici), ecran_(ecran), hartie_(hartie), puncte_(puncte) {}
 
   double Puncte(QChar litera) const { return metrici_.horizontalAdvance(litera) * puncte_ / kPixeliMasurare; }
   double Pixeli(QChar litera) const { return Puncte(litera) * kPixeliPePunct; }
@@ -59,6 +66,17 @@ class Scara {
     const double sutimiTwip = hartie_ ? hartie_->horizontalAdvance(litera) * kSutimiTwipPePunctHartie
                                       : Puncte(litera) * kTwipsPePunct * 100;
     return {static_cast<int>(std::lround(Pixeli(litera))), static_cast<int>(std::lround(sutimiTwip))};
+  }
+
+  // How much more room two letters take that the font draws as one glyph (a ligature), hinted on
+  // its own, than the two drawn apart: none for letters it draws apart.
+  LatimeLitera Ligatura(QChar prima, QChar aDoua) const {
+    const QString doua = QString(prima) + aDoua;
+    const auto inPlus = [&](const QFontMetricsF& m) {
+      return m.horizontalAdvance(doua) - m.horizontalAdvance(prima) - m.horizontalAdvance(aDoua);
+    };
+    return {static_cast<int>(std::lround(inPlus(ecran_))),
+            hartie_ ? static_cast<int>(std::lround(inPlus(*hartie_) * kSutimiTwipPePunctHartie)) : 0};
   }
 
   // A line on screen is as high as the font's rise and fall, each in whole pixels of the whole
@@ -83,6 +101,7 @@ class Scara {
 
  private:
   const QFontMetricsF& metrici_;
+  const QFontMetricsF& ecran_;
   const std::optional<QFontMetricsF>& hartie_;
   double puncte_;
 };
@@ -97,11 +116,18 @@ MetriciFont MetriciFont::Masoara(const xls::TXlsFont& font) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     throw std::logic_error("Literele raportului nu pot fi masurate fara interfata grafica a programului.");
   const QFontMetricsF metrici(FontMasurat(font, kPixeliMasurare, QFont::PreferNoHinting));
+  const QFontMetricsF ecran = MetriciEcran(font);
   const std::optional<QFontMetricsF> hartie = MetriciHartie(font);
-  const Scara scara(metrici, hartie, font.Size20 / kTwipsPePunct);
+  const Scara scara(metrici, ecran, hartie, font.Size20 / kTwipsPePunct);
   MetriciFont m;
   for (char16_t litera = 0; litera < kLitereLatine; ++litera) m.latine_[litera] = scara.Litera(QChar(litera));
   for (char16_t i = 0; i < kPunctuatie; ++i) m.punctuatie_[i] = scara.Litera(QChar(kPrimaPunctuatie + i));
+  // A letter after "f" that the font draws as one glyph with it ("fi", "fl", "ff") takes the
+  // room the glyph takes beyond the "f" (on screen "fi" is a pixel wider than "f" and "i").
+  for (char16_t litera = u' '; litera < kDupaF; ++litera) {
+    const LatimeLitera singura = m.latine_[litera], inPlus = scara.Ligatura(QChar(u'f'), QChar(litera));
+    m.dupaF_[litera] = {singura.pixeli + inPlus.pixeli, singura.sutimiTwip + inPlus.sutimiTwip};
+  }
   // A tab is drawn as a blank.
   m.latine_[u'\t'] = m.latine_[u' '];
   for (const LatimeLitera& l : m.latine_) m.ceaMaiLata_ = MaiLata(m.ceaMaiLata_, l);

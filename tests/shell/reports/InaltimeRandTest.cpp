@@ -133,16 +133,32 @@ std::u16string BlancLaCapatDeLinie(const ColoanaRand& coloana) {
   return text + u" \nCasa";
 }
 
-// Two words of apostrophes, "I" and "l", each as long as a line holds on paper, where they are
-// wider than on screen: LibreOffice prints these letters on whole dots of its own, wider than the
-// font draws them. Were the words measured at the font's widths, the first would be a letter too
-// long: LibreOffice would end its line before that letter, and the second word would take a
-// third line.
-std::u16string CuvintePlinePeHartie(const ColoanaRand& coloana) {
-  const std::u16string litere = u"'I'l";
+// Two words, each as long as a line holds, of letters LibreOffice draws wider than the font's
+// own widths: measured at those widths, the first word would be a letter too long, LibreOffice
+// would end its line before that letter, and the second word would take a third line.
+struct CuvinteLaCapat {
+  const char* nume;
+  std::u16string litere;  // repeated
+  bool peHartie;          // as long as a line holds on paper, else on screen
+};
+
+const CuvinteLaCapat kCuvintePline[] = {
+    // On paper, where these are wider than on screen, LibreOffice prints them on whole dots of
+    // its own.
+    {"cuvinte pline pe hartie", u"'I'l", true},
+    // "fi" drawn as one glyph, a pixel wider on screen than its two letters ("c" and "u" take more
+    // room on screen than on paper, so that the screen's lines decide).
+    {"cuvinte pline de ligaturi", u"ficu", false},
+};
+
+std::u16string CuvintePline(const ColoanaRand& coloana, const CuvinteLaCapat& cuvinte) {
+  const std::u16string& litere = cuvinte.litere;
+  const auto incape = [&](const std::u16string& cuvant) {
+    const Linii linii = LiniiIn(cuvant, coloana);
+    return (cuvinte.peHartie ? linii.hartie : linii.ecran) == 1;
+  };
   std::u16string cuvant;
-  while (LiniiIn(cuvant + litere[cuvant.size() % litere.size()], coloana).hartie == 1)
-    cuvant += litere[cuvant.size() % litere.size()];
+  while (incape(cuvant + litere[cuvant.size() % litere.size()])) cuvant += litere[cuvant.size() % litere.size()];
   return cuvant + u" " + cuvant;
 }
 
@@ -230,9 +246,9 @@ struct RandVerificat {
 };
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
-// into, a short row, a line ended by a blank that does not fit, two words that fill a line each
-// on paper, the words of kCuvinteLaCapat longer than a line, the places of kSemneLaCapat at the
-// end of a line, and
+// into, a short row, a line ended by a blank that does not fit, the words of kCuvintePline that
+// fill a line each, the words of kCuvinteLaCapat longer than a line, the places of kSemneLaCapat
+// at the end of a line, and
 // for each vocabulary and 1, 2 and 3 lines the text that fills them and the one that takes a
 // line more, each alone in its row. The screen's count
 // of lines must decide both (else the vocabulary is tried from its next word), so that
@@ -254,8 +270,10 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
     adauga("coloana " + std::to_string(coloana) + ", blanc la capat de linie", coloana, BlancLaCapatDeLinie(c), true);
     const std::string numele = "coloana " + std::to_string(coloana);
-    const std::u16string pline = CuvintePlinePeHartie(c);
-    adauga(numele + ", cuvinte pline pe hartie", coloana, pline, LiniiIn(pline, c).Decide(true));
+    for (const CuvinteLaCapat& cuvinte : kCuvintePline) {
+      const std::u16string pline = CuvintePline(c, cuvinte);
+      adauga(numele + ", " + cuvinte.nume, coloana, pline, LiniiIn(pline, c).Decide(cuvinte.peHartie));
+    }
     for (const CuvantLaCapat& cuvant : kCuvinteLaCapat)
       adauga(numele + ", " + cuvant.nume, coloana, CuvantPesteLinie(c, cuvant.stanga, cuvant.dreapta), true);
     for (const SemneLaCapat& semne : kSemneLaCapat)
@@ -530,6 +548,23 @@ TEST(InaltimeRand, EachColumnIsMeasuredAsItsCellShowsIt) {
         default: EXPECT_GT(aici, inSablon) << static_cast<int>(litera); break;
       }
     }
+  }
+}
+
+// After "f" a letter the font draws as one glyph with it ("fi", "fl") takes the glyph's room, a
+// pixel more on screen than alone; a letter drawn apart from the "f" keeps its own width.
+TEST(InaltimeRand, ALetterDrawnAsOneGlyphWithTheFBeforeItTakesTheGlyphsRoom) {
+  zav::test::TempDir dir;
+  const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
+  SablonDeschis sablon(raport, dir.path());
+  const MetriciFont& font = *InaltimeRand::DinRand(*sablon.xls.Workbook(), raport.primulRand, 10).Coloane()[5].font;
+  for (const char16_t litera : std::u16string(u"aeortu ,.")) {
+    EXPECT_EQ(font.Litera(u'f', litera).pixeli, font.Litera(litera).pixeli) << static_cast<char>(litera);
+    EXPECT_EQ(font.Litera(u'f', litera).sutimiTwip, font.Litera(litera).sutimiTwip) << static_cast<char>(litera);
+  }
+  for (const char16_t litera : std::u16string(u"il")) {
+    EXPECT_EQ(font.Litera(u'f', litera).pixeli, font.Litera(litera).pixeli + 1) << static_cast<char>(litera);
+    EXPECT_EQ(font.Litera(u'g', litera).pixeli, font.Litera(litera).pixeli) << static_cast<char>(litera);
   }
 }
 
