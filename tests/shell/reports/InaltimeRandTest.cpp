@@ -4,11 +4,12 @@
 // letters, in capitals, of numbers, of addresses, with quotation marks and brackets, long words
 // such as an act number or marks stuck together, and narrow letters, which take more room on
 // paper than on screen; hyphenated words in each), short rows, words of digits a line may not end
-// inside, and marks a line may or may not end before or after put at the end of a line among
-// them, is written by the program into its templates, and a report is made from acts as "Creaza
-// Raport" makes it; LibreOffice, started once, computes each row's optimal height and prints the
-// reports to PDF. Every row is at least as tall as LibreOffice makes it, taller only by the lines
-// the printed page needs more, and on paper it shows every letter.
+// inside, words that fill a line with letters LibreOffice draws wider than the font's own widths
+// (on paper, and "fi" on screen), and marks a line may or may not end before or after put at the
+// end of a line among them, is written by the program into its templates, and a report is made
+// from acts as "Creaza Raport" makes it; LibreOffice, started once, computes each row's optimal
+// height and prints the reports to PDF. Every row is at least as tall as LibreOffice makes it,
+// taller only by the lines the printed page needs more, and on paper it shows every letter.
 
 #include <gtest/gtest.h>
 
