@@ -8,9 +8,9 @@ namespace zav::shell {
 namespace {
 
 // What the spreadsheet program takes from a column's width for the cell's margins: 3 pixels on
-// each side on screen; 0.71 mm on each side on paper, counted here as 0.75 mm.
+// each side on screen; 0.71 mm on each side on paper.
 constexpr int kPixeliMargini = 6;
-constexpr double kTwipsMarginiHartie = 2 * 0.75 / 25.4 * 1440;
+constexpr double kTwipsMarginiHartie = 2 * 0.71 / 25.4 * 1440;
 constexpr double kTwipsPePixel = 1440.0 / 96.0;
 
 bool Cifra(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -61,10 +61,10 @@ std::pair<char16_t, char16_t> InJurulBlancurilor(std::u16string_view text, size_
 // does not fit on it. Never before a blank, which stays at the end of the line it follows, nor
 // after an opening bracket or a quotation mark; else:
 // - after blanks, other than after an opening bracket or before a closing mark;
-// - after "—", and before it;
-// - after "-", "–", "!", "?" and "|", after "/" and "\" other than between two digits (and after
-//   "/" only when the letter after it fits too), other than before a closing mark, a quotation
-//   mark, "-" or "–";
+// - before "—";
+// - after "—", "-", "–", "!", "?" and "|", after "/" and "\" other than between two digits (and
+//   after "/" only when the letter after it fits too), other than before a closing mark, a
+//   quotation mark, "-" or "–";
 // - before an opening bracket after ".", ",", ")", ";", ":", "]", "}" and "%";
 // - before "%" other than after a digit.
 bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
@@ -76,9 +76,7 @@ bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
       const auto [primul, urmatorul] = InJurulBlancurilor(text, i);
       return !Deschide(primul) && !Inchide(urmatorul);
     }
-    case u'\u2014':
-      return true;
-    case u'-': case u'\u2013': case u'!': case u'?': case u'|':
+    case u'\u2014': case u'-': case u'\u2013': case u'!': case u'?': case u'|':
       return !NuIncepeDupaSemn(dupa);
     case u'\\':
       return !intreCifre && !NuIncepeDupaSemn(dupa);
@@ -91,13 +89,30 @@ bool PoateRupe(std::u16string_view text, size_t i, size_t p) {
   }
 }
 
+// Whether a blank (not a tab) comes before text[k] on its own line of the text.
+bool BlancInainte(std::u16string_view text, size_t k) {
+  for (size_t i = k; i > 0 && !SfarsitDeLinie(text[i - 1]); --i)
+    if (text[i - 1] == u' ') return true;
+  return false;
+}
+
 // Where the line that starts at `inceput` ends, text[p] being the first letter that does not fit
 // on it: at the last place a line may end, a blank that does not fit standing past the end; a
-// word longer than a line ends it after its last letter that fits, a letter at least.
+// word longer than a line ends it after its last letter that fits, a letter at least. In a word
+// after a blank, a "/" a line may end after, with the letter after it on the line, moves the end
+// to the blank before the word, whatever stands around that blank: "Casa 12-B/C1" ends at the
+// blank, not after "-" or "/" ("AC-45/2024" still ends after "-"), and so does "Casa ,B/C1"; at
+// the text's start, or after a line end, it does not.
 size_t SfarsitRand(std::u16string_view text, size_t inceput, size_t p) {
   if (Blanc(text[p])) return p + 1;
-  for (size_t i = p; i > inceput; --i)
-    if (PoateRupe(text, i, p)) return i;
+  bool inainteDeBara = false;  // text[i - 1] lies before such a "/" of its word
+  for (size_t i = p; i > inceput; --i) {
+    if (text[i - 1] == u' ') {
+      if (inainteDeBara) return i;
+    } else if (text[i - 1] == u'/' && i < p && !inainteDeBara)
+      inainteDeBara = PoateRupe(text, i, p) && BlancInainte(text, i - 1);
+    if (!inainteDeBara && PoateRupe(text, i, p)) return i;
+  }
   return std::max(p, inceput + 1);
 }
 
@@ -107,7 +122,7 @@ size_t DupaSfarsitDeLinie(std::u16string_view text, size_t p) {
 }
 
 // The lines of a text on one medium (screen or paper), filled letter by letter: `loc` is the room
-// of a line, in the unit `latime` gives a letter's width in.
+// of a line, in the unit `latime` gives the width of text[k] in.
 template <class Latime>
 class Linii {
  public:
@@ -124,7 +139,7 @@ class Linii {
       ++randuri_;
       inceput_ = SfarsitRand(text_, inceput_, p);
       ocupat_ = 0;
-      for (size_t k = inceput_; k <= p; ++k) ocupat_ += latime_(text_[k]);
+      for (size_t k = inceput_; k <= p; ++k) ocupat_ += latime_(k);
     }
   }
 
@@ -162,8 +177,9 @@ LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit) {
 // one whose lines are narrower does not always take more of them. Both are filled in one pass
 // over the letters.
 int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie) {
-  Linii ecran(text, linie.pixeli, [&font](char16_t c) { return font.Litera(c).pixeli; });
-  Linii hartie(text, linie.sutimiTwip, [&font](char16_t c) { return font.Litera(c).sutimiTwip; });
+  const auto litera = [&](size_t k) { return font.Litera(k > 0 ? text[k - 1] : u'\0', text[k]); };
+  Linii ecran(text, linie.pixeli, [&](size_t k) { return litera(k).pixeli; });
+  Linii hartie(text, linie.sutimiTwip, [&](size_t k) { return litera(k).sutimiTwip; });
   for (size_t p = 0; p < text.size(); ++p) {
     if (SfarsitDeLinie(text[p])) {
       const size_t dupa = DupaSfarsitDeLinie(text, p);
@@ -172,9 +188,9 @@ int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeL
       p = dupa - 1;
       continue;
     }
-    const LatimeLitera litera = font.Litera(text[p]);
-    ecran.Pune(p, litera.pixeli);
-    hartie.Pune(p, litera.sutimiTwip);
+    const LatimeLitera latime = litera(p);
+    ecran.Pune(p, latime.pixeli);
+    hartie.Pune(p, latime.sutimiTwip);
   }
   return std::max(ecran.Randuri(), hartie.Randuri());
 }

@@ -26,8 +26,9 @@ LatimeLinie LatimeLinieColoana(int latime, const MetriciFont& implicit);
 /// on its own, the larger count taken. A line ends where the spreadsheet program may end it: after
 /// blanks, dashes, "!", "?", "|", "/" and "\", before "—", "%" and, after a closing mark, an
 /// opening bracket; never before a blank, at blanks after an opening bracket or before a closing
-/// mark, nor next to a quotation mark. A word longer than a line ends it after its last letter
-/// that fits, a letter at least.
+/// mark, nor next to a quotation mark. A word after a blank whose "/" a line could end after, the
+/// letter after the "/" fitting too, ends the line at that blank, whatever stands around it. A
+/// word longer than a line ends it after its last letter that fits, a letter at least.
 int RanduriText(std::u16string_view text, const MetriciFont& font, const LatimeLinie& linie);
 
 }  // namespace zav::shell

@@ -1,9 +1,10 @@
 #pragma once
 // The widths of a font's letters and the height of its lines, as the spreadsheet program lays a
 // cell's text out: on a screen of 96 dots per inch it places each letter on a whole pixel, on
-// paper at the font's own width. A font is measured once, with the font the desktop has under its
-// name, on the thread that may use the desktop's fonts (the calling one); what was measured is
-// read afterwards from any thread.
+// paper on a whole dot of 720 dots per inch, as wide as the font is hinted to be at that many
+// dots (unhinted at a size of no whole number of dots). A font is measured once, with the font
+// the desktop has under its name, on the thread that may use the desktop's fonts (the calling
+// one); what was measured is read afterwards from any thread.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +33,12 @@ class MetriciFont {
       return punctuatie_[litera - kPrimaPunctuatie];
     return ceaMaiLata_;
   }
+  /// A letter's width after the letter before it: after "f" a font may draw both as one glyph
+  /// (a ligature, as "fi" and "fl"), whose width is not the sum of theirs.
+  LatimeLitera Litera(char16_t inainte, char16_t litera) const {
+    if (inainte == u'f' && litera >= u' ' && litera < kDupaF) return dupaF_[litera];
+    return Litera(litera);
+  }
   /// The widest letter measured: it stands for every letter that was not.
   LatimeLitera CeaMaiLata() const { return ceaMaiLata_; }
   /// The height of one line, in twips: the taller of the screen's and the paper's.
@@ -49,9 +56,13 @@ class MetriciFont {
   static constexpr char16_t kLitereLatine = 0x300;
   static constexpr char16_t kPrimaPunctuatie = 0x2000;
   static constexpr char16_t kPunctuatie = 0x130;
+  // The letters measured after "f" (those of ASCII), each with the width the pair takes beyond
+  // the "f".
+  static constexpr char16_t kDupaF = 0x80;
 
   std::array<LatimeLitera, kLitereLatine> latine_{};
   std::array<LatimeLitera, kPunctuatie> punctuatie_{};
+  std::array<LatimeLitera, kDupaF> dupaF_{};
   LatimeLitera ceaMaiLata_;
   double twipsLinie_ = 0;
   double twipsCifra_ = 0;

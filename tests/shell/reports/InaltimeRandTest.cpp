@@ -4,11 +4,12 @@
 // letters, in capitals, of numbers, of addresses, with quotation marks and brackets, long words
 // such as an act number or marks stuck together, and narrow letters, which take more room on
 // paper than on screen; hyphenated words in each), short rows, words of digits a line may not end
-// inside, and marks a line may or may not end before or after put at the end of a line among
-// them, is written by the program into its templates, and a report is made from acts as "Creaza
-// Raport" makes it; LibreOffice, started once, computes each row's optimal height and prints the
-// reports to PDF. Every row is at least as tall as LibreOffice makes it, taller only by the lines
-// the printed page needs more, and on paper it shows every letter.
+// inside, words that fill a line with letters LibreOffice draws wider than the font's own widths
+// (on paper, and "fi" on screen), and marks a line may or may not end before or after put at the
+// end of a line among them, is written by the program into its templates, and a report is made
+// from acts as "Creaza Raport" makes it; LibreOffice, started once, computes each row's optimal
+// height and prints the reports to PDF. Every row is at least as tall as LibreOffice makes it,
+// taller only by the lines the printed page needs more, and on paper it shows every letter.
 
 #include <gtest/gtest.h>
 
@@ -133,12 +134,41 @@ std::u16string BlancLaCapatDeLinie(const ColoanaRand& coloana) {
   return text + u" \nCasa";
 }
 
-// A word of digits that fills the rest of a line after "Casa ", up to a place where a line may
-// not end (`stanga` ends the line, `dreapta` is the first letter that does not fit), and digits
-// after it until the word is longer than a line: the line ends at the blank, the word's last
-// letters take a third line. Were the line ended at that place, the word's end would fit the
-// second.
-std::u16string FaraSfarsitIntre(const ColoanaRand& coloana, const std::u16string& stanga,
+// Two words, each as long as a line holds, of letters LibreOffice draws wider than the font's
+// own widths: measured at those widths, the first word would be a letter too long, LibreOffice
+// would end its line before that letter, and the second word would take a third line.
+struct CuvinteLaCapat {
+  const char* nume;
+  std::u16string litere;  // repeated
+  bool peHartie;          // as long as a line holds on paper, else on screen
+};
+
+const CuvinteLaCapat kCuvintePline[] = {
+    // On paper, where these are wider than on screen, LibreOffice prints them on whole dots of
+    // its own.
+    {"cuvinte pline pe hartie", u"'I'l", true},
+    // "fi" drawn as one glyph, a pixel wider on screen than its two letters ("c" and "u" take more
+    // room on screen than on paper, so that the screen's lines decide).
+    {"cuvinte pline de ligaturi", u"ficu", false},
+};
+
+std::u16string CuvintePline(const ColoanaRand& coloana, const CuvinteLaCapat& cuvinte) {
+  const std::u16string& litere = cuvinte.litere;
+  const auto incape = [&](const std::u16string& cuvant) {
+    const Linii linii = LiniiIn(cuvant, coloana);
+    return (cuvinte.peHartie ? linii.hartie : linii.ecran) == 1;
+  };
+  std::u16string cuvant;
+  while (incape(cuvant + litere[cuvant.size() % litere.size()])) cuvant += litere[cuvant.size() % litere.size()];
+  return cuvant + u" " + cuvant;
+}
+
+// A word of digits that fills the rest of a line after "Casa ", up to a place (`stanga` ends the
+// line, `dreapta` is the first letter that does not fit), and digits after it until the word is
+// longer than a line: where the line ends decides the count. Ended at the blank, the word's last
+// letters take a third line; ended inside the word, at that place or before it, the word's end
+// fits the second.
+std::u16string CuvantPesteLinie(const ColoanaRand& coloana, const std::u16string& stanga,
                                 const std::u16string& dreapta) {
   const auto incape = [&](const std::u16string& text) { return LiniiIn(text, coloana).ambele == 1; };
   std::u16string cifre;
@@ -147,6 +177,28 @@ std::u16string FaraSfarsitIntre(const ColoanaRand& coloana, const std::u16string
   while (incape(cifre + stanga + dreapta + coada)) coada += u'1';
   return u"Casa " + cifre + stanga + dreapta + coada;
 }
+
+// The places of CuvantPesteLinie, and where the line ends.
+struct CuvantLaCapat {
+  const char* nume;
+  std::u16string stanga, dreapta;
+};
+
+const CuvantLaCapat kCuvinteLaCapat[] = {
+    // At the blank: not before "%" after a digit, nor after "\" between digits.
+    {"procent dupa cifre", u"", u"%1"},
+    {"bara inversa intre cifre", u"\\", u"1"},
+    // At the blank: a word after a blank is not ended before the letter after its "/", when that
+    // letter fits ("Casa 1111-B/C" + "1..."), neither after the "/" nor after the hyphen.
+    {"cratima si bara intre litere", u"-B/C", u"1"},
+    // After the hyphen: a "/" between digits ends no line, and leaves the hyphen's place alone.
+    {"cratima si bara intre cifre", u"-B12/3", u"1"},
+    // At the blank: not after "—" before a closing mark, nor before "—" after an opening bracket.
+    {"linie de pauza intre paranteza si virgula", u"(—", u",1"},
+    // At the blank before ",B/C1...": the "/" moves the end there, though a closing mark follows
+    // it; the word's end fits the second line.
+    {"bara intr-un cuvant dupa blanc si virgula", u" ,B/C", u"1"},
+};
 
 // Places where a line may or may not end, at the end of a line on screen: `inceput`, then
 // letters, then `inainte`, which fits the line, and `dupa`, whose first letter does not.
@@ -195,8 +247,9 @@ struct RandVerificat {
 };
 
 // The rows of the table for one report: a row without texts; for each column it writes texts
-// into, a short row, a line ended by a blank that does not fit, words of digits whose line may
-// end neither before "%" nor after "\", the places of kSemneLaCapat at the end of a line, and
+// into, a short row, a line ended by a blank that does not fit, the words of kCuvintePline that
+// fill a line each, the words of kCuvinteLaCapat longer than a line, the places of kSemneLaCapat
+// at the end of a line, and
 // for each vocabulary and 1, 2 and 3 lines the text that fills them and the one that takes a
 // line more, each alone in its row. The screen's count
 // of lines must decide both (else the vocabulary is tried from its next word), so that
@@ -218,8 +271,12 @@ std::vector<RandVerificat> Tabel(const DefinitieRaport& raport, const InaltimeRa
     adauga("coloana " + std::to_string(coloana) + ", scurt", coloana, u"Casa", true);
     adauga("coloana " + std::to_string(coloana) + ", blanc la capat de linie", coloana, BlancLaCapatDeLinie(c), true);
     const std::string numele = "coloana " + std::to_string(coloana);
-    adauga(numele + ", procent dupa cifre", coloana, FaraSfarsitIntre(c, u"", u"%1"), true);
-    adauga(numele + ", bara inversa intre cifre", coloana, FaraSfarsitIntre(c, u"\\", u"1"), true);
+    for (const CuvinteLaCapat& cuvinte : kCuvintePline) {
+      const std::u16string pline = CuvintePline(c, cuvinte);
+      adauga(numele + ", " + cuvinte.nume, coloana, pline, LiniiIn(pline, c).Decide(cuvinte.peHartie));
+    }
+    for (const CuvantLaCapat& cuvant : kCuvinteLaCapat)
+      adauga(numele + ", " + cuvant.nume, coloana, CuvantPesteLinie(c, cuvant.stanga, cuvant.dreapta), true);
     for (const SemneLaCapat& semne : kSemneLaCapat)
       adauga(numele + ", " + semne.nume, coloana, LaCapat(c, semne), true);
     for (const Vocabular& vocabular : Vocabulare()) {
@@ -487,10 +544,28 @@ TEST(InaltimeRand, EachColumnIsMeasuredAsItsCellShowsIt) {
       const int aici = masurat.Litera(litera).sutimiTwip, inSablon = sablonului.Litera(litera).sutimiTwip;
       switch (caz.asteptat) {
         case Asteptat::CaSablonul: EXPECT_EQ(aici, inSablon) << static_cast<int>(litera); break;
-        case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(aici, 2 * inSablon, 1) << static_cast<int>(litera); break;
+        // On paper each size is hinted on whole dots of two twips: two dots apart at most.
+        case Asteptat::DeDouaOriMaiMare: EXPECT_NEAR(aici, 2 * inSablon, 400) << static_cast<int>(litera); break;
         default: EXPECT_GT(aici, inSablon) << static_cast<int>(litera); break;
       }
     }
+  }
+}
+
+// After "f" a letter the font draws as one glyph with it ("fi", "fl") takes the glyph's room, a
+// pixel more on screen than alone; a letter drawn apart from the "f" keeps its own width.
+TEST(InaltimeRand, ALetterDrawnAsOneGlyphWithTheFBeforeItTakesTheGlyphsRoom) {
+  zav::test::TempDir dir;
+  const DefinitieRaport& raport = DefinitieRaportDupaTip("CU");
+  SablonDeschis sablon(raport, dir.path());
+  const MetriciFont& font = *InaltimeRand::DinRand(*sablon.xls.Workbook(), raport.primulRand, 10).Coloane()[5].font;
+  for (const char16_t litera : std::u16string(u"aeortu ,.")) {
+    EXPECT_EQ(font.Litera(u'f', litera).pixeli, font.Litera(litera).pixeli) << static_cast<char>(litera);
+    EXPECT_EQ(font.Litera(u'f', litera).sutimiTwip, font.Litera(litera).sutimiTwip) << static_cast<char>(litera);
+  }
+  for (const char16_t litera : std::u16string(u"il")) {
+    EXPECT_EQ(font.Litera(u'f', litera).pixeli, font.Litera(litera).pixeli + 1) << static_cast<char>(litera);
+    EXPECT_EQ(font.Litera(u'g', litera).pixeli, font.Litera(litera).pixeli) << static_cast<char>(litera);
   }
 }
 
