@@ -1,5 +1,7 @@
 #include "TAddDosar.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -263,10 +265,7 @@ void TAddDosar::construiesteControale() {
   auto* pagina = new QVBoxLayout(this);
   pagina->addWidget(derulare, 1);
   pagina->addLayout(butoane);
-  const QMargins margini = pagina->contentsMargins();
-  resize(campuri->sizeHint().width() + margini.left() + margini.right(),
-         campuri->sizeHint().height() + pagina->spacing() + butoane->sizeHint().height() +
-             margini.top() + margini.bottom());
+  resize(marimeFaraDerulare());
 
   connect(MemoBut, &QPushButton::clicked, this, &TAddDosar::MemoButClick);
   connect(CloseBut, &QPushButton::clicked, this, &QDialog::reject);
@@ -283,6 +282,33 @@ void TAddDosar::construiesteControale() {
   connect(ImpRepSol, &QCheckBox::clicked, this, [this] { CalitateSolClick(ImpRepSol); });
 }
 
+QSize TAddDosar::marimeFaraDerulare(int latime) const {
+  auto* pagina = static_cast<QVBoxLayout*>(layout());
+  const QWidget* campuri = findChild<QScrollArea*>("DerulareCampuri")->widget();
+  const QMargins margini = pagina->contentsMargins();
+  const int latimeCampuri = latime > 0 ? latime - margini.left() - margini.right()
+                                       : campuri->sizeHint().width();
+  const int inaltimeCampuri =
+      std::max(campuri->sizeHint().height(), campuri->heightForWidth(latimeCampuri));
+  return {latimeCampuri + margini.left() + margini.right(),
+          inaltimeCampuri + pagina->spacing() + pagina->itemAt(1)->sizeHint().height() +
+              margini.top() + margini.bottom()};
+}
+
+// The stage wraps within its column: a long one takes more lines, and the dialog grows by them
+// where the screen has room (a window is fitted to its screen when shown), so that no field
+// below it needs scrolling to be seen.
+void TAddDosar::arataEtapa(const QString& etapa) {
+  Etapa->setText(etapa);
+  // Until the dialog has shown, the label's new size reaches no layout above its own by itself.
+  for (QWidget* w = Etapa->parentWidget(); w && w != this; w = w->parentWidget()) {
+    if (w->layout()) w->layout()->invalidate();
+    w->updateGeometry();
+  }
+  const int inaltime = marimeFaraDerulare(width()).height();
+  if (inaltime > height()) resize(width(), inaltime);
+}
+
 QDate TAddDosar::dataCuCinciAniInUrma() const { return dataQ(servicii_.Acum().data).addMonths(-60); }
 
 void TAddDosar::Goleste() {
@@ -293,7 +319,7 @@ void TAddDosar::Goleste() {
   pastreazaPrimele(TipDos, TipuriOferite().size());
   pastreazaPrimele(JudSol, JudeteLista().size());
   TipDos->setCurrentIndex(-1);
-  Etapa->setText("Dosar nou");
+  arataEtapa("Dosar nou");
   for (QLineEdit* camp : {NumeSol, CNPSol, CISeriaSol, CINrSol, CIPolSol}) camp->clear();
   CIDataSol->setDate(dataCuCinciAniInUrma());
   JudSol->setCurrentIndex(JudetulUnitatii(servicii_));
@@ -357,7 +383,7 @@ bool TAddDosar::Pregateste(const QString& IdDos) {
   selecteazaSauAdauga(TipDos, TipInitial, false);
   AreActe = DosarulAreActe(dataDir, IdDos.toDouble());
   TipDos->setEnabled(!AreActe);
-  Etapa->setText(q(Cx->fieldByName("ETAPA").asString()));
+  arataEtapa(q(Cx->fieldByName("ETAPA").asString()));
   CNPSol->setText(q(Cx->fieldByName("CNPSOL").asString()));
   IncarcaSolicitant(*Cx);
   incarcat_.afisat = Date();

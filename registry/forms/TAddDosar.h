@@ -117,6 +117,11 @@ class TAddDosar : public QDialog {
   /// new dossier), without copying an applicant.
   void scrieTexte(const DateDosar& dosar, const DateDosar& afisat);
   QDate dataCuCinciAniInUrma() const;
+  /// Shows the dossier's stage; the dialog grows by the lines a long stage takes.
+  void arataEtapa(const QString& etapa);
+  /// The dialog's size that shows every field without scrolling, the buttons below: at the
+  /// dialog's width `latime`, or (0) at the width its fields ask for.
+  QSize marimeFaraDerulare(int latime = 0) const;
 
   ServiciiProgram& servicii_;
   IMesaje& mesaje_;

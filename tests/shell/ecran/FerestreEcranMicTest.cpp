@@ -2,7 +2,8 @@
 // less a desktop panel of 40 (the offscreen platform is given the two screens, side by side, before
 // the application starts): each opens within the screen, and every button it shows lies on the
 // screen (one inside a scroll area: the area lies on the screen). The dossier dialog shows every
-// field across at every stage a dossier can be in.
+// field across at every stage a dossier can be in, and on a screen as tall as a desktop's (a third
+// screen, 1280 x 1024) every field without scrolling.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -66,6 +67,31 @@ using namespace zav::shell;
 constexpr int kLatime = 1280;
 constexpr int kInaltime = 720;
 constexpr int kPanou = 40;
+constexpr int kInaltimeDesktop = 1024;
+
+// Every stage the rules give a dossier, and one as long as the stage's column holds.
+const char* const kEtape[] = {"Dosar nou", "Cerere inregistrata", "Certificat emis", "Certificat transmis",
+                              "Cerere autorizatie inregistrata", "Autorizatie emisa",
+                              "Cerere regularizare inregistrata", "Autorizatie regularizare emisa",
+                              "Cerere aviz inregistrata", "Aviz emis", "Notificare inregistrata",
+                              "In clarificare", "Acord tacit - poate incepe dupa termen",
+                              "Necesita autorizatie", "Notificare respinsa",
+                              "Lucrari finalizate - receptie notificata", "Proces-verbal intocmit",
+                              "Proces-verbal comunicat", "Masuri in curs", "Finalizat", "Dosar inchis",
+                              // as long as the column holds, in the widest letters
+                              "WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWW"};
+
+/// The screen of the offscreen platform given by its name in the configuration (the platform lists
+/// the screens in an order of its own).
+QScreen* ecranNumit(const char* nume) {
+  for (QScreen* ecran : QGuiApplication::screens()) {
+    if (ecran->name() == QLatin1String(nume)) return ecran;
+  }
+  return nullptr;
+}
+
+/// The laptop's screen (0) or the same less a panel (1).
+QScreen* ecranLaptop(int cu_panou) { return ecranNumit(cu_panou == 0 ? "laptop" : "laptop-panou"); }
 
 class LauncherInregistrat : public os::ILauncher {
  public:
@@ -160,18 +186,20 @@ QRect undeSeVede(QWidget* buton) {
   return QRect(vazut->mapToGlobal(QPoint(0, 0)), vazut->size());
 }
 
-TEST(EcranMic, TheScreensAreTheLaptopsWithAndWithoutAPanel) {
-  const auto ecrane = QGuiApplication::screens();
-  ASSERT_EQ(ecrane.size(), 2);
-  EXPECT_EQ(ecrane[0]->availableGeometry(), QRect(0, 0, kLatime, kInaltime));
-  EXPECT_EQ(ecrane[1]->availableGeometry(), QRect(kLatime, 0, kLatime, kInaltime - kPanou));
+TEST(EcranMic, TheScreensAreTheLaptopsWithAndWithoutAPanelAndADesktops) {
+  ASSERT_EQ(QGuiApplication::screens().size(), 3);
+  ASSERT_TRUE(ecranLaptop(0) && ecranLaptop(1) && ecranNumit("desktop"));
+  EXPECT_EQ(ecranLaptop(0)->availableGeometry(), QRect(0, 0, kLatime, kInaltime));
+  EXPECT_EQ(ecranLaptop(1)->availableGeometry(), QRect(kLatime, 0, kLatime, kInaltime - kPanou));
+  EXPECT_EQ(ecranNumit("desktop")->availableGeometry(),
+            QRect(2 * kLatime, 0, kLatime, kInaltimeDesktop));
 }
 
 class EcranMic : public ::testing::TestWithParam<int> {};
 
 TEST_P(EcranMic, EveryWindowOpensWithinTheScreenWithEveryButtonOnIt) {
   Ferestre ferestre;
-  QScreen* ecranul = QGuiApplication::screens().at(GetParam());
+  QScreen* ecranul = ecranLaptop(GetParam());
   const QRect ecran = ecranul->availableGeometry();
   int toateButoanele = 0;
   for (const auto& [nume, fereastra, pregateste] : ferestre.Toate()) {
@@ -208,23 +236,13 @@ TEST_P(EcranMic, TheDossierDialogShowsEveryFieldAtEveryStage) {
   MesajeInregistrate mesaje;
   ProblemeInregistrate balon;
   TAddDosar dialog(date.servicii, mesaje, balon);
-  QScreen* ecranul = QGuiApplication::screens().at(GetParam());
+  QScreen* ecranul = ecranLaptop(GetParam());
   const QRect ecran = ecranul->availableGeometry();
   dialog.setScreen(ecranul);
-  const char* etape[] = {"Dosar nou", "Cerere inregistrata", "Certificat emis", "Certificat transmis",
-                         "Cerere autorizatie inregistrata", "Autorizatie emisa",
-                         "Cerere regularizare inregistrata", "Autorizatie regularizare emisa",
-                         "Cerere aviz inregistrata", "Aviz emis", "Notificare inregistrata",
-                         "In clarificare", "Acord tacit - poate incepe dupa termen",
-                         "Necesita autorizatie", "Notificare respinsa",
-                         "Lucrari finalizate - receptie notificata", "Proces-verbal intocmit",
-                         "Proces-verbal comunicat", "Masuri in curs", "Finalizat", "Dosar inchis",
-                         // as long as the column holds, in the widest letters
-                         "WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWW"};
   auto* derulare = dialog.findChild<QScrollArea*>("DerulareCampuri");
   ASSERT_NE(derulare, nullptr);
   double id = 0;
-  for (const char* etapa : etape) {
+  for (const char* etapa : kEtape) {
     SCOPED_TRACE(etapa);
     date.dosar(++id, "Lucrari prin notificare");
     registry::test::executa(date.date(), "UPDATE \"Dosare.dbf\" SET ETAPA=:E WHERE IDDOS=:ID",
@@ -255,6 +273,42 @@ TEST_P(EcranMic, TheDossierDialogShowsEveryFieldAtEveryStage) {
   }
 }
 
+// "Modifica Dosar" on a desktop's screen, where the whole dialog fits: at every stage, a long one
+// taking more lines, the dialog is as tall as its fields and none of them needs scrolling.
+TEST(EcranDesktop, TheDossierDialogShowsEveryFieldWithoutScrollingAtEveryStage) {
+  registry::test::DosareDeTest date;
+  MesajeInregistrate mesaje;
+  ProblemeInregistrate balon;
+  TAddDosar dialog(date.servicii, mesaje, balon);
+  QScreen* ecranul = ecranNumit("desktop");
+  ASSERT_NE(ecranul, nullptr);
+  const QRect ecran = ecranul->availableGeometry();
+  ASSERT_EQ(ecran.height(), kInaltimeDesktop);
+  dialog.setScreen(ecranul);
+  auto* derulare = dialog.findChild<QScrollArea*>("DerulareCampuri");
+  ASSERT_NE(derulare, nullptr);
+  double id = 0;
+  for (const char* etapa : kEtape) {
+    SCOPED_TRACE(etapa);
+    date.dosar(++id, "Lucrari prin notificare");
+    registry::test::executa(date.date(), "UPDATE \"Dosare.dbf\" SET ETAPA=:E WHERE IDDOS=:ID",
+                            {{"E", etapa}, {"ID", id}});
+    dialog.Goleste();
+    ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
+    dialog.move(ecran.topLeft() + QPoint(40, 40));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::processEvents();
+    EXPECT_TRUE(ecran.contains(dialog.frameGeometry()));
+    EXPECT_EQ(derulare->verticalScrollBar()->maximum(), 0)
+        << "the fields scroll by " << derulare->verticalScrollBar()->maximum() << " in a dialog "
+        << dialog.height() << " tall";
+    EXPECT_EQ(derulare->horizontalScrollBar()->maximum(), 0) << "the fields scroll sideways";
+    dialog.hide();
+    dialog.Inchide();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ecrane, EcranMic, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& ecran) {
                            return ecran.param == 0 ? std::string("Laptop") : std::string("LaptopCuPanou");
@@ -274,10 +328,14 @@ int main(int argc, char** argv) {
                               "{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, "
                               "\"height\": %2, \"logicalDpi\": 96, \"dpr\": 1},"
                               "{\"name\": \"laptop-panou\", \"x\": %1, \"y\": 0, \"width\": %1, "
-                              "\"height\": %3, \"logicalDpi\": 96, \"dpr\": 1}]}")
+                              "\"height\": %3, \"logicalDpi\": 96, \"dpr\": 1},"
+                              "{\"name\": \"desktop\", \"x\": %4, \"y\": 0, \"width\": %1, "
+                              "\"height\": %5, \"logicalDpi\": 96, \"dpr\": 1}]}")
                    .arg(kLatime)
                    .arg(kInaltime)
                    .arg(kInaltime - kPanou)
+                   .arg(2 * kLatime)
+                   .arg(kInaltimeDesktop)
                    .toUtf8());
   fisier.close();
   ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit().constData(), 1);
