@@ -33,10 +33,10 @@ struct DefinitieRaport {
 const DefinitieRaport& DefinitieRaportDupaTip(std::string_view tip);
 
 /// The first item of the applicant list: no applicant chosen.
-inline constexpr std::string_view kOriceSolicitant = "* INDIFERENT *";
+inline constexpr std::string_view kOriceSolicitant = "* INDIFFERENT *";
 
 /// The applicants of all acts of the kind, in the order of their names, each once (letter case
-/// aside), after "* INDIFERENT *".
+/// aside), after "* INDIFFERENT *".
 std::vector<std::string> SolicitantiRaport(const std::filesystem::path& dataDir, const DefinitieRaport& raport);
 
 struct CriteriiRaport {

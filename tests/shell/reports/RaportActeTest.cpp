@@ -126,7 +126,7 @@ TEST_F(RaportActeTest, ApplicantsOfTheKindEachOnceInNameOrder) {
   act("F_CU_05", 1, "7", {2024, 3, 5}, {{"NUMESOL", "Certificat Doar"}});
   const std::vector<std::string> solicitanti = SolicitantiRaport(date(), DefinitieRaportDupaTip("AC"));
   ASSERT_EQ(solicitanti.size(), 4u);
-  EXPECT_EQ(solicitanti[0], "* INDIFERENT *");
+  EXPECT_EQ(solicitanti[0], "* INDIFFERENT *");
   EXPECT_EQ(solicitanti[1], "Albu Ana");
   EXPECT_TRUE(solicitanti[2] == "IONESCU DAN" || solicitanti[2] == "Ionescu Dan") << solicitanti[2];
   EXPECT_EQ(QString::fromStdString(solicitanti[3]).toCaseFolded(), QString("ștefan ion"));
