@@ -71,10 +71,17 @@ constexpr bool inOrdine() {
 }
 static_assert(inOrdine());
 
+constexpr std::array<std::string_view, 2> kColoaneUneiAlegeri[] = {
+    {"TEREN", "CONSTR"},
+    {"TITREPSOL", "IMPREPSOL"},
+};
+
 }  // namespace
 
 std::span<const RegulaColoaneAct> ReguliColoaneAct() { return kReguli; }
 
 const RegulaColoaneAct& Regula(RegulaAct regula) { return kReguli[static_cast<std::size_t>(regula)]; }
+
+std::span<const std::array<std::string_view, 2>> ColoaneUneiAlegeri() { return kColoaneUneiAlegeri; }
 
 }  // namespace zav::registry

@@ -4,7 +4,9 @@
 // each one on the act it is about to save, at its place among its checks; the act store checks
 // them again on the row an edit stores once it is merged with what another computer saved since
 // the act was loaded, where each computer's own act kept them and the two together may not.
+// Beside them, the pairs of columns that hold one choice: an edit changes such a pair as one box.
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,5 +71,11 @@ struct RegulaColoaneAct {
 /// Every rule, in the order the editor checks them.
 std::span<const RegulaColoaneAct> ReguliColoaneAct();
 const RegulaColoaneAct& Regula(RegulaAct regula);
+
+/// The pairs of columns that hold one choice between them: the property is land or buildings,
+/// the applicant the holder of the property or the holder's proxy. An edit that changes one
+/// column of a pair while another computer changed the other one is refused as a column both
+/// changed, for the two together would be a choice neither computer made.
+std::span<const std::array<std::string_view, 2>> ColoaneUneiAlegeri();
 
 }  // namespace zav::registry

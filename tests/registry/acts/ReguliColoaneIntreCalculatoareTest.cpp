@@ -1,9 +1,11 @@
 // Two computers edit one act loaded on both, each in a process of its own, one saving after the
 // other, each changing what keeps its own act valid. For every rule that ties the act's columns,
-// two changes that break it together, and merges the rules allow. In both orders: the second save
-// is refused with the rule's message and writes nothing, or both are saved. The act is read back
-// raw afterwards.
+// two changes that break it together; for every pair of columns that hold one choice, one column
+// changed on each side; and merges the rules allow. In both orders: the second save is refused
+// with the rule's message (for a pair, as a column both changed, naming the first computer's
+// column) and writes nothing, or both are saved. The act is read back raw afterwards.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -22,12 +24,16 @@ namespace {
 
 using namespace zav::registry;
 using namespace zav::registry::test;
+using ::testing::HasSubstr;
 using zav::db::Date;
 
 constexpr const char* kCnp = "1800101123450";
 constexpr const char* kCui = "18547290";
 constexpr const char* kCtrl = "Control si contraventii";
 constexpr const char* kPrimar = "Avizul primarului";
+
+/// The second save is refused as a column both computers changed, naming the first one's column.
+constexpr const char* kCasutaModificata = "(casuta modificata de amandoi)";
 
 /// Columns and their values ("" clears the column).
 using Valori = std::vector<std::pair<const char*, const char*>>;
@@ -85,6 +91,15 @@ const Caz kCazuri[] = {
  {{"AVPRREZ", "1"}}, {{"AVPRMOD", ""}}, "Completati conditiile avizului favorabil cu conditii."},
 {"MotivareAvizNefavorabil", "F_A_06", kPrimar, {{"AVPRREZ", "0"}, {"AVPRMOD", "Cu respectarea PUZ"}},
  {{"AVPRREZ", "2"}}, {{"AVPRMOD", ""}}, "Motivati avizul nefavorabil."},
+// A row that earlier versions left with neither kind of property.
+{"TerenSauConstructii", "F_CU_01", "Informare", {},
+ {{"CONSTR", "X"}}, {{"TEREN", "X"}}, kCasutaModificata},
+{"AcelasiTipDeImobil", "F_CU_01", "Informare", {{"TEREN", "X"}},
+ {{"TEREN", ""}, {"CONSTR", "X"}}, {{"TEREN", ""}, {"CONSTR", "X"}}, ""},
+{"TitularSauImputernicit", "F_CU_01", "Informare", {},
+ {{"TITREPSOL", "X"}}, {{"IMPREPSOL", "X"}}, kCasutaModificata},
+{"ImputernicitDupaTitularRenuntat", "F_CU_01", "Informare", {{"TITREPSOL", "X"}},
+ {{"TITREPSOL", ""}}, {{"TITREPSOL", ""}, {"IMPREPSOL", "X"}}, ""},
 };
 // clang-format on
 
@@ -145,6 +160,9 @@ TEST_P(ReguliColoaneIntreDouaSalvari, TheMergedActKeepsTheRulesOfItsColumns) {
   const std::string asteptat = caz().refuzAlDoilea;
   if (asteptat.empty()) {
     EXPECT_FALSE(refuz2) << *refuz2;
+  } else if (asteptat == kCasutaModificata) {
+    ASSERT_TRUE(refuz2) << "the second save made a choice neither computer made";
+    EXPECT_THAT(*refuz2, HasSubstr(std::string("\r\n- ") + primul.front().first + ": acum"));
   } else {
     ASSERT_TRUE(refuz2) << "the second save stored an act that breaks: " << asteptat;
     EXPECT_EQ(*refuz2, asteptat);
@@ -172,12 +190,22 @@ INSTANTIATE_TEST_SUITE_P(Cazuri, ReguliColoaneIntreDouaSalvari,
                                   (std::get<1>(info.param) ? "_BApoiA" : "_AApoiB");
                          });
 
-// Every rule of the act's columns has a case that breaks it.
-TEST(ReguliColoaneIntreCalculatoare, EveryRuleHasACase) {
+// Every rule of the act's columns and every pair that holds one choice has a case that breaks it.
+TEST(ReguliColoaneIntreCalculatoare, EveryRuleAndPairHasACase) {
   std::set<std::string> refuzuri;
-  for (const Caz& caz : kCazuri) refuzuri.insert(caz.refuzAlDoilea);
+  std::set<std::string> coloanePerechi;
+  for (const Caz& caz : kCazuri) {
+    refuzuri.insert(caz.refuzAlDoilea);
+    if (std::string(caz.refuzAlDoilea) != kCasutaModificata) continue;
+    for (const Valori* v : {&caz.a, &caz.b}) {
+      for (const auto& [coloana, valoare] : *v) coloanePerechi.insert(coloana);
+    }
+  }
   for (const RegulaColoaneAct& regula : ReguliColoaneAct()) {
     EXPECT_TRUE(refuzuri.count(std::string(regula.mesaj))) << regula.mesaj;
+  }
+  for (const auto& pereche : ColoaneUneiAlegeri()) {
+    for (auto coloana : pereche) EXPECT_TRUE(coloanePerechi.count(std::string(coloana))) << coloana;
   }
 }
 
