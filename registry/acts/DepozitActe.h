@@ -62,7 +62,10 @@ struct CerereSalvareAct {
 /// is unchanged: the number (NRACT, trimmed only when it changed, and NRKEY), the year (ANACT,
 /// with the date), the title (DENACT) and a regime id while its text is the same. A column the
 /// edit writes that another computer changed since the act was loaded refuses the save
-/// (EroareRandModificat); one it does not write keeps that change. An edit that changes nothing
+/// (EroareRandModificat); one it does not write keeps that change, unless it holds one choice
+/// with a column the edit writes (ColoaneUneiAlegeri), which refuses the save the same way. An
+/// edit whose row, so merged, would break a rule that ties the act's columns (ReguliColoaneAct)
+/// that its own values keep is refused with the rule's message. An edit that changes nothing
 /// writes nothing: no row, no regime text, no stage, no change-log line. Warnings of work that
 /// went through (temporary files left behind, a change-log line not written) go to
 /// `avertismente` when given, else to the services' warning receiver; whether the save wrote

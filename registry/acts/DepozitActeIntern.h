@@ -66,4 +66,12 @@ ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& st
                                      const ValoriModificare& noi,
                                      const std::optional<ActIncarcat>& incarcat);
 
+/// Throws EroareRegistru with the rule's message when the row the edit stores (what it writes,
+/// over the act as it is stored now) breaks a rule that ties the act's columns, while the edit's
+/// own values (`campuri`) keep it: a change another computer saved since the loading, kept where
+/// the edit left the column as loaded, and the edit's own change break it together.
+void VerificaReguliRandImbinat(std::string_view tipAct, std::string_view tipDos,
+                               const ListaCampuriAct& campuri, const ScriereModificare& scriere,
+                               const db::Query& stocat);
+
 }  // namespace zav::registry::depozit

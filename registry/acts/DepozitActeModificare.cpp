@@ -9,6 +9,7 @@
 #include "DepozitActeIntern.h"
 #include "RandIncarcat.h"
 #include "RegimuriText.h"
+#include "ReguliColoaneAct.h"
 #include "TextRegistru.h"
 
 namespace zav::registry::depozit {
@@ -154,6 +155,12 @@ TexteRegim texteRegim(TDBFOperatie& operatie, const db::Query& stocat,
 struct Decizie {
   bool scrie = false;
   std::optional<ModificareColoana> refuz;
+  /// Left as loaded, it keeps what another computer changed since (the change, for a refusal).
+  std::optional<ModificareColoana> pastrata;
+
+  static Decizie Scrisa() { return {true, std::nullopt, std::nullopt}; }
+  static Decizie Refuzata(ModificareColoana m) { return {true, std::move(m), std::nullopt}; }
+  static Decizie Pastrata(ModificareColoana m) { return {false, std::nullopt, std::move(m)}; }
 };
 
 Decizie decide(const Candidat& candidat, const db::Query& stocat,
@@ -161,9 +168,10 @@ Decizie decide(const Candidat& candidat, const db::Query& stocat,
   const db::Value acum = valoareStocata(stocat, candidat.coloana);
   if (aceeasi(candidat, acum)) return {};
   auto altfel = incarcateAltfel.find(candidat.coloana);
-  if (altfel == incarcateAltfel.end()) return {true, std::nullopt};
-  if (aceeasi(candidat, altfel->second)) return {};  // left as loaded: the other change stays
-  return {true, ModificareColoana{candidat.coloana, altfel->second, acum}};
+  if (altfel == incarcateAltfel.end()) return Decizie::Scrisa();
+  ModificareColoana modificare{candidat.coloana, altfel->second, acum};
+  if (aceeasi(candidat, altfel->second)) return Decizie::Pastrata(std::move(modificare));
+  return Decizie::Refuzata(std::move(modificare));
 }
 
 /// A regime id is decided by the texts: the new one, the one stored now, the one loaded.
@@ -171,9 +179,32 @@ Decizie decideRegim(const Candidat& candidat, const std::string& nou, const Text
   const std::string& acum = texte.acum[candidat.regim];
   const std::string& laIncarcare = texte.incarcat[candidat.regim];
   if (nou == acum) return {};
-  if (laIncarcare == acum) return {true, std::nullopt};
-  if (nou == laIncarcare) return {};
-  return {true, ModificareColoana{candidat.coloana, laIncarcare, acum}};
+  if (laIncarcare == acum) return Decizie::Scrisa();
+  ModificareColoana modificare{candidat.coloana, laIncarcare, acum};
+  if (nou == laIncarcare) return Decizie::Pastrata(std::move(modificare));
+  return Decizie::Refuzata(std::move(modificare));
+}
+
+std::size_t pozitie(const std::vector<Candidat>& c, std::string_view coloana) {
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (c[i].coloana == coloana) return i;
+  }
+  return c.size();
+}
+
+/// Two columns that hold one choice are one box: an edit that writes one of them may not keep
+/// what another computer changed in the other, for the two together would be a choice neither
+/// made.
+void alegeriIntregi(const std::vector<Candidat>& c, std::vector<Decizie>& decizii) {
+  for (const auto& pereche : ColoaneUneiAlegeri()) {
+    const std::size_t a = pozitie(c, pereche[0]), b = pozitie(c, pereche[1]);
+    if (a == c.size() || b == c.size()) continue;
+    for (auto [scrisa, pastrata] : {std::pair{a, b}, std::pair{b, a}}) {
+      if (decizii[scrisa].scrie && decizii[pastrata].pastrata) {
+        decizii[pastrata].refuz = decizii[pastrata].pastrata;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -192,46 +223,41 @@ ScriereModificare CeScrieModificarea(TDBFOperatie& operatie, const db::Query& st
   }
   const TexteRegim texte = texteRegim(operatie, stocat, incarcateAltfel, incarcat);
 
-  std::vector<bool> scris(c.size(), false);
-  std::vector<std::optional<ModificareColoana>> refuzuri(c.size());
+  std::vector<Decizie> decizii(c.size());
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (c[i].comparare == Comparare::Derivata) continue;
-    Decizie d;
     if (c[i].comparare == Comparare::Regim) {
       // As the table gives the text back: a cedilla letter comes back with its comma below.
       const std::string nou = cp1250::toUtf8(cp1250::fromUtf8(noi.texteRegim[c[i].regim]));
-      d = decideRegim(c[i], nou, texte);
+      decizii[i] = decideRegim(c[i], nou, texte);
     } else {
-      d = decide(c[i], stocat, incarcateAltfel);
+      decizii[i] = decide(c[i], stocat, incarcateAltfel);
     }
-    scris[i] = d.scrie;
-    refuzuri[i] = std::move(d.refuz);
   }
   auto scrisa = [&](std::string_view coloana) {
-    for (std::size_t i = 0; i < c.size(); ++i) {
-      if (c[i].coloana == coloana) return static_cast<bool>(scris[i]);
-    }
-    return false;
+    const std::size_t i = pozitie(c, coloana);
+    return i < c.size() && decizii[i].scrie;
   };
   for (std::size_t i = 0; i < c.size(); ++i) {
     if (c[i].comparare != Comparare::Derivata || !scrisa(c[i].sursa)) continue;
-    scris[i] = true;
+    decizii[i].scrie = true;
     auto altfel = incarcateAltfel.find(c[i].coloana);
     if (altfel != incarcateAltfel.end()) {
-      refuzuri[i] =
+      decizii[i].refuz =
           ModificareColoana{c[i].coloana, altfel->second, valoareStocata(stocat, c[i].coloana)};
     }
   }
+  alegeriIntregi(c, decizii);
 
   std::vector<ModificareColoana> modificate;
-  for (auto& refuz : refuzuri) {
-    if (refuz) modificate.push_back(std::move(*refuz));
+  for (auto& d : decizii) {
+    if (d.refuz) modificate.push_back(std::move(*d.refuz));
   }
   if (!modificate.empty()) throw EroareRandModificat("actul", std::move(modificate));
 
   ScriereModificare scriere;
   for (std::size_t i = 0; i < c.size(); ++i) {
-    if (!scris[i]) continue;
+    if (!decizii[i].scrie) continue;
     scriere.atribuiri.emplace_back(c[i].coloana, c[i].sql);
     if (c[i].comparare == Comparare::Regim) scriere.regimuriNoi[c[i].regim] = true;
   }

@@ -384,6 +384,7 @@ double SalveazaAct(ServiciiProgram& servicii, const std::filesystem::path& dataD
         cerere.incarcat);
     // Nothing differs from the act as it was loaded: the act stays as it is stored.
     if (s.modificare.atribuiri.empty()) return s.idAct;
+    depozit::VerificaReguliRandImbinat(s.tipAct, s.dosar.TIPDOS, campuri, s.modificare, *actEditat);
     numarDupaModificare(s);
     verificaNumarUnic(operatie, s.idAct, s.anRezultat, s.numarRezultat, CheieNumar(s.numarRezultat));
     sql = updateAct(s.modificare.atribuiri);

@@ -107,6 +107,9 @@ class EditorAct {
 
  private:
   db::Date azi() const { return servicii_.Acum().data; }
+  /// The field list; with `textTastat` the texts stored trimmed are written as typed, as the
+  /// checks judge them.
+  void scrieValori(ListaCampuriAct& lista, bool textTastat) const;
   /// The act list's chosen entry begins with the act code: it becomes the act's code.
   void ActDinLista(std::string_view lista, std::size_t lungimeCod);
 

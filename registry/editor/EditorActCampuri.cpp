@@ -20,11 +20,14 @@ constexpr Grup kPasi[] = {Grup::Mereu,         Grup::Investitie,       Grup::Cer
                           Grup::Amplasare,     Grup::AvizPrimar,       Grup::Notificare,
                           Grup::StadiuNotificare, Grup::Control};
 
-void Scrie(ListaCampuriAct& lista, const DescriereControl& d, const ValoareControl& v) {
+void Scrie(ListaCampuriAct& lista, const DescriereControl& d, const ValoareControl& v,
+           bool textTastat) {
   switch (d.codare) {
     case Codare::Nimic: return;
     case Codare::CaText: lista.Seteaza(d.cheie, v.text); return;
-    case Codare::CaTextTaiat: lista.Seteaza(d.cheie, v.TextTaiatDeSalvat()); return;
+    case Codare::CaTextTaiat:
+      lista.Seteaza(d.cheie, textTastat ? v.text : v.TextTaiatDeSalvat());
+      return;
     case Codare::CaBifa:
       if (d.tip == TipControl::Radio) {
         if (v.bifat) lista.Seteaza(d.cheie, std::string(d.valoareBifat));
@@ -70,13 +73,15 @@ std::string FazaNotificare(const StareEditorAct& s) {
 
 }  // namespace
 
-void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
+void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const { scrieValori(lista, false); }
+
+void EditorAct::scrieValori(ListaCampuriAct& lista, bool textTastat) const {
   const StareEditorAct& s = stare_;
   const auto controale = ControaleAct();
   for (Grup pas : kPasi) {
     if (!GrupScris(pas, s.TipAct, s.TipDos)) continue;
     for (std::size_t i = 0; i < controale.size(); ++i) {
-      if (controale[i].grup == pas) Scrie(lista, controale[i], s.controale[i]);
+      if (controale[i].grup == pas) Scrie(lista, controale[i], s.controale[i], textTastat);
     }
     switch (pas) {
       case Grup::Mereu:
@@ -87,11 +92,12 @@ void EditorAct::CompleteazaValori(ListaCampuriAct& lista) const {
           lista.Seteaza("NRCU", std::string(Taie(s["NrAct"].text)));
           lista.SeteazaData("DATACU", s["DataAct"].data);
           // Issued by the authority as it was named then: renaming it later changes no
-          // certificate already issued.
-          lista.Seteaza("CUEMITENT",
-                        s.IdAct != 0
-                            ? s["CUEmitent"].textStocat
-                            : std::string(Taie(DateAutoritate::Citeste(servicii_).Unitate)));
+          // certificate already issued. The checks read no issuer, so they read no settings.
+          if (s.IdAct != 0) {
+            lista.Seteaza("CUEMITENT", s["CUEmitent"].textStocat);
+          } else if (!textTastat) {
+            lista.Seteaza("CUEMITENT", std::string(Taie(DateAutoritate::Citeste(servicii_).Unitate)));
+          }
         }
         break;
       case Grup::Regularizare:

@@ -1,14 +1,18 @@
 // The checks of the act editor before saving: one ordered table of (condition for the failure,
-// message, page, control); the first failing row is the one shown. Besides the checks of what a
-// clerk must fill in, the fines are checked by the rule the documents read them with, so that an
-// act that saves also prints, and last every text the act keeps is checked against the tables'
-// code page, naming the field by its label.
+// message, page, control); the first failing row is the one shown. A rule that ties the act's
+// columns is the act store's declaration, checked here on the act about to be saved, so that the
+// store checks the same rule on the row two computers' edits merge into. Besides the checks of
+// what a clerk must fill in, the fines are checked by the rule the documents read them with, so
+// that an act that saves also prints, and last every text the act keeps is checked against the
+// tables' code page, naming the field by its label.
 
 #include <array>
+#include <optional>
 
 #include "DepozitActe.h"
 #include "EditorAct.h"
 #include "EditorActIntern.h"
+#include "ReguliColoaneAct.h"
 #include "SumaBani.h"
 #include "TextStocabil.h"
 #include "VerificariCampuri.h"
@@ -19,10 +23,10 @@ using namespace editor;
 
 namespace {
 
-/// What the conditions read of the editor.
+/// What the conditions read of the editor: its controls, and the act it is about to save.
 class Campuri {
  public:
-  explicit Campuri(const StareEditorAct& s) : s_(s) {}
+  Campuri(const StareEditorAct& s, const ValoriAct& act) : s_(s), act_(act) {}
 
   bool cod(std::initializer_list<std::string_view> coduri) const { return Intre(s_.TipAct, coduri); }
   bool tip(std::string_view tipDos) const { return EgalFaraCaz(s_.TipDos, tipDos); }
@@ -59,17 +63,45 @@ class Campuri {
     }
     return false;
   }
+  /// The act about to be saved breaks the rule of its columns.
+  bool incalca(RegulaAct regula) const {
+    return Regula(regula).IncalcataDe(s_.TipAct, s_.TipDos, act_);
+  }
 
  private:
   const StareEditorAct& s_;
+  const ValoriAct& act_;
 };
 
-struct RandValidare {
-  bool (*esec)(const Campuri&);
-  std::string_view mesaj;
+class RandValidare {
+ public:
+  /// A check of the editor's own.
+  constexpr RandValidare(bool (*esec)(const Campuri&), std::string_view mesaj,
+                         std::string_view pagina, std::string_view control)
+      : pagina(pagina), control(control), esec_(esec), mesaj_(mesaj) {}
+  /// A rule that ties the act's columns, checked on the act the editor is about to save.
+  constexpr RandValidare(RegulaAct regula, std::string_view pagina, std::string_view control)
+      : pagina(pagina), control(control), regula_(regula) {}
+  /// A rule that ties the act's columns, which the editor asks of its controls (`esec`).
+  constexpr RandValidare(RegulaAct regula, bool (*esec)(const Campuri&), std::string_view pagina,
+                         std::string_view control)
+      : pagina(pagina), control(control), esec_(esec), regula_(regula) {}
+
+  bool Esec(const Campuri& c) const { return esec_ ? esec_(c) : c.incalca(*regula_); }
+  std::string_view Mesaj() const { return regula_ ? Regula(*regula_).mesaj : mesaj_; }
+
   std::string_view pagina;
   std::string_view control;
+
+ private:
+  bool (*esec_)(const Campuri&) = nullptr;
+  std::optional<RegulaAct> regula_;
+  std::string_view mesaj_;
 };
+
+/// The act keeps a legal ground as the article written under it; the editor asks for a ticked
+/// ground here, and for the article of each ticked one in the two rows after.
+bool faraTemeiBifat(const Campuri& c) { return c.control() && !c.vreoBifa("CtrlTemei"); }
 
 bool faraCerere(const Campuri& c) { return c.gol("NrCerere") || !c.bifat("DataCerere"); }
 
@@ -121,31 +153,31 @@ const RandValidare kValidare[] = {
 {[](const Campuri& c) { return c.obisnuit() && !VerificaCNP(c.text("CNPSol")) && !VerificaCUI(c.text("CNPSol")); }, "CNP / CUI lipsa sau incorect.", "Solicitant", "CNPSol"},
 {[](const Campuri& c) { return c.obisnuit() && c.bifat("TipTeren") == c.bifat("TipCon"); }, "Selectati un singur tip de imobil: teren sau constructii.", "TabSheet1", "TipTeren"},
 {[](const Campuri& c) { return c.obisnuit() && !(SuprafataTeren(c.text("SupImob")) > 0); }, "Suprafata terenului trebuie sa fie mai mare decat 0!", "TabSheet1", "SupImob"},
-{[](const Campuri& c) { return c.obisnuit() && c.bifat("Com2Imob") && c.gol("EmailSol"); }, "Completati adresa de e-mail pentru comunicarea digitala.", "Solicitant", "EmailSol"},
+{RegulaAct::EmailComunicareDigitala, "Solicitant", "EmailSol"},
 {[](const Campuri& c) { return c.cod({"F_CU_06", "F_A_04", "F_AR_02", "F_06", "F_A_06"}) && faraCerere(c); }, "Completati numarul si data cererii la care raspunde actul.", "CertificatTab", "NrCerere"},
 {[](const Campuri& c) { return c.cod({"F_CU_06"}) && !c.ales("Rezultat"); }, "Selectati rezultatul verificarii operatiunii cadastrale.", "ConditiiOpTab", "Rezultat"},
-{[](const Campuri& c) { return c.cod({"F_CU_06"}) && c.index("Rezultat") == 2 && c.gol("MotivRef"); }, "Motivati imposibilitatea realizarii operatiunii.", "ConditiiOpTab", "MotivRef"},
+{RegulaAct::MotivareImposibilitate, "ConditiiOpTab", "MotivRef"},
 {[](const Campuri& c) { return c.control() && c.gol("CtrlAgent"); }, "Completati numele agentului constatator.", "ControlTab", "CtrlAgent"},
 {[](const Campuri& c) { return c.control() && c.gol("CtrlRole"); }, "Completati functia sau calitatea agentului constatator.", "ControlTab", "CtrlRole"},
-{[](const Campuri& c) { return c.control() && c.index("CtrlOrg") == 0 && !VerificaCNP(c.text("CNPSol")); }, "Completati CNP-ul contravenientului in pagina Solicitantul.", "Solicitant", "CNPSol"},
-{[](const Campuri& c) { return c.control() && c.index("CtrlOrg") == 1 && !VerificaCUI(c.text("CUISol")); }, "Completati CUI-ul contravenientului in pagina Solicitantul.", "Solicitant", "CUISol"},
+{RegulaAct::CnpContravenient, "Solicitant", "CNPSol"},
+{RegulaAct::CuiContravenient, "Solicitant", "CUISol"},
 {[](const Campuri& c) { return c.control() && c.gol("CtrlFapta"); }, "Descrieti fapta constatata.", "ControlTab", "CtrlFapta"},
-{[](const Campuri& c) { return c.control() && !c.vreoBifa("CtrlTemei"); }, "Selectati cel putin un temei legal.", "ControlTab", "CtrlTemei"},
+{RegulaAct::TemeiLegal, faraTemeiBifat, "ControlTab", "CtrlTemei"},
 {[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 0) && c.gol("Ctrl144"); }, "Completati articolul si incadrarea exacta pentru art. 144.", "ControlTab", "Ctrl144"},
 {[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 1) && c.gol("Ctrl570"); }, "Completati articolul si incadrarea exacta pentru art. 570.", "ControlTab", "Ctrl570"},
-{[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 1) && c.gol("CtrlAm570"); }, "Completati cuantumul amenzii pentru incadrarea art. 570.", "ControlTab", "CtrlAm570"},
-{[](const Campuri& c) { return c.control() && c.bifa("CtrlTemei", 0) && !c.bifat("CtrlAv144") && c.gol("CtrlAm144"); }, "Pentru art. 144 selectati avertismentul sau completati amenda.", "ControlTab", "CtrlAm144"},
+{RegulaAct::AmendaArt570, "ControlTab", "CtrlAm570"},
+{RegulaAct::AmendaSauAvertismentArt144, "ControlTab", "CtrlAm144"},
 {[](const Campuri& c) { return c.control() && c.sumaGresita("CtrlAm144"); }, "Amenda pentru art. 144 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm144"},
 {[](const Campuri& c) { return c.control() && c.sumaGresita("CtrlAm570"); }, "Amenda pentru art. 570 trebuie scrisa ca suma in lei, de exemplu 1500 sau 1500,50.", "ControlTab", "CtrlAm570"},
 {[](const Campuri& c) { return c.preaLung("CtrlFapta"); }, "Descrierea faptei depaseste limita DBF de 254 caractere.", "ControlTab", "CtrlFapta"},
 {[](const Campuri& c) { return c.preaLung("Ctrl144"); }, "Incadrarea art. 144 depaseste limita de 254 caractere.", "ControlTab", "Ctrl144"},
 {[](const Campuri& c) { return c.preaLung("Ctrl570"); }, "Incadrarea art. 570 depaseste limita de 254 caractere.", "ControlTab", "Ctrl570"},
 {[](const Campuri& c) { return c.preaLung("CtrlMeas"); }, "Masurile dispuse depasesc limita de 254 caractere.", "ControlTab", "CtrlMeas"},
-{[](const Campuri& c) { return c.control() && c.ales("CtrlCom") && !c.bifat("CtrlDataCom"); }, "Introduceti data comunicarii procesului-verbal.", "ControlTab", "CtrlDataCom"},
-{[](const Campuri& c) { return c.control() && c.index("CtrlStad") == 1 && !c.bifat("CtrlDataCom"); }, "Marcati dosarul ca finalizat numai dupa ce procesul-verbal a fost comunicat si completati data comunicarii.", "ControlTab", "CtrlDataCom"},
+{RegulaAct::DataComunicariiPv, "ControlTab", "CtrlDataCom"},
+{RegulaAct::FinalizatDupaComunicare, "ControlTab", "CtrlDataCom"},
 {[](const Campuri& c) { return c.cod({"F_CU_02"}) && !c.ales("Operatiune"); }, "Selectati operatiunea cadastrala.", "OperatiuneTab", "Operatiune"},
 {[](const Campuri& c) { return c.cod({"F_CU_02"}) && c.gol("DescrOp"); }, "Descrieti operatiunea cadastrala propusa.", "OperatiuneTab", "DescrOp"},
-{[](const Campuri& c) { return c.cod({"F_CU_02"}) && !c.bifat("AnexaDoc") && !c.bifat("AnexaProp") && !c.bifat("CheckBox3") && !c.bifat("CheckBox4"); }, "Indicati documentatia cadastrala, planul propus, extrasul CF sau planul Stereo 70 anexat.", "OperatiuneTab", "AnexaDoc"},
+{RegulaAct::AnexeCadastrale, "OperatiuneTab", "AnexaDoc"},
 {[](const Campuri& c) { return cerereInvestitie(c) && !c.ales("TipLucrare"); }, "Selectati categoria lucrarilor.", "InvestitieTab", "TipLucrare"},
 {[](const Campuri& c) { return cerereInvestitie(c) && c.tip(kTipDesfiintare) && !c.ales("TipObiect"); }, "Selectati categoria obiectului: cladiri si amenajari, lucrari ingineresti sau constructii speciale.", "InvestitieTab", "TipObiect"},
 {[](const Campuri& c) { return cerereInvestitie(c) && c.tip(kTipConstruireDesfiintare) && !c.ales("TipObiect"); }, "Selectati categoria obiectului autorizat.", "InvestitieTab", "TipObiect"},
@@ -155,7 +187,7 @@ const RandValidare kValidare[] = {
 {[](const Campuri& c) { return c.cod({"F_A_01"}) && c.oricareGol({"NrProiect", "Proiectant", "ValoareInv", "DurataInv"}); }, "Completati numarul proiectului, elaboratorul, valoarea si durata estimata.", "InvestitieTab", "NrProiect"},
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && !c.ales("SitReg"); }, "Selectati situatia lucrarilor: fara autorizatie sau cu nerespectarea autorizatiei.", "RegularizareTab", "SitReg"},
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && !c.ales("IncArt"); }, "Selectati incadrarea aplicabila potrivit art. 301.", "RegularizareTab", "IncArt"},
-{[](const Campuri& c) { return c.cod({"F_AR_01"}) && !c.text("NrAutV").empty() && c.gol("EmitAutV"); }, "Completati emitentul autorizatiei nerespectate.", "RegularizareTab", "EmitAutV"},
+{RegulaAct::EmitentAutorizatie, "RegularizareTab", "EmitAutV"},
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.gol("LucrariReg"); }, "Descrieti lucrarile pentru care se solicita regularizarea.", "RegularizareTab", "LucrariReg"},
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.oricareGol({"NrPAC", "DenPAC", "ProiectantReg"}); }, "Completati datele proiectului P.A.C. si elaboratorul.", "RegularizareTab", "NrPAC"},
 {[](const Campuri& c) { return c.cod({"F_AR_01"}) && c.gol("Expertize"); }, "Completati expertizele tehnice pentru cerintele fundamentale.", "RegularizareTab", "Expertize"},
@@ -180,8 +212,8 @@ const RandValidare kValidare[] = {
 {[](const Campuri& c) { return raspunsPrimar(c) && faraCerere(c); }, "Cererea F_A_05 trebuie sa aiba numar si data.", "AvizPrimarTab", "ActAvizPrimar"},
 {[](const Campuri& c) { return raspunsPrimar(c) && !c.ales("AvPrRez"); }, "Selectati rezultatul avizului.", "AvizPrimarTab", "AvPrRez"},
 {[](const Campuri& c) { return raspunsPrimar(c) && (c.gol("NrCUPrimar") || !c.bifat("DataCUPrimar")); }, "Completati numarul si data certificatului de urbanism de referinta.", "AvizPrimarTab", "NrCUPrimar"},
-{[](const Campuri& c) { return raspunsPrimar(c) && c.index("AvPrRez") == 1 && c.gol("AvPrMod"); }, "Completati conditiile avizului favorabil cu conditii.", "AvizPrimarTab", "AvPrMod"},
-{[](const Campuri& c) { return raspunsPrimar(c) && c.index("AvPrRez") == 2 && c.gol("AvPrMod"); }, "Motivati avizul nefavorabil.", "AvizPrimarTab", "AvPrMod"},
+{RegulaAct::ConditiiAvizFavorabil, "AvizPrimarTab", "AvPrMod"},
+{RegulaAct::MotivareAvizNefavorabil, "AvizPrimarTab", "AvPrMod"},
 {[](const Campuri& c) { return c.tip(kTipNotificare) && !c.ales("ActNotificare"); }, "Selectati actul notificarii.", "NotificareTab", "ActNotificare"},
 {[](const Campuri& c) { return c.cod({"F_NOT_01"}) && !c.vreoBifa("NotCat"); }, "Selectati cel putin o categorie de lucrari potrivit art. 294.", "NotificareTab", "NotCat"},
 {[](const Campuri& c) { return c.cod({"F_NOT_01"}) && c.gol("LucrariNot"); }, "Descrieti lucrarile notificate.", "NotificareTab", "LucrariNot"},
@@ -237,23 +269,29 @@ std::optional<ProblemaAct> textNestocabil(const StareEditorAct& s) {
 std::optional<ProblemaAct> EditorAct::Valideaza() {
   ValoareControl& numar = stare_["NrAct"];
   numar.text = std::string(Taie(numar.text));
-  const Campuri campuri(stare_);
+  ListaCampuriAct lista;
+  scrieValori(lista, true);
+  const ValoriLista act(lista);
+  const Campuri campuri(stare_, act);
   for (const RandValidare& rand : kValidare) {
-    if (rand.esec(campuri)) {
-      return ProblemaAct{std::string(rand.mesaj), std::string(rand.pagina), std::string(rand.control)};
+    if (rand.Esec(campuri)) {
+      return ProblemaAct{std::string(rand.Mesaj()), std::string(rand.pagina), std::string(rand.control)};
     }
   }
   return textNestocabil(stare_);
 }
 
 int LimitaCaseta(const DescriereControl& control, const StareEditorAct& stare) {
-  return lungimeVerificata(control.nume, Campuri(stare)) ? 0 : LimitaControl(control);
+  // Which texts are limited follows the act's code and dossier type alone.
+  const ListaCampuriAct faraValori;
+  const ValoriLista act(faraValori);
+  return lungimeVerificata(control.nume, Campuri(stare, act)) ? 0 : LimitaControl(control);
 }
 
 std::vector<ProblemaAct> VerificariAct() {
   std::vector<ProblemaAct> verificari;
   for (const RandValidare& rand : kValidare) {
-    verificari.push_back({std::string(rand.mesaj), std::string(rand.pagina), std::string(rand.control)});
+    verificari.push_back({std::string(rand.Mesaj()), std::string(rand.pagina), std::string(rand.control)});
   }
   return verificari;
 }

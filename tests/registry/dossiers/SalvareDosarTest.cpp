@@ -239,6 +239,37 @@ TEST(SalvareDosar, AnEditThatLeavesTheTypeKeepsTheTypeAnotherComputerSetAlsoOnce
   }
 }
 
+// The two representation boxes hold one choice: a clerk who ticks one of them while another
+// computer ticked the other is refused, naming the other computer's box, in either order, and the
+// row keeps the first choice. Each computer saves in a process of its own.
+TEST(SalvareDosar, TheRepresentationBoxesAreOneChoiceBetweenTwoComputers) {
+  for (const bool imputernicitIntai : {false, true}) {
+    SCOPED_TRACE(imputernicitIntai ? "the proxy first" : "the holder first");
+    DosareDeTest t;
+    DateDosar faraReprezentare = dosarValid();
+    faraReprezentare.TitRepSol = false;
+    AdaugaDosar(t.servicii, t.date(), faraReprezentare);
+    const DosarIncarcat laIncarcare = incarcat(t, 1, faraReprezentare);  // on both computers
+    DateDosar titular = faraReprezentare;
+    titular.TitRepSol = true;
+    DateDosar imputernicit = faraReprezentare;
+    imputernicit.ImpRepSol = true;
+    auto salveaza = [&](const DateDosar& d) {
+      return zav::test::failureInAnotherProcess(
+          [&] { ModificaDosar(t.servicii, t.date(), 1, d, laIncarcare); });
+    };
+    const auto refuz1 = salveaza(imputernicitIntai ? imputernicit : titular);
+    ASSERT_FALSE(refuz1) << *refuz1;
+    const auto refuz2 = salveaza(imputernicitIntai ? titular : imputernicit);
+    ASSERT_TRUE(refuz2) << "the dossier holds both representations";
+    EXPECT_THAT(*refuz2, HasSubstr(std::string("\r\n- ") +
+                                   (imputernicitIntai ? "ImpRepSol" : "TitRepSol") + ": acum \"X\""));
+    const auto rand = randDosar(t, 1);
+    EXPECT_EQ(rand.at("TitRepSol").asText(), imputernicitIntai ? "" : "X");
+    EXPECT_EQ(rand.at("ImpRepSol").asText(), imputernicitIntai ? "X" : "");
+  }
+}
+
 TEST(SalvareDosar, AnEditOverAChangedRowIsRefusedButTheStageMayMove) {
   DosareDeTest t;
   AdaugaDosar(t.servicii, t.date(), dosarValid());
