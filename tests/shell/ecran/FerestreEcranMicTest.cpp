@@ -228,15 +228,14 @@ TEST_P(EcranMic, EveryWindowOpensWithinTheScreenWithEveryButtonOnIt) {
   EXPECT_GT(toateButoanele, 60);
 }
 
-// "Modifica Dosar" at every stage the rules give a dossier, and at a stage as long as its column
-// holds: every field shows across the dialog, none scrolled sideways out of sight, and the stage
-// shows whole.
-TEST_P(EcranMic, TheDossierDialogShowsEveryFieldAtEveryStage) {
+/// Opens "Modifica Dosar" on `ecranul` for a dossier at each stage of kEtape in turn and runs
+/// `verifica` on the dialog as it shows there and on its fields' scroll area.
+void LaFiecareEtapa(QScreen* ecranul,
+                    const std::function<void(TAddDosar&, QScrollArea&)>& verifica) {
   registry::test::DosareDeTest date;
   MesajeInregistrate mesaje;
   ProblemeInregistrate balon;
   TAddDosar dialog(date.servicii, mesaje, balon);
-  QScreen* ecranul = ecranLaptop(GetParam());
   const QRect ecran = ecranul->availableGeometry();
   dialog.setScreen(ecranul);
   auto* derulare = dialog.findChild<QScrollArea*>("DerulareCampuri");
@@ -255,58 +254,44 @@ TEST_P(EcranMic, TheDossierDialogShowsEveryFieldAtEveryStage) {
     QApplication::processEvents();
     EXPECT_TRUE(ecran.contains(dialog.frameGeometry()));
     EXPECT_EQ(derulare->horizontalScrollBar()->maximum(), 0) << "the fields scroll sideways";
-    const int latime = derulare->viewport()->width();
-    for (QWidget* camp : derulare->widget()->findChildren<QWidget*>()) {
-      const bool areText = qobject_cast<QLineEdit*>(camp) || qobject_cast<QComboBox*>(camp) ||
-                           qobject_cast<QLabel*>(camp) || qobject_cast<QAbstractButton*>(camp);
-      if (!areText || !camp->isVisibleTo(&dialog)) continue;
-      const QRect loc(camp->mapTo(derulare->viewport(), QPoint(0, 0)), camp->size());
-      EXPECT_TRUE(loc.left() >= 0 && loc.right() < latime)
-          << camp->objectName().toStdString() << " \"" << camp->property("text").toString().toStdString()
-          << "\" lies from " << loc.left() << " to " << loc.right() << " of " << latime;
-    }
     EXPECT_EQ(dialog.Etapa->text(), QString::fromUtf8(etapa));
-    EXPECT_GE(dialog.Etapa->height(), dialog.Etapa->heightForWidth(dialog.Etapa->width()))
-        << "the stage is cut";
+    verifica(dialog, *derulare);
     dialog.hide();
     dialog.Inchide();
   }
 }
 
+// "Modifica Dosar" at every stage the rules give a dossier, and at a stage as long as its column
+// holds: every field shows across the dialog, none scrolled sideways out of sight, and the stage
+// shows whole.
+TEST_P(EcranMic, TheDossierDialogShowsEveryFieldAtEveryStage) {
+  LaFiecareEtapa(ecranLaptop(GetParam()), [](TAddDosar& dialog, QScrollArea& derulare) {
+    const int latime = derulare.viewport()->width();
+    for (QWidget* camp : derulare.widget()->findChildren<QWidget*>()) {
+      const bool areText = qobject_cast<QLineEdit*>(camp) || qobject_cast<QComboBox*>(camp) ||
+                           qobject_cast<QLabel*>(camp) || qobject_cast<QAbstractButton*>(camp);
+      if (!areText || !camp->isVisibleTo(&dialog)) continue;
+      const QRect loc(camp->mapTo(derulare.viewport(), QPoint(0, 0)), camp->size());
+      EXPECT_TRUE(loc.left() >= 0 && loc.right() < latime)
+          << camp->objectName().toStdString() << " \"" << camp->property("text").toString().toStdString()
+          << "\" lies from " << loc.left() << " to " << loc.right() << " of " << latime;
+    }
+    EXPECT_GE(dialog.Etapa->height(), dialog.Etapa->heightForWidth(dialog.Etapa->width()))
+        << "the stage is cut";
+  });
+}
+
 // "Modifica Dosar" on a desktop's screen, where the whole dialog fits: at every stage, a long one
 // taking more lines, the dialog is as tall as its fields and none of them needs scrolling.
 TEST(EcranDesktop, TheDossierDialogShowsEveryFieldWithoutScrollingAtEveryStage) {
-  registry::test::DosareDeTest date;
-  MesajeInregistrate mesaje;
-  ProblemeInregistrate balon;
-  TAddDosar dialog(date.servicii, mesaje, balon);
   QScreen* ecranul = ecranNumit("desktop");
   ASSERT_NE(ecranul, nullptr);
-  const QRect ecran = ecranul->availableGeometry();
-  ASSERT_EQ(ecran.height(), kInaltimeDesktop);
-  dialog.setScreen(ecranul);
-  auto* derulare = dialog.findChild<QScrollArea*>("DerulareCampuri");
-  ASSERT_NE(derulare, nullptr);
-  double id = 0;
-  for (const char* etapa : kEtape) {
-    SCOPED_TRACE(etapa);
-    date.dosar(++id, "Lucrari prin notificare");
-    registry::test::executa(date.date(), "UPDATE \"Dosare.dbf\" SET ETAPA=:E WHERE IDDOS=:ID",
-                            {{"E", etapa}, {"ID", id}});
-    dialog.Goleste();
-    ASSERT_TRUE(dialog.Pregateste(QString::number(id)));
-    dialog.move(ecran.topLeft() + QPoint(40, 40));
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QApplication::processEvents();
-    EXPECT_TRUE(ecran.contains(dialog.frameGeometry()));
-    EXPECT_EQ(derulare->verticalScrollBar()->maximum(), 0)
-        << "the fields scroll by " << derulare->verticalScrollBar()->maximum() << " in a dialog "
+  ASSERT_EQ(ecranul->availableGeometry().height(), kInaltimeDesktop);
+  LaFiecareEtapa(ecranul, [](TAddDosar& dialog, QScrollArea& derulare) {
+    EXPECT_EQ(derulare.verticalScrollBar()->maximum(), 0)
+        << "the fields scroll by " << derulare.verticalScrollBar()->maximum() << " in a dialog "
         << dialog.height() << " tall";
-    EXPECT_EQ(derulare->horizontalScrollBar()->maximum(), 0) << "the fields scroll sideways";
-    dialog.hide();
-    dialog.Inchide();
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Ecrane, EcranMic, ::testing::Values(0, 1),
